@@ -1,0 +1,373 @@
+#include "CliCommands.h"
+
+#include "FWipes.h"
+#include "PasswordInput.h"
+#include "encryption.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+namespace quorvel::cli {
+
+namespace {
+
+const QString DocumentsFolderName = QStringLiteral("Quorvel");
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "quorvel-cli: %s\n", qPrintable(message));
+}
+
+// Parses the arguments of one command. Returns false, having printed what
+// went wrong (or the help), when the command should stop with `status`.
+bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& description,
+                    int& status)
+{
+    parser.setApplicationDescription(description);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.addOption(help);
+    if (!parser.parse(arguments)) {
+        fail(parser.errorText());
+        status = ExitUsage;
+        return false;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        status = ExitSuccess;
+        return false;
+    }
+    return true;
+}
+
+QCommandLineOption passwordFileOption()
+{
+    return {QStringLiteral("password-file"),
+            QStringLiteral("Read the password from the first line of FILE (else from QUORVEL_PASSWORD, else a prompt)."),
+            QStringLiteral("FILE")};
+}
+
+QCommandLineOption documentsOption()
+{
+    return {QStringLiteral("documents"),
+            QStringLiteral("Documents root for the copies kept of messages (default: the user's documents folder/%1).")
+                .arg(DocumentsFolderName),
+            QStringLiteral("DIR")};
+}
+
+QString documentsRoot(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("documents"))) {
+        return QDir(parser.value(QStringLiteral("documents"))).absolutePath();
+    }
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(DocumentsFolderName);
+}
+
+bool obtainPassword(const QCommandLineParser& parser, QString& password)
+{
+    const PasswordResult result = ReadPassword(parser.value(QStringLiteral("password-file")));
+    if (!result.error.isEmpty()) {
+        fail(result.error);
+        return false;
+    }
+    password = result.password;
+    return true;
+}
+
+QByteArray readStandardInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        return {};
+    }
+    return input.readAll();
+}
+
+void writeStandardOutput(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+// A progress bar on stderr, drawn only for a terminal.
+TProgressEvent progressBar()
+{
+    if (!::isatty(STDERR_FILENO)) {
+        return {};
+    }
+    auto lastShown = std::make_shared<std::atomic<int>>(-1);
+    return [lastShown](qint64 done, qint64 total) {
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+        if (percent == lastShown->exchange(percent)) {
+            return;
+        }
+        const int width = 40;
+        const int filled = percent * width / 100;
+        std::fprintf(stderr, "\r[%s%s] %3d%%", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, ' ').constData(), percent);
+        if (percent >= 100) {
+            std::fputs("\n", stderr);
+        }
+        std::fflush(stderr);
+    };
+}
+
+// Starts an asynchronous engine operation and waits for its result while the
+// event loop runs, so that the worker can hand the result over.
+bool runAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)())
+{
+    QEventLoop loop;
+    bool succeeded = false;
+    engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
+        succeeded = success;
+        loop.quit();
+    };
+    engine.OnProgress = progressBar();
+    (engine.*operation)();
+    loop.exec();
+    return succeeded;
+}
+
+} // namespace
+
+void PrintGeneralHelp()
+{
+    std::fputs("Usage: quorvel-cli COMMAND [OPTIONS]\n"
+               "\n"
+               "Encrypts and decrypts messages and files for people who share a password.\n"
+               "\n"
+               "Commands:\n"
+               "  encrypt-text    message on stdin, armoured text on stdout\n"
+               "  decrypt-text    armoured text on stdin, message on stdout\n"
+               "  encrypt-files   pack a message and files into one .aes package\n"
+               "  decrypt-file    open a .aes package into a folder\n"
+               "  wipe            securely wipe a file, or empty a folder tree\n"
+               "\n"
+               "The password comes from --password-file FILE (its first line), else from the\n"
+               "environment variable QUORVEL_PASSWORD, else from a prompt when stdin is a terminal.\n"
+               "Exit status: 0 success, 1 encryption or decryption failed, 2 usage error or unreadable input.\n"
+               "Run 'quorvel-cli COMMAND --help' for the options of a command.\n",
+               stdout);
+}
+
+int EncryptTextCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
+                                  QStringLiteral("ID"));
+    parser.addOptions({passwordFileOption(), documentsOption(), peer});
+    int status = ExitSuccess;
+    if (!parseArguments(parser, arguments,
+                        QStringLiteral("Reads a message (UTF-8) from stdin and writes its armoured text to stdout."),
+                        status)) {
+        return status;
+    }
+    TAESCrypt engine;
+    if (!obtainPassword(parser, engine.Password)) {
+        return ExitUsage;
+    }
+    engine.Message = QString::fromUtf8(readStandardInput());
+    if (engine.Message.isEmpty()) {
+        fail(QStringLiteral("the message on stdin is empty"));
+        return ExitUsage;
+    }
+    engine.BaseFolder = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
+    engine.PeerUserID = parser.value(peer);
+    bool succeeded = false;
+    engine.OnResult = [&succeeded](TAESCrypt*, bool success, const QString&) { succeeded = success; };
+    try {
+        engine.EncryptText();
+    } catch (const std::exception& error) {
+        fail(QStringLiteral("could not keep a copy of the text: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    if (!succeeded) {
+        fail(QStringLiteral("encryption failed"));
+        return ExitFailure;
+    }
+    writeStandardOutput(engine.ArmouredText.toLatin1());
+    return ExitSuccess;
+}
+
+int DecryptTextCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
+                                  QStringLiteral("ID"));
+    parser.addOptions({passwordFileOption(), documentsOption(), peer});
+    int status = ExitSuccess;
+    if (!parseArguments(parser, arguments,
+                        QStringLiteral("Reads an armoured text from stdin and writes its message to stdout."),
+                        status)) {
+        return status;
+    }
+    TAESCrypt engine;
+    if (!obtainPassword(parser, engine.Password)) {
+        return ExitUsage;
+    }
+    engine.ArmouredText = QString::fromLatin1(readStandardInput());
+    engine.BaseFolder = documentsRoot(parser);
+    engine.PeerUserID = parser.value(peer);
+    if (!runAndWait(engine, &TAESCrypt::DecryptText)) {
+        fail(QStringLiteral("decryption failed: wrong password, or the text is damaged or not a message"));
+        return ExitFailure;
+    }
+    writeStandardOutput(engine.Message.toUtf8());
+    return ExitSuccess;
+}
+
+int EncryptFilesCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder that receives PEER/package.aes."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption own(QStringLiteral("own-id"), QStringLiteral("Your own user ID."), QStringLiteral("ID"));
+    const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact (default nsu)."),
+                                  QStringLiteral("ID"));
+    const QCommandLineOption message(QStringLiteral("message"), QStringLiteral("Message to pack with the files."),
+                                     QStringLiteral("TEXT"));
+    const QCommandLineOption messageFile(QStringLiteral("message-file"),
+                                         QStringLiteral("Read the message (UTF-8) from FILE."), QStringLiteral("FILE"));
+    parser.addOptions({passwordFileOption(), out, own, peer, message, messageFile});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to pack."), QStringLiteral("FILE..."));
+    int status = ExitSuccess;
+    if (!parseArguments(parser, arguments, QStringLiteral("Packs a message and files into one package."), status)) {
+        return status;
+    }
+    if (!parser.isSet(out) || !parser.isSet(own) || parser.positionalArguments().isEmpty()) {
+        fail(QStringLiteral("encrypt-files needs --out DIR, --own-id ID and at least one FILE"));
+        return ExitUsage;
+    }
+    if (parser.isSet(message) && parser.isSet(messageFile)) {
+        fail(QStringLiteral("give either --message or --message-file, not both"));
+        return ExitUsage;
+    }
+    TAESCrypt engine;
+    if (parser.isSet(messageFile)) {
+        QFile file(parser.value(messageFile));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot read %1").arg(file.fileName()));
+            return ExitUsage;
+        }
+        engine.Message = QString::fromUtf8(file.readAll());
+    } else {
+        engine.Message = parser.value(message);
+    }
+    for (const QString& path : parser.positionalArguments()) {
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            fail(QStringLiteral("cannot read %1").arg(path));
+            return ExitUsage;
+        }
+        engine.FilesToEncrypt.append(info.absoluteFilePath());
+    }
+    if (!obtainPassword(parser, engine.Password)) {
+        return ExitUsage;
+    }
+    engine.OutputFolder = QDir(parser.value(out)).absolutePath();
+    engine.OwnUserID = parser.value(own);
+    engine.PeerUserID = parser.value(peer);
+    if (!runAndWait(engine, &TAESCrypt::EncryptFiles)) {
+        fail(QStringLiteral("encryption failed; no package was written"));
+        return ExitFailure;
+    }
+    writeStandardOutput(engine.PackagePath.toUtf8() + "\n");
+    return ExitSuccess;
+}
+
+int DecryptFileCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Folder for the message and the files (created if missing)."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
+                                  QStringLiteral("ID"));
+    parser.addOptions({passwordFileOption(), documentsOption(), out, peer});
+    parser.addPositionalArgument(QStringLiteral("PACKAGE"), QStringLiteral("The .aes package to open."));
+    int status = ExitSuccess;
+    if (!parseArguments(parser, arguments, QStringLiteral("Opens a package into a folder."), status)) {
+        return status;
+    }
+    if (!parser.isSet(out) || parser.positionalArguments().size() != 1) {
+        fail(QStringLiteral("decrypt-file needs --out DIR and exactly one PACKAGE"));
+        return ExitUsage;
+    }
+    const QFileInfo package(parser.positionalArguments().first());
+    if (!package.isFile() || !package.isReadable()) {
+        fail(QStringLiteral("cannot read %1").arg(package.filePath()));
+        return ExitUsage;
+    }
+    TAESCrypt engine;
+    if (!obtainPassword(parser, engine.Password)) {
+        return ExitUsage;
+    }
+    const QString outputFolder = QDir(parser.value(out)).absolutePath();
+    const bool createdFolder = !QFileInfo::exists(outputFolder);
+    if (!QDir().mkpath(outputFolder)) {
+        fail(QStringLiteral("cannot create %1").arg(outputFolder));
+        return ExitUsage;
+    }
+    engine.InputPackage = package.absoluteFilePath();
+    engine.OutputFolder = outputFolder;
+    engine.BaseFolder = documentsRoot(parser);
+    engine.PeerUserID = parser.value(peer);
+    if (!runAndWait(engine, &TAESCrypt::DecryptFile)) {
+        if (createdFolder) {
+            QDir().rmdir(outputFolder); // only when it stayed empty
+        }
+        fail(QStringLiteral("decryption failed: wrong password, or the package is damaged or not a package"));
+        return ExitFailure;
+    }
+    QByteArray listing;
+    for (const QString& path : engine.OutputFiles) {
+        listing += path.toUtf8() + "\n";
+    }
+    writeStandardOutput(listing);
+    return ExitSuccess;
+}
+
+int WipeCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("A file to wipe, or a folder to empty."));
+    int status = ExitSuccess;
+    if (!parseArguments(parser, arguments,
+                        QStringLiteral("Overwrites a file with random data and deletes it; for a folder, every file "
+                                       "below it, then its empty sub-folders (the folder itself stays)."),
+                        status)) {
+        return status;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        fail(QStringLiteral("wipe needs exactly one PATH"));
+        return ExitUsage;
+    }
+    const QFileInfo target(parser.positionalArguments().first());
+    if (!target.exists() && !target.isSymLink()) {
+        fail(QStringLiteral("%1 does not exist").arg(target.filePath()));
+        return ExitUsage;
+    }
+    try {
+        const bool wiped = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath())
+                                                                  : WipeFile(target.filePath());
+        if (!wiped) {
+            fail(QStringLiteral("some data could not be wiped below %1").arg(target.filePath()));
+            return ExitFailure;
+        }
+    } catch (const TWipeOpenError& error) {
+        fail(QStringLiteral("cannot open %1 for wiping (read-only, in use or not accessible)").arg(error.Path()));
+        return ExitUsage;
+    }
+    return ExitSuccess;
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,41 @@
+// quorvel-cli: the scriptable face of the encryption engine.
+#include "CliCommands.h"
+
+#include "WorkerThreads.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+using namespace quorvel::cli;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
+
+    const QStringList arguments = app.arguments();
+    if (arguments.size() < 2 || arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h")) {
+        PrintGeneralHelp();
+        return arguments.size() < 2 ? ExitUsage : ExitSuccess;
+    }
+    const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {QStringLiteral("encrypt-text"), EncryptTextCommand},
+        {QStringLiteral("decrypt-text"), DecryptTextCommand},
+        {QStringLiteral("encrypt-files"), EncryptFilesCommand},
+        {QStringLiteral("decrypt-file"), DecryptFileCommand},
+        {QStringLiteral("wipe"), WipeCommand},
+    };
+    const auto command = commands.find(arguments.at(1));
+    if (command == commands.end()) {
+        std::fprintf(stderr, "quorvel-cli: unknown command '%s' (see quorvel-cli --help)\n",
+                     qPrintable(arguments.at(1)));
+        return ExitUsage;
+    }
+    const int status = command->second(arguments.mid(1));
+    quorvel::WorkerThreads::JoinAll();
+    return status;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace quorvel {
+
+// Raised when a file to wipe cannot be opened for exclusive writing
+// (read-only, locked by another program, not accessible).
+class TWipeOpenError : public std::runtime_error
+{
+public:
+    explicit TWipeOpenError(const QString& path);
+    QString Path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+namespace Wipe {
+constexpr qint64 BlockSize = 8192;
+constexpr qint64 ExtensionStep = 8096;
+constexpr qint64 MinimumWipedLength = 2097152;
+constexpr int FolderPasses = 5;
+// Length a file of the given size is extended to before it is overwritten.
+qint64 ExtendedLength(qint64 size);
+} // namespace Wipe
+
+// Overwrites the file with random bytes beyond its length, renames it to a
+// meaningless name and deletes it. Returns false when a step after opening
+// failed; throws TWipeOpenError when the file cannot be opened.
+bool WipeFile(const QString& path);
+
+// Wipes every file below the folder, then removes the emptied sub-folders
+// (never the folder itself). Returns false, touching no folder, when some
+// file was not wiped; a TWipeOpenError ends the wipe at once.
+bool WipeFolder(const QString& path);
+
+int CountFiles(const QString& path);
+void RemoveEmptySubfolders(const QString& path);
+
+} // namespace quorvel

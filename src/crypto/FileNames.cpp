@@ -1,0 +1,74 @@
+#include "FileNames.h"
+
+namespace quorvel {
+
+namespace {
+
+bool hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isDotName(const QString& name)
+{
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
+
+} // namespace
+
+QString SafeFileName(const QString& name)
+{
+    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    QString bare = name.mid(cut + 1);
+    // A drive prefix such as "C:" only means something on Windows.
+    if (bare.size() >= 2 && bare.at(1) == QLatin1Char(':') && bare.at(0).isLetter()) {
+        bare = bare.mid(2);
+    }
+    if (bare.isEmpty() || isDotName(bare) || hasControlCharacter(bare)) {
+        return {};
+    }
+    return bare;
+}
+
+QString SafeIdComponent(const QString& id)
+{
+    QString safe = id;
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char('_');
+        }
+    }
+    if (isDotName(safe)) {
+        safe.fill(QLatin1Char('_'));
+    }
+    return safe;
+}
+
+QString PackageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter)
+{
+    const QString number = counter > 0 ? QString::number(counter) : QString();
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + SafeIdComponent(ownId) + QLatin1Char('-')
+        + SafeIdComponent(peerId) + QStringLiteral("_msg") + number + QStringLiteral(".aes");
+}
+
+QString EncryptedTextCopyName(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd.HHmmss")) + QStringLiteral("plain.aes");
+}
+
+QString DecryptedTextCopyName(const QDateTime& when, const QString& suffix)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + suffix;
+}
+
+QString ImageEntryFileName(const QDateTime& when)
+{
+    return QStringLiteral("img_") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".jpg");
+}
+
+} // namespace quorvel

@@ -1,0 +1,442 @@
+#include "PasswordCodec.h"
+
+#include <QBuffer>
+#include <QIODevice>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::uint64_t LcgMultiplier = 6364136223846793005ULL;
+constexpr qint64 StreamChunk = 1024;
+
+std::uint64_t timeStampCounter()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+#endif
+}
+
+std::uint64_t osRandomSeed()
+{
+    unsigned char bytes[8];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        return timeStampCounter();
+    }
+    std::uint64_t seed = 0;
+    for (int i = 7; i >= 0; --i) {
+        seed = (seed << 8) | bytes[i];
+    }
+    OPENSSL_cleanse(bytes, sizeof bytes);
+    return seed;
+}
+
+// Multiplicative inverse modulo 2^64 of an odd number (Newton iteration).
+std::uint64_t inverseMod64(std::uint64_t a)
+{
+    std::uint64_t x = a;
+    for (int i = 0; i < 6; ++i) {
+        x *= 2 - a * x;
+    }
+    return x;
+}
+
+// Decoding table of the armour: alphabet characters map to their value,
+// "=" to PadMark, anything else to zero (the content check above us fails).
+constexpr signed char PadMark = -1;
+struct DecodeTable
+{
+    signed char value[256];
+    bool isAlphabet[256];
+    constexpr DecodeTable()
+        : value()
+        , isAlphabet()
+    {
+        constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) {
+            value[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+            isAlphabet[static_cast<unsigned char>(alphabet[i])] = true;
+        }
+        value[static_cast<unsigned char>('=')] = PadMark;
+    }
+};
+constexpr DecodeTable Decoding;
+
+} // namespace
+
+// --- TNonceSource ---------------------------------------------------------
+
+TNonceSource& TNonceSource::Instance()
+{
+    static TNonceSource source;
+    return source;
+}
+
+TNonceSource::TNonceSource()
+{
+    m_state = osRandomSeed();
+    Step();
+}
+
+void TNonceSource::SeedForTesting(std::uint64_t seed)
+{
+    m_state = seed;
+    Step();
+}
+
+std::uint64_t TNonceSource::SeedForNonce(const QByteArray& nonce)
+{
+    std::uint64_t next = 0;
+    for (int i = qMin<int>(nonce.size(), 8) - 1; i >= 0; --i) {
+        next = (next << 8) | static_cast<unsigned char>(nonce[i]);
+    }
+    return (next - 1) * inverseMod64(LcgMultiplier);
+}
+
+void TNonceSource::Step()
+{
+    m_state = m_state * LcgMultiplier + 1;
+    for (int i = 0; i < 8; ++i) {
+        m_buffer[i] = static_cast<unsigned char>(m_state >> (8 * i));
+    }
+    m_available = 8;
+}
+
+QByteArray TNonceSource::Read(int count)
+{
+    QByteArray out;
+    out.reserve(count);
+    while (out.size() < count) {
+        if (m_available == 0) {
+            Step();
+        }
+        out.append(static_cast<char>(m_buffer[8 - m_available]));
+        --m_available;
+    }
+    if (m_available == 0) {
+        Step();
+    }
+    return out;
+}
+
+// --- OfbStream ------------------------------------------------------------
+
+OfbStream::OfbStream(const std::array<unsigned char, 32>& key, const QByteArray& nonce)
+    : m_ctx(EVP_CIPHER_CTX_new())
+{
+    unsigned char iv[16] = {};
+    std::memcpy(iv, nonce.constData(), qMin<qsizetype>(nonce.size(), 8));
+    if (!m_ctx || EVP_EncryptInit_ex(m_ctx, EVP_aes_256_ofb(), nullptr, key.data(), iv) != 1) {
+        EVP_CIPHER_CTX_free(m_ctx);
+        throw std::runtime_error("Cannot initialise the cipher");
+    }
+}
+
+OfbStream::~OfbStream()
+{
+    EVP_CIPHER_CTX_free(m_ctx); // also cleanses the key schedule
+}
+
+void OfbStream::Process(const char* in, char* out, qint64 length)
+{
+    while (length > 0) {
+        const int part = static_cast<int>(qMin<qint64>(length, INT_MAX / 2));
+        int written = 0;
+        if (EVP_EncryptUpdate(m_ctx, reinterpret_cast<unsigned char*>(out), &written,
+                              reinterpret_cast<const unsigned char*>(in), part)
+                != 1
+            || written != part) {
+            throw std::runtime_error("Cipher failure");
+        }
+        in += part;
+        out += part;
+        length -= part;
+    }
+}
+
+// --- Base64 ---------------------------------------------------------------
+
+void Base64StreamEncoder::Encode(const char* data, qint64 length, QByteArray& out)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (m_carryLength > 0) {
+        while (m_carryLength < 3 && length > 0) {
+            m_carry[m_carryLength++] = *bytes++;
+            --length;
+        }
+        if (m_carryLength < 3) {
+            return;
+        }
+        unsigned char encoded[5];
+        EVP_EncodeBlock(encoded, m_carry, 3);
+        out.append(reinterpret_cast<const char*>(encoded), 4);
+        m_carryLength = 0;
+    }
+    const qint64 whole = length - length % 3;
+    qint64 done = 0;
+    while (done < whole) {
+        // EVP_EncodeBlock takes an int and appends a NUL: encode in slices.
+        const qint64 slice = qMin<qint64>(whole - done, 3 * 1024 * 1024);
+        const qsizetype at = out.size();
+        out.resize(at + 4 * (slice / 3) + 1);
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()) + at, bytes + done, static_cast<int>(slice));
+        out.resize(at + 4 * (slice / 3));
+        done += slice;
+    }
+    for (qint64 i = whole; i < length; ++i) {
+        m_carry[m_carryLength++] = bytes[i];
+    }
+}
+
+void Base64StreamEncoder::Finish(QByteArray& out)
+{
+    if (m_carryLength == 0) {
+        return;
+    }
+    unsigned char encoded[5];
+    EVP_EncodeBlock(encoded, m_carry, m_carryLength);
+    out.append(reinterpret_cast<const char*>(encoded), 4);
+    m_carryLength = 0;
+}
+
+void Base64StreamDecoder::DecodeGroup(const unsigned char* group, QByteArray& out)
+{
+    unsigned int bits = 0;
+    int taken = 0;
+    while (taken < 4 && Decoding.value[group[taken]] != PadMark) {
+        bits |= static_cast<unsigned int>(Decoding.value[group[taken]]) << (18 - 6 * taken);
+        ++taken;
+    }
+    for (int i = 0; i + 1 < taken; ++i) {
+        out.append(static_cast<char>(bits >> (16 - 8 * i)));
+    }
+}
+
+void Base64StreamDecoder::Decode(const char* text, qint64 length, QByteArray& out)
+{
+    const auto* chars = reinterpret_cast<const unsigned char*>(text);
+    qint64 at = 0;
+    while (m_pendingLength > 0 && m_pendingLength < 4 && at < length) {
+        m_pending[m_pendingLength++] = chars[at++];
+        if (m_pendingLength == 4) {
+            DecodeGroup(m_pending, out);
+            m_pendingLength = 0;
+            break;
+        }
+    }
+    const qint64 groups = (length - at) / 4;
+    const qsizetype base = out.size();
+    out.resize(base + groups * 3);
+    auto* dest = reinterpret_cast<unsigned char*>(out.data()) + base;
+    qsizetype produced = 0;
+    for (qint64 g = 0; g < groups; ++g, at += 4) {
+        const unsigned char* c = chars + at;
+        const signed char a = Decoding.value[c[0]], b = Decoding.value[c[1]], d = Decoding.value[c[2]],
+                          e = Decoding.value[c[3]];
+        if ((a | b | d | e) >= 0) {
+            const unsigned int bits = (a << 18) | (b << 12) | (d << 6) | e;
+            dest[produced++] = static_cast<unsigned char>(bits >> 16);
+            dest[produced++] = static_cast<unsigned char>(bits >> 8);
+            dest[produced++] = static_cast<unsigned char>(bits);
+        } else {
+            // A "=" somewhere in the group: the slow path keeps the exact rule.
+            QByteArray tail;
+            DecodeGroup(c, tail);
+            std::memcpy(dest + produced, tail.constData(), tail.size());
+            produced += tail.size();
+        }
+    }
+    out.resize(base + produced);
+    for (; at < length; ++at) {
+        m_pending[m_pendingLength++] = chars[at];
+    }
+}
+
+// --- TPasswordCodec -------------------------------------------------------
+
+TPasswordCodec::~TPasswordCodec()
+{
+    Burn();
+    WipeString(m_password);
+}
+
+std::array<unsigned char, TPasswordCodec::KeySize> TPasswordCodec::DeriveKey(const QString& password)
+{
+    QByteArray utf16le;
+    utf16le.reserve(password.size() * 2);
+    for (const QChar unit : password) {
+        utf16le.append(static_cast<char>(unit.unicode() & 0xFF));
+        utf16le.append(static_cast<char>(unit.unicode() >> 8));
+    }
+    std::array<unsigned char, KeySize> key{};
+    if (utf16le.size() == KeySize) {
+        std::memcpy(key.data(), utf16le.constData(), KeySize);
+    } else {
+        unsigned char digest[20];
+        unsigned int digestLength = 0;
+        if (EVP_Digest(utf16le.constData(), utf16le.size(), digest, &digestLength, EVP_sha1(), nullptr) != 1) {
+            WipeBytes(utf16le);
+            throw std::runtime_error("Cannot hash the password");
+        }
+        std::memcpy(key.data(), digest, 20);
+        std::memcpy(key.data() + 20, digest, 12);
+        OPENSSL_cleanse(digest, sizeof digest);
+    }
+    WipeBytes(utf16le);
+    return key;
+}
+
+void TPasswordCodec::SetPassword(const QString& password)
+{
+    if (password.isEmpty()) {
+        throw std::invalid_argument("Empty password");
+    }
+    WipeString(m_password);
+    m_password = password;
+    m_password.detach();
+    Burn();
+    m_key = DeriveKey(m_password);
+    m_hasKey = true;
+}
+
+void TPasswordCodec::EnsureKey()
+{
+    if (!m_hasKey) {
+        SetPassword(QString(m_password));
+    }
+}
+
+void TPasswordCodec::Burn()
+{
+    OPENSSL_cleanse(m_key.data(), m_key.size());
+    m_hasKey = false;
+}
+
+std::unique_ptr<OfbStream> TPasswordCodec::CreateStream(const QByteArray& nonce)
+{
+    EnsureKey();
+    return std::make_unique<OfbStream>(m_key, nonce);
+}
+
+void TPasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
+{
+    plain.seek(0);
+    if (plain.atEnd()) {
+        return;
+    }
+    const QByteArray nonce = TNonceSource::Instance().Read(NonceSize);
+    const auto stream = CreateStream(nonce);
+    if (cipher.write(nonce) != NonceSize) {
+        throw std::runtime_error("Cannot write the ciphertext");
+    }
+    char in[StreamChunk];
+    char out[StreamChunk];
+    qint64 got;
+    while ((got = plain.read(in, StreamChunk)) > 0) {
+        stream->Process(in, out, got);
+        if (cipher.write(out, got) != got) {
+            throw std::runtime_error("Cannot write the ciphertext");
+        }
+    }
+    OPENSSL_cleanse(in, sizeof in);
+    if (got < 0) {
+        throw std::runtime_error("Cannot read the plaintext");
+    }
+}
+
+void TPasswordCodec::DecryptStream(QIODevice& plain, QIODevice& cipher)
+{
+    cipher.seek(0);
+    const QByteArray nonce = cipher.read(NonceSize);
+    if (nonce.size() < NonceSize || cipher.atEnd()) {
+        return;
+    }
+    const auto stream = CreateStream(nonce);
+    char in[StreamChunk];
+    char out[StreamChunk];
+    qint64 got;
+    while ((got = cipher.read(in, StreamChunk)) > 0) {
+        stream->Process(in, out, got);
+        if (plain.write(out, got) != got) {
+            throw std::runtime_error("Cannot write the plaintext");
+        }
+    }
+    OPENSSL_cleanse(out, sizeof out);
+    if (got < 0) {
+        throw std::runtime_error("Cannot read the ciphertext");
+    }
+}
+
+QString TPasswordCodec::Base64Encode(QIODevice& bytes)
+{
+    bytes.seek(0);
+    Base64StreamEncoder encoder;
+    QByteArray text;
+    text.reserve(Base64StreamEncoder::EncodedLength(bytes.size()));
+    char chunk[3 * 1024];
+    qint64 got;
+    while ((got = bytes.read(chunk, sizeof chunk)) > 0) {
+        encoder.Encode(chunk, got, text);
+    }
+    if (got < 0) {
+        throw std::runtime_error("Cannot read the bytes to encode");
+    }
+    encoder.Finish(text);
+    return QString::fromLatin1(text);
+}
+
+void TPasswordCodec::Base64Decode(const QString& text, QIODevice& bytes)
+{
+    // Characters beyond Latin-1 are outside the alphabet; any non-alphabet
+    // byte serves as their stand-in.
+    QByteArray chars(text.size(), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        chars[i] = unit < 0x80 ? static_cast<char>(unit) : '\x80';
+    }
+    Base64StreamDecoder decoder;
+    QByteArray decoded;
+    decoder.Decode(chars.constData(), chars.size(), decoded);
+    decoder.Finish();
+    if (bytes.write(decoded) != decoded.size()) {
+        throw std::runtime_error("Cannot write the decoded bytes");
+    }
+}
+
+void WipeString(QString& text)
+{
+    if (!text.isEmpty()) {
+        // Only wipe storage we own alone; a shared copy belongs to others too.
+        if (text.isDetached()) {
+            OPENSSL_cleanse(text.data(), text.size() * sizeof(QChar));
+        }
+        text.clear();
+    }
+}
+
+void WipeBytes(QByteArray& bytes)
+{
+    if (!bytes.isEmpty()) {
+        if (bytes.isDetached()) {
+            OPENSSL_cleanse(bytes.data(), bytes.size());
+        }
+        bytes.clear();
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,85 @@
+#include "WorkerThreads.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace quorvel {
+
+TDispatcher DefaultDispatcher()
+{
+    return [](const std::function<void()>& call) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread()) {
+            call();
+            return;
+        }
+        QMetaObject::invokeMethod(app, call, Qt::BlockingQueuedConnection);
+    };
+}
+
+namespace {
+
+struct Worker
+{
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+};
+
+std::mutex& workersMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::list<Worker>& workers()
+{
+    static std::list<Worker> list;
+    return list;
+}
+
+void reapFinished(std::list<Worker>& list)
+{
+    for (auto it = list.begin(); it != list.end();) {
+        if (it->finished->load()) {
+            it->thread.join();
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
+void WorkerThreads::Start(std::function<void()> work)
+{
+    std::lock_guard lock(workersMutex());
+    reapFinished(workers());
+    Worker worker;
+    worker.thread = std::thread([work = std::move(work), finished = worker.finished]() {
+        work();
+        finished->store(true);
+    });
+    workers().push_back(std::move(worker));
+}
+
+void WorkerThreads::JoinAll()
+{
+    std::list<Worker> running;
+    {
+        std::lock_guard lock(workersMutex());
+        running.swap(workers());
+    }
+    for (Worker& worker : running) {
+        worker.thread.join();
+    }
+}
+
+} // namespace quorvel

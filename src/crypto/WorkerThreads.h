@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace quorvel {
+
+// Runs a callable on the thread that owns the application object and returns
+// once it has run: a blocking queued call from a worker, a direct call on
+// that thread itself or when there is no application object.
+using TDispatcher = std::function<void(const std::function<void()>&)>;
+TDispatcher DefaultDispatcher();
+
+// Owner of the engine's worker threads. Engines are destroyed by the receiver
+// of their result while their worker is still returning, so the threads
+// cannot belong to the engine; they are kept here and joined at exit.
+namespace WorkerThreads {
+void Start(std::function<void()> work);
+// Waits for every worker started so far.
+void JoinAll();
+} // namespace WorkerThreads
+
+} // namespace quorvel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "PackageStreams.h"
+#include "PasswordCodec.h"
+#include "WorkerThreads.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+class TAESCrypt;
+
+// Result callback: the engine, a success flag and the operation tag
+// ("EncryptText", "DecryptText", "EncryptFiles", "DecryptFile"). The receiver
+// may destroy the engine inside the callback.
+using TCryptResultEvent = std::function<void(TAESCrypt* engine, bool success, const QString& tag)>;
+
+// The encryption engine: one object per user action, configured through its
+// properties and started with one operation. Results arrive exactly once
+// through OnResult on the thread of the application object.
+class TAESCrypt
+{
+public:
+    static inline const QString TagEncryptText = QStringLiteral("EncryptText");
+    static inline const QString TagDecryptText = QStringLiteral("DecryptText");
+    static inline const QString TagEncryptFiles = QStringLiteral("EncryptFiles");
+    static inline const QString TagDecryptFile = QStringLiteral("DecryptFile");
+    static inline const QString MessageFileName = QStringLiteral("quorvel_msg.txt");
+
+    TAESCrypt();
+    ~TAESCrypt();
+    TAESCrypt(const TAESCrypt&) = delete;
+    TAESCrypt& operator=(const TAESCrypt&) = delete;
+
+    // Properties. Worker operations take a snapshot when they start, so
+    // changing a property later has no effect on a running operation.
+    QString Password;
+    QString Message;
+    QString ArmouredText;
+    QString BaseFolder;
+    QString OutputFolder;
+    QString OwnUserID;
+    QString PeerUserID;
+    QString InputPackage;
+    QString PackagePath;
+    QStringList FilesToEncrypt;
+    QStringList OutputFiles;
+
+    TCryptResultEvent OnResult;
+    // Runs on the result thread before a failed decryption's result.
+    std::function<void()> OnFailureNotice;
+    // Progress of the large operations, called on the worker thread.
+    TProgressEvent OnProgress;
+    TDispatcher Dispatcher = DefaultDispatcher();
+
+    // Synchronous: the result is delivered before they return.
+    void EncryptText();
+    void EncryptMessageFile();
+    // Asynchronous: they return at once and deliver from a worker thread.
+    void DecryptText();
+    void EncryptFiles();
+    void DecryptFile();
+
+private:
+    struct Job;
+    std::shared_ptr<Job> Snapshot(const QString& tag);
+    static void Deliver(const std::shared_ptr<Job>& job, bool success);
+    static void RunDecryptText(const std::shared_ptr<Job>& job);
+    static void RunEncryptFiles(const std::shared_ptr<Job>& job);
+    static void RunDecryptFile(const std::shared_ptr<Job>& job);
+
+    std::shared_ptr<TPasswordCodec> m_codec;
+};
+
+} // namespace quorvel

@@ -1,0 +1,287 @@
+#include "scwvafil.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QtEndian>
+
+#include <stdexcept>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int HeaderFieldSize = 4;
+
+qint32 readInt32(const QByteArray& bytes)
+{
+    return qFromLittleEndian<qint32>(bytes.constData());
+}
+
+void appendInt32(QByteArray& out, qint32 value)
+{
+    char le[4];
+    qToLittleEndian(value, le);
+    out.append(le, 4);
+}
+
+bool isIntegerCode(qint32 code)
+{
+    switch (code) {
+    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QByteArray TScwVarFiler::EntryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength)
+{
+    QByteArray header;
+    header.reserve(3 * HeaderFieldSize + name.size());
+    appendInt32(header, static_cast<qint32>(name.size()));
+    header.append(name);
+    appendInt32(header, valueType);
+    appendInt32(header, dataLength);
+    return header;
+}
+
+bool TScwVarFiler::NamesEqual(const QByteArray& a, const QByteArray& b)
+{
+    return QString::fromUtf8(a).toLower() == QString::fromUtf8(b).toLower();
+}
+
+void TScwVarFiler::WriteValue(const QVariant& value, const QByteArray& name)
+{
+    TScwVarRecord record;
+    record.EntryName = name;
+    switch (value.typeId()) {
+    case QMetaType::UChar:
+        record.ValueType = ValueTypeUInt8;
+        record.Data = QByteArray::number(value.value<uchar>());
+        break;
+    case QMetaType::Int:
+        record.ValueType = ValueTypeInt32;
+        record.Data = QByteArray::number(value.toInt());
+        break;
+    case QMetaType::QString:
+        record.ValueType = ValueTypeString;
+        record.Data = value.toString().toUtf8();
+        break;
+    case QMetaType::QByteArray:
+        record.ValueType = ValueTypeString;
+        record.Data = value.toByteArray();
+        break;
+    default:
+        return;
+    }
+    m_records.append(record);
+}
+
+void TScwVarFiler::WriteStream(QIODevice& stream, const QByteArray& name)
+{
+    if (!stream.seek(0) || stream.size() > MaxDataLength) {
+        return;
+    }
+    TScwVarRecord record;
+    record.EntryName = name;
+    record.ValueType = ValueTypeStream;
+    record.Data = stream.readAll();
+    if (record.Data.size() != stream.size()) {
+        return;
+    }
+    m_records.append(record);
+}
+
+const TScwVarRecord* TScwVarFiler::Find(const QByteArray& name) const
+{
+    for (const TScwVarRecord& record : m_records) {
+        if (NamesEqual(record.EntryName, name)) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+bool TScwVarFiler::Exists(const QByteArray& name) const
+{
+    return Find(name) != nullptr;
+}
+
+QVariant TScwVarFiler::ConvertValue(qint32 valueType, const QByteArray& data)
+{
+    if (valueType > 16384) {
+        return {};
+    }
+    if (!isIntegerCode(valueType)) {
+        return data;
+    }
+    bool ok = false;
+    const qlonglong number = data.trimmed().toLongLong(&ok);
+    if (!ok) {
+        throw std::runtime_error("Value does not convert to an integer");
+    }
+    if (valueType == ValueTypeUInt8) {
+        if (number < 0 || number > 255) {
+            throw std::runtime_error("Value out of range for an 8-bit integer");
+        }
+        return QVariant::fromValue(static_cast<uchar>(number));
+    }
+    return QVariant::fromValue(number);
+}
+
+QVariant TScwVarFiler::ReadValue(const QByteArray& name) const
+{
+    const TScwVarRecord* record = Find(name);
+    return record ? ConvertValue(record->ValueType, record->Data) : QVariant();
+}
+
+void TScwVarFiler::ReadStream(QIODevice& stream, const QByteArray& name) const
+{
+    const TScwVarRecord* record = Find(name);
+    if (record && record->ValueType == ValueTypeStream) {
+        stream.write(record->Data);
+        stream.seek(0);
+    }
+}
+
+void TScwVarFiler::SaveToStream(QIODevice& stream) const
+{
+    for (const TScwVarRecord& record : m_records) {
+        const QByteArray header = EntryHeader(record.EntryName, record.ValueType, record.Data.size());
+        if (stream.write(header) != header.size() || stream.write(record.Data) != record.Data.size()) {
+            throw std::runtime_error("Cannot write the container");
+        }
+    }
+}
+
+namespace {
+
+// Collects whole entries from the incremental parser.
+class RecordCollector : public TScwVarStreamParser::Handler
+{
+public:
+    explicit RecordCollector(QList<TScwVarRecord>& records)
+        : m_records(records)
+    {
+    }
+    void BeginEntry(const QByteArray& name, qint32 valueType, qint64) override
+    {
+        m_current = TScwVarRecord{name, valueType, {}};
+    }
+    void EntryData(const char* data, qint64 length) override { m_current.Data.append(data, length); }
+    void EndEntry() override { m_records.append(m_current); }
+    void AbortEntry() override { m_current = {}; }
+
+private:
+    QList<TScwVarRecord>& m_records;
+    TScwVarRecord m_current;
+};
+
+} // namespace
+
+void TScwVarFiler::LoadFromStream(QIODevice& stream)
+{
+    Clear();
+    RecordCollector collector(m_records);
+    TScwVarStreamParser parser(collector);
+    char chunk[64 * 1024];
+    qint64 got;
+    while ((got = stream.read(chunk, sizeof chunk)) > 0) {
+        parser.Feed(chunk, got);
+    }
+    parser.Finish();
+}
+
+// --- TScwVarStreamParser --------------------------------------------------
+
+bool TScwVarStreamParser::TakeField(const char*& data, qint64& length, qint64 wanted)
+{
+    const qint64 take = qMin(length, wanted - m_field.size());
+    m_field.append(data, take);
+    data += take;
+    length -= take;
+    return m_field.size() == wanted;
+}
+
+void TScwVarStreamParser::StartData()
+{
+    m_handler.BeginEntry(m_name, m_valueType, m_remaining);
+    if (m_remaining == 0) {
+        m_handler.EndEntry();
+        m_state = State::NameLength;
+    } else {
+        m_state = State::Data;
+    }
+}
+
+void TScwVarStreamParser::Feed(const char* data, qint64 length)
+{
+    while (length > 0) {
+        switch (m_state) {
+        case State::NameLength:
+            if (TakeField(data, length, HeaderFieldSize)) {
+                m_nameLength = qMax<qint32>(0, readInt32(m_field));
+                m_field.clear();
+                m_name.clear();
+                m_nameRead = 0;
+                m_state = m_nameLength > 0 ? State::Name : State::ValueType;
+            }
+            break;
+        case State::Name: {
+            // The name grows with the bytes that arrive; a length read from
+            // the stream never reserves memory by itself.
+            const qint64 take = qMin(length, m_nameLength - m_nameRead);
+            if (m_nameLength <= m_nameLimit) {
+                m_name.append(data, take);
+            }
+            m_nameRead += take;
+            data += take;
+            length -= take;
+            if (m_nameRead == m_nameLength) {
+                m_state = State::ValueType;
+            }
+            break;
+        }
+        case State::ValueType:
+            if (TakeField(data, length, HeaderFieldSize)) {
+                m_valueType = readInt32(m_field);
+                m_field.clear();
+                m_state = State::DataLength;
+            }
+            break;
+        case State::DataLength:
+            if (TakeField(data, length, HeaderFieldSize)) {
+                m_remaining = qMax<qint32>(0, readInt32(m_field));
+                m_field.clear();
+                StartData();
+            }
+            break;
+        case State::Data: {
+            const qint64 take = qMin(length, m_remaining);
+            m_handler.EntryData(data, take);
+            data += take;
+            length -= take;
+            m_remaining -= take;
+            if (m_remaining == 0) {
+                m_handler.EndEntry();
+                m_state = State::NameLength;
+            }
+            break;
+        }
+        }
+    }
+}
+
+void TScwVarStreamParser::Finish()
+{
+    if (m_state == State::Data) {
+        m_handler.AbortEntry();
+    }
+    m_state = State::NameLength;
+    m_field.clear();
+    m_name.clear();
+}
+
+} // namespace quorvel
