@@ -30,8 +30,7 @@ void fail(const QString& message)
 
 // Parses the arguments of one command. Returns false, having printed what
 // went wrong (or the help), when the command should stop with `status`.
-bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& description,
-                    int& status)
+bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& description, int& status)
 {
     parser.setApplicationDescription(description);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
@@ -52,9 +51,10 @@ bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, co
 
 QCommandLineOption passwordFileOption()
 {
-    return {QStringLiteral("password-file"),
-            QStringLiteral("Read the password from the first line of FILE (else from QUORVEL_PASSWORD, else a prompt)."),
-            QStringLiteral("FILE")};
+    return {
+        QStringLiteral("password-file"),
+        QStringLiteral("Read the password from the first line of FILE (else from QUORVEL_PASSWORD, else a prompt)."),
+        QStringLiteral("FILE")};
 }
 
 QCommandLineOption documentsOption()
@@ -357,8 +357,8 @@ int WipeCommand(const QStringList& arguments)
         return ExitUsage;
     }
     try {
-        const bool wiped = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath())
-                                                                  : WipeFile(target.filePath());
+        const bool wiped
+            = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath()) : WipeFile(target.filePath());
         if (!wiped) {
             fail(QStringLiteral("some data could not be wiped below %1").arg(target.filePath()));
             return ExitFailure;

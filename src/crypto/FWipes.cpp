@@ -27,7 +27,7 @@ public:
     FastRandom()
     {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device()};
+        std::seed_seq seed {device(), device(), device(), device(), device(), device()};
         seed.generate(reinterpret_cast<std::uint32_t*>(m_s), reinterpret_cast<std::uint32_t*>(m_s + 4));
     }
 
@@ -44,7 +44,10 @@ public:
         return result;
     }
 
-    int Between(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
+    int Between(int low, int high)
+    {
+        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    }
 
     void Fill(unsigned char* data, qint64 length)
     {
@@ -69,7 +72,9 @@ FastRandom& randomGenerator()
 
 bool ownerMayWrite(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IWUSR);
 }
 
@@ -93,7 +98,9 @@ int openExclusive(const QString& path)
 
 bool overwrite(int fd)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0) {
         return false;
     }
@@ -132,8 +139,8 @@ QString temporaryFolderName()
 QStringList subfoldersOf(const QString& root)
 {
     QStringList folders;
-    const QFileInfoList children =
-        QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList children
+        = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& child : children) {
         if (child.isSymLink()) {
             continue;

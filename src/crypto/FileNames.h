@@ -22,7 +22,7 @@ QString SafeIdComponent(const QString& id);
 QString PackageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter);
 
 // Names of the copies written by the text operations and of an "img" entry.
-QString EncryptedTextCopyName(const QDateTime& when);  // 2022-03-07.142509plain.aes
+QString EncryptedTextCopyName(const QDateTime& when); // 2022-03-07.142509plain.aes
 QString DecryptedTextCopyName(const QDateTime& when, const QString& suffix); // 2022-03-07-142509 + suffix
 QString ImageEntryFileName(const QDateTime& when); // img_20220307-142509.jpg
 

@@ -212,7 +212,7 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64)
     m_smallSlot = smallSlotOf(name);
     if (m_smallSlot >= 0) {
         if (!m_small[m_smallSlot]) {
-            m_current = TScwVarRecord{name, valueType, {}};
+            m_current = TScwVarRecord {name, valueType, {}};
             m_target = Target::Small;
         }
         return;
@@ -223,7 +223,7 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64)
     if (!firstOfName) {
         return;
     }
-    m_currentStream = StreamEntry{valueType == ValueTypeStream, nullptr};
+    m_currentStream = StreamEntry {valueType == ValueTypeStream, nullptr};
     if (m_currentStream.isStream) {
         m_currentStream.file = std::make_shared<TemporaryOutputFile>(m_outputFolder);
     }

@@ -74,7 +74,7 @@ class PackageReader : public TScwVarStreamParser::Handler
 public:
     struct StreamEntry
     {
-        bool isStream = false;          // false: present but not a stream (reads as empty)
+        bool isStream = false; // false: present but not a stream (reads as empty)
         std::shared_ptr<TemporaryOutputFile> file; // holds the bytes when isStream
     };
 

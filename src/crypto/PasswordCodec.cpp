@@ -283,7 +283,7 @@ std::array<unsigned char, TPasswordCodec::KeySize> TPasswordCodec::DeriveKey(con
         utf16le.append(static_cast<char>(unit.unicode() & 0xFF));
         utf16le.append(static_cast<char>(unit.unicode() >> 8));
     }
-    std::array<unsigned char, KeySize> key{};
+    std::array<unsigned char, KeySize> key {};
     if (utf16le.size() == KeySize) {
         std::memcpy(key.data(), utf16le.constData(), KeySize);
     } else {

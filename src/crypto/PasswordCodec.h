@@ -32,7 +32,7 @@ private:
     void Step();
 
     std::uint64_t m_state = 0;
-    std::array<unsigned char, 8> m_buffer{};
+    std::array<unsigned char, 8> m_buffer {};
     int m_available = 0;
 };
 
@@ -115,7 +115,7 @@ private:
     void EnsureKey();
 
     QString m_password;
-    std::array<unsigned char, KeySize> m_key{};
+    std::array<unsigned char, KeySize> m_key {};
     bool m_hasKey = false;
 };
 

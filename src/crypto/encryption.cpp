@@ -296,9 +296,9 @@ void TAESCrypt::EncryptText()
     // encryption, but the caller still hears of it after the result.
     std::exception_ptr copyError;
     try {
-        const QString folder = joinPath(joinPath(joinPath(BaseFolder, QStringLiteral("Encrypted")),
-                                                 peerOrDefault(PeerUserID)),
-                                        QStringLiteral("Plaintextmsg"));
+        const QString folder
+            = joinPath(joinPath(joinPath(BaseFolder, QStringLiteral("Encrypted")), peerOrDefault(PeerUserID)),
+                       QStringLiteral("Plaintextmsg"));
         makeFolder(folder);
         writeWholeFile(joinPath(folder, EncryptedTextCopyName(QDateTime::currentDateTime())), ArmouredText.toLatin1());
     } catch (...) {
@@ -406,7 +406,7 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
         if (!job->message.isEmpty()) {
             head.WriteValue(job->message, "msg");
         }
-        parts.append(PlainPart{serialise(head), {}, 0});
+        parts.append(PlainPart {serialise(head), {}, 0});
         QByteArray names = Utf8Bom;
         for (qsizetype i = 0; i < job->filesToEncrypt.size(); ++i) {
             const QFileInfo info(job->filesToEncrypt.at(i));
@@ -416,16 +416,14 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
             if (info.size() > TScwVarFiler::MaxDataLength) {
                 throw std::runtime_error("File too large for a package entry");
             }
-            const QByteArray header = TScwVarFiler::EntryHeader(QByteArray::number(i), ValueTypeStream,
-                                                                static_cast<qint32>(info.size()));
-            parts.append(PlainPart{header, {}, 0});
-            parts.append(PlainPart{{}, info.filePath(), info.size()});
+            const QByteArray header
+                = TScwVarFiler::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
+            parts.append(PlainPart {header, {}, 0});
+            parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
-        parts.append(PlainPart{TScwVarFiler::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size()))
-                                   + names,
-                               {},
-                               0});
+        parts.append(PlainPart {
+            TScwVarFiler::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -531,8 +529,8 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
         success = allWritten;
         if (success) {
             try {
-                const QString incoming = joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")),
-                                                  peerOrDefault(job->peerUserId));
+                const QString incoming
+                    = joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId));
                 makeFolder(incoming);
                 const QString archive = joinPath(incoming, QFileInfo(job->inputPackage).fileName());
                 if (!QFileInfo::exists(archive)) {

@@ -27,7 +27,16 @@ void appendInt32(QByteArray& out, qint32 value)
 bool isIntegerCode(qint32 code)
 {
     switch (code) {
-    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23:
+    case 2:
+    case 3:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
         return true;
     default:
         return false;
@@ -168,7 +177,7 @@ public:
     }
     void BeginEntry(const QByteArray& name, qint32 valueType, qint64) override
     {
-        m_current = TScwVarRecord{name, valueType, {}};
+        m_current = TScwVarRecord {name, valueType, {}};
     }
     void EntryData(const char* data, qint64 length) override { m_current.Data.append(data, length); }
     void EndEntry() override { m_records.append(m_current); }

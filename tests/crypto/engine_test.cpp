@@ -1,0 +1,608 @@
+#include "EngineTestSupport.h"
+#include "FileNames.h"
+#include "encryption.h"
+#include "scwvafil.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath("out");
+        QDir(m_root.path()).mkpath("docs");
+        QDir(m_root.path()).mkpath("src");
+    }
+
+    QString Path(const QString& relative) const { return m_root.path() + "/" + relative; }
+    QString Out() const { return Path("out"); }
+    QString Docs() const { return Path("docs"); }
+    QString Packages() const { return Path("packages"); }
+
+    QString Source(const QString& name, const QByteArray& content, const QString& folder = "src")
+    {
+        QDir(m_root.path()).mkpath(folder);
+        const QString path = Path(folder + "/" + name);
+        WriteAll(path, content);
+        return path;
+    }
+
+    EngineOutcome DecryptPackage(TAESCrypt& engine, const QString& package, const QString& password)
+    {
+        engine.Password = password;
+        engine.InputPackage = package;
+        engine.OutputFolder = Out();
+        engine.BaseFolder = Docs();
+        return RunEngine(engine, &TAESCrypt::DecryptFile);
+    }
+
+    // Packs files into a package under out/ and returns its path.
+    QString Pack(const QStringList& files, const QString& message = {}, const QString& password = "pw",
+                 const QString& peer = "U2")
+    {
+        TAESCrypt engine;
+        engine.Password = password;
+        engine.Message = message;
+        engine.FilesToEncrypt = files;
+        engine.OutputFolder = Packages();
+        engine.OwnUserID = "U1";
+        engine.PeerUserID = peer;
+        const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::EncryptFiles);
+        EXPECT_TRUE(outcome.success);
+        return engine.PackagePath;
+    }
+
+    // A package made from an arbitrary container, for inputs our writer never makes.
+    QString Craft(const TScwVarFiler& container, const QString& password = "pw")
+    {
+        QBuffer plain;
+        plain.open(QIODevice::ReadWrite);
+        container.SaveToStream(plain);
+        TPasswordCodec codec;
+        codec.SetPassword(password);
+        QBuffer cipher;
+        cipher.open(QIODevice::ReadWrite);
+        codec.EncryptStream(plain, cipher);
+        const QString path = Path("crafted.aes");
+        WriteAll(path, TPasswordCodec::Base64Encode(cipher).toLatin1());
+        return path;
+    }
+
+    QTemporaryDir m_root;
+};
+
+void addStream(TScwVarFiler& container, const QByteArray& name, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    container.WriteStream(buffer, name);
+}
+
+} // namespace
+
+// --- Golden vectors ---------------------------------------------------------
+
+class GoldenVector : public EngineTest, public ::testing::WithParamInterface<QString>
+{
+};
+
+TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
+{
+    const QJsonObject entry = VectorManifestCase(GetParam());
+    ASSERT_FALSE(entry.isEmpty());
+    const QJsonObject expect = entry.value("expect").toObject();
+    const QString password = entry.value("password").toString();
+    const bool isText = entry.value("kind").toString() == "text";
+
+    {
+        TAESCrypt engine;
+        EngineOutcome outcome;
+        if (isText) {
+            engine.Password = password;
+            engine.ArmouredText = QString::fromLatin1(ReadAll(VectorPath(GetParam())));
+            engine.BaseFolder = Docs();
+            outcome = RunEngine(engine, &TAESCrypt::DecryptText);
+        } else {
+            outcome = DecryptPackage(engine, VectorPath(GetParam()), password);
+        }
+        ASSERT_TRUE(outcome.success);
+        EXPECT_EQ(outcome.deliveries, 1);
+        EXPECT_TRUE(outcome.onApplicationThread);
+        EXPECT_EQ(engine.Message, expect.value("message").toString());
+
+        QStringList expectedFiles;
+        if (!isText && !engine.Message.isEmpty()) {
+            expectedFiles << Out() + "/" + TAESCrypt::MessageFileName;
+            EXPECT_EQ(QString::fromUtf8(ReadAll(expectedFiles.last())), engine.Message);
+        }
+        if (expect.contains("img_sha256")) {
+            const QStringList images = QDir(Out()).entryList({"img_*.jpg"});
+            ASSERT_EQ(images.size(), 1);
+            EXPECT_TRUE(QRegularExpression("^img_\\d{8}-\\d{6}\\.jpg$").match(images.first()).hasMatch());
+            expectedFiles << Out() + "/" + images.first();
+            EXPECT_EQ(Sha256Hex(ReadAll(expectedFiles.last())), expect.value("img_sha256").toString());
+        }
+        for (const QJsonValue& file : expect.value("files").toArray()) {
+            const QJsonArray triple = file.toArray();
+            const QString path = Out() + "/" + triple.at(0).toString();
+            expectedFiles << path;
+            const QByteArray content = ReadAll(path);
+            EXPECT_EQ(content.size(), triple.at(2).toInt()) << path.toStdString();
+            EXPECT_EQ(Sha256Hex(content), triple.at(1).toString()) << path.toStdString();
+        }
+        EXPECT_EQ(engine.OutputFiles, expectedFiles);
+        if (!isText) {
+            EXPECT_TRUE(QFileInfo::exists(Docs() + "/Incoming/nsu/" + GetParam()));
+        }
+    }
+
+    QDir(Out()).removeRecursively();
+    QDir(Docs()).removeRecursively();
+    QDir().mkpath(Out());
+    TAESCrypt wrong;
+    EngineOutcome outcome;
+    if (isText) {
+        wrong.Password = password + "x";
+        wrong.ArmouredText = QString::fromLatin1(ReadAll(VectorPath(GetParam())));
+        wrong.BaseFolder = Docs();
+        outcome = RunEngine(wrong, &TAESCrypt::DecryptText);
+    } else {
+        outcome = DecryptPackage(wrong, VectorPath(GetParam()), password + "x");
+    }
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.deliveries, 1);
+    EXPECT_TRUE(outcome.noticeBeforeResult);
+    EXPECT_TRUE(wrong.Message.isEmpty());
+    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Docs()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Manifest, GoldenVector,
+                         ::testing::Values("text_sha1_key.txt", "text_raw_key.txt", "text_nonbmp_key.txt",
+                                           "text_unicode.txt", "files_three.aes", "files_no_message.aes",
+                                           "message_package.aes", "legacy_utf16_names.aes", "with_img_entry.aes",
+                                           "hostile_path.aes"),
+                         [](const auto& info) {
+                             QString name = info.param;
+                             return name.replace('.', '_').toStdString();
+                         });
+
+TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
+{
+    for (const QJsonObject& entry : VectorManifestCases()) {
+        if (entry.value("kind").toString() != "text") {
+            continue;
+        }
+        TNonceSource::Instance().SeedForTesting(
+            TNonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
+        TAESCrypt engine;
+        engine.Password = entry.value("password").toString();
+        engine.Message = entry.value("expect").toObject().value("message").toString();
+        engine.BaseFolder = Docs();
+        engine.EncryptText();
+        EXPECT_EQ(engine.ArmouredText.toLatin1(), ReadAll(VectorPath(entry.value("file").toString())))
+            << entry.value("file").toString().toStdString();
+    }
+}
+
+TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
+{
+    for (const QString name : {"files_three.aes", "files_no_message.aes", "message_package.aes"}) {
+        const QJsonObject entry = VectorManifestCase(name);
+        const QJsonObject expect = entry.value("expect").toObject();
+        const QString password = entry.value("password").toString();
+        QDir(Out()).removeRecursively();
+        QDir().mkpath(Out());
+        TAESCrypt opener;
+        ASSERT_TRUE(DecryptPackage(opener, VectorPath(name), password).success);
+
+        const QString target = Path("again");
+        TNonceSource::Instance().SeedForTesting(
+            TNonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
+        TAESCrypt engine;
+        engine.Password = password;
+        engine.Message = expect.value("message").toString();
+        engine.OutputFolder = target;
+        engine.OwnUserID = "me";
+        if (expect.value("type").toInt() == 1) {
+            engine.EncryptMessageFile();
+        } else {
+            for (const QJsonValue& file : expect.value("files").toArray()) {
+                engine.FilesToEncrypt << Out() + "/" + file.toArray().at(0).toString();
+            }
+            ASSERT_TRUE(RunEngine(engine, &TAESCrypt::EncryptFiles).success);
+        }
+        EXPECT_EQ(ReadAll(engine.PackagePath), ReadAll(VectorPath(name))) << name.toStdString();
+        QDir(target).removeRecursively();
+    }
+}
+
+TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
+{
+    QByteArray big(5 * 1024 * 1024 + 7, '\0');
+    for (int i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 31 + (i >> 9));
+    }
+    const QStringList files = {Source("big.bin", big), Source("ä b.txt", "small")};
+
+    TScwVarFiler container;
+    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    container.WriteValue(QString::fromUtf8("Grüße"), "msg");
+    addStream(container, "0", big);
+    addStream(container, "1", "small");
+    addStream(container, "files", Bom + QString::fromUtf8("big.bin\r\nä b.txt\r\n").toUtf8());
+
+    TNonceSource::Instance().SeedForTesting(42);
+    const QString crafted = ReadAll(Craft(container));
+    TNonceSource::Instance().SeedForTesting(42);
+    const QString streamed = ReadAll(Pack(files, QString::fromUtf8("Grüße")));
+    EXPECT_EQ(streamed, crafted);
+}
+
+// --- Text messages ----------------------------------------------------------
+
+TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
+{
+    const QString message = QString::fromUtf8("Zeile 1\r\nЗдравствуй 🙂\r\n");
+    TAESCrypt encryptor;
+    encryptor.Password = "shared secret";
+    encryptor.Message = message;
+    encryptor.BaseFolder = Docs() + "/Encrypted";
+    encryptor.EncryptText();
+    const int n = message.toUtf8().size();
+    EXPECT_EQ(encryptor.ArmouredText.size(), 4 * ((n + 40 + 2) / 3));
+    const QStringList copies = FilesBelow(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d\\.\\d{6}plain\\.aes$").match(copies.first()).hasMatch());
+    EXPECT_EQ(ReadAll(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg/" + copies.first()),
+              encryptor.ArmouredText.toLatin1());
+
+    TAESCrypt decryptor;
+    decryptor.Password = "shared secret";
+    decryptor.ArmouredText = encryptor.ArmouredText;
+    decryptor.BaseFolder = Docs();
+    const EngineOutcome outcome = RunEngine(decryptor, &TAESCrypt::DecryptText);
+    ASSERT_TRUE(outcome.success);
+    EXPECT_EQ(outcome.tag, TAESCrypt::TagDecryptText);
+    EXPECT_EQ(decryptor.Message, message);
+    EXPECT_EQ(decryptor.PeerUserID, "nsu");
+    const QStringList texts = FilesBelow(Docs() + "/Decrypted/nsu/Plaintextmsg");
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d{6}_msg\\.txt$").match(texts.first()).hasMatch());
+    EXPECT_EQ(ReadAll(Docs() + "/Decrypted/nsu/Plaintextmsg/" + texts.first()), Bom + message.toUtf8() + "\r\n");
+    const QStringList received = FilesBelow(Docs() + "/Incoming/nsu/Plaintextmsg");
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(ReadAll(Docs() + "/Incoming/nsu/Plaintextmsg/" + received.first()), encryptor.ArmouredText.toUtf8());
+}
+
+TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
+{
+    for (const auto& [password, message] : {std::pair {"", "msg"}, std::pair {"pw", ""}}) {
+        TAESCrypt engine;
+        engine.Password = password;
+        engine.Message = message;
+        engine.BaseFolder = Docs();
+        bool delivered = false, succeeded = true;
+        engine.OnResult = [&](TAESCrypt*, bool success, const QString& tag) {
+            delivered = true;
+            succeeded = success;
+            EXPECT_EQ(tag, TAESCrypt::TagEncryptText);
+        };
+        engine.EncryptText();
+        EXPECT_TRUE(delivered);
+        EXPECT_FALSE(succeeded);
+        EXPECT_TRUE(engine.ArmouredText.isEmpty());
+    }
+    EXPECT_TRUE(FilesBelow(Docs()).isEmpty());
+}
+
+struct ArmourVariant
+{
+    const char* what;
+    QString (*change)(const QString&);
+    bool opens;
+};
+
+class ArmourVariants : public EngineTest, public ::testing::WithParamInterface<ArmourVariant>
+{
+};
+
+TEST_P(ArmourVariants, OnlyTrailingLineBreaksAreHarmless)
+{
+    TAESCrypt encryptor;
+    encryptor.Password = "pw";
+    encryptor.Message = "A message that is long enough to be split in the middle.";
+    encryptor.BaseFolder = Docs();
+    encryptor.EncryptText();
+    const QString changed = GetParam().change(encryptor.ArmouredText);
+
+    TAESCrypt text;
+    text.Password = "pw";
+    text.ArmouredText = changed;
+    text.BaseFolder = Docs();
+    EXPECT_EQ(RunEngine(text, &TAESCrypt::DecryptText).success, GetParam().opens) << GetParam().what;
+
+    // The same armour as a package file.
+    WriteAll(Path("variant.aes"), changed.toLatin1());
+    TAESCrypt file;
+    EXPECT_EQ(DecryptPackage(file, Path("variant.aes"), "pw").success, GetParam().opens) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArmourVariants,
+    ::testing::Values(ArmourVariant {"unchanged", [](const QString& a) { return a; }, true},
+                      ArmourVariant {"line break at the end", [](const QString& a) { return a + "\r\n"; }, true},
+                      ArmourVariant {"line break inside the type entry",
+                                     [](const QString& a) { return QString(a).insert(16, "\r\n"); }, false},
+                      ArmourVariant {"space at the start", [](const QString& a) { return " " + a; }, false},
+                      ArmourVariant {"byte-order mark at the start",
+                                     [](const QString& a) { return QString::fromLatin1("\xEF\xBB\xBF") + a; }, false}));
+
+TEST_F(EngineTest, FilesPackagePastedAsTextOpensWithAnEmptyMessage)
+{
+    const QString package = Pack({Source("a.txt", "content")}, "hidden message");
+    TAESCrypt engine;
+    engine.Password = "pw";
+    engine.ArmouredText = QString::fromLatin1(ReadAll(package));
+    engine.BaseFolder = Docs();
+    EXPECT_TRUE(RunEngine(engine, &TAESCrypt::DecryptText).success);
+    EXPECT_TRUE(engine.Message.isEmpty());
+}
+
+TEST_F(EngineTest, DecryptTextWithoutPasswordOrTextSucceedsEmpty)
+{
+    TAESCrypt engine;
+    engine.BaseFolder = Docs();
+    const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::DecryptText);
+    EXPECT_TRUE(outcome.success);
+    EXPECT_TRUE(FilesBelow(Docs()).isEmpty());
+}
+
+// --- File packages ----------------------------------------------------------
+
+TEST_F(EngineTest, PackagesOfOneDayAreCounted)
+{
+    const QString file = Source("a.txt", "x");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    for (const QString suffix : {"", "1", "2"}) {
+        EXPECT_EQ(Pack({file}), Packages() + "/U2/" + day + "_U1-U2_msg" + suffix + ".aes");
+    }
+    EXPECT_EQ(Pack({file}, {}, "pw", QString()), Packages() + "/nsu/" + day + "_U1-nsu_msg.aes");
+    EXPECT_EQ(FilesBelow(Packages()).size(), 4); // no temporary file left behind
+}
+
+TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
+{
+    TAESCrypt engine;
+    engine.Password = "pw";
+    engine.Message = "only a message";
+    engine.OutputFolder = Path("packages");
+    engine.OwnUserID = "U1";
+    bool succeeded = false;
+    QString tag;
+    engine.OnResult = [&](TAESCrypt*, bool success, const QString& t) {
+        succeeded = success;
+        tag = t;
+    };
+    engine.EncryptMessageFile();
+    ASSERT_TRUE(succeeded);
+    EXPECT_EQ(tag, TAESCrypt::TagEncryptFiles);
+    EXPECT_EQ(ReadAll(engine.PackagePath), engine.ArmouredText.toLatin1());
+
+    TAESCrypt opener;
+    ASSERT_TRUE(DecryptPackage(opener, engine.PackagePath, "pw").success);
+    EXPECT_EQ(opener.Message, "only a message");
+    EXPECT_EQ(opener.OutputFiles, QStringList {Out() + "/quorvel_msg.txt"});
+}
+
+TEST_F(EngineTest, SameNameTwiceKeepsTheSecondAndAMessageFileNameReplacesTheMessage)
+{
+    const QString package = Pack({Source("same.txt", "first", "one"), Source("same.txt", "second", "two"),
+                                  Source("quorvel_msg.txt", "attached", "three"), Source("empty.bin", "")},
+                                 "the message");
+    TAESCrypt engine;
+    ASSERT_TRUE(DecryptPackage(engine, package, "pw").success);
+    EXPECT_EQ(ReadAll(Out() + "/same.txt"), "second");
+    EXPECT_EQ(ReadAll(Out() + "/quorvel_msg.txt"), "attached");
+    EXPECT_EQ(engine.Message, "the message");
+    EXPECT_TRUE(QFileInfo::exists(Out() + "/empty.bin"));
+    EXPECT_EQ(QFileInfo(Out() + "/empty.bin").size(), 0);
+    EXPECT_EQ(engine.OutputFiles.count(Out() + "/same.txt"), 2);
+    EXPECT_EQ(FilesBelow(Out()), (QStringList {"empty.bin", "quorvel_msg.txt", "same.txt"}));
+}
+
+TEST_F(EngineTest, EmptyMessageWritesNoMessageFile)
+{
+    const QString package = Pack({Source("a.txt", "x")});
+    TAESCrypt engine;
+    ASSERT_TRUE(DecryptPackage(engine, package, "pw").success);
+    EXPECT_TRUE(engine.Message.isEmpty());
+    EXPECT_EQ(FilesBelow(Out()), QStringList {"a.txt"});
+}
+
+TEST_F(EngineTest, SecondOpeningLeavesTheArchivedCopyAlone)
+{
+    const QString package = Pack({Source("a.txt", "x")});
+    TAESCrypt first;
+    ASSERT_TRUE(DecryptPackage(first, package, "pw").success);
+    const QString archived = Docs() + "/Incoming/nsu/" + QFileInfo(package).fileName();
+    WriteAll(archived, "marker");
+    TAESCrypt second;
+    ASSERT_TRUE(DecryptPackage(second, package, "pw").success);
+    EXPECT_EQ(ReadAll(archived), "marker");
+}
+
+TEST_F(EngineTest, MissingFileToPackFailsWithoutLeavingAPackage)
+{
+    TAESCrypt engine;
+    engine.Password = "pw";
+    engine.FilesToEncrypt = {Source("a.txt", "x"), Path("src/missing.txt")};
+    engine.OutputFolder = Out();
+    engine.OwnUserID = "U1";
+    const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::EncryptFiles);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.deliveries, 1);
+    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+}
+
+TEST_F(EngineTest, EncryptFilesWithoutPasswordOrFilesReportsFailure)
+{
+    TAESCrypt engine;
+    engine.FilesToEncrypt = {Source("a.txt", "x")};
+    engine.OutputFolder = Out();
+    EXPECT_FALSE(RunEngine(engine, &TAESCrypt::EncryptFiles).success);
+    TAESCrypt noFiles;
+    noFiles.Password = "pw";
+    noFiles.OutputFolder = Out();
+    EXPECT_FALSE(RunEngine(noFiles, &TAESCrypt::EncryptFiles).success);
+}
+
+TEST_F(EngineTest, DecryptFileNeedsAPackageAndARealOutputFolder)
+{
+    const QString package = Pack({Source("a.txt", "x")});
+    TAESCrypt noFolder;
+    noFolder.Password = "pw";
+    noFolder.InputPackage = package;
+    noFolder.BaseFolder = Docs();
+    EngineOutcome outcome = RunEngine(noFolder, &TAESCrypt::DecryptFile);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.noticeBeforeResult);
+
+    TAESCrypt noPackage;
+    outcome = DecryptPackage(noPackage, Path("nothing.aes"), "pw");
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.noticeBeforeResult);
+    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+}
+
+TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
+{
+    const QStringList names
+        = {"../up.txt", "sub/dir/deep.txt", "C:\\Windows\\win.txt", "..", "", "/etc/abs.txt", "ok.txt"};
+    TScwVarFiler container;
+    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    QByteArray list = Bom;
+    for (int i = 0; i < names.size(); ++i) {
+        addStream(container, QByteArray::number(i), "data " + QByteArray::number(i));
+        list += names.at(i).toUtf8() + "\r\n";
+    }
+    addStream(container, "files", list);
+    TAESCrypt engine;
+    const EngineOutcome outcome = DecryptPackage(engine, Craft(container), "pw");
+    EXPECT_FALSE(outcome.success); // ".." and "" cannot be written
+    EXPECT_EQ(FilesBelow(Out()), (QStringList {"abs.txt", "deep.txt", "ok.txt", "up.txt", "win.txt"}));
+    EXPECT_EQ(ReadAll(Out() + "/ok.txt"), "data 6");
+    EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/up.txt"));
+    EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming")); // no archive copy after a failure
+}
+
+TEST_F(EngineTest, OddContainersStillOpenSensibly)
+{
+    TScwVarFiler container;
+    container.WriteValue(QVariant::fromValue<uchar>(3), "TYPE");
+    addStream(container, "1", "second"); // entries in any order
+    addStream(container, "0", "first");
+    addStream(container, "0", "duplicate"); // only the first entry of a name counts
+    addStream(container, "07", "not an index");
+    addStream(container, "files", Bom + QByteArray("a\nb\rc\r\n"));
+    TAESCrypt engine;
+    ASSERT_TRUE(DecryptPackage(engine, Craft(container), "pw").success);
+    EXPECT_EQ(ReadAll(Out() + "/a"), "first");
+    EXPECT_EQ(ReadAll(Out() + "/b"), "second");
+    EXPECT_EQ(ReadAll(Out() + "/c"), ""); // listed but absent: an empty file
+    EXPECT_EQ(FilesBelow(Out()), (QStringList {"a", "b", "c"}));
+}
+
+TEST_F(EngineTest, TypeThatDoesNotConvertFails)
+{
+    TScwVarFiler container;
+    container.WriteValue(QString("x"), "msg");
+    QByteArray bytes = TScwVarFiler::EntryHeader("type", ValueTypeUInt8, 1) + "x";
+    TScwVarFiler odd;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    odd.LoadFromStream(buffer);
+    TAESCrypt engine;
+    EXPECT_FALSE(DecryptPackage(engine, Craft(odd), "pw").success);
+    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+}
+
+TEST_F(EngineTest, ReceiverMayDestroyTheEngineInsideTheResult)
+{
+    const QString package = Pack({Source("a.txt", "x")});
+    auto* engine = new TAESCrypt;
+    engine->Password = "pw";
+    engine->InputPackage = package;
+    engine->OutputFolder = Out();
+    engine->BaseFolder = Docs();
+    int deliveries = 0;
+    QEventLoop loop;
+    engine->OnResult = [&](TAESCrypt* sender, bool, const QString&) {
+        ++deliveries;
+        delete sender;
+        loop.quit();
+    };
+    engine->DecryptFile();
+    loop.exec();
+    WorkerThreads::JoinAll();
+    EXPECT_EQ(deliveries, 1);
+}
+
+TEST_F(EngineTest, ProgressReachesTheTotal)
+{
+    TAESCrypt engine;
+    engine.Password = "pw";
+    engine.FilesToEncrypt = {Source("big.bin", QByteArray(9 * 1024 * 1024, 'z'))};
+    engine.OutputFolder = Out();
+    engine.OwnUserID = "U1";
+    qint64 lastDone = -1, lastTotal = 0;
+    engine.OnProgress = [&](qint64 done, qint64 total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    };
+    ASSERT_TRUE(RunEngine(engine, &TAESCrypt::EncryptFiles).success);
+    EXPECT_GT(lastTotal, 9 * 1024 * 1024);
+    EXPECT_LE(lastDone, lastTotal);
+}
+
+TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"../x", "x"},
+        {"a/b/c", "c"},
+        {"a\\b", "b"},
+        {"C:\\x\\y", "y"},
+        {"C:z", "z"},
+        {"..", ""},
+        {".", ""},
+        {"dir/", ""},
+        {"bad\nname", ""},
+        {"ü ß.jpg", "ü ß.jpg"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(SafeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
+    }
+    EXPECT_EQ(SafeIdComponent("../evil"), ".._evil");
+    EXPECT_EQ(SafeIdComponent(".."), "__");
+}
