@@ -122,11 +122,76 @@ void TemporaryOutputFile::Discard()
     m_committed = true;
 }
 
+// --- BackgroundWriter -----------------------------------------------------
+
+BackgroundWriter::BackgroundWriter(QIODevice& out)
+    : m_out(out)
+    , m_thread([this] { Run(); })
+{
+}
+
+BackgroundWriter::~BackgroundWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void BackgroundWriter::Run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_closing || !m_pending.empty(); });
+        if (m_pending.empty()) {
+            return;
+        }
+        QByteArray buffer = std::move(m_pending.front());
+        m_pending.pop_front();
+        const bool failed = m_failed;
+        lock.unlock();
+        const bool written = failed || m_out.write(buffer) == buffer.size();
+        buffer.resize(0);
+        lock.lock();
+        m_failed = m_failed || !written;
+        m_spare.push_back(std::move(buffer));
+        m_changed.notify_all();
+    }
+}
+
+QByteArray BackgroundWriter::Submit(QByteArray&& buffer)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_pending.size() < 2 || m_failed; });
+    if (m_failed) {
+        throw std::runtime_error("Cannot write the package");
+    }
+    m_pending.push_back(std::move(buffer));
+    m_changed.notify_all();
+    if (m_spare.empty()) {
+        return {};
+    }
+    QByteArray next = std::move(m_spare.front());
+    m_spare.pop_front();
+    return next;
+}
+
+void BackgroundWriter::Finish()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_pending.empty(); });
+    if (m_failed) {
+        throw std::runtime_error("Cannot write the package");
+    }
+}
+
 // --- ArmourWriter ---------------------------------------------------------
 
 ArmourWriter::ArmourWriter(QIODevice& out, TPasswordCodec& codec)
-    : m_out(out)
-    , m_codec(codec)
+    : m_codec(codec)
+    , m_writer(out)
 {
     m_armour.reserve(ArmourFlushSize + ArmourFlushSize / 2);
 }
@@ -164,16 +229,17 @@ void ArmourWriter::Flush(bool force)
     if (m_armour.isEmpty() || (!force && m_armour.size() < ArmourFlushSize)) {
         return;
     }
-    if (m_out.write(m_armour) != m_armour.size()) {
-        throw std::runtime_error("Cannot write the package");
+    m_armour = m_writer.Submit(std::move(m_armour));
+    if (m_armour.capacity() < ArmourFlushSize) {
+        m_armour.reserve(ArmourFlushSize + ArmourFlushSize / 2);
     }
-    m_armour.resize(0);
 }
 
 void ArmourWriter::Finish()
 {
     m_encoder.Finish(m_armour);
     Flush(true);
+    m_writer.Finish();
 }
 
 // --- PackageReader --------------------------------------------------------

@@ -8,7 +8,11 @@
 #include <QSet>
 #include <QString>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <optional>
 
@@ -44,6 +48,35 @@ private:
     bool m_committed = false;
 };
 
+// Writes buffers to a device on a thread of its own, so that encrypting and
+// encoding the next buffer overlaps with the kernel copying the previous one.
+class BackgroundWriter
+{
+public:
+    explicit BackgroundWriter(QIODevice& out);
+    ~BackgroundWriter();
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Queues a buffer (waiting while two are pending) and returns an empty
+    // buffer to fill next. Throws when an earlier write failed.
+    QByteArray Submit(QByteArray&& buffer);
+    // Waits until everything is written; throws when a write failed.
+    void Finish();
+
+private:
+    void Run();
+
+    QIODevice& m_out;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_pending;
+    std::deque<QByteArray> m_spare;
+    bool m_closing = false;
+    bool m_failed = false;
+    std::thread m_thread;
+};
+
 // Encrypts a plaintext fed in pieces and writes its armoured form.
 class ArmourWriter
 {
@@ -57,12 +90,12 @@ public:
 private:
     void Flush(bool force);
 
-    QIODevice& m_out;
     TPasswordCodec& m_codec;
     std::unique_ptr<OfbStream> m_cipher;
     Base64StreamEncoder m_encoder;
     QByteArray m_cipherText;
     QByteArray m_armour;
+    BackgroundWriter m_writer;
 };
 
 // Reads a package file piece by piece: armour, cipher and container are

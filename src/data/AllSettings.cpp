@@ -1,0 +1,351 @@
+#include "AllSettings.h"
+
+#include "IniFile.h"
+#include "knownfolders.h"
+#include "languagedb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+namespace quorvel::data {
+namespace {
+
+const QString kSettingsFileName = QStringLiteral("localsettings.ini");
+const QString kLanguageFileName = QStringLiteral("language.db");
+const QString kApp = QStringLiteral("App");
+const QString kUser = QStringLiteral("User");
+
+// Two language versions count as equal when they differ by no more than 0.002.
+constexpr qint64 kLanguageVersionTolerance = 20;
+
+QString joined(const QString& folder, const QString& name)
+{
+    return QDir::cleanPath(folder + '/' + name);
+}
+
+void makeFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw SettingsError(QStringLiteral("cannot create folder %1").arg(folder));
+}
+
+// Blanks and control characters at both ends do not count.
+QString trimmedText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// "langv" is written with a full stop so that a settings file carried to a computer with another locale still
+// reads; a decimal comma written elsewhere is accepted too.
+std::optional<qint64> parseLanguageVersion(QString text)
+{
+    text.replace(',', '.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return std::llround(value * 10000.0);
+}
+
+QString formatLanguageVersion(qint64 version)
+{
+    const QString sign = version < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = version < 0 ? -version : version;
+    QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+    while (fraction.endsWith('0'))
+        fraction.chop(1);
+    const QString whole = sign + QString::number(magnitude / 10000);
+    return fraction.isEmpty() ? whole : whole + '.' + fraction;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// TProgrammPaths
+
+void TProgrammPaths::SetupFolders(const QString& root, bool portable)
+{
+    QString documents;
+    QString settingsFolder;
+    QStringList toCreate;
+    if (portable) {
+        const QString base = QDir::cleanPath(root);
+        settingsFolder = joined(base, QStringLiteral("Settings"));
+        documents = joined(base, QStringLiteral("Documents"));
+        toCreate << base << settingsFolder;
+    } else {
+        // A relative root would depend on the working folder; it counts as no root at all.
+        const bool useDefault = trimmedText(root).isEmpty() || QDir::isRelativePath(root);
+        documents = useDefault ? joined(m_folders.documentsFolder(), QStringLiteral("Quorvel")) : QDir::cleanPath(root);
+        settingsFolder = joined(m_folders.appDataFolder(), QStringLiteral("Quorvel/Settings"));
+        toCreate << documents;
+    }
+    const QString backup = joined(documents, QStringLiteral("Backup"));
+    const QString decrypted = joined(documents, QStringLiteral("Decrypted"));
+    const QString encrypted = joined(documents, QStringLiteral("Encrypted"));
+    const QString exportDb = joined(documents, QStringLiteral("ExportDB"));
+    const QString incoming = joined(documents, QStringLiteral("Incoming"));
+    const QString temp = joined(documents, QStringLiteral("Temp"));
+    toCreate << backup << decrypted << encrypted << exportDb << incoming << temp;
+    for (const QString& folder : std::as_const(toCreate))
+        makeFolder(folder);
+    // Desktop search indexers on Linux have no per-folder "not content indexed" attribute to set on Temp.
+
+    m_documentsDir = documents;
+    m_backupDir = backup;
+    m_decryptedDir = decrypted;
+    m_encryptedDir = encrypted;
+    m_exportDbDir = exportDb;
+    m_incomingDir = incoming;
+    m_tempDir = temp;
+    m_settingsFile = joined(settingsFolder, kSettingsFileName);
+    m_companyDb = joined(settingsFolder, QStringLiteral("company.db"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// QuorvelSettings
+
+QuorvelSettings::QuorvelSettings(Tlang& lang, const platform::IKnownFolders& folders, ISettingsView* view)
+    : m_lang(lang)
+    , m_folders(folders)
+    , m_view(view ? *view : m_silentView)
+    , m_paths(folders)
+{
+    m_lang.setOpenDatabaseHandler([this] { OpenLanguageDatabase(); });
+    m_lang.setLookupFailedHandler([this] { LoadSettings(); });
+}
+
+QuorvelSettings::~QuorvelSettings()
+{
+    m_lang.setOpenDatabaseHandler({});
+    m_lang.setLookupFailedHandler({});
+}
+
+QString QuorvelSettings::PortableSettingsFolder() const
+{
+    return joined(m_folders.programFolder(), QStringLiteral("Settings"));
+}
+
+QString QuorvelSettings::InstalledSettingsFolder() const
+{
+    return joined(m_folders.appDataFolder(), QStringLiteral("Quorvel/Settings"));
+}
+
+void QuorvelSettings::ensureLanguageDatabase(const QString& settingsFolder)
+{
+    const QString file = joined(settingsFolder, kLanguageFileName);
+    if (QFileInfo::exists(file))
+        return;
+    m_lang.setDatabaseFile(file);
+    m_lang.CreateLanguageDatabase();
+}
+
+bool QuorvelSettings::LoadSettings()
+{
+    bool found = false;
+    const QString portableFile = joined(PortableSettingsFolder(), kSettingsFileName);
+    if (QFileInfo::exists(portableFile)) {
+        m_paths.SetupFolders(m_folders.programFolder(), true);
+        ensureLanguageDatabase(PortableSettingsFolder());
+        found = ReadSettingsFile(portableFile);
+    }
+    m_portable = false;
+    m_lang.Conn_languages().close();
+
+    if (found) {
+        m_portable = true;
+    } else {
+        const QString installedFile = joined(InstalledSettingsFolder(), kSettingsFileName);
+        if (QFileInfo::exists(installedFile)) {
+            m_paths.SetupFolders(QString(), false);
+            // The installed file itself, even when a portable file without a complete identity is present.
+            found = ReadSettingsFile(installedFile);
+            ensureLanguageDatabase(InstalledSettingsFolder());
+        }
+    }
+
+    if (found) {
+        m_lang.Conn_languages().close();
+        OpenLanguageDatabase();
+    } else {
+        // First run: the first-run screen needs the language list even when a language file survived.
+        makeFolder(InstalledSettingsFolder());
+        ensureLanguageDatabase(InstalledSettingsFolder());
+        OpenLanguageDatabase();
+        fillLanguageBoxes();
+        m_view.selectLanguage(LanguageBox::FirstRun, QStringLiteral("english"));
+    }
+    return found;
+}
+
+bool QuorvelSettings::ReadSettingsFile()
+{
+    const QString portableFile = joined(PortableSettingsFolder(), kSettingsFileName);
+    if (QFileInfo::exists(portableFile))
+        return ReadSettingsFile(portableFile);
+    return ReadSettingsFile(joined(InstalledSettingsFolder(), kSettingsFileName));
+}
+
+bool QuorvelSettings::ReadSettingsFile(const QString& file)
+{
+    m_view.setCopyToPcVisible(false);
+    const std::optional<IniFile> ini = IniFile::read(file);
+    if (!ini)
+        return false;
+
+    const QString firstName = ini->value(kUser, QStringLiteral("Firstname"));
+    const QString lastName = ini->value(kUser, QStringLiteral("Lastname"));
+    const QString email = ini->value(kUser, QStringLiteral("Email"));
+    const bool portable = ini->boolValue(kApp, QStringLiteral("USB"), false);
+    m_language = ini->value(kApp, QStringLiteral("language"), QStringLiteral("english"));
+    m_deleteAtStartup = ini->boolValue(kApp, QStringLiteral("DeleteAtStartup"), false);
+    m_deleteAtExit = ini->boolValue(kApp, QStringLiteral("DeleteAtExit"), false);
+
+    if (portable) {
+        m_paths.SetupFolders(m_folders.programFolder(), true);
+        // A portable copy on a computer without an installed copy offers to install one.
+        if (!QFileInfo::exists(joined(InstalledSettingsFolder(), kSettingsFileName)))
+            m_view.setCopyToPcVisible(true);
+    } else if (ini->contains(kApp, QStringLiteral("Root"))) {
+        m_paths.SetupFolders(ini->value(kApp, QStringLiteral("Root")), false);
+    }
+
+    OpenLanguageDatabase();
+
+    if (ini->contains(kApp, QStringLiteral("langv"))) {
+        if (const auto version = parseLanguageVersion(ini->value(kApp, QStringLiteral("langv"))))
+            m_languageVersion = *version;
+    }
+
+    bool complete = false;
+    if (!trimmedText(firstName).isEmpty() && !trimmedText(lastName).isEmpty() && !trimmedText(email).isEmpty()) {
+        m_user.SetFirstName(firstName);
+        m_user.SetLastName(lastName);
+        m_user.SetEmail(email);
+        m_portable = portable;
+        m_view.showIdentity(firstName, lastName, email, portable);
+        m_view.showDocumentsFolder(m_paths.DocumentsDir());
+        complete = true;
+    }
+    m_view.selectLanguage(LanguageBox::FirstRun, m_language);
+    return complete;
+}
+
+void QuorvelSettings::SaveSettings()
+{
+    const QString folder = m_portable ? PortableSettingsFolder() : InstalledSettingsFolder();
+    makeFolder(folder);
+    const QString file = joined(folder, kSettingsFileName);
+    m_paths.SetSettingsFile(file);
+
+    QList<IniEntry> entries {
+        {kApp, QStringLiteral("language"), m_language},
+        {kApp, QStringLiteral("USB"), boolText(m_portable)},
+        {kApp, QStringLiteral("Vers"), m_version},
+        {kApp, QStringLiteral("Date"), m_buildDate},
+        {kApp, QStringLiteral("langv"), formatLanguageVersion(m_languageVersion)},
+    };
+    if (!m_portable)
+        entries.append({kApp, QStringLiteral("Root"), m_paths.DocumentsDir()});
+    entries.append({
+        {kApp, QStringLiteral("DeleteAtStartup"), boolText(m_deleteAtStartup)},
+        {kApp, QStringLiteral("DeleteAtExit"), boolText(m_deleteAtExit)},
+        {kUser, QStringLiteral("Firstname"), m_user.FirstName()},
+        {kUser, QStringLiteral("Lastname"), m_user.LastName()},
+        {kUser, QStringLiteral("Email"), m_user.Email()},
+    });
+    try {
+        writeIniFile(file, entries);
+    } catch (const IniError& error) {
+        throw SettingsError(QString::fromUtf8(error.what()));
+    }
+}
+
+void QuorvelSettings::fillLanguageBoxes()
+{
+    m_view.setLanguageList(m_lang.FillLanguageList());
+}
+
+void QuorvelSettings::OpenLanguageDatabase()
+{
+    m_lang.Conn_languages().close();
+    m_view.selectLanguage(LanguageBox::FirstRun, QString());
+    m_view.selectLanguage(LanguageBox::Settings, QString());
+
+    for (const QString& folder : {PortableSettingsFolder(), InstalledSettingsFolder()}) {
+        const QString file = joined(folder, kLanguageFileName);
+        if (QFileInfo::exists(file)) {
+            m_lang.setDatabaseFile(file);
+            fillLanguageBoxes();
+            return;
+        }
+    }
+
+    QDir().mkpath(InstalledSettingsFolder());
+    m_lang.setDatabaseFile(joined(InstalledSettingsFolder(), kLanguageFileName));
+    if (m_lang.CreateLanguageDatabase()) {
+        fillLanguageBoxes();
+        m_view.selectLanguage(LanguageBox::FirstRun, m_language);
+        m_view.selectLanguage(LanguageBox::Settings, m_language);
+        m_view.applyLanguage();
+    }
+}
+
+bool QuorvelSettings::LanguageDataOutdated() const
+{
+    return std::abs(m_languageVersion - kBuiltInLanguageVersion) > kLanguageVersionTolerance;
+}
+
+void QuorvelSettings::UpdateLanguageData()
+{
+    m_lang.CreateLanguageDatabase();
+    m_languageVersion = kBuiltInLanguageVersion;
+    SaveSettings();
+    OpenLanguageDatabase();
+}
+
+bool QuorvelSettings::IsValidUserId(const QString& userId)
+{
+    // Blank ! " # $ % & ' ( ) * , . / : ; @ [ ] ^ |
+    static const QString forbidden = QStringLiteral(" !\"#$%&'()*,./:;@[]^|");
+    for (const QChar c : userId) {
+        if (forbidden.contains(c))
+            return false;
+    }
+    return !trimmedText(userId).isEmpty();
+}
+
+void QuorvelSettings::SetOrganisationValues(const QString& company, const QString& userId, const QString& companyKey,
+                                            const QString& serviceKey, const QString& serviceKeyCaption)
+{
+    m_user.m_company = company;
+    m_user.m_userId = userId;
+    m_deployment.company = company;
+    m_deployment.userId = userId;
+    m_deployment.companyKey = companyKey;
+    m_deployment.serviceKey = serviceKey;
+    m_deployment.serviceKeyCaption = serviceKeyCaption;
+}
+
+void QuorvelSettings::ApplyDeployment(const DeploymentConfig& config)
+{
+    m_deployment = config;
+    SetOrganisationValues(config.company, config.userId, config.companyKey, config.serviceKey,
+                          config.serviceKeyCaption);
+}
+
+} // namespace quorvel::data

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Deployment.h"
+#include "SettingsView.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace quorvel::platform {
+class IKnownFolders;
+}
+
+namespace quorvel::data {
+
+class QuorvelSettings;
+class Tlang;
+
+class SettingsError : public std::runtime_error
+{
+public:
+    explicit SettingsError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The user's identity: names and e-mail as entered, company and user ID from the organisation values.
+class TProgrammUser
+{
+public:
+    QString FirstName() const { return m_firstName; }
+    QString LastName() const { return m_lastName; }
+    QString Email() const { return m_email; }
+    QString Company() const { return m_company; }
+    QString UserId() const { return m_userId; }
+
+    void SetFirstName(const QString& value) { m_firstName = value; }
+    void SetLastName(const QString& value) { m_lastName = value; }
+    void SetEmail(const QString& value) { m_email = value; }
+
+private:
+    friend class QuorvelSettings;
+    QString m_firstName;
+    QString m_lastName;
+    QString m_email;
+    QString m_company;
+    QString m_userId;
+};
+
+// The folder set of one layout; absolute paths with '/' separators and no trailing separator.
+class TProgrammPaths
+{
+public:
+    explicit TProgrammPaths(const platform::IKnownFolders& folders)
+        : m_folders(folders)
+    {
+    }
+
+    // Installed layout: root is the documents root (empty: documents folder/Quorvel), settings go to the
+    // application-data folder. Portable layout: root is the program folder holding "Settings" and "Documents".
+    // Creates the folders; throws SettingsError when one cannot be created. Leaves ContactsDb alone.
+    void SetupFolders(const QString& root, bool portable);
+
+    QString DocumentsDir() const { return m_documentsDir; }
+    QString BackupDir() const { return m_backupDir; }
+    QString DecryptedDir() const { return m_decryptedDir; }
+    QString EncryptedDir() const { return m_encryptedDir; }
+    QString ExportDbDir() const { return m_exportDbDir; }
+    QString IncomingDir() const { return m_incomingDir; }
+    QString TempDir() const { return m_tempDir; }
+    QString SettingsFile() const { return m_settingsFile; }
+    QString CompanyDb() const { return m_companyDb; }
+    QString ContactsDb() const { return m_contactsDb; }
+
+    void SetSettingsFile(const QString& value) { m_settingsFile = value; }
+    void SetCompanyDb(const QString& value) { m_companyDb = value; }
+    void SetContactsDb(const QString& value) { m_contactsDb = value; }
+
+private:
+    const platform::IKnownFolders& m_folders;
+    QString m_documentsDir;
+    QString m_backupDir;
+    QString m_decryptedDir;
+    QString m_encryptedDir;
+    QString m_exportDbDir;
+    QString m_incomingDir;
+    QString m_tempDir;
+    QString m_settingsFile;
+    QString m_companyDb;
+    QString m_contactsDb;
+};
+
+// The one settings object: layout, identity, language, wipe flags, organisation values and deployment
+// configuration, kept in "localsettings.ini" (organisation values and deployment configuration never are).
+class QuorvelSettings
+{
+public:
+    // Version of the language content this build carries, times 10000.
+    static constexpr qint64 kBuiltInLanguageVersion = 23000;
+
+    // The view receives what the window has to show; null shows nothing. Installs itself as the recovery of the
+    // language lookup for its lifetime.
+    QuorvelSettings(Tlang& lang, const platform::IKnownFolders& folders, ISettingsView* view = nullptr);
+    ~QuorvelSettings();
+    QuorvelSettings(const QuorvelSettings&) = delete;
+    QuorvelSettings& operator=(const QuorvelSettings&) = delete;
+
+    TProgrammPaths& Paths() { return m_paths; }
+    const TProgrammPaths& Paths() const { return m_paths; }
+    TProgrammUser& User() { return m_user; }
+    const TProgrammUser& User() const { return m_user; }
+
+    // Finds the settings (portable copy first, then installed), sets up the folders and reads the file; true when
+    // settings with a complete identity were found. Afterwards a language database exists.
+    bool LoadSettings();
+    // Reads the portable settings file if there is one, else the installed one.
+    bool ReadSettingsFile();
+    // Reads this settings file into the object; true when it holds a complete identity.
+    bool ReadSettingsFile(const QString& file);
+    // Writes "localsettings.ini" into the settings folder of the current layout; throws SettingsError.
+    void SaveSettings();
+    // Chooses the language database (portable, installed, else a new installed one) and fills the language boxes.
+    void OpenLanguageDatabase();
+
+    // Whether the language database is older or newer than the content of this build.
+    bool LanguageDataOutdated() const;
+    // Rebuilds the current language database, records the built-in version, saves and re-opens the database.
+    void UpdateLanguageData();
+
+    static bool IsValidUserId(const QString& userId);
+
+    void SetOrganisationValues(const QString& company, const QString& userId, const QString& companyKey,
+                               const QString& serviceKey, const QString& serviceKeyCaption);
+    // Takes organisation values, built-in contact passwords and maker addresses from the deployment file.
+    void ApplyDeployment(const DeploymentConfig& config);
+
+    QString Language() const { return m_language; }
+    qint64 LanguageVersion() const { return m_languageVersion; }
+    bool Portable() const { return m_portable; }
+    bool DeleteAtStartup() const { return m_deleteAtStartup; }
+    bool DeleteAtExit() const { return m_deleteAtExit; }
+    QString Version() const { return m_version; }
+    QString BuildDate() const { return m_buildDate; }
+    QString CompanyKey() const { return m_deployment.companyKey; }
+    QString ServiceKey() const { return m_deployment.serviceKey; }
+    QString ServiceKeyCaption() const { return m_deployment.serviceKeyCaption; }
+    QString GlobalTestKey() const { return m_deployment.globalTestKey; }
+    QString ResetContactKey() const { return m_deployment.resetContactKey; }
+    QString MakerWeb() const { return m_deployment.makerWeb; }
+    QString MakerMail() const { return m_deployment.makerMail; }
+    QString UpdateServer() const { return m_deployment.updateServer; }
+
+    void SetLanguage(const QString& value) { m_language = value; }
+    void SetLanguageVersion(qint64 value) { m_languageVersion = value; }
+    void SetPortable(bool value) { m_portable = value; }
+    void SetDeleteAtStartup(bool value) { m_deleteAtStartup = value; }
+    void SetDeleteAtExit(bool value) { m_deleteAtExit = value; }
+    void SetVersion(const QString& value) { m_version = value; }
+    void SetBuildDate(const QString& value) { m_buildDate = value; }
+
+    // Layout folders and files, derived from the known folders.
+    QString PortableSettingsFolder() const;
+    QString InstalledSettingsFolder() const;
+
+private:
+    void ensureLanguageDatabase(const QString& settingsFolder);
+    void fillLanguageBoxes();
+
+    Tlang& m_lang;
+    const platform::IKnownFolders& m_folders;
+    ISettingsView m_silentView;
+    ISettingsView& m_view;
+    TProgrammPaths m_paths;
+    TProgrammUser m_user;
+    DeploymentConfig m_deployment;
+
+    QString m_buildDate = QStringLiteral("2022-05-04");
+    QString m_version = QStringLiteral("2.3.0.2");
+    QString m_language = QStringLiteral("english");
+    qint64 m_languageVersion = 0;
+    bool m_portable = false;
+    bool m_deleteAtStartup = false;
+    bool m_deleteAtExit = false;
+};
+
+} // namespace quorvel::data

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::platform {
+class IKnownFolders;
+}
+
+namespace quorvel::data {
+
+// What a deployment configures once for all its users, read from "organisation.ini":
+//
+//   [Organisation]   Company, UserId, CompanyKey, ServiceKey, ServiceKeyCaption   (all empty when absent)
+//   [Contacts]       GlobalTestKey        password of the built-in test contact every installation shares
+//                    ResetContactKey      password of the starting contact of a freshly reset contact database
+//   [Maker]          Web, Mail, UpdateServer   addresses shown on the about page and used for the update page
+//
+// The file is looked for beside the program, then in the portable settings folder beside the program, then in the
+// installed settings folder; the first one found is used. A missing file or key gives the defaults below.
+struct DeploymentConfig
+{
+    QString company;
+    QString userId;
+    QString companyKey;
+    QString serviceKey;
+    QString serviceKeyCaption;
+
+    QString globalTestKey = QStringLiteral("Zq4!mK8-tP=w3#Lr7*vN2%hB9+cX5-jD6,yTa");
+    QString resetContactKey = QStringLiteral("pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
+
+    QString makerWeb = QStringLiteral("https://quorvel.example");
+    QString makerMail = QStringLiteral("support@quorvel.example");
+    QString updateServer = QStringLiteral("https://quorvel.example");
+
+    static DeploymentConfig fromFile(const QString& path);
+    static DeploymentConfig load(const platform::IKnownFolders& folders);
+    // The path load() reads, or empty when there is none.
+    static QString locate(const platform::IKnownFolders& folders);
+};
+
+} // namespace quorvel::data

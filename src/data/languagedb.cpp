@@ -1,0 +1,143 @@
+#include "languagedb.h"
+
+#include <QFile>
+
+namespace quorvel::data {
+namespace {
+
+const QString kFallbackLanguage = QStringLiteral("english");
+
+// An identifier in double quotes, inner quotes doubled, so no name can end the identifier early.
+QString quotedIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
+}
+
+} // namespace
+
+Tlang::Tlang()
+    : m_connection(QStringList {"DriverID=SQLite", "StringFormat=Unicode", "LockingMode=Normal", "ForeignKeys=Off"})
+{
+}
+
+void Tlang::setDatabaseFile(const QString& file)
+{
+    m_connection.setDatabase(file);
+}
+
+QStringList Tlang::scriptNames()
+{
+    return {"createTables.sql", "languages.sql", "english.sql", "deutsch.sql",
+            "italiano.sql",     "russisch.sql",  "espanol.sql"};
+}
+
+// Texts that span lines carry CR LF line breaks whatever line endings the source checkout uses.
+QString Tlang::scriptText(const QString& name)
+{
+    QFile file(QStringLiteral(":/languages/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    for (QString& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString Tlang::GetText(const QString& language, const QString& number)
+{
+    if (m_connection.database().isEmpty() && m_openDatabase)
+        m_openDatabase();
+    try {
+        if (const auto text = lookUp(language, number))
+            return *text;
+        return lookUp(kFallbackLanguage, number).value_or(QString());
+    } catch (const DbError&) {
+        recoverFromLookupError();
+        return {};
+    }
+}
+
+// The language name comes from the settings file, so it becomes a table name only after it matched a row of the
+// languages table, and then only as a quoted identifier.
+std::optional<QString> Tlang::lookUp(const QString& language, const QString& number)
+{
+    DbQuery known(m_connection, QStringLiteral("SELECT Language FROM languages WHERE Language = :name"));
+    known.bindText(QStringLiteral(":name"), language);
+    known.open();
+    if (known.rowCount() == 0)
+        throw DbError(QStringLiteral("unknown language: ") + language);
+
+    DbQuery query(m_connection, QStringLiteral("SELECT text FROM %1 WHERE id = :id").arg(quotedIdentifier(language)));
+    query.bindText(QStringLiteral(":id"), number);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return query.fieldText(QStringLiteral("text"));
+}
+
+// Recovery may re-apply the texts, which calls back into GetText; a second failure meanwhile must not recurse.
+// A lookup only ever answers with a text, so a failing recovery is not passed on.
+void Tlang::recoverFromLookupError()
+{
+    if (m_recovering || !m_lookupFailed)
+        return;
+    m_recovering = true;
+    try {
+        m_lookupFailed();
+    } catch (const std::exception&) {
+        // the empty text is the answer either way
+    }
+    m_recovering = false;
+}
+
+bool Tlang::CreateLanguageDatabase()
+{
+    m_connection.close();
+    const QString file = m_connection.database();
+    if (!file.isEmpty() && file != u":memory:" && QFile::exists(file))
+        QFile::remove(file);
+
+    bool allRan = true;
+    for (const QString& name : scriptNames()) {
+        QString script = scriptText(name);
+        script.remove('"');
+        // One transaction per script: fast (one sync instead of one per text), and a failing script leaves
+        // nothing half-inserted while the others still run.
+        try {
+            if (script.isEmpty())
+                throw DbError(QStringLiteral("missing built-in script ") + name);
+            m_connection.execute(QStringLiteral("BEGIN"));
+            m_connection.execute(script);
+            m_connection.execute(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            allRan = false;
+            try {
+                if (m_connection.isOpen())
+                    m_connection.execute(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+                // nothing was left to roll back
+            }
+        }
+    }
+    return allRan;
+}
+
+QStringList Tlang::FillLanguageList()
+{
+    QStringList languages;
+    try {
+        DbQuery query(m_connection, QStringLiteral("SELECT * FROM languages ORDER BY Language"));
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            languages << query.fieldText(QStringLiteral("Language"));
+    } catch (const DbError&) {
+        // the list stays as far as it got
+    }
+    return languages;
+}
+
+} // namespace quorvel::data

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel::data {
+
+// The language texts: every visible text is fetched by number from "language.db", a plain SQLite file that is a
+// cache of the seven SQL scripts built into the program and is rebuilt from them whenever needed.
+class Tlang
+{
+public:
+    Tlang();
+
+    DbConnection& Conn_languages() { return m_connection; }
+    // Points the connection at a language file (an empty name means none yet); closes it first.
+    void setDatabaseFile(const QString& file);
+    QString databaseFile() const { return m_connection.database(); }
+
+    // The text with this number in the given language, else the English one, else the empty text. Any database
+    // error (a language without a table, a damaged file) asks for recovery and gives the empty text.
+    QString GetText(const QString& language, const QString& number);
+    QString GetText(const QString& language, int number) { return GetText(language, QString::number(number)); }
+
+    // Rebuilds the file the connection points at from the built-in scripts; true when every script ran.
+    bool CreateLanguageDatabase();
+
+    // The language names in byte order of their UTF-8 text; as far as it got when an error occurs.
+    QStringList FillLanguageList();
+
+    // Installed by the settings object: choosing the file when none is set, and reloading the settings after a
+    // failed lookup.
+    void setOpenDatabaseHandler(std::function<void()> handler) { m_openDatabase = std::move(handler); }
+    void setLookupFailedHandler(std::function<void()> handler) { m_lookupFailed = std::move(handler); }
+
+    // The seven scripts in their order of use, as built into the program.
+    static QStringList scriptNames();
+    static QString scriptText(const QString& name);
+
+private:
+    std::optional<QString> lookUp(const QString& language, const QString& number);
+    void recoverFromLookupError();
+
+    DbConnection m_connection;
+    std::function<void()> m_openDatabase;
+    std::function<void()> m_lookupFailed;
+    bool m_recovering = false;
+};
+
+} // namespace quorvel::data

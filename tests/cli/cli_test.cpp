@@ -1,0 +1,494 @@
+// Runs the built command-line program as a child process: golden vectors,
+// round trips, usage errors, password sources and wiping.
+#include "TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int ProcessTimeoutMs = 120000;
+const QString WrongPassword = QStringLiteral("not the password");
+
+struct ExpectedFile
+{
+    QString name;
+    QByteArray sha256;
+    qint64 size = 0;
+};
+
+struct VectorCase
+{
+    QString file;
+    bool isText = false;
+    QString password;
+    int type = 0;
+    QString message;
+    QByteArray imgSha256;
+    std::vector<ExpectedFile> files;
+};
+
+void PrintTo(const VectorCase& vector, std::ostream* os)
+{
+    *os << vector.file.toStdString();
+}
+
+QString vectorPath(const QString& file)
+{
+    return QDir(quorvel::test::vectorsDir()).filePath(file);
+}
+
+std::vector<VectorCase> loadVectors()
+{
+    QFile manifest(vectorPath(QStringLiteral("manifest.json")));
+    if (!manifest.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    std::vector<VectorCase> vectors;
+    const QJsonArray cases = QJsonDocument::fromJson(manifest.readAll()).object().value("cases").toArray();
+    for (const QJsonValue& value : cases) {
+        const QJsonObject entry = value.toObject();
+        const QJsonObject expect = entry.value("expect").toObject();
+        VectorCase vector;
+        vector.file = entry.value("file").toString();
+        vector.isText = entry.value("kind").toString() == QLatin1String("text");
+        vector.password = entry.value("password").toString();
+        vector.type = expect.value("type").toInt();
+        vector.message = expect.value("message").toString();
+        vector.imgSha256 = expect.value("img_sha256").toString().toLatin1();
+        for (const QJsonValue& file : expect.value("files").toArray()) {
+            const QJsonArray triple = file.toArray();
+            vector.files.push_back(
+                {triple.at(0).toString(), triple.at(1).toString().toLatin1(), triple.at(2).toInteger()});
+        }
+        vectors.push_back(vector);
+    }
+    return vectors;
+}
+
+QByteArray sha256Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QStringList linesOf(const QByteArray& output)
+{
+    return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+struct CliRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+std::ostream& operator<<(std::ostream& os, const CliRun& run)
+{
+    return os << "exit " << run.exitCode << (run.finished ? "" : " (crashed or timed out)")
+              << ", stderr: " << run.err.toStdString();
+}
+
+class CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("QUORVEL_CLI")) << "QUORVEL_CLI names no program";
+        for (const char* folder :
+             {"home/.config", "home/.local/share", "home/.cache", "home/.local/state", "home/runtime"}) {
+            QDir().mkpath(path(folder));
+        }
+        QFile::setPermissions(path("home/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString path(const QString& relative) const { return m_root.filePath(relative); }
+
+    // Where the program keeps the copies of what it opened, under the test home.
+    QString documentsRoot() const { return path("home/Documents/Quorvel"); }
+
+    // A child environment confined to the test folder; the password is only
+    // offered through the environment when one is given.
+    QProcessEnvironment environment(const QString& password) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QUORVEL_PASSWORD");
+        env.insert("HOME", path("home"));
+        env.insert("XDG_CONFIG_HOME", path("home/.config"));
+        env.insert("XDG_DATA_HOME", path("home/.local/share"));
+        env.insert("XDG_CACHE_HOME", path("home/.cache"));
+        env.insert("XDG_STATE_HOME", path("home/.local/state"));
+        env.insert("XDG_RUNTIME_DIR", path("home/runtime"));
+        if (!password.isEmpty()) {
+            env.insert("QUORVEL_PASSWORD", password);
+        }
+        return env;
+    }
+
+    CliRun run(const QStringList& arguments, const QString& password = {}, const QByteArray& input = {}) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(password));
+        process.setWorkingDirectory(m_root.path());
+        process.start(qEnvironmentVariable("QUORVEL_CLI"), arguments);
+        CliRun result;
+        if (!process.waitForStarted(ProcessTimeoutMs)) {
+            result.err = process.errorString().toUtf8();
+            return result;
+        }
+        process.write(input);
+        process.closeWriteChannel();
+        const bool done = process.waitForFinished(ProcessTimeoutMs);
+        if (!done) {
+            process.kill();
+            process.waitForFinished();
+        }
+        result.finished = done && process.exitStatus() == QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QString createFile(const QString& relative, const QByteArray& content) const
+    {
+        const QString file = path(relative);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(file);
+        EXPECT_EQ(out.write(content), content.size());
+        return file;
+    }
+
+    // Every regular file below the folder, hidden ones included, as absolute paths.
+    static QStringList filesBelow(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files.append(it.next());
+        }
+        files.sort();
+        return files;
+    }
+
+    static QStringList entriesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST(CliVectorManifest, ListsTextsAndPackages)
+{
+    const std::vector<VectorCase> vectors = loadVectors();
+    ASSERT_FALSE(vectors.empty()) << "manifest.json missing or unreadable";
+    const auto texts = std::count_if(vectors.begin(), vectors.end(), [](const VectorCase& v) { return v.isText; });
+    EXPECT_GT(texts, 0);
+    EXPECT_LT(texts, static_cast<std::ptrdiff_t>(vectors.size()));
+}
+
+class CliVectorTest : public CliTest, public ::testing::WithParamInterface<VectorCase>
+{
+protected:
+    // The image name carries the time of opening, so it is taken from the output.
+    static QString printedImage(const QStringList& printed)
+    {
+        const QRegularExpression imageName(QStringLiteral("^img_\\d{8}-\\d{6}\\.jpg$"));
+        for (const QString& line : printed) {
+            if (imageName.match(QFileInfo(line).fileName()).hasMatch()) {
+                return line;
+            }
+        }
+        return {};
+    }
+
+    // The paths the program must print, in its order: message, image, files.
+    QStringList expectedOutputs(const QString& out, const QStringList& printed) const
+    {
+        const VectorCase& vector = GetParam();
+        QStringList expected;
+        if (!vector.message.isEmpty()) {
+            expected.append(QDir(out).filePath(QStringLiteral("quorvel_msg.txt")));
+        }
+        if (!vector.imgSha256.isEmpty()) {
+            expected.append(QDir(out).filePath(QFileInfo(printedImage(printed)).fileName()));
+        }
+        for (const ExpectedFile& file : vector.files) {
+            expected.append(QDir(out).filePath(file.name));
+        }
+        return expected;
+    }
+
+    void expectPackageOpens()
+    {
+        const VectorCase& vector = GetParam();
+        const QString out = path("out");
+        const CliRun result = run({"decrypt-file", "--out", out, vectorPath(vector.file)}, vector.password);
+        ASSERT_TRUE(result.finished && result.exitCode == 0) << result;
+
+        const QStringList printed = linesOf(result.out);
+        const QStringList expected = expectedOutputs(out, printed);
+        EXPECT_EQ(printed, expected);
+        QStringList expectedNames;
+        for (const QString& file : expected) {
+            expectedNames.append(QFileInfo(file).fileName());
+        }
+        expectedNames.sort();
+        QStringList written = entriesIn(out);
+        written.sort();
+        EXPECT_EQ(written, expectedNames) << "nothing else, no partial file, belongs in the output folder";
+
+        if (!vector.message.isEmpty()) {
+            EXPECT_EQ(contentOf(QDir(out).filePath("quorvel_msg.txt")), vector.message.toUtf8());
+        }
+        if (!vector.imgSha256.isEmpty()) {
+            const QString image = printedImage(printed);
+            ASSERT_FALSE(image.isEmpty()) << "no img_yyyyMMdd-hhmmss.jpg was written";
+            EXPECT_EQ(sha256Hex(contentOf(image)), vector.imgSha256);
+        }
+        for (const ExpectedFile& file : vector.files) {
+            SCOPED_TRACE(file.name.toStdString());
+            const QByteArray content = contentOf(QDir(out).filePath(file.name));
+            EXPECT_EQ(content.size(), file.size);
+            EXPECT_EQ(sha256Hex(content), file.sha256);
+        }
+
+        // Besides the output folder only the archive copy of the package is written.
+        const QString archive = QDir(documentsRoot()).filePath("Incoming/nsu/" + vector.file);
+        EXPECT_EQ(contentOf(archive), contentOf(vectorPath(vector.file)));
+        for (const QString& file : filesBelow(m_root.path())) {
+            EXPECT_TRUE(file.startsWith(out + "/") || file == archive) << "unexpected file " << qPrintable(file);
+        }
+    }
+
+    void expectTextOpens(const QString& file)
+    {
+        const VectorCase& vector = GetParam();
+        const CliRun result = run({"decrypt-text"}, vector.password, contentOf(vectorPath(file)));
+        ASSERT_TRUE(result.finished && result.exitCode == 0) << result;
+        EXPECT_EQ(result.out, vector.message.toUtf8());
+    }
+};
+
+TEST_P(CliVectorTest, OpensToWhatTheManifestExpects)
+{
+    if (GetParam().isText) {
+        expectTextOpens(GetParam().file);
+        return;
+    }
+    expectPackageOpens();
+    if (GetParam().type == 1) {
+        SCOPED_TRACE("a message package also opens as armoured text");
+        expectTextOpens(GetParam().file);
+    }
+}
+
+TEST_P(CliVectorTest, WrongPasswordFailsAndLeavesNoFile)
+{
+    const VectorCase& vector = GetParam();
+    const QString out = path("out");
+    const CliRun result = vector.isText ? run({"decrypt-text"}, WrongPassword, contentOf(vectorPath(vector.file)))
+                                        : run({"decrypt-file", "--out", out, vectorPath(vector.file)}, WrongPassword);
+
+    EXPECT_TRUE(result.finished) << result;
+    EXPECT_EQ(result.exitCode, 1) << result;
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(entriesIn(out).isEmpty());
+    EXPECT_EQ(filesBelow(m_root.path()), QStringList()) << "no message, file, partial file or archive copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(GoldenVectors, CliVectorTest, ::testing::ValuesIn(loadVectors()),
+                         [](const ::testing::TestParamInfo<VectorCase>& info) {
+                             QString name = info.param.file;
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+                             return name.toStdString();
+                         });
+
+TEST_F(CliTest, TextRoundTripKeepsNonAsciiAndLineBreaks)
+{
+    const QString password = QStringLiteral("Geheimnis-ß€");
+    const QByteArray message = QStringLiteral("Grüße aus Köln\r\nПривет, мир\r\n世界 🙂").toUtf8();
+
+    const CliRun encrypted = run({"encrypt-text"}, password, message);
+    ASSERT_TRUE(encrypted.finished && encrypted.exitCode == 0) << encrypted;
+    const QByteArray armoured = encrypted.out;
+    // 8-byte nonce and a 32-byte container frame around the message, in Base64.
+    EXPECT_EQ(armoured.size(), 4 * ((message.size() + 40 + 2) / 3));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]+=*$")).match(QString::fromLatin1(armoured)).hasMatch())
+        << armoured.constData();
+
+    const CliRun decrypted = run({"decrypt-text"}, password, armoured);
+    ASSERT_TRUE(decrypted.finished && decrypted.exitCode == 0) << decrypted;
+    EXPECT_EQ(decrypted.out, message);
+
+    const CliRun wrong = run({"decrypt-text"}, WrongPassword, armoured);
+    EXPECT_EQ(wrong.exitCode, 1) << wrong;
+    EXPECT_TRUE(wrong.out.isEmpty());
+}
+
+TEST_F(CliTest, FilesRoundTripNamesPackagesAndRestoresFiles)
+{
+    const QString password = QStringLiteral("shared secret");
+    const QString message = QStringLiteral("Anbei die Unterlagen. Ünïcödé");
+    const QByteArray report = QByteArray("Bericht über Kosten\r\n").repeated(500);
+    const QString first = createFile(QStringLiteral("in/Bericht über € 2024.txt"), report);
+    const QString empty = createFile(QStringLiteral("in/leer.dat"), QByteArray());
+    const QString out = path("encrypted");
+    const QStringList encryptArguments = {"encrypt-files", "--out",     out,     "--own-id", "U1001", "--peer-id",
+                                          "U2002",         "--message", message, first,      empty};
+
+    const QDate before = QDate::currentDate();
+    const CliRun packed = run(encryptArguments, password);
+    const CliRun again = run(encryptArguments, password);
+    const QDate after = QDate::currentDate();
+    ASSERT_TRUE(packed.finished && packed.exitCode == 0) << packed;
+    ASSERT_TRUE(again.finished && again.exitCode == 0) << again;
+
+    const QString package = QString::fromUtf8(packed.out).trimmed();
+    const QString second = QString::fromUtf8(again.out).trimmed();
+    EXPECT_EQ(QFileInfo(package).absolutePath(), QDir(out).filePath("U2002"));
+    const QRegularExpressionMatch name
+        = QRegularExpression(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})_U1001-U2002_msg\\.aes$"))
+              .match(QFileInfo(package).fileName());
+    ASSERT_TRUE(name.hasMatch()) << qPrintable(package);
+    const QDate date = QDate::fromString(name.captured(1), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_TRUE(date == before || date == after) << qPrintable(name.captured(1));
+    if (before == after) {
+        EXPECT_EQ(QFileInfo(second).fileName(), name.captured(1) + "_U1001-U2002_msg1.aes");
+        EXPECT_EQ(QFileInfo(second).absolutePath(), QFileInfo(package).absolutePath());
+    }
+
+    const QString opened = path("opened");
+    const CliRun unpacked = run({"decrypt-file", "--out", opened, package}, password);
+    ASSERT_TRUE(unpacked.finished && unpacked.exitCode == 0) << unpacked;
+    EXPECT_EQ(linesOf(unpacked.out),
+              (QStringList {QDir(opened).filePath("quorvel_msg.txt"),
+                            QDir(opened).filePath(QFileInfo(first).fileName()), QDir(opened).filePath("leer.dat")}));
+    EXPECT_EQ(contentOf(QDir(opened).filePath("quorvel_msg.txt")), message.toUtf8());
+    EXPECT_EQ(contentOf(QDir(opened).filePath(QFileInfo(first).fileName())), report);
+    const QFileInfo restoredEmpty(QDir(opened).filePath("leer.dat"));
+    EXPECT_TRUE(restoredEmpty.isFile());
+    EXPECT_EQ(restoredEmpty.size(), 0);
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo)
+{
+    const QString password = QStringLiteral("group secret");
+    const QString package = vectorPath("message_package.aes");
+    const QString plain = createFile("plain.txt", "some content");
+    const QString out = path("out");
+    const QString missing = path("missing.aes");
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        bool withPassword;
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {"no command", {}, true, {}},
+        {"unknown command", {"frobnicate"}, true, {}},
+        {"unknown option", {"decrypt-text", "--no-such-option"}, true, "text"},
+        {"encrypt-files without --out", {"encrypt-files", "--own-id", "U1001", plain}, true, {}},
+        {"decrypt-file of a missing package", {"decrypt-file", "--out", out, missing}, true, {}},
+        {"decrypt-file without a password", {"decrypt-file", "--out", out, package}, false, {}},
+        {"decrypt-text without a password", {"decrypt-text"}, false, contentOf(package)},
+        {"encrypt-text without a password", {"encrypt-text"}, false, "hello"},
+        {"unreadable password file", {"decrypt-text", "--password-file", missing}, false, contentOf(package)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun result = run(c.arguments, c.withPassword ? password : QString(), c.input);
+        EXPECT_TRUE(result.finished) << result;
+        EXPECT_EQ(result.exitCode, 2) << result;
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+TEST_F(CliTest, HelpOfEveryCommandSucceeds)
+{
+    const QList<QStringList> cases = {
+        {"--help"},
+        {"encrypt-text", "--help"},
+        {"decrypt-text", "--help"},
+        {"encrypt-files", "--help"},
+        {"decrypt-file", "--help"},
+        {"wipe", "--help"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliRun result = run(arguments);
+        EXPECT_TRUE(result.finished && result.exitCode == 0) << result;
+        EXPECT_TRUE(result.out.contains("Usage:")) << result.out.constData();
+    }
+}
+
+TEST_F(CliTest, PasswordFileFirstLineIsUsedBeforeTheEnvironment)
+{
+    const QString vector = vectorPath("text_sha1_key.txt");
+    const QByteArray password = "correct horse battery";
+    for (const QByteArray& ending : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\nsecond line\n")}) {
+        SCOPED_TRACE(ending.toStdString());
+        const QString passwordFile = createFile("password.txt", password + ending);
+        const CliRun result = run({"decrypt-text", "--password-file", passwordFile}, WrongPassword, contentOf(vector));
+        EXPECT_TRUE(result.finished && result.exitCode == 0) << result;
+        EXPECT_EQ(result.out, QByteArray("Hello, World!"));
+    }
+}
+
+TEST_F(CliTest, WipeRemovesFileAndEmptiesFolder)
+{
+    const QString file = createFile("single/secret.txt", "secret");
+    const CliRun wipedFile = run({"wipe", file});
+    EXPECT_TRUE(wipedFile.finished && wipedFile.exitCode == 0) << wipedFile;
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(entriesIn(path("single")).isEmpty());
+
+    for (const char* name : {"tree/a.txt", "tree/.hidden", "tree/sub/deeper/b.txt", "tree/sub/c.bin"}) {
+        createFile(name, name);
+    }
+    QDir().mkpath(path("tree/empty/folder"));
+    const CliRun wipedFolder = run({"wipe", path("tree")});
+    EXPECT_TRUE(wipedFolder.finished && wipedFolder.exitCode == 0) << wipedFolder;
+    EXPECT_TRUE(QFileInfo(path("tree")).isDir());
+    EXPECT_TRUE(entriesIn(path("tree")).isEmpty());
+}
+
+TEST_F(CliTest, WipeOfReadOnlyFileFailsAndKeepsIt)
+{
+    const QString file = createFile("ro/readonly.txt", "keep me");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const CliRun result = run({"wipe", file});
+
+    EXPECT_TRUE(result.finished) << result;
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(contentOf(file), QByteArray("keep me"));
+}
+
+} // namespace

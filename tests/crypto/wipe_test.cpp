@@ -1,0 +1,276 @@
+// Secure wipe: lengths, single files, folder trees, files that must not be
+// touched and links that must not be followed.
+#include "FWipes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace quorvel {
+namespace {
+
+constexpr auto AllEntries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+class WipeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+    // Creates the file (and its folders) below the test folder; returns its path.
+    QString createFile(const QString& relative, const QByteArray& content)
+    {
+        const QString file = path(relative);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << qPrintable(file);
+        EXPECT_EQ(out.write(content), content.size());
+        return file;
+    }
+
+    QString createFolder(const QString& relative)
+    {
+        const QString folder = path(relative);
+        EXPECT_TRUE(QDir().mkpath(folder)) << qPrintable(folder);
+        return folder;
+    }
+
+    // Every entry below the folder at any depth, hidden ones included, as
+    // sorted paths relative to it.
+    static QStringList entriesBelow(const QString& folder)
+    {
+        QStringList entries;
+        QDirIterator it(folder, AllEntries, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            entries.append(QDir(folder).relativeFilePath(it.next()));
+        }
+        entries.sort();
+        return entries;
+    }
+
+    static QByteArray contentOf(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Catches the error and checks that it names the file that could not be opened.
+void expectOpenError(const QString& file)
+{
+    try {
+        WipeFile(file);
+        ADD_FAILURE() << "WipeFile did not raise for " << qPrintable(file);
+    } catch (const TWipeOpenError& error) {
+        EXPECT_EQ(error.Path(), file);
+    }
+}
+
+TEST(WipeExtendedLength, GrowsInStepsAndNeverBelowTheMinimum)
+{
+    struct Case
+    {
+        qint64 size;
+        qint64 extended;
+    };
+    const Case cases[] = {
+        {0, 2097152},         {8095, 2097152},    {2088767, 2097152}, // last size whose step result stays below 2 MiB
+        {2088768, 2104960}, // first size whose step result exceeds 2 MiB
+        {2104959, 2113056},   {2104960, 2121152}, // an exact multiple of the step still grows by two steps
+        {10000000, 10014752},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(Wipe::ExtendedLength(c.size), c.extended);
+        EXPECT_GT(Wipe::ExtendedLength(c.size), c.size);
+    }
+}
+
+// A hard link outside the folder keeps the wiped inode alive, so the test can
+// see what was written over the file before it was deleted.
+TEST_F(WipeTest, WipeFileOverwritesRenamesAndDeletes)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 size;
+        qint64 bytesOnDisk; // extended length rounded up to whole blocks
+    };
+    const Case cases[] = {
+        {"empty.txt", 0, 2097152},
+        {"small.txt", 5000, 2097152},
+        {"large.bin", 10000000, 10018816},
+    };
+    const QString witnessFolder = createFolder("witness");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = createFolder(QStringLiteral("target_%1").arg(c.size));
+        const QString file
+            = createFile(QStringLiteral("target_%1/%2").arg(c.size).arg(c.name), QByteArray(c.size, 'A'));
+        const QString witness = QDir(witnessFolder).filePath(c.name);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(witness).constData()), 0);
+
+        EXPECT_TRUE(WipeFile(file));
+
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(entriesBelow(folder), QStringList()) << "a temporary name was left behind";
+        const QByteArray written = contentOf(witness);
+        ASSERT_EQ(written.size(), c.bytesOnDisk);
+        // Random bytes: no value, neither the old content nor the zeros of a
+        // mere extension, may fill much more than its 1/256 share.
+        EXPECT_LT(std::count(written.begin(), written.end(), 'A'), written.size() / 128);
+        EXPECT_LT(std::count(written.begin(), written.end(), '\0'), written.size() / 128);
+    }
+}
+
+TEST_F(WipeTest, WipeFolderEmptiesNestedTreeButKeepsTheFolder)
+{
+    const QString root = createFolder("root");
+    for (const char* file :
+         {"top.txt", ".hidden", "a/one.bin", "a/b/c/d/deep.txt", "a/b/c/d/.deep_hidden", ".hidden_dir/inner.txt"}) {
+        createFile(QStringLiteral("root/") + file, QByteArrayLiteral("confidential ") + file);
+    }
+    createFile("root/x/y/zero-bytes", QByteArray());
+    createFolder("root/e/f/g/h");
+
+    EXPECT_TRUE(WipeFolder(root));
+
+    EXPECT_TRUE(QFileInfo(root).isDir());
+    EXPECT_EQ(entriesBelow(root), QStringList());
+}
+
+TEST_F(WipeTest, WipeFolderDeletesFileThatLooksLikeATemporaryName)
+{
+    const QString root = createFolder("root");
+    createFile("root/1500.tmp", "an ordinary file");
+    createFile("root/other.txt", "another file");
+
+    EXPECT_TRUE(WipeFolder(root));
+
+    EXPECT_EQ(entriesBelow(root), QStringList());
+}
+
+TEST_F(WipeTest, WipeFileRaisesWhenTheFileCannotBeOpened)
+{
+    const QByteArray original("must survive");
+
+    const QString readOnly = createFile("ro/readonly.txt", original);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    expectOpenError(readOnly);
+    EXPECT_EQ(contentOf(readOnly), original);
+
+    const QString locked = createFile("locked/locked.txt", original);
+    const int fd = ::open(QFile::encodeName(locked).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    expectOpenError(locked);
+    ::close(fd);
+    EXPECT_EQ(contentOf(locked), original);
+
+    // A link is never followed: the file it points at stays as it is.
+    const QString outside = createFile("outside/target.txt", original);
+    const QString link = path("links/link.txt");
+    createFolder("links");
+    ASSERT_TRUE(QFile::link(outside, link));
+    expectOpenError(link);
+    EXPECT_EQ(contentOf(outside), original);
+}
+
+TEST_F(WipeTest, WipeFolderStopsAtReadOnlyFileAndRemovesNoFolder)
+{
+    const QString root = createFolder("root");
+    const QStringList others = {"a/first.txt", "c/d/last.txt", "top.txt"};
+    for (const QString& file : others) {
+        createFile("root/" + file, file.toUtf8());
+    }
+    const QString readOnly = createFile("root/a/b/readonly.txt", "read only");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    createFolder("root/e/empty");
+
+    EXPECT_THROW(WipeFolder(root), TWipeOpenError);
+
+    EXPECT_EQ(contentOf(readOnly), QByteArray("read only"));
+    for (const char* folder : {"a", "a/b", "c", "c/d", "e", "e/empty"}) {
+        EXPECT_TRUE(QFileInfo(QDir(root).filePath(folder)).isDir()) << folder;
+    }
+    // Files listed before the read-only one are gone, the others untouched.
+    for (const QString& file : others) {
+        const QString full = QDir(root).filePath(file);
+        if (QFileInfo::exists(full)) {
+            EXPECT_EQ(contentOf(full), file.toUtf8()) << qPrintable(file);
+        }
+    }
+    for (const QString& entry : entriesBelow(root)) {
+        EXPECT_FALSE(entry.endsWith(QLatin1String(".tmp"))) << qPrintable(entry);
+    }
+}
+
+TEST_F(WipeTest, WipeFolderRemovesLinksWithoutTouchingTheirTargets)
+{
+    const QByteArray secret("outside the wiped folder");
+    const QString outsideFile = createFile("outside/secret.txt", secret);
+    const QString root = createFolder("root");
+    createFile("root/sub/normal.txt", "wipe me");
+    ASSERT_TRUE(QFile::link(outsideFile, path("root/sub/file-link")));
+
+    EXPECT_TRUE(WipeFolder(root));
+
+    EXPECT_EQ(entriesBelow(root), QStringList());
+    EXPECT_EQ(contentOf(outsideFile), secret);
+}
+
+TEST_F(WipeTest, WipeFolderDoesNotDescendIntoLinkedFolder)
+{
+    const QByteArray secret("outside the wiped folder");
+    const QString outsideFile = createFile("outside/secret.txt", secret);
+    const QString root = createFolder("root");
+    createFile("root/normal.txt", "wipe me");
+    ASSERT_TRUE(QFile::link(path("outside"), path("root/folder-link")));
+
+    WipeFolder(root);
+
+    EXPECT_EQ(contentOf(outsideFile), secret);
+    EXPECT_EQ(entriesBelow(path("outside")), QStringList {"secret.txt"});
+}
+
+TEST_F(WipeTest, CountFilesCountsAllDepths)
+{
+    const QString root = createFolder("root");
+    EXPECT_EQ(CountFiles(root), 0);
+
+    createFile("root/one.txt", "1");
+    createFile("root/two.txt", "2");
+    createFile("root/sub/three.txt", "3");
+    createFolder("root/empty");
+
+    EXPECT_EQ(CountFiles(root), 3);
+}
+
+TEST_F(WipeTest, RemoveEmptySubfoldersKeepsFoldersThatHoldFiles)
+{
+    const QString root = createFolder("root");
+    createFolder("root/a/b/c/d");
+    createFolder("root/.hidden/empty");
+    createFolder("root/keep/empty-sibling");
+    createFile("root/keep/deeper/file.txt", "stays");
+
+    RemoveEmptySubfolders(root);
+
+    EXPECT_TRUE(QFileInfo(root).isDir());
+    EXPECT_EQ(entriesBelow(root), (QStringList {"keep", "keep/deeper", "keep/deeper/file.txt"}));
+}
+
+} // namespace
+} // namespace quorvel

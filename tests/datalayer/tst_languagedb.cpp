@@ -1,0 +1,158 @@
+#include "languagedb.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using quorvel::data::DbConnection;
+using quorvel::data::DbError;
+using quorvel::data::DbQuery;
+using quorvel::data::Tlang;
+
+namespace {
+
+const QStringList kLanguages {"deutsch", "english", "español", "italiano", "русский"};
+
+// The numbers of the English catalogue.
+const QSet<qint64> kCatalogueNumbers {
+    1,   2,   3,   4,   5,   6,   8,   9,   10,  12,  21,  22,  23,  24,  25,  26,  27,  29,  30,  31,
+    32,  33,  34,  36,  38,  41,  42,  43,  44,  45,  46,  48,  50,  51,  52,  54,  60,  62,  64,  65,
+    66,  68,  69,  72,  74,  76,  77,  78,  80,  83,  87,  88,  89,  90,  95,  96,  97,  98,  99,  103,
+    106, 107, 108, 109, 110, 111, 114, 115, 118, 119, 121, 122, 123, 129, 130, 133, 134, 135, 136, 137,
+    138, 150, 153, 154, 156, 161, 163, 164, 165, 166, 167, 169, 172, 173, 179, 180, 182, 183, 184, 185,
+    187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 203, 206, 207, 208, 209,
+    210, 211, 213, 217, 226, 227, 228, 231, 239, 240, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251};
+
+class LanguageDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_lang.setDatabaseFile(m_dir.filePath("language.db"));
+        ASSERT_TRUE(m_lang.CreateLanguageDatabase());
+        m_lang.setLookupFailedHandler([this] { ++m_recoveries; });
+    }
+
+    QSet<qint64> numbersOf(const QString& language)
+    {
+        // Table names are checked against kLanguages by the callers.
+        DbQuery query(m_lang.Conn_languages(), "SELECT id FROM \"" + language + "\"");
+        query.open();
+        QSet<qint64> numbers;
+        for (query.first(); !query.eof(); query.next())
+            numbers << query.fieldInteger("id");
+        return numbers;
+    }
+
+    QTemporaryDir m_dir;
+    Tlang m_lang;
+    int m_recoveries = 0;
+};
+
+TEST(LanguageScripts, RunCleanlyOneByOneWithoutDoubleQuotes)
+{
+    DbConnection connection; // a fresh in-memory database
+    for (const QString& name : Tlang::scriptNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QString script = Tlang::scriptText(name);
+        ASSERT_FALSE(script.isEmpty());
+        EXPECT_NO_THROW(connection.execute(script.remove('"')));
+    }
+}
+
+TEST_F(LanguageDbTest, FiveLanguagesWithTheCatalogueNumbers)
+{
+    EXPECT_EQ(m_lang.FillLanguageList(), kLanguages); // byte order of the UTF-8 names
+    for (const QString& language : kLanguages) {
+        SCOPED_TRACE(language.toStdString());
+        EXPECT_EQ(numbersOf(language), kCatalogueNumbers);
+    }
+}
+
+TEST_F(LanguageDbTest, TextsKeepPlaceholdersProductNameAndLineBreaks)
+{
+    for (const QString& language : kLanguages) {
+        SCOPED_TRACE(language.toStdString());
+        EXPECT_TRUE(m_lang.GetText(language, 133).contains("%d"));
+        EXPECT_TRUE(m_lang.GetText(language, 123).contains("OpenSSL"));
+        EXPECT_TRUE(m_lang.GetText(language, 130).contains("quorvel 256"));
+        EXPECT_TRUE(m_lang.GetText(language, 123).contains("\r\n\r\n"));
+        EXPECT_FALSE(m_lang.GetText(language, 123).contains(QRegularExpression("[^\r]\n")));
+    }
+}
+
+TEST_F(LanguageDbTest, LookupByNumberWithEnglishFallback)
+{
+    struct Case
+    {
+        QString language;
+        QString number;
+        QString expected;
+    };
+    const QList<Case> cases {
+        {"english", "29", "OK"},         {"english", "133", "%d duplicates found"},
+        {"italiano", "251", "Versione"}, {"русский", "251", "Версия"},
+        {"español", "251", "Versión"},   {"deutsch", "252", ""},
+        {"english", "252", ""},          {"english", "7", ""},
+        {"english", "not a number", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.language + " " + c.number).toStdString());
+        EXPECT_EQ(m_lang.GetText(c.language, c.number), c.expected);
+    }
+    EXPECT_EQ(m_recoveries, 0);
+
+    m_lang.Conn_languages().execute("DELETE FROM deutsch WHERE id = 29");
+    EXPECT_EQ(m_lang.GetText("deutsch", 29), "OK");
+}
+
+TEST_F(LanguageDbTest, UnknownLanguageNamesRecoverAndGiveEmptyText)
+{
+    const QStringList badNames {"klingon", "English", "english where 1=1 --",
+                                "english\" WHERE 0 UNION SELECT sql FROM sqlite_master --", "languages"};
+    for (const QString& name : badNames) {
+        SCOPED_TRACE(name.toStdString());
+        const int before = m_recoveries;
+        EXPECT_EQ(m_lang.GetText(name, 29), "");
+        EXPECT_EQ(m_recoveries, before + 1);
+    }
+    EXPECT_EQ(m_lang.FillLanguageList(), kLanguages); // nothing was dropped or changed
+}
+
+TEST_F(LanguageDbTest, RecoveryThatLooksUpAgainDoesNotRecurse)
+{
+    int calls = 0;
+    m_lang.setLookupFailedHandler([&] {
+        ++calls;
+        EXPECT_EQ(m_lang.GetText("klingon", 29), "");
+    });
+    EXPECT_EQ(m_lang.GetText("klingon", 29), "");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LanguageDbTest, NoFileYetAsksForOneFirst)
+{
+    Tlang lang;
+    lang.setOpenDatabaseHandler([&] { lang.setDatabaseFile(m_dir.filePath("language.db")); });
+    EXPECT_EQ(lang.GetText("english", 22), "Decrypt");
+}
+
+TEST_F(LanguageDbTest, RebuildReplacesTheFile)
+{
+    m_lang.Conn_languages().execute("CREATE TABLE leftover (a); UPDATE english SET text = 'changed' WHERE id = 29");
+    ASSERT_TRUE(m_lang.CreateLanguageDatabase());
+    EXPECT_EQ(m_lang.GetText("english", 29), "OK");
+    DbQuery leftover(m_lang.Conn_languages(), "SELECT name FROM sqlite_master WHERE name = 'leftover'");
+    leftover.open();
+    EXPECT_EQ(leftover.rowCount(), 0);
+
+    Tlang nowhere;
+    nowhere.setDatabaseFile(m_dir.filePath("no/such/folder/language.db"));
+    EXPECT_FALSE(nowhere.CreateLanguageDatabase());
+    EXPECT_TRUE(nowhere.FillLanguageList().isEmpty());
+}
+
+} // namespace

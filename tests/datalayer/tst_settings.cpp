@@ -1,0 +1,366 @@
+#include "AllSettings.h"
+#include "knownfolders.h"
+#include "languagedb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::data;
+
+namespace {
+
+class FakeKnownFolders final : public quorvel::platform::IKnownFolders
+{
+public:
+    explicit FakeKnownFolders(const QString& root)
+        : m_root(root)
+    {
+    }
+    QString documentsFolder() const override { return m_root + "/home/Documents"; }
+    QString appDataFolder() const override { return m_root + "/home/.config"; }
+    QString programFolder() const override { return m_root + "/stick"; }
+
+private:
+    QString m_root;
+};
+
+class RecordingView final : public ISettingsView
+{
+public:
+    void setCopyToPcVisible(bool visible) override { copyToPcVisible = visible; }
+    void showIdentity(const QString& first, const QString& last, const QString& email, bool portable) override
+    {
+        identity = QStringList {first, last, email};
+        shownPortable = portable;
+    }
+    void showDocumentsFolder(const QString& folder) override { documentsCaption = folder; }
+    void setLanguageList(const QStringList& languages) override { languageList = languages; }
+    void selectLanguage(LanguageBox box, const QString& language) override
+    {
+        (box == LanguageBox::FirstRun ? firstRunLanguage : settingsLanguage) = language;
+    }
+
+    bool copyToPcVisible = false;
+    QStringList identity;
+    bool shownPortable = false;
+    QString documentsCaption;
+    QStringList languageList;
+    QString firstRunLanguage;
+    QString settingsLanguage;
+};
+
+const QString kIdentity = "[User]\nFirstname=Anna\nLastname=Kovač\nEmail=anna@example.org\n";
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    SettingsTest()
+        : m_folders(m_dir.path())
+        , m_settings(m_lang, m_folders, &m_view)
+    {
+    }
+
+    QString root() const { return m_dir.path(); }
+    QString portableIni() const { return root() + "/stick/Settings/localsettings.ini"; }
+    QString installedIni() const { return root() + "/home/.config/Quorvel/Settings/localsettings.ini"; }
+    QString defaultDocuments() const { return root() + "/home/Documents/Quorvel"; }
+
+    static void writeFile(const QString& path, const QString& text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    FakeKnownFolders m_folders;
+    RecordingView m_view;
+    Tlang m_lang;
+    QuorvelSettings m_settings;
+};
+
+TEST_F(SettingsTest, FirstRunFindsNothingButLeavesALanguageDatabase)
+{
+    EXPECT_FALSE(m_settings.LoadSettings());
+    EXPECT_TRUE(QFile::exists(root() + "/home/.config/Quorvel/Settings/language.db"));
+    EXPECT_EQ(m_view.languageList, (QStringList {"deutsch", "english", "español", "italiano", "русский"}));
+    EXPECT_EQ(m_view.firstRunLanguage, "english");
+    EXPECT_EQ(m_lang.GetText(m_settings.Language(), 22), "Decrypt");
+}
+
+TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
+{
+    struct Case
+    {
+        bool portable;
+        QString file;
+        QString expected;
+    };
+    const QList<Case> cases {
+        {false, installedIni(),
+         "[App]\nlanguage=italiano\nUSB=0\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nRoot=" + defaultDocuments()
+             + "\nDeleteAtStartup=1\nDeleteAtExit=0\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
+               "Email=anna@example.org\n"},
+        {true, portableIni(),
+         "[App]\nlanguage=italiano\nUSB=1\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nDeleteAtStartup=1\n"
+         "DeleteAtExit=0\n\n[User]\nFirstname=Anna\nLastname=Kovač\nEmail=anna@example.org\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portable ? "portable" : "installed");
+        // A key of another program must not survive the save.
+        writeFile(c.file, "[App]\nforeign=1\n");
+        m_settings.Paths().SetupFolders(c.portable ? m_folders.programFolder() : QString(), c.portable);
+        m_settings.SetPortable(c.portable);
+        m_settings.SetLanguage("italiano");
+        m_settings.SetLanguageVersion(23010);
+        m_settings.SetDeleteAtStartup(true);
+        m_settings.User().SetFirstName("Anna");
+        m_settings.User().SetLastName("Kovač");
+        m_settings.User().SetEmail("anna@example.org");
+
+        m_settings.SaveSettings();
+        EXPECT_EQ(m_settings.Paths().SettingsFile(), c.file);
+        const QByteArray first = readFile(c.file);
+        EXPECT_EQ(QString::fromUtf8(first), c.expected);
+        m_settings.SaveSettings();
+        EXPECT_EQ(readFile(c.file), first);
+        EXPECT_TRUE(QDir(QFileInfo(c.file).absolutePath()).entryList({"*.ini.*", "*.tmp"}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(SettingsTest, SaveAndLoadRoundTrip)
+{
+    m_settings.Paths().SetupFolders(root() + "/elsewhere/docs", false);
+    m_settings.SetLanguage("русский");
+    m_settings.SetDeleteAtExit(true);
+    m_settings.User().SetFirstName("Jörg");
+    m_settings.User().SetLastName("Ōta");
+    m_settings.User().SetEmail("j@example.org");
+    m_settings.SaveSettings();
+
+    Tlang lang;
+    RecordingView view;
+    QuorvelSettings loaded(lang, m_folders, &view);
+    ASSERT_TRUE(loaded.LoadSettings());
+    EXPECT_EQ(loaded.Language(), "русский");
+    EXPECT_TRUE(loaded.DeleteAtExit());
+    EXPECT_FALSE(loaded.DeleteAtStartup());
+    EXPECT_FALSE(loaded.Portable());
+    EXPECT_EQ(loaded.User().FirstName(), "Jörg");
+    EXPECT_EQ(loaded.Paths().DocumentsDir(), root() + "/elsewhere/docs");
+    EXPECT_EQ(view.identity, (QStringList {"Jörg", "Ōta", "j@example.org"}));
+    EXPECT_EQ(view.documentsCaption, root() + "/elsewhere/docs");
+    EXPECT_EQ(view.languageList.size(), 5);
+    EXPECT_EQ(lang.GetText(loaded.Language(), 251), "Версия");
+}
+
+TEST_F(SettingsTest, PortableCopyWinsOverInstalledCopy)
+{
+    struct Case
+    {
+        const char* what;
+        bool installedPresent;
+        bool copyToPcOffered;
+    };
+    for (const Case& c : {Case {"with installed copy", true, false}, Case {"stick only", false, true}}) {
+        SCOPED_TRACE(c.what);
+        QDir(root() + "/home").removeRecursively();
+        QDir(root() + "/stick").removeRecursively();
+        writeFile(portableIni(), "[App]\nUSB=1\nlanguage=deutsch\n[User]\nFirstname=Stick\nLastname=S\nEmail=s@x\n");
+        if (c.installedPresent)
+            writeFile(installedIni(), "[App]\nUSB=0\n" + kIdentity);
+
+        EXPECT_TRUE(m_settings.LoadSettings());
+        EXPECT_TRUE(m_settings.Portable());
+        EXPECT_EQ(m_settings.User().FirstName(), "Stick");
+        EXPECT_EQ(m_settings.Language(), "deutsch");
+        EXPECT_EQ(m_settings.Paths().DocumentsDir(), root() + "/stick/Documents");
+        EXPECT_EQ(m_settings.Paths().SettingsFile(), portableIni());
+        EXPECT_TRUE(QFileInfo(root() + "/stick/Documents/Temp").isDir());
+        EXPECT_TRUE(QFile::exists(root() + "/stick/Settings/language.db"));
+        EXPECT_EQ(m_view.copyToPcVisible, c.copyToPcOffered);
+        EXPECT_TRUE(m_view.shownPortable);
+    }
+}
+
+TEST_F(SettingsTest, IncompleteIdentityFallsThroughToTheInstalledCopy)
+{
+    writeFile(portableIni(), "[App]\nUSB=1\nlanguage=deutsch\n[User]\nFirstname=Stick\nLastname= \t \nEmail=s@x\n");
+    writeFile(installedIni(), "[App]\nlanguage=español\n" + kIdentity);
+
+    EXPECT_TRUE(m_settings.LoadSettings());
+    EXPECT_FALSE(m_settings.Portable());
+    EXPECT_EQ(m_settings.User().FirstName(), "Anna");
+    EXPECT_EQ(m_settings.Language(), "español");
+    EXPECT_EQ(m_settings.Paths().DocumentsDir(), defaultDocuments());
+
+    QFile::remove(installedIni());
+    m_settings.User().SetFirstName("before");
+    EXPECT_FALSE(m_settings.LoadSettings());
+    EXPECT_EQ(m_settings.User().FirstName(), "before"); // an incomplete file leaves the identity alone
+}
+
+TEST_F(SettingsTest, RootKeyChoosesTheDocumentsFolderOnlyWhenInstalled)
+{
+    struct Case
+    {
+        const char* what;
+        QString app;
+        QString documents;
+    };
+    const QList<Case> cases {
+        {"no Root key", "USB=0\n", defaultDocuments()},
+        {"empty Root", "Root=\n", defaultDocuments()},
+        {"relative Root", "Root=docs\n", defaultDocuments()},
+        {"custom Root", "Root=" + root() + "/mine/q/\n", root() + "/mine/q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(installedIni(), "[App]\n" + c.app + kIdentity);
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_EQ(m_settings.Paths().DocumentsDir(), c.documents);
+        EXPECT_EQ(m_settings.Paths().DecryptedDir(), c.documents + "/Decrypted");
+        EXPECT_TRUE(QFileInfo(c.documents + "/ExportDB").isDir());
+    }
+
+    QFile::remove(installedIni());
+    writeFile(portableIni(), "[App]\nUSB=1\nRoot=" + root() + "/mine/q\n" + kIdentity);
+    ASSERT_TRUE(m_settings.LoadSettings());
+    EXPECT_EQ(m_settings.Paths().DocumentsDir(), root() + "/stick/Documents");
+}
+
+TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
+{
+    struct Case
+    {
+        QString langv;
+        qint64 stored;
+        bool outdated;
+    };
+    const QList<Case> cases {
+        {"2.301", 23010, false}, {"2.302", 23020, false}, {"2.298", 22980, false}, {"2,3", 23000, false},
+        {"2.31", 23100, true},   {"2.297", 22970, true},  {"", 0, true},           {"none", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.langv.toStdString());
+        m_settings.SetLanguageVersion(0);
+        writeFile(installedIni(),
+                  (c.langv.isEmpty() ? QString("[App]\n") : "[App]\nlangv=" + c.langv + "\n") + kIdentity);
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_EQ(m_settings.LanguageVersion(), c.stored);
+        EXPECT_EQ(m_settings.LanguageDataOutdated(), c.outdated);
+    }
+
+    m_lang.Conn_languages().execute("UPDATE english SET text = 'stale' WHERE id = 22");
+    m_settings.UpdateLanguageData();
+    EXPECT_EQ(m_lang.GetText("english", 22), "Decrypt");
+    EXPECT_FALSE(m_settings.LanguageDataOutdated());
+    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.3\n"));
+}
+
+TEST_F(SettingsTest, ValuesReadBackAsTheirTypes)
+{
+    writeFile(installedIni(),
+              "\xEF\xBB\xBF; comment\r\n[app]\r\nusb=0\r\nDELETEATSTARTUP=2\r\nDeleteAtExit=yes\r\n"
+              "[User]\r\nFirstname = Anna \r\nLastname=K\r\nEmail=a=b@x\r\n");
+    ASSERT_TRUE(m_settings.LoadSettings());
+    EXPECT_TRUE(m_settings.DeleteAtStartup());
+    EXPECT_FALSE(m_settings.DeleteAtExit());
+    EXPECT_EQ(m_settings.Language(), "english");
+    EXPECT_EQ(m_settings.User().FirstName(), "Anna");
+    EXPECT_EQ(m_settings.User().Email(), "a=b@x");
+}
+
+TEST_F(SettingsTest, EnteredTextCannotAddKeysToTheFile)
+{
+    m_settings.Paths().SetupFolders(QString(), false);
+    m_settings.User().SetFirstName("Eve\n[App]\nUSB=1\rRoot=/tmp/evil");
+    m_settings.User().SetLastName("E");
+    m_settings.User().SetEmail("e@x");
+    m_settings.SaveSettings();
+
+    ASSERT_TRUE(m_settings.LoadSettings());
+    EXPECT_FALSE(m_settings.Portable());
+    EXPECT_EQ(m_settings.Paths().DocumentsDir(), defaultDocuments());
+    EXPECT_EQ(m_settings.User().FirstName(), "Eve [App] USB=1 Root=/tmp/evil");
+}
+
+TEST_F(SettingsTest, FolderThatCannotBeCreatedIsAnError)
+{
+    writeFile(root() + "/blocked", "a file, not a folder");
+    EXPECT_THROW(m_settings.Paths().SetupFolders(root() + "/blocked/docs", false), SettingsError);
+    EXPECT_TRUE(m_settings.Paths().DocumentsDir().isEmpty());
+}
+
+TEST(UserId, ForbiddenCharactersAndBlankTexts)
+{
+    struct Case
+    {
+        QString userId;
+        bool valid;
+    };
+    QList<Case> cases {
+        {"anna_k-1", true},      {"anna.k", false}, {"   ", false},   {"", false},
+        {"\t\r\n", false},       {"Jürgen", true},  {"Ünal_ß", true}, {"東京", true},
+        {"+-_=?<>\\{}~`", true}, {"a b", false},
+    };
+    for (const QChar forbidden : QStringLiteral(" !\"#$%&'()*,./:;@[]^|"))
+        cases.append({QStringLiteral("ab") + forbidden + "c", false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userId.toStdString());
+        EXPECT_EQ(QuorvelSettings::IsValidUserId(c.userId), c.valid);
+    }
+}
+
+TEST_F(SettingsTest, DeploymentFileSuppliesOrganisationValuesAndBuiltInKeys)
+{
+    const DeploymentConfig defaults = DeploymentConfig::load(m_folders);
+    EXPECT_TRUE(defaults.company.isEmpty());
+    EXPECT_TRUE(defaults.companyKey.isEmpty());
+    EXPECT_EQ(defaults.globalTestKey, "Zq4!mK8-tP=w3#Lr7*vN2%hB9+cX5-jD6,yTa");
+    EXPECT_EQ(defaults.resetContactKey, "pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
+
+    writeFile(root() + "/home/.config/Quorvel/Settings/organisation.ini", "[Organisation]\nCompany=Settings folder\n");
+    writeFile(root() + "/stick/organisation.ini",
+              "[Organisation]\nCompany=ACME\nUserId=acme-anna\nCompanyKey=ck=1\nServiceKey=sk\n"
+              "ServiceKeyCaption=Help desk\n[Contacts]\nGlobalTestKey=\nResetContactKey=r3set\n"
+              "[Maker]\nWeb=https://maker.example\n");
+    m_settings.ApplyDeployment(DeploymentConfig::load(m_folders));
+    EXPECT_EQ(m_settings.User().Company(), "ACME");
+    EXPECT_EQ(m_settings.User().UserId(), "acme-anna");
+    EXPECT_EQ(m_settings.CompanyKey(), "ck=1");
+    EXPECT_EQ(m_settings.ServiceKey(), "sk");
+    EXPECT_EQ(m_settings.ServiceKeyCaption(), "Help desk");
+    EXPECT_EQ(m_settings.GlobalTestKey(), defaults.globalTestKey);
+    EXPECT_EQ(m_settings.ResetContactKey(), "r3set");
+    EXPECT_EQ(m_settings.MakerWeb(), "https://maker.example");
+    EXPECT_EQ(m_settings.UpdateServer(), defaults.updateServer);
+
+    // Organisation values never reach the settings file.
+    m_settings.Paths().SetupFolders(QString(), false);
+    m_settings.SaveSettings();
+    const QByteArray saved = readFile(installedIni());
+    EXPECT_FALSE(saved.contains("ACME"));
+    EXPECT_FALSE(saved.contains("ck=1"));
+}
+
+TEST_F(SettingsTest, FailedLookupReloadsTheSettings)
+{
+    writeFile(installedIni(), "[App]\nlanguage=klingon\n" + kIdentity);
+    EXPECT_EQ(m_lang.GetText("klingon", 22), ""); // no file yet: the settings choose one, then the lookup fails
+    EXPECT_EQ(m_settings.User().FirstName(), "Anna");
+    EXPECT_EQ(m_lang.GetText("english", 22), "Decrypt");
+}
+
+} // namespace

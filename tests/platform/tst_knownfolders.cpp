@@ -1,0 +1,73 @@
+#include "knownfolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Restores one environment variable when the test ends.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST(KnownFolders, FollowTheXdgVariables)
+{
+    QTemporaryDir home;
+    ScopedEnv homeVariable("HOME", QFile::encodeName(home.path()));
+    ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/cfg"));
+    const auto folders = quorvel::platform::createKnownFolders();
+
+    EXPECT_EQ(folders->appDataFolder(), home.path() + "/cfg");
+    EXPECT_EQ(folders->documentsFolder(), home.path() + "/Documents");
+
+    QDir().mkpath(home.path() + "/cfg");
+    QFile dirs(home.path() + "/cfg/user-dirs.dirs");
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    dirs.close();
+    QDir().mkpath(home.path() + "/Dokumente");
+    EXPECT_EQ(folders->documentsFolder(), home.path() + "/Dokumente");
+}
+
+TEST(KnownFolders, ConfigFallsBackToDotConfig)
+{
+    QTemporaryDir home;
+    ScopedEnv homeVariable("HOME", QFile::encodeName(home.path()));
+    for (const QByteArray& value : {QByteArray(), QByteArray("relative/path")}) {
+        ScopedEnv config("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(quorvel::platform::createKnownFolders()->appDataFolder(), home.path() + "/.config");
+    }
+}
+
+TEST(KnownFolders, ProgramFolderHoldsTheRunningExecutable)
+{
+    EXPECT_EQ(quorvel::platform::createKnownFolders()->programFolder(), QCoreApplication::applicationDirPath());
+}
+
+} // namespace
