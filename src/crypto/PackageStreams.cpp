@@ -382,8 +382,10 @@ void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, 
         throw std::runtime_error("Cannot read the package");
     }
     decoder.Finish();
-    m_parser->Finish();
     m_codec->Burn();
+    if (!m_parser->Finish()) {
+        throw std::runtime_error("The package ends inside an entry");
+    }
 }
 
 } // namespace quorvel

@@ -200,7 +200,9 @@ void TScwVarFiler::LoadFromStream(QIODevice& stream)
     while ((got = stream.read(chunk, sizeof chunk)) > 0) {
         parser.Feed(chunk, got);
     }
-    parser.Finish();
+    if (!parser.Finish()) {
+        Clear();
+    }
 }
 
 // --- TScwVarStreamParser --------------------------------------------------
@@ -283,14 +285,16 @@ void TScwVarStreamParser::Feed(const char* data, qint64 length)
     }
 }
 
-void TScwVarStreamParser::Finish()
+bool TScwVarStreamParser::Finish()
 {
+    const bool complete = m_state == State::NameLength && m_field.isEmpty();
     if (m_state == State::Data) {
         m_handler.AbortEntry();
     }
     m_state = State::NameLength;
     m_field.clear();
     m_name.clear();
+    return complete;
 }
 
 } // namespace quorvel

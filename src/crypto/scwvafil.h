@@ -49,8 +49,9 @@ public:
 
     void Clear() { m_records.clear(); }
     void SaveToStream(QIODevice& stream) const;
-    // Clear(), then parse entries from the device's position to its end. An
-    // entry cut off by the end of the stream is dropped.
+    // Clear(), then parse entries from the device's position to its end. When
+    // the stream ends inside an entry, every entry is dropped: the lengths no
+    // longer describe the bytes, and nothing read from them can be trusted.
     void LoadFromStream(QIODevice& stream);
 
     const QList<TScwVarRecord>& Records() const { return m_records; }
@@ -90,7 +91,9 @@ public:
     }
 
     void Feed(const char* data, qint64 length);
-    void Finish();
+    // Returns false when the stream ended inside an entry: a length ran past
+    // the end, so the data is damaged (or decrypted with the wrong password).
+    bool Finish();
 
 private:
     enum class State { NameLength, Name, ValueType, DataLength, Data };

@@ -113,6 +113,7 @@ class HostileContainers : public ::testing::TestWithParam<HostileCase>
 {
 };
 
+// A stream that ends inside an entry is damaged: nothing of it is kept.
 TEST_P(HostileContainers, LoadWithoutCrashOrHugeAllocation)
 {
     const TScwVarFiler container = load(GetParam().bytes);
@@ -124,15 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase {"huge name length", QByteArray::fromHex("ffffff7f") + QByteArray(12, 'a'), 0},
         HostileCase {"huge data length after a good entry",
-                     TypeThreeEntry + TScwVarFiler::EntryHeader("0", ValueTypeStream, 0x7FFFFFFF) + "abc", 1},
+                     TypeThreeEntry + TScwVarFiler::EntryHeader("0", ValueTypeStream, 0x7FFFFFFF) + "abc", 0},
         HostileCase {"negative lengths read as empty",
                      QByteArray::fromHex("feffffff"
                                          "11000000"
                                          "f0ffffff"),
                      1},
         HostileCase {"entry cut off inside its data",
-                     TypeThreeEntry + TScwVarFiler::EntryHeader("msg", ValueTypeString, 10) + "short", 1},
-        HostileCase {"entry cut off inside its header", TypeThreeEntry + QByteArray::fromHex("0400"), 1}));
+                     TypeThreeEntry + TScwVarFiler::EntryHeader("msg", ValueTypeString, 10) + "short", 0},
+        HostileCase {"entry cut off inside its header", TypeThreeEntry + QByteArray::fromHex("0400"), 0}));
 
 TEST(StreamParser, OverlongNamesAreReportedEmpty)
 {
