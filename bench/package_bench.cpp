@@ -75,6 +75,9 @@ struct Measurement
 
 Measurement measure(const std::vector<std::string>& command)
 {
+    // Start every step with no dirty pages of the one before, so that no
+    // step pays for another's write-back.
+    ::sync();
     QElapsedTimer timer;
     timer.start();
     const pid_t child = fork();
@@ -150,12 +153,13 @@ int main(int argc, char** argv)
     QFile::remove(dir + "/opened/input.bin");
 
     const std::string key = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
-    const std::string iv = "0001020304050607" "0000000000000000";
+    const std::string iv = "0001020304050607"
+                           "0000000000000000";
     report("openssl enc -aes-256-ofb -a -A", size,
-           measure({"openssl", "enc", "-aes-256-ofb", "-a", "-A", "-K", key, "-iv", iv, "-in", d + "/input.bin",
-                    "-out", d + "/openssl.b64"}));
+           measure({"openssl", "enc", "-aes-256-ofb", "-a", "-A", "-K", key, "-iv", iv, "-in", d + "/input.bin", "-out",
+                    d + "/openssl.b64"}));
     report("openssl enc -d -aes-256-ofb -a -A", size,
-           measure({"openssl", "enc", "-d", "-aes-256-ofb", "-a", "-A", "-K", key, "-iv", iv, "-in",
-                    d + "/openssl.b64", "-out", d + "/openssl.out"}));
+           measure({"openssl", "enc", "-d", "-aes-256-ofb", "-a", "-A", "-K", key, "-iv", iv, "-in", d + "/openssl.b64",
+                    "-out", d + "/openssl.out"}));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "PackageStreams.h"
 
+#include "Pipeline.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -334,25 +336,22 @@ void PackageReader::AbortEntry()
     m_target = Target::Skip;
 }
 
-void PackageReader::FeedPlain(const char* data, qint64 length)
+void PackageReader::Decipher(QByteArray& chunk)
 {
+    qint64 skip = 0;
     if (!m_cipher) {
-        const qint64 missing = qMin<qint64>(TPasswordCodec::NonceSize - m_nonce.size(), length);
-        m_nonce.append(data, missing);
-        data += missing;
-        length -= missing;
+        skip = qMin<qint64>(TPasswordCodec::NonceSize - m_nonce.size(), chunk.size());
+        m_nonce.append(chunk.constData(), skip);
         if (m_nonce.size() < TPasswordCodec::NonceSize) {
+            chunk.clear();
             return;
         }
         m_cipher = m_codec->CreateStream(m_nonce);
     }
-    if (length <= 0) {
-        return;
+    if (skip > 0) {
+        chunk.remove(0, skip);
     }
-    QByteArray plain(length, Qt::Uninitialized);
-    m_cipher->Process(data, plain.data(), length);
-    m_parser->Feed(plain.constData(), length);
-    WipeBytes(plain);
+    m_cipher->Process(chunk.constData(), chunk.data(), chunk.size());
 }
 
 void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress)
@@ -363,25 +362,35 @@ void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, 
     }
     m_codec = &codec;
     m_parser = std::make_unique<TScwVarStreamParser>(*this, NameLimit);
-    Base64StreamDecoder decoder;
-    QByteArray text(ReadChunk, Qt::Uninitialized);
-    QByteArray cipherText;
-    const qint64 total = package.size();
-    qint64 done = 0;
-    qint64 got;
-    while ((got = package.read(text.data(), ReadChunk)) > 0) {
-        cipherText.resize(0);
-        decoder.Decode(text.constData(), got, cipherText);
-        FeedPlain(cipherText.constData(), cipherText.size());
-        done += got;
-        if (progress) {
-            progress(done, total);
+    const auto readAndDecode = [&package, &progress](ChunkSink& sink) {
+        Base64StreamDecoder decoder;
+        QByteArray text(ReadChunk, Qt::Uninitialized);
+        const qint64 total = package.size();
+        qint64 done = 0;
+        qint64 got;
+        while ((got = package.read(text.data(), ReadChunk)) > 0) {
+            QByteArray cipherText = sink.Spare();
+            cipherText.reserve(got / 4 * 3 + 3);
+            decoder.Decode(text.constData(), got, cipherText);
+            if (!sink.Push(std::move(cipherText))) {
+                return;
+            }
+            done += got;
+            if (progress) {
+                progress(done, total);
+            }
         }
-    }
-    if (got < 0) {
-        throw std::runtime_error("Cannot read the package");
-    }
-    decoder.Finish();
+        if (got < 0) {
+            throw std::runtime_error("Cannot read the package");
+        }
+        decoder.Finish();
+    };
+    const auto parse = [this](const QByteArray& plain) {
+        m_parser->Feed(plain.constData(), plain.size());
+        OPENSSL_cleanse(const_cast<char*>(plain.constData()), plain.size());
+    };
+    RunPipeline(
+        readAndDecode, [this](QByteArray& chunk) { Decipher(chunk); }, parse);
     m_codec->Burn();
     if (!m_parser->Finish()) {
         throw std::runtime_error("The package ends inside an entry");

@@ -128,7 +128,8 @@ private:
     void EndEntry() override;
     void AbortEntry() override;
 
-    void FeedPlain(const char* data, qint64 length);
+    // Strips the nonce off the front of the stream and deciphers the rest.
+    void Decipher(QByteArray& chunk);
 
     QString m_outputFolder;
     std::optional<TScwVarRecord> m_small[4];

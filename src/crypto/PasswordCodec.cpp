@@ -77,6 +77,24 @@ struct DecodeTable
 };
 constexpr DecodeTable Decoding;
 
+// The same values shifted into place for each position of a group, so that a
+// group of four decodes with four lookups and one OR. "=" sets the top bit.
+struct ShiftedDecodeTables
+{
+    std::uint32_t position[4][256];
+    constexpr ShiftedDecodeTables()
+        : position()
+    {
+        for (int p = 0; p < 4; ++p) {
+            for (int c = 0; c < 256; ++c) {
+                const signed char value = Decoding.value[c];
+                position[p][c] = value == PadMark ? 0x80000000u : static_cast<std::uint32_t>(value) << (18 - 6 * p);
+            }
+        }
+    }
+};
+constexpr ShiftedDecodeTables Shifted;
+
 } // namespace
 
 // --- TNonceSource ---------------------------------------------------------
@@ -246,13 +264,13 @@ void Base64StreamDecoder::Decode(const char* text, qint64 length, QByteArray& ou
     qsizetype produced = 0;
     for (qint64 g = 0; g < groups; ++g, at += 4) {
         const unsigned char* c = chars + at;
-        const signed char a = Decoding.value[c[0]], b = Decoding.value[c[1]], d = Decoding.value[c[2]],
-                          e = Decoding.value[c[3]];
-        if ((a | b | d | e) >= 0) {
-            const unsigned int bits = (a << 18) | (b << 12) | (d << 6) | e;
-            dest[produced++] = static_cast<unsigned char>(bits >> 16);
-            dest[produced++] = static_cast<unsigned char>(bits >> 8);
-            dest[produced++] = static_cast<unsigned char>(bits);
+        const std::uint32_t bits = Shifted.position[0][c[0]] | Shifted.position[1][c[1]] | Shifted.position[2][c[2]]
+            | Shifted.position[3][c[3]];
+        if (!(bits & 0x80000000u)) {
+            dest[produced] = static_cast<unsigned char>(bits >> 16);
+            dest[produced + 1] = static_cast<unsigned char>(bits >> 8);
+            dest[produced + 2] = static_cast<unsigned char>(bits);
+            produced += 3;
         } else {
             // A "=" somewhere in the group: the slow path keeps the exact rule.
             QByteArray tail;
