@@ -151,6 +151,21 @@ QStringList subfoldersOf(const QString& root)
     return folders;
 }
 
+// Links to folders below root: removed as links, never entered.
+QStringList folderLinksBelow(const QString& root)
+{
+    QStringList links;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).isSymLink()) {
+            links.append(path);
+        }
+    }
+    return links;
+}
+
 QStringList filesBelow(const QString& root)
 {
     QStringList files;
@@ -209,6 +224,11 @@ bool WipeFolder(const QString& path)
             continue;
         }
         if (!WipeFile(file)) {
+            ++failures;
+        }
+    }
+    for (const QString& link : folderLinksBelow(path)) {
+        if (!QFile::remove(link)) {
             ++failures;
         }
     }

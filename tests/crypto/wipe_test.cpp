@@ -239,10 +239,11 @@ TEST_F(WipeTest, WipeFolderDoesNotDescendIntoLinkedFolder)
     createFile("root/normal.txt", "wipe me");
     ASSERT_TRUE(QFile::link(path("outside"), path("root/folder-link")));
 
-    WipeFolder(root);
+    EXPECT_TRUE(WipeFolder(root));
 
     EXPECT_EQ(contentOf(outsideFile), secret);
     EXPECT_EQ(entriesBelow(path("outside")), QStringList {"secret.txt"});
+    EXPECT_EQ(entriesBelow(root), QStringList()); // the link itself is gone
 }
 
 TEST_F(WipeTest, CountFilesCountsAllDepths)
