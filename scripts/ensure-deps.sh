@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
     libsqlcipher-dev sqlcipher libssl-dev openssl
     libgtest-dev
-    xvfb xdg-utils shared-mime-info desktop-file-utils
+    xvfb xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin dbus-daemon
     python3
 )
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace quorvel::platform {
@@ -13,9 +17,67 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised by FormatFileSize when an existing file cannot be opened.
+class FileOpenError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a platform operation needs from the language texts and the dialogs, without depending on them: the text with
+// a number in the current language, and a way to show an information message.
+struct UserTexts
+{
+    std::function<QString(int number)> getText;
+    std::function<void(const QString& message)> showInfo;
+};
+
+// Opens the folder that holds `path` in the file manager with the item selected; a folder shows inside its parent.
+// Falls back to opening the containing folder with the default application when no file manager answers. Returns
+// false only when neither could be asked; the file manager's own failures (a missing path) are not reported.
+bool ShowInExplorer(const QString& path);
+
+// Opens a file, a web address (http, https) or a "mailto:" address with the user's default application.
+// Other address schemes are ignored.
+void OpenWithShell(const QString& pathOrAddress);
+
+// Shows the file manager's properties window of the item, or the item in its folder when that is not offered.
+void ShowFileProperties(const QString& path);
+
 // Sets a file's times. Access and modification time are always set; the
 // creation time only where the file system lets it be set (not on Linux).
 // Throws FileTimesError on failure.
 void SetFileTimes(const QString& path, const QDateTime& created, const QDateTime& accessed, const QDateTime& modified);
+
+// Sets creation (where possible), access and modification time all to `when`. Throws FileTimesError on failure.
+void SetFileTimes(const QString& path, const QDateTime& when);
+
+// The size of a file for display: the number scaled by powers of 1024 (a size of exactly 1024 stays in bytes), at
+// most two decimals with the locale's decimal separator and no group separator, a blank, and the unit (texts 106 to
+// 109, then "TB" to "YB"). A missing file shows text 64 and gives no result, so the caller keeps its text. Throws
+// FileOpenError when the file exists but cannot be opened.
+std::optional<QString> FormatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale = QLocale());
+
+// Registers a file type for every user of the machine: the extension (a missing leading "." is added) maps to a type
+// handled by `progId`, described by `description`, shown with the bundled icon `iconIndex` (1 package, 2 contact
+// list, 3 company list), and opened by `programPath` with `argumentText` ("%1" stands for the file). Returns false
+// for an empty or unusable extension and, quietly, without the rights to write the machine-wide registration.
+bool RegisterMachineFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex,
+                             const QString& argumentText, const QString& programPath);
+
+// Removes what RegisterMachineFileType wrote for the extension. False when it is not registered or cannot be removed.
+bool UnregisterMachineFileType(const QString& extension);
+
+// Where machine-wide registrations go; an empty root restores the platform's own place. Lets tests use a scratch
+// folder instead of the real one.
+void SetMachineRegistrationRoot(const QString& root);
+QString MachineRegistrationRoot();
+
+// Hands a URL to the user's default application; true when it was handed over.
+using UrlOpener = std::function<bool(const QUrl& url)>;
+
+// Replaces the step that opens URLs with the default application (tests record instead of launching); an empty
+// function restores the desktop's own.
+void SetUrlOpener(UrlOpener opener);
 
 } // namespace quorvel::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::platform {
+
+// The file types the program opens when the desktop starts it with a file.
+struct FileTypeInfo
+{
+    const char* extension;
+    const char* progId;
+    const char* description;
+    int iconIndex;
+};
+
+inline constexpr FileTypeInfo PackageFileType {".aes", "EncryptedFile", "AES encrypted File", 1};
+inline constexpr FileTypeInfo ContactListFileType {".pwl", "EncryptedPasswordList", "AES encrypted Passwordlist", 2};
+inline constexpr FileTypeInfo CompanyListFileType {".cpwl", "EncryptedCompanyPasswordList",
+                                                   "AES encrypted Company Passwordlist", 3};
+
+// The per-user registrations below never show a message: they report success or failure only.
+
+// Registers (remove false) or removes (remove true) the shared entry of the program for the extension. Removing
+// deletes the extension's type only for ".aes" and ".pwl", and the shared entry once neither of them is left.
+bool SetCommonFileType(const QString& extension, bool remove, const QString& description);
+
+// Makes `progId` (described by `description`, shown with icon `iconIndex`) the current user's handler of the
+// extension's files; it starts the running program with the file as first argument.
+bool RegisterUserFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex);
+
+// Removes the current user's registration of the extension and the handler `progId`.
+bool UnregisterUserFileType(const QString& extension, const QString& progId);
+
+// Whether the current user has the extension registered.
+bool IsUserFileTypeRegistered(const QString& extension);
+
+// Tells the desktop that file associations changed.
+void NotifyAssociationsChanged();
+
+// The steps behind the settings screen's two check boxes: packages (".aes"), and contact lists (".pwl" with ".cpwl").
+// Each step runs whatever the previous one gave; the desktop is told once more at the end.
+void ApplyPackageFileAssociation(bool registered);
+void ApplyContactListFileAssociation(bool registered);
+
+} // namespace quorvel::platform

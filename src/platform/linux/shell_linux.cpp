@@ -1,0 +1,135 @@
+#include "shell_linux.h"
+#include "fileutils.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace quorvel::platform {
+
+namespace {
+
+const QString FileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+const QString FileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString FileManagerInterface = QStringLiteral("org.freedesktop.FileManager1");
+// A file manager started on demand by the bus may take a while to answer; the GUI does not wait for it.
+constexpr int FileManagerTimeoutMs = 25000;
+
+std::optional<QDBusConnection>& busOverride()
+{
+    static std::optional<QDBusConnection> bus;
+    return bus;
+}
+
+UrlOpener& urlOpener()
+{
+    static UrlOpener opener;
+    return opener;
+}
+
+QDBusConnection fileManagerBus()
+{
+    return busOverride() ? *busOverride() : QDBusConnection::sessionBus();
+}
+
+bool openUrl(const QUrl& url)
+{
+    return urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+}
+
+QString absoluteItem(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QUrl containingFolder(const QString& item)
+{
+    return QUrl::fromLocalFile(QFileInfo(item).absolutePath());
+}
+
+// Asks the file manager to run `method` on the item without waiting for it; `onFailure` runs when it answers with
+// an error (none running, none installed). False when there is no bus to ask on.
+bool askFileManager(const QString& method, const QString& item, std::function<void()> onFailure)
+{
+    QDBusConnection bus = fileManagerBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(FileManagerService, FileManagerPath, FileManagerInterface, method);
+    call << QStringList {QString::fromUtf8(QUrl::fromLocalFile(item).toEncoded())} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, FileManagerTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [onFailure = std::move(onFailure)](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError())
+                             onFailure();
+                         finished->deleteLater();
+                     });
+    return true;
+}
+
+// A web or mail address, or a file given by its path. Addresses of other schemes give an invalid URL: they could
+// start any program registered for them.
+QUrl shellTarget(const QString& pathOrAddress)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const auto match = scheme.match(pathOrAddress);
+    if (!match.hasMatch() || QFileInfo::exists(pathOrAddress))
+        return QUrl::fromLocalFile(absoluteItem(pathOrAddress));
+    static const QStringList allowed {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                      QStringLiteral("file")};
+    if (!allowed.contains(match.captured(1).toLower()))
+        return {};
+    return QUrl(pathOrAddress);
+}
+
+} // namespace
+
+namespace xdg {
+
+void setFileManagerBus(std::optional<QDBusConnection> bus)
+{
+    busOverride() = std::move(bus);
+}
+
+} // namespace xdg
+
+void SetUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+bool ShowInExplorer(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString item = absoluteItem(path);
+    const QUrl folder = containingFolder(item);
+    if (askFileManager(QStringLiteral("ShowItems"), item, [folder] { openUrl(folder); }))
+        return true;
+    return openUrl(folder);
+}
+
+void OpenWithShell(const QString& pathOrAddress)
+{
+    if (pathOrAddress.isEmpty())
+        return;
+    const QUrl target = shellTarget(pathOrAddress);
+    if (target.isValid())
+        openUrl(target);
+}
+
+void ShowFileProperties(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString item = absoluteItem(path);
+    if (!askFileManager(QStringLiteral("ShowItemProperties"), item, [item] { ShowInExplorer(item); }))
+        ShowInExplorer(item);
+}
+
+} // namespace quorvel::platform
