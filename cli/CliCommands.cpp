@@ -152,6 +152,9 @@ void PrintGeneralHelp()
                "  encrypt-files   pack a message and files into one .aes package\n"
                "  decrypt-file    open a .aes package into a folder\n"
                "  wipe            securely wipe a file, or empty a folder tree\n"
+#ifdef QUORVEL_HAVE_DATA
+               "  company-list    build an organisation's company contact list (.cpwl) from two CSV files\n"
+#endif
                "\n"
                "The password comes from --password-file FILE (its first line), else from the\n"
                "environment variable QUORVEL_PASSWORD, else from a prompt when stdin is a terminal.\n"

@@ -1,5 +1,8 @@
 // quorvel-cli: the scriptable face of the encryption engine.
 #include "CliCommands.h"
+#ifdef QUORVEL_HAVE_DATA
+#include "CompanyListCommand.h"
+#endif
 
 #include "WorkerThreads.h"
 
@@ -28,6 +31,9 @@ int main(int argc, char** argv)
         {QStringLiteral("encrypt-files"), EncryptFilesCommand},
         {QStringLiteral("decrypt-file"), DecryptFileCommand},
         {QStringLiteral("wipe"), WipeCommand},
+#ifdef QUORVEL_HAVE_DATA
+        {QStringLiteral("company-list"), CompanyListCommand},
+#endif
     };
     const auto command = commands.find(arguments.at(1));
     if (command == commands.end()) {

@@ -1,0 +1,216 @@
+// Contact store at organisation scale: a company list of 50,000 entries with 200,000 members plus 5,000 personal
+// contacts. Measures the rebuild of the working list with the fill of the contact list, and the members of the
+// largest group. Usage: quorvel-bench-contacts [WORK_DIR]
+#include "AllSettings.h"
+#include "CompanyList.h"
+#include "ContactListModel.h"
+#include "ContactSchema.h"
+#include "Database.h"
+#include "MessageSink.h"
+#include "knownfolders.h"
+#include "languagedb.h"
+#include "pw_userlist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace quorvel::data;
+
+namespace {
+
+constexpr int kEntries = 50000;
+constexpr int kMembers = 200000;
+constexpr int kPersonal = 5000;
+constexpr int kLargestGroupMembers = 20000; // the rest spread evenly over the other entries
+constexpr int kRuns = 5;
+
+const QString kEmail = QStringLiteral("bench@example.org");
+const QString kCompanyKey = QStringLiteral("bench-company-key");
+const QString kPassword = QStringLiteral("bench database password");
+
+class BenchFolders final : public quorvel::platform::IKnownFolders
+{
+public:
+    explicit BenchFolders(const QString& root)
+        : m_root(root)
+    {
+    }
+    QString documentsFolder() const override { return m_root + "/Documents"; }
+    QString appDataFolder() const override { return m_root + "/config"; }
+    QString programFolder() const override { return m_root + "/program"; }
+
+private:
+    QString m_root;
+};
+
+CompanyListContent companyList()
+{
+    CompanyListContent content;
+    content.entries.reserve(kEntries);
+    for (int id = 1; id <= kEntries; ++id) {
+        content.entries.append({id, QStringLiteral("Entry %1").arg((id * 7919) % kEntries, 5, 10, QLatin1Char('0')),
+                                QString(), QStringLiteral("Example Ltd"), QStringLiteral("pw-%1-x9!").arg(id),
+                                QStringLiteral("entry%1").arg(id), 2});
+    }
+    content.members.reserve(kMembers);
+    for (int n = 0; n < kMembers; ++n) {
+        const qint64 group = n < kLargestGroupMembers ? 1 : 2 + (n % (kEntries - 1));
+        content.members.append({QStringLiteral("First%1").arg(n), QStringLiteral("Last%1").arg(n),
+                                QStringLiteral("Division %1").arg(n % 40), QStringLiteral("Function"),
+                                QStringLiteral("m%1@example.org").arg(n), QStringLiteral("+1 555 %1").arg(n), QString(),
+                                group});
+    }
+    return content;
+}
+
+void createPersonalContacts(const QString& file)
+{
+    DbConnection connection(ContactSchema::kFileSettings);
+    connection.setDatabase(file);
+    connection.setPassword(kPassword);
+    connection.execute(ContactSchema::kContactsTable);
+    connection.execute(QStringLiteral("BEGIN"));
+    DbQuery insert(connection, ContactSchema::kInsertContact);
+    for (int n = 0; n < kPersonal; ++n) {
+        insert.bindText(QStringLiteral("fn"), QStringLiteral("Person %1").arg((n * 31) % kPersonal));
+        insert.bindText(QStringLiteral("ln"), QStringLiteral("Personal"));
+        insert.bindText(QStringLiteral("pw"), QStringLiteral("secret-%1").arg(n));
+        insert.bindText(QStringLiteral("company"), QStringLiteral("Company %1").arg(n % 100));
+        insert.bindInteger(QStringLiteral("t"), n % 10 == 0 ? 1 : 0);
+        insert.bindText(QStringLiteral("uid"), QStringLiteral("person%1").arg(n));
+        insert.execSql();
+    }
+    connection.execute(QStringLiteral("COMMIT"));
+}
+
+double cpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Times
+{
+    std::vector<double> wall;
+    std::vector<double> cpu; // less disturbed by other work on the machine
+};
+
+// Milliseconds of each run.
+Times timeRuns(int runs, const std::function<void()>& work)
+{
+    Times times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        const double cpuStart = cpuMilliseconds();
+        timer.start();
+        work();
+        times.wall.push_back(timer.nsecsElapsed() / 1e6);
+        times.cpu.push_back(cpuMilliseconds() - cpuStart);
+    }
+    return times;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void report(const char* what, const Times& times)
+{
+    std::printf("%-50s wall: first %7.1f  median %7.1f  best %7.1f ms   cpu: median %7.1f ms\n", what,
+                times.wall.front(), median(times.wall), *std::min_element(times.wall.begin(), times.wall.end()),
+                median(times.cpu));
+}
+
+long peakRssMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    QTemporaryDir work(base + QStringLiteral("/quorvel-bench-contacts-XXXXXX"));
+    if (!work.isValid()) {
+        std::fprintf(stderr, "cannot create a work folder in %s\n", qPrintable(base));
+        return 2;
+    }
+
+    BenchFolders folders(work.path());
+    Tlang lang;
+    lang.setDatabaseFile(work.filePath(QStringLiteral("language.db")));
+    lang.CreateLanguageDatabase();
+    QuorvelSettings settings(lang, folders);
+    settings.Paths().SetupFolders(QString(), false);
+    const QString settingsFolder = settings.InstalledSettingsFolder();
+    QDir().mkpath(settingsFolder);
+    settings.User().SetEmail(kEmail);
+    settings.SetOrganisationValues(QStringLiteral("Example Ltd"), QStringLiteral("bench"), kCompanyKey,
+                                   QStringLiteral("service"), QStringLiteral("Help Desk"));
+
+    std::printf("quorvel contact store: %d company entries, %d members (largest group %d), %d personal contacts\n",
+                kEntries, kMembers, kLargestGroupMembers, kPersonal);
+
+    QElapsedTimer setup;
+    setup.start();
+    const QString listFile = work.filePath(QStringLiteral("company.cpwl"));
+    WriteCompanyList(companyList(), listFile, CompanyListPassword(kEmail, kCompanyKey));
+    std::printf("%-52s %8.1f ms\n", "write the company list (company-list tool)", setup.nsecsElapsed() / 1e6);
+    const QString contactsDb = settingsFolder + QStringLiteral("/contacts.db");
+    createPersonalContacts(contactsDb);
+
+    NullMessageSink sink;
+    auto store = TUserPWL::Create(QString(), QString(), settings, lang, sink);
+    if (!store)
+        return 1;
+    store->SetContactsDatabase(contactsDb);
+    store->SetContactsPassword(kPassword);
+    const QString companyDb = settingsFolder + QStringLiteral("/company.db");
+    store->SetCompanyDatabase(companyDb);
+    setup.restart();
+    if (!store->InstallCompanyList(listFile, CompanyListPassword(kEmail, kCompanyKey), companyDb)) {
+        std::fprintf(stderr, "the company list did not install\n");
+        return 1;
+    }
+    std::printf("%-52s %8.1f ms\n", "install the company list", setup.nsecsElapsed() / 1e6);
+
+    ContactListModel list;
+    bool ok = true;
+    report("LoadContactList + FillContactList",
+           timeRuns(kRuns, [&] { ok = store->LoadContactList() && store->FillContactList(list) && ok; }));
+    std::printf("  rows in the contact list: %lld\n", static_cast<long long>(list.rowCount()));
+    report("  of which LoadContactList", timeRuns(kRuns, [&] { ok = store->LoadContactList() && ok; }));
+    report("  of which FillContactList", timeRuns(kRuns, [&] { ok = store->FillContactList(list) && ok; }));
+    report("RefreshContactList (also re-opens contacts.db)",
+           timeRuns(kRuns, [&] { ok = store->RefreshContactList(list) && ok; }));
+
+    ContactListModel members;
+    report("FillGroupMembers of the largest group", timeRuns(kRuns, [&] {
+               members.clear();
+               ok = store->FillGroupMembers(1, members) && ok;
+           }));
+    std::printf("  members listed: %lld\n", static_cast<long long>(members.rowCount()));
+    std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
+    if (!ok || list.rowCount() != kEntries + kPersonal + 2 || members.rowCount() != kLargestGroupMembers) {
+        std::fprintf(stderr, "unexpected result\n");
+        return 1;
+    }
+    return 0;
+}

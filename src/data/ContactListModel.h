@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quorvel::data {
+
+// The named data objects a contact row carries. Text3 (password), Text4 (list id) and Text6 (user ID) are hidden;
+// Image5 is an index into the contact image list of the window.
+enum class ItemObject { Text1, Text2, Text3, Text4, Text6, Image5 };
+
+// Indexes into the contact image list.
+namespace ContactImage {
+constexpr int SingleUser = 0;
+constexpr int Group = 1;
+constexpr int Company = 2;
+constexpr int CompanyUser = 3;
+constexpr int Database = 4;
+constexpr int ServiceKey = 5;
+constexpr int GlobalKey = 6;
+} // namespace ContactImage
+
+// One row of a contact list. An object that was never set stays unset (an item without data has none).
+class ContactListItem
+{
+public:
+    void setText(ItemObject object, const QString& text);
+    void setImage(int index);
+
+    bool has(ItemObject object) const { return m_set & bit(object); }
+    bool isEmpty() const { return m_set == 0; }
+    // Empty for an unset text object.
+    QString text(ItemObject object) const;
+    // -1 when unset.
+    int image() const { return has(ItemObject::Image5) ? m_image : -1; }
+    // An invalid QVariant for an unset object; an int for Image5, else a QString.
+    QVariant value(ItemObject object) const;
+
+    static QString objectName(ItemObject object);
+    static std::optional<ItemObject> objectNamed(const QString& name);
+
+private:
+    static unsigned bit(ItemObject object) { return 1u << unsigned(object); }
+    static int slot(ItemObject object);
+
+    std::array<QString, 5> m_texts;
+    int m_image = -1;
+    unsigned m_set = 0;
+};
+
+// The rows of one contact list view. Every list of contacts (the contact list, the chooser, group members, the
+// preview of an export, a file's contents) binds to one of these; the contact store fills it. Each item object is a
+// role whose role name is the object's name ("Text1" ... "Image5"); the display role gives "Text1".
+//
+// The search text is the filter of the view's search box: the store empties it before a fill, so that no filter
+// hides the new rows.
+class ContactListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+
+public:
+    enum Role {
+        Text1Role = Qt::UserRole + 1,
+        Text2Role,
+        Text3Role,
+        Text4Role,
+        Text6Role,
+        Image5Role,
+    };
+
+    explicit ContactListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    static int roleOf(ItemObject object) { return Text1Role + int(object); }
+
+    const ContactListItem& item(int row) const { return m_items.at(row); }
+    const QList<ContactListItem>& items() const { return m_items; }
+    // The object of a row by its name ("Text4"); invalid for an unknown name or an unset object.
+    QVariant itemObject(int row, const QString& name) const;
+
+    void clear();
+    // Replaces every row in one update of the views.
+    void setItems(QList<ContactListItem> items);
+    // Appends rows in one update of the views.
+    void appendItems(const QList<ContactListItem>& items);
+    void appendItem(const ContactListItem& item) { appendItems({item}); }
+
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+
+signals:
+    void searchTextChanged(const QString& text);
+
+private:
+    QList<ContactListItem> m_items;
+    QString m_searchText;
+};
+
+} // namespace quorvel::data

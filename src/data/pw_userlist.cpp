@@ -1,0 +1,660 @@
+// The contact store: connections, contact database, working list, list views and selections. The exchange and
+// database files are in pw_userlist_files.cpp.
+#include "pw_userlist.h"
+
+#include "AllSettings.h"
+#include "ContactListModel.h"
+#include "ContactSchema.h"
+#include "MessageSink.h"
+#include "SqlStatement.h"
+#include "languagedb.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quorvel::data {
+
+using namespace ContactSchema;
+
+namespace {
+
+const QString kMemoryDatabase = QStringLiteral(":memory:");
+
+// Database ids of the built-in contacts.
+constexpr qint64 kServiceKeyId = 99999999;
+constexpr qint64 kGlobalTestKeyId = 99999998;
+
+// The characters a service-key caption loses on its way to a user ID.
+const QString kCaptionCharactersNotInUserIds = QStringLiteral(" ,?!&<>:\"/\\|*");
+
+QString serviceKeyUserId(const QString& caption)
+{
+    QString userId;
+    for (const QChar c : caption) {
+        if (!kCaptionCharactersNotInUserIds.contains(c))
+            userId += c;
+    }
+    return userId;
+}
+
+// A contact type as stored; NULL counts as a person, anything that is no whole number as an unknown type.
+qint64 contactType(const SqlStatement& row, int column)
+{
+    if (row.isNull(column))
+        return ContactType::Person;
+    try {
+        return row.integer(column);
+    } catch (const DbError&) {
+        return -1;
+    }
+}
+
+// Rows ordered by first name on the client, as the views list them: case-insensitive, stable.
+struct SortableItem
+{
+    QString key;
+    ContactListItem item;
+};
+
+QList<ContactListItem> sortedByFirstName(QList<SortableItem>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SortableItem& a, const SortableItem& b) { return a.key < b.key; });
+    QList<ContactListItem> items;
+    items.reserve(rows.size());
+    for (SortableItem& row : rows)
+        items.append(std::move(row.item));
+    return items;
+}
+
+// The columns of a contact row (pw table) in a result.
+struct ContactColumns
+{
+    explicit ContactColumns(const SqlStatement& row)
+        : id(row.column(QStringLiteral("id")))
+        , firstName(row.column(QStringLiteral("firstname")))
+        , lastName(row.column(QStringLiteral("lastname")))
+        , company(row.column(QStringLiteral("company")))
+        , password(row.column(QStringLiteral("pw")))
+        , userId(row.column(QStringLiteral("uid")))
+        , type(row.column(QStringLiteral("t")))
+    {
+    }
+    int id, firstName, lastName, company, password, userId, type;
+};
+
+ContactListItem workingListItem(const SqlStatement& row, const ContactColumns& c)
+{
+    const qint64 type = contactType(row, c.type);
+    const QString firstName = row.text(c.firstName);
+    ContactListItem item;
+    item.setText(ItemObject::Text1, type == ContactType::Person ? firstName + ' ' + row.text(c.lastName) : firstName);
+    switch (type) {
+    case ContactType::Person:
+        item.setImage(ContactImage::SingleUser);
+        break;
+    case ContactType::Group:
+        item.setImage(ContactImage::Group);
+        break;
+    case ContactType::CompanyEntry:
+        item.setImage(ContactImage::Company);
+        break;
+    case ContactType::GlobalTestKey:
+        item.setImage(ContactImage::GlobalKey);
+        break;
+    default:
+        item.setImage(ContactImage::ServiceKey);
+        break;
+    }
+    if (item.image() != ContactImage::ServiceKey)
+        item.setText(ItemObject::Text2, row.text(c.company));
+    item.setText(ItemObject::Text3, row.text(c.password));
+    item.setText(ItemObject::Text4, QString::number(row.integer(c.id)));
+    item.setText(ItemObject::Text6, row.text(c.userId));
+    return item;
+}
+
+} // namespace
+
+// -------------------------------------------------------------------------------------------------------------------
+// Selection records
+
+void TSelectedUser::Clear()
+{
+    *this = TSelectedUser();
+}
+
+void TSelectedpw::Clear()
+{
+    *this = TSelectedpw();
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+// Creation
+
+TUserPWL::TUserPWL(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, Tlang& lang,
+                   IMessageSink& messages)
+    : m_settings(settings)
+    , m_lang(lang)
+    , m_messages(messages)
+    , m_files(std::make_shared<ContactFiles>())
+    , m_contactsDbPath(contactsDbPath)
+    , m_contactsPassword(password)
+    , m_memory(kMemorySettings)
+{
+    pointLocalAt(contactsDbPath, password);
+    m_local.open();
+    m_memory.setDatabase(kMemoryDatabase);
+    m_memory.execute(kWorkingContactsTable);
+    m_memory.execute(kWorkingMembersTable);
+}
+
+TUserPWL::~TUserPWL() = default;
+
+std::unique_ptr<TUserPWL> TUserPWL::Create(const QString& contactsDbPath, const QString& password,
+                                           const QuorvelSettings& settings, Tlang& lang, IMessageSink& messages)
+{
+    try {
+        return std::make_unique<TUserPWL>(contactsDbPath, password, settings, lang, messages);
+    } catch (const DbError&) {
+        messages.showMessage(QStringLiteral("Error creating PWLConnection"));
+        return nullptr;
+    }
+}
+
+void TUserPWL::SetFileSteps(std::shared_ptr<ContactFiles> files)
+{
+    m_files = files ? std::move(files) : std::make_shared<ContactFiles>();
+}
+
+// By the permission bits, not by access(): a privileged user may write anyway, but the file would stay read-only.
+void TUserPWL::makeWritable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        QFile::setPermissions(path, info.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+// A fresh configuration also drops a new password left pending by a failed re-encryption.
+void TUserPWL::pointLocalAt(const QString& file, const QString& password)
+{
+    DbConnection fresh(kFileSettings);
+    fresh.setDatabase(file);
+    fresh.setPassword(password);
+    m_local.copyFrom(fresh);
+}
+
+void TUserPWL::configureTemporary(DbConnection& connection, const QString& file, const QString& password) const
+{
+    connection.setSettings(m_local.settings());
+    connection.setDatabase(file);
+    connection.setPassword(password);
+}
+
+QString TUserPWL::text(int number) const
+{
+    return m_lang.GetText(m_settings.Language(), number);
+}
+
+void TUserPWL::show(const QString& message) const
+{
+    m_messages.showMessage(message);
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+// Contact database
+
+bool TUserPWL::OpenLocal()
+{
+    if (m_local.isOpen() && m_local.database() == m_contactsDbPath)
+        return true;
+    if (m_contactsPassword.isEmpty() || !QFileInfo(m_contactsDbPath).isFile())
+        return false;
+    pointLocalAt(m_contactsDbPath, m_contactsPassword);
+    try {
+        m_local.open();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool TUserPWL::CanOpen(const QString& file, const QString& password)
+{
+    // Opening a missing file would create it.
+    if (!QFileInfo(file).isFile())
+        return false;
+    DbConnection connection;
+    configureTemporary(connection, file, password);
+    connection.setSettings(connection.settings() + QStringList {"SharedCache=False", "LockingMode=Normal"});
+    try {
+        connection.open();
+        connection.close();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void TUserPWL::createContactsTable(DbConnection& connection)
+{
+    connection.execute(kContactsTable);
+}
+
+void TUserPWL::bindContact(SqlStatement& insert, const QString& firstName, const QString& lastName,
+                           const QString& company, const QString& userId, qint64 type, const QString& password)
+{
+    insert.bindText(insert.parameter(QStringLiteral("fn")), firstName);
+    insert.bindText(insert.parameter(QStringLiteral("ln")), lastName);
+    insert.bindText(insert.parameter(QStringLiteral("pw")), password);
+    insert.bindText(insert.parameter(QStringLiteral("company")), company);
+    insert.bindInteger(insert.parameter(QStringLiteral("t")), type);
+    insert.bindText(insert.parameter(QStringLiteral("uid")), userId);
+}
+
+void TUserPWL::insertContact(DbConnection& connection, const QString& firstName, const QString& lastName,
+                             const QString& company, const QString& userId, qint64 type, const QString& password)
+{
+    SqlStatement insert(connection, kInsertContact);
+    bindContact(insert, firstName, lastName, company, userId, type, password);
+    insert.execute();
+}
+
+bool TUserPWL::CreateDatabase(const QString& path)
+{
+    m_contactsDbPath = path;
+    pointLocalAt(path, m_contactsPassword);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return false;
+    try {
+        createContactsTable(m_local);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void TUserPWL::ResetDatabase(const QString& newPassword)
+{
+    m_local.close();
+    QFile::remove(m_contactsDbPath);
+    pointLocalAt(m_contactsDbPath, newPassword);
+    try {
+        createContactsTable(m_local);
+    } catch (const DbError& error) {
+        show(error.message());
+    }
+    if (!AddContact(QStringLiteral("Service"), QStringLiteral("key"), QStringLiteral("General Support"),
+                    QStringLiteral("Service"), ContactType::Group, m_settings.ResetContactKey()))
+        show(QStringLiteral("Fehler"));
+}
+
+bool TUserPWL::ChangePassword(const QString& oldPassword, const QString& newPassword)
+{
+    m_local.close();
+    // An empty password would leave the contacts unencrypted on disk.
+    if (newPassword.isEmpty() || !CanOpen(m_contactsDbPath, oldPassword))
+        return false;
+    try {
+        pointLocalAt(m_contactsDbPath, oldPassword);
+        m_local.setNewPassword(newPassword);
+        m_local.open();
+        m_local.close();
+        m_contactsPassword = newPassword;
+        return true;
+    } catch (const DbError&) {
+        // The file is re-encrypted in one rename, so it still opens with the old password.
+        pointLocalAt(m_contactsDbPath, oldPassword);
+        return false;
+    }
+}
+
+bool TUserPWL::AddContact(const QString& firstName, const QString& lastName, const QString& company,
+                          const QString& userId, int type, const QString& password)
+{
+    if (!OpenLocal())
+        return false;
+    try {
+        insertContact(m_local, firstName, lastName, company, userId, type, password);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool TUserPWL::UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName,
+                             const QString& company, const QString& userId, int type, const QString& password)
+{
+    if (!OpenLocal())
+        return false;
+    SqlStatement update(m_local,
+                        QStringLiteral("update pw set firstname = :fn, lastname = :ln, pw =:pw, "
+                                       "company=:company, t=:t, uid =:uid where id = :id"));
+    bindContact(update, firstName, lastName, company, userId, type, password);
+    update.bindInteger(update.parameter(QStringLiteral("id")), databaseId);
+    update.execute();
+    return true;
+}
+
+bool TUserPWL::DeleteContact(qint64 databaseId)
+{
+    if (!OpenLocal())
+        return false;
+    try {
+        SqlStatement remove(m_local, QStringLiteral("delete from pw where id =:id"));
+        remove.bindInteger(remove.parameter(QStringLiteral("id")), databaseId);
+        remove.execute();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+// Working list
+
+bool TUserPWL::LoadContactList()
+{
+    try {
+        m_memory.open();
+        makeWritable(m_companyDbPath);
+        loadPersonalPart();
+
+        const bool companyListPresent = !m_companyDbPath.trimmed().isEmpty() && QFileInfo(m_companyDbPath).isFile();
+        if (!companyListPresent)
+            return true;
+        DbConnection company(kFileSettings);
+        if (openCompanyList(company))
+            loadCompanyPart(company);
+        else
+            discardUnreadableCompanyList();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The list is emptied on every rebuild, so that a rebuild without a password keeps neither the personal contacts
+// of an earlier login nor a second copy of the company entries.
+void TUserPWL::loadPersonalPart()
+{
+    SqlTransaction transaction(m_memory);
+    m_memory.execute(QStringLiteral("delete from pw"));
+    m_memory.execute(QStringLiteral("delete from users"));
+
+    const bool loggedIn
+        = !m_contactsDbPath.isEmpty() && QFileInfo(m_contactsDbPath).isFile() && !m_contactsPassword.isEmpty();
+    if (loggedIn) {
+        if (!OpenLocal())
+            throw DbError(QStringLiteral("the contact database does not open"));
+        SqlStatement read(m_local, QStringLiteral("Select * from pw order by firstname"));
+        SqlStatement insert(m_memory, kInsertWorkingContact);
+        copyContacts(read, insert, ContactSource::Personal);
+        insertBuiltInContacts(insert);
+    }
+    transaction.commit();
+}
+
+void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source)
+{
+    const ContactColumns c(read);
+    const int fn = insert.parameter(QStringLiteral("fn"));
+    const int ln = insert.parameter(QStringLiteral("ln"));
+    const int company = insert.parameter(QStringLiteral("cmpy"));
+    const int pw = insert.parameter(QStringLiteral("pw"));
+    const int uid = insert.parameter(QStringLiteral("uid"));
+    const int t = insert.parameter(QStringLiteral("t"));
+    const int oldId = insert.parameter(QStringLiteral("oldid"));
+    const int src = insert.parameter(QStringLiteral("src"));
+    while (read.step()) {
+        insert.bindColumn(fn, read, c.firstName);
+        insert.bindColumn(ln, read, c.lastName);
+        insert.bindColumn(company, read, c.company);
+        insert.bindColumn(pw, read, c.password);
+        insert.bindColumn(uid, read, c.userId);
+        insert.bindIntegerColumn(t, read, c.type);
+        insert.bindIntegerColumn(oldId, read, c.id);
+        insert.bindText(src, source);
+        insert.execute();
+    }
+}
+
+void TUserPWL::insertBuiltInContacts(SqlStatement& insert)
+{
+    const auto add = [&insert](const QString& firstName, const QString& company, const QString& password,
+                               const QString& userId, qint64 type, qint64 oldId) {
+        insert.bindText(insert.parameter(QStringLiteral("fn")), firstName);
+        insert.bindText(insert.parameter(QStringLiteral("ln")), QString());
+        insert.bindText(insert.parameter(QStringLiteral("cmpy")), company);
+        insert.bindText(insert.parameter(QStringLiteral("pw")), password);
+        insert.bindText(insert.parameter(QStringLiteral("uid")), userId);
+        insert.bindInteger(insert.parameter(QStringLiteral("t")), type);
+        insert.bindInteger(insert.parameter(QStringLiteral("oldid")), oldId);
+        insert.bindText(insert.parameter(QStringLiteral("src")), ContactSource::BuiltIn);
+        insert.execute();
+    };
+    if (!m_settings.ServiceKey().isEmpty()) {
+        const QString caption = m_settings.ServiceKeyCaption();
+        add(caption.isEmpty() ? QStringLiteral("Service Key") : caption, m_settings.User().Company(),
+            m_settings.ServiceKey(), serviceKeyUserId(caption), ContactType::ServiceKey, kServiceKeyId);
+    }
+    add(QStringLiteral("quorvel 256"), QStringLiteral("Global Test Key"), m_settings.GlobalTestKey(),
+        QStringLiteral("GlobalTest"), ContactType::GlobalTestKey, kGlobalTestKeyId);
+}
+
+// The company list opens with the user's e-mail address followed by the company key, or counts as unreadable.
+bool TUserPWL::openCompanyList(DbConnection& company)
+{
+    const QString password = m_settings.User().Email() + m_settings.CompanyKey();
+    m_companyPassword = password;
+    company.setDatabase(m_companyDbPath);
+    company.setPassword(password);
+    try {
+        company.open();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void TUserPWL::loadCompanyPart(DbConnection& company)
+{
+    SqlTransaction transaction(m_memory);
+    {
+        SqlStatement read(company, QStringLiteral("select * from pw"));
+        SqlStatement insert(m_memory, kInsertWorkingContact);
+        copyContacts(read, insert, ContactSource::Company);
+    }
+    SqlStatement read(company, QStringLiteral("select * from users"));
+    SqlStatement insert(m_memory, kInsertWorkingMember);
+    const std::pair<const char*, const char*> textColumns[] = {
+        {"firstname", "fn"}, {"lastname", "ln"}, {"division", "div"}, {"function", "func"},
+        {"email", "mail"},   {"phone1", "p1"},   {"phone2", "p2"},
+    };
+    QList<std::pair<int, int>> columnToParameter;
+    for (const auto& [column, parameter] : textColumns)
+        columnToParameter.append(
+            {read.column(QString::fromLatin1(column)), insert.parameter(QString::fromLatin1(parameter))});
+    const int groupColumn = read.column(QStringLiteral("FK_G"));
+    const int groupParameter = insert.parameter(QStringLiteral("GID"));
+    while (read.step()) {
+        for (const auto& [column, parameter] : std::as_const(columnToParameter))
+            insert.bindColumn(parameter, read, column);
+        // Group ids are compared as numbers, whichever way the list stored them.
+        insert.bindIntegerColumn(groupParameter, read, groupColumn);
+        insert.execute();
+    }
+    transaction.commit();
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+// List views
+
+bool TUserPWL::FillContactList(ContactListModel& list)
+{
+    list.setSearchText(QString());
+    list.clear();
+    try {
+        SqlStatement read(m_memory, QStringLiteral("select * from pw"));
+        const ContactColumns c(read);
+        QList<SortableItem> rows;
+        while (read.step())
+            rows.append({read.text(c.firstName).toCaseFolded(), workingListItem(read, c)});
+        if (rows.isEmpty())
+            return false;
+        list.setItems(sortedByFirstName(rows));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool TUserPWL::RefreshContactList(ContactListModel& list)
+{
+    pointLocalAt(m_contactsDbPath, m_contactsPassword);
+    return LoadContactList() && FillContactList(list);
+}
+
+bool TUserPWL::FillGroupMembers(qint64 groupId, ContactListModel& list)
+{
+    list.setSearchText(QString());
+    try {
+        SqlStatement read(m_memory, QStringLiteral("Select * from users where GroupID =:GroupID order by firstname"));
+        read.bindInteger(read.parameter(QStringLiteral("GroupID")), groupId);
+        const int firstName = read.column(QStringLiteral("firstname"));
+        const int lastName = read.column(QStringLiteral("lastname"));
+        QList<int> details;
+        for (const char* name : {"division", "function", "email", "phone1", "phone2"})
+            details.append(read.column(QString::fromLatin1(name)));
+
+        QList<ContactListItem> items;
+        while (read.step()) {
+            ContactListItem item;
+            item.setText(ItemObject::Text1, read.text(firstName) + ' ' + read.text(lastName) + '\n');
+            QString lines;
+            for (const int column : std::as_const(details)) {
+                const QString value = read.text(column);
+                if (!value.isEmpty())
+                    lines += value + '\n';
+            }
+            item.setText(ItemObject::Text2, lines);
+            item.setImage(ContactImage::CompanyUser);
+            items.append(item);
+        }
+        list.appendItems(items);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Personal rows as an export shows them: names, company and user ID, never the passwords.
+void TUserPWL::fillPersonalItems(DbConnection& connection, ContactListModel& list)
+{
+    SqlStatement read(connection, QStringLiteral("select * from pw"));
+    const ContactColumns c(read);
+    QList<SortableItem> rows;
+    while (read.step()) {
+        const qint64 type = contactType(read, c.type);
+        ContactListItem item;
+        if (type == ContactType::Person || type == ContactType::Group) {
+            const QString firstName = read.text(c.firstName);
+            const bool person = type == ContactType::Person;
+            item.setText(ItemObject::Text1, person ? firstName + ' ' + read.text(c.lastName) : firstName);
+            item.setText(ItemObject::Text2, read.text(c.company));
+            item.setText(ItemObject::Text3, QString());
+            item.setText(ItemObject::Text4, QString());
+            item.setText(ItemObject::Text6, read.text(c.userId));
+            item.setImage(person ? ContactImage::SingleUser : ContactImage::Group);
+        }
+        rows.append({read.text(c.firstName).toCaseFolded(), item});
+    }
+    list.setItems(sortedByFirstName(rows));
+}
+
+void TUserPWL::FillPersonalList(ContactListModel& list)
+{
+    if (m_contactsDbPath.isEmpty() || !QFileInfo(m_contactsDbPath).isFile() || m_contactsPassword.isEmpty())
+        return;
+    if (!OpenLocal())
+        throw DbError(QStringLiteral("the contact database does not open"));
+    fillPersonalItems(m_local, list);
+}
+
+// -------------------------------------------------------------------------------------------------------------------
+// Selections
+
+bool TUserPWL::SelectContact(qint64 listId)
+{
+    try {
+        SqlStatement read(m_memory, QStringLiteral("Select * from pw where id = :id"));
+        read.bindInteger(read.parameter(QStringLiteral("id")), listId);
+        if (read.step()) {
+            const ContactColumns c(read);
+            m_selectedUser.FirstName = read.text(c.firstName);
+            m_selectedUser.LastName = read.text(c.lastName);
+            m_selectedUser.Company = read.text(c.company);
+            m_selectedUser.Password = read.text(c.password);
+            m_selectedUser.UserId = read.text(c.userId);
+            m_selectedUser.ContactType = int(contactType(read, c.type));
+            m_selectedUser.OldId = read.integer(read.column(QStringLiteral("oldid")));
+            m_selectedUser.Source = read.text(read.column(QStringLiteral("source")));
+            m_selectedUser.Id = read.integer(c.id);
+            return true;
+        }
+    } catch (const DbError&) {
+    }
+    m_selectedUser.Clear();
+    m_selectedUser.UserId = kNoSpecifiedUser;
+    return false;
+}
+
+bool TUserPWL::SelectPasswordContact(qint64 listId)
+{
+    try {
+        SqlStatement read(m_memory, QStringLiteral("Select * from pw where id = :id"));
+        read.bindInteger(read.parameter(QStringLiteral("id")), listId);
+        if (read.step()) {
+            const ContactColumns c(read);
+            m_selectedPw.FirstName = read.text(c.firstName);
+            m_selectedPw.LastName = read.text(c.lastName);
+            m_selectedPw.Company = read.text(c.company);
+            m_selectedPw.Password = read.text(c.password);
+            m_selectedPw.UserId = read.text(c.userId);
+            return true;
+        }
+    } catch (const DbError&) {
+    }
+    m_selectedPw.Clear();
+    return false;
+}
+
+int TUserPWL::FindDuplicates(bool deleteDuplicates)
+{
+    if (!OpenLocal())
+        return 0;
+    int count = 0;
+    try {
+        SqlStatement groups(m_local,
+                            QStringLiteral("Select firstname, lastname, company, pw, COUNT(*) from pw group "
+                                           "by firstname, lastname, pw having COUNT(*)>1"));
+        while (groups.step())
+            ++count;
+    } catch (const DbError&) {
+        return 0;
+    }
+    if (deleteDuplicates) {
+        try {
+            m_local.execute(QStringLiteral(
+                "Delete From pw where id in (Select T1.id from pw t1, pw T2 where T1.firstname = T2.firstname and "
+                "T1.lastname = T2.lastname and T1.company = T2.company and T1.pw = T2.pw and T1.id > T2.id)"));
+        } catch (const DbError& error) {
+            show(error.message());
+        }
+    }
+    return count;
+}
+
+} // namespace quorvel::data

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace quorvel::data {
+
+class ContactListModel;
+class SqlStatement;
+class IMessageSink;
+class QuorvelSettings;
+class Tlang;
+
+// Contact types (column t).
+namespace ContactType {
+constexpr int Person = 0;
+constexpr int Group = 1;
+constexpr int CompanyEntry = 2;
+constexpr int ServiceKey = 3;
+constexpr int GlobalTestKey = 4;
+} // namespace ContactType
+
+// Where a working-list entry comes from.
+namespace ContactSource {
+inline const QString Personal = QStringLiteral("p");
+inline const QString Company = QStringLiteral("c");
+inline const QString BuiltIn = QStringLiteral("L");
+} // namespace ContactSource
+
+// The user ID that stands for an unspecified user.
+inline const QString kNoSpecifiedUser = QStringLiteral("nsu");
+
+// The contact open in the contact editor or chosen on the encrypt and decrypt screens.
+struct TSelectedUser
+{
+    QString Company;
+    QString FirstName;
+    qint64 Id = -1; // list id
+    QString LastName;
+    qint64 OldId = -1; // id in the source database
+    QString Password;
+    QString Source;
+    QString UserId;
+    int ContactType = -1;
+
+    void Clear();
+};
+
+// The contact whose password protects an exported contact file.
+struct TSelectedpw
+{
+    QString Company;
+    QString FirstName;
+    QString LastName;
+    QString Password;
+    QString UserId = kNoSpecifiedUser;
+
+    void Clear();
+};
+
+// An error of an exchange-file operation that reports by raising.
+class ContactStoreError : public std::runtime_error
+{
+public:
+    explicit ContactStoreError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The file steps of backups, restores, exports and installs. Tests replace single steps to make them fail.
+class ContactFiles
+{
+public:
+    virtual ~ContactFiles() = default;
+    // Copies the whole file into `to` (created for its owner only, or emptied first) and flushes it to disk.
+    virtual bool copyFile(const QString& from, const QString& to);
+    // Renames within one file system, replacing an existing `to` in one step.
+    virtual bool renameFile(const QString& from, const QString& to);
+    virtual bool removeFile(const QString& path);
+};
+
+// The contact store: the personal contact database "contacts.db", the installed company list "company.db" and the
+// built-in contacts, merged into an in-memory working list from which every contact list on screen is filled.
+//
+// GUI thread only. Every value from outside (names, ids, file contents) reaches SQL as a bound parameter.
+// Files that replace a database (restore, company-list install, backups, exports) are written beside their target
+// under a temporary name, proved to open with their password and renamed into place; until then the previous file
+// stays where it was.
+class TUserPWL
+{
+public:
+    // Opens the local connection (an empty path: a private in-memory database) and the working list; raises DbError.
+    TUserPWL(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, Tlang& lang,
+             IMessageSink& messages);
+    ~TUserPWL();
+    TUserPWL(const TUserPWL&) = delete;
+    TUserPWL& operator=(const TUserPWL&) = delete;
+
+    // As the constructor, but a failure shows "Error creating PWLConnection" and gives no store.
+    static std::unique_ptr<TUserPWL> Create(const QString& contactsDbPath, const QString& password,
+                                            const QuorvelSettings& settings, Tlang& lang, IMessageSink& messages);
+
+    TSelectedUser& SelectedUser() { return m_selectedUser; }
+    TSelectedpw& SelectedPw() { return m_selectedPw; }
+
+    QString ContactsDbPath() const { return m_contactsDbPath; }
+    QString ContactsPassword() const { return m_contactsPassword; }
+    QString CompanyDbPath() const { return m_companyDbPath; }
+    QString CompanyPassword() const { return m_companyPassword; }
+    // Set the field only; an open connection is not touched.
+    void SetContactsDatabase(const QString& path) { m_contactsDbPath = path; }
+    void SetContactsPassword(const QString& password) { m_contactsPassword = password; }
+    void SetCompanyDatabase(const QString& path) { m_companyDbPath = path; }
+    void SetCompanyPassword(const QString& password) { m_companyPassword = password; }
+
+    // --- contact database -----------------------------------------------------------------------------------------
+
+    // True when the local connection is open on ContactsDbPath; else opens it when the file exists and a password
+    // is held.
+    bool OpenLocal();
+    // Whether an existing file opens with the password (a missing file does not).
+    bool CanOpen(const QString& file, const QString& password);
+    // A new, empty contact database at the path under the held password.
+    bool CreateDatabase(const QString& path);
+    // Replaces "contacts.db" by a new database under the new password holding the starting contact.
+    void ResetDatabase(const QString& newPassword);
+    // Re-encrypts "contacts.db"; the new password is held from then on. Refuses an empty new password.
+    bool ChangePassword(const QString& oldPassword, const QString& newPassword);
+
+    bool AddContact(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
+                    int type, const QString& password);
+    // Raises DbError when the statement itself fails.
+    bool UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName, const QString& company,
+                       const QString& userId, int type, const QString& password);
+    bool DeleteContact(qint64 databaseId);
+
+    // --- working list and list views ------------------------------------------------------------------------------
+
+    bool LoadContactList();
+    bool FillContactList(ContactListModel& list);
+    bool RefreshContactList(ContactListModel& list);
+    // The members of a company group (its database id), appended to the list.
+    bool FillGroupMembers(qint64 groupId, ContactListModel& list);
+    // The personal contacts straight from "contacts.db", without their passwords; nothing when logged out. Raises
+    // DbError when the database does not open.
+    void FillPersonalList(ContactListModel& list);
+    bool SelectContact(qint64 listId);
+    bool SelectPasswordContact(qint64 listId);
+    // The number of duplicate groups in "contacts.db"; with deleteDuplicates the later rows of each set of equal
+    // contacts are removed.
+    int FindDuplicates(bool deleteDuplicates);
+
+    // --- exchange and database files ------------------------------------------------------------------------------
+
+    // "DB_backup_YYYY-MM-dd.bak"
+    static QString BackupFileName(const QDate& day);
+    // Side file of a database while a restore or an install runs: its path with the extension ".bak".
+    static QString SideFilePath(const QString& databasePath);
+
+    bool BackupDatabase(const QString& contactsDbPath, const QString& backupFile);
+    bool RestoreDatabase(const QString& sourceFile, const QString& sourcePassword, const QString& currentPassword);
+    // False when the copy cannot be made; later errors raise.
+    bool ExportDatabase(const QString& targetFile, const QString& sharePassword);
+    // Writes one record; errors raise.
+    bool ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
+                       const QString& lastName, const QString& company, const QString& userId, int type,
+                       const QString& password);
+    // Appends every contact of the file to "contacts.db" (all or none); errors raise.
+    bool ImportContacts(const QString& file, const QString& password);
+    // Lists the contacts of a file as FillPersonalList does; errors raise.
+    bool FillListFromFile(const QString& file, const QString& password, ContactListModel& list);
+    bool InstallCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath);
+    // Deletes the installed company list and rebuilds the working list; errors are shown.
+    void DeleteCompanyDatabase(const QString& companyDbPath);
+
+    // The connection to "contacts.db" and the working list, for inspection.
+    DbConnection& LocalConnection() { return m_local; }
+    DbConnection& WorkingList() { return m_memory; }
+
+    void SetFileSteps(std::shared_ptr<ContactFiles> files);
+
+private:
+    void pointLocalAt(const QString& file, const QString& password);
+    void configureTemporary(DbConnection& connection, const QString& file, const QString& password) const;
+    static void createContactsTable(DbConnection& connection);
+    static void bindContact(SqlStatement& statement, const QString& firstName, const QString& lastName,
+                            const QString& company, const QString& userId, qint64 type, const QString& password);
+    static void insertContact(DbConnection& connection, const QString& firstName, const QString& lastName,
+                              const QString& company, const QString& userId, qint64 type, const QString& password);
+    static void makeWritable(const QString& path);
+    QString text(int number) const;
+    void show(const QString& message) const;
+
+    void loadPersonalPart();
+    static void copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source);
+    void insertBuiltInContacts(SqlStatement& insert);
+    bool openCompanyList(DbConnection& company);
+    void loadCompanyPart(DbConnection& company);
+    void discardUnreadableCompanyList();
+    static void fillPersonalItems(DbConnection& connection, ContactListModel& list);
+
+    void settleSideFile(const QString& databasePath);
+    void placeCopy(const QString& from, const QString& target, const std::optional<QString>& password, bool stampTimes);
+    void reencrypt(const QString& file, const QString& password, const QString& newPassword);
+    bool replaceDatabaseFile(const QString& newFile, const QString& databasePath, const QString& password);
+
+    const QuorvelSettings& m_settings;
+    Tlang& m_lang;
+    IMessageSink& m_messages;
+    std::shared_ptr<ContactFiles> m_files;
+
+    QString m_contactsDbPath;
+    QString m_contactsPassword;
+    QString m_companyDbPath;
+    QString m_companyPassword;
+    DbConnection m_local;
+    DbConnection m_memory;
+    TSelectedUser m_selectedUser;
+    TSelectedpw m_selectedPw;
+};
+
+} // namespace quorvel::data
