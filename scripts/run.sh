@@ -8,8 +8,8 @@ BUILD_DIR="${QUORVEL_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j2 >/dev/null
 
-if [ -x "$BUILD_DIR/app/quorvel" ]; then
-    exec "$BUILD_DIR/app/quorvel" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "quorvel: no display found; run the command-line program instead: $BUILD_DIR/cli/quorvel-cli --help" >&2
+    exit 1
 fi
-# Until the window exists, the command-line program is the application.
-exec "$BUILD_DIR/cli/quorvel-cli" "$@"
+exec "$BUILD_DIR/app/quorvel" "$@"

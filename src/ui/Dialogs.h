@@ -1,7 +1,18 @@
 #pragma once
 
+#include "MessageSink.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvel::data {
+class QuorvelSettings;
+class Tlang;
+} // namespace quorvel::data
 
 namespace quorvel::ui {
 
@@ -14,6 +25,58 @@ struct MessageRequest
     QString okText;
     QString cancelText; // the second button; hidden when empty
     bool isError = false; // text shown in red
+};
+
+// The database login dialog: a title, the label of the password edit and the two buttons.
+struct DatabasePasswordRequest
+{
+    QString title;
+    QString label;
+    QString okText;
+    QString cancelText;
+};
+
+// The new-password dialog: a title, the labels of the password and confirmation edits, the two buttons (empty:
+// their built-in "OK" and "Cancel") and the two texts it shows when it refuses to close.
+struct NewPasswordRequest
+{
+    QString title;
+    QString label;
+    QString confirmationLabel;
+    QString okText;
+    QString cancelText;
+    QString missingInputText;
+    QString mismatchText;
+};
+
+// What the new-password dialog closed with.
+struct NewPasswordEntry
+{
+    QString password;
+    QString confirmation;
+};
+
+// Why a new password cannot be accepted yet. The entries must be equal first; then the password must hold more than
+// blanks (the blanks themselves are kept).
+enum class NewPasswordProblem { None, Mismatch, Missing };
+NewPasswordProblem CheckNewPassword(const QString& password, const QString& confirmation);
+
+// The missing-database dialog: a title and its three buttons.
+struct DatabaseMissingRequest
+{
+    QString title;
+    QString createText;
+    QString restoreText;
+    QString cancelText;
+};
+
+enum class DatabaseMissingChoice { Create, Restore, Cancel };
+
+// A wait window on screen while a worker runs; it closes when released.
+class WaitWindow
+{
+public:
+    virtual ~WaitWindow() = default;
 };
 
 // The one way the window reaches modal dialogs, message boxes and file
@@ -31,10 +94,51 @@ public:
     // The platform's plain message box: a single text with an OK button.
     virtual void ShowPlainMessage(const QString& text) = 0;
 
-    // File and folder choosers; an empty result means cancelled.
+    // File and folder choosers; an empty result means cancelled. Filters are Qt's "Name (*.x *.y);;..." or the
+    // "Name|*.x;*.y|..." form.
     virtual QStringList ChooseFilesToOpen(const QString& title, const QString& filter) = 0;
-    virtual QString ChooseFileToOpen(const QString& title, const QString& filter) = 0;
+    virtual QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& startFolder = {}) = 0;
     virtual QString ChooseFolder(const QString& title, const QString& start) = 0;
+
+    // The database login dialog: the typed password, or nothing when cancelled.
+    virtual std::optional<QString> AskDatabasePassword(const DatabasePasswordRequest& request) = 0;
+    // The new-password dialog. It closes with OK only for an acceptable entry (CheckNewPassword); nothing when
+    // cancelled.
+    virtual std::optional<NewPasswordEntry> AskNewDatabasePassword(const NewPasswordRequest& request) = 0;
+    // The missing-database dialog; closing the window counts as Cancel.
+    virtual DatabaseMissingChoice AskDatabaseMissing(const DatabaseMissingRequest& request) = 0;
+
+    // Shows the wait window with its indicator running, without blocking; the caller keeps processing UI events
+    // while it waits and releases the window when the worker has finished.
+    virtual std::unique_ptr<WaitWindow> ShowWait(const QString& firstLine, const QString& secondLine) = 0;
 };
+
+// Language text by number.
+using TextLookup = std::function<QString(int number)>;
+// Texts in the language the settings name at the time of each lookup.
+TextLookup TextsOf(data::Tlang& lang, const data::QuorvelSettings& settings);
+
+// The caption of the application's message dialogs.
+inline const QString kMessageCaption = QStringLiteral("quorvel 256");
+// A line break inside a dialog text, written as the language texts write theirs; the dialogs show one break.
+inline const QString kLineBreak = QStringLiteral("\r\n");
+
+// Sends what the data layer has to show to the platform's plain message box.
+class PlainMessageSink final : public data::IMessageSink
+{
+public:
+    explicit PlainMessageSink(IDialogs& dialogs)
+        : m_dialogs(dialogs)
+    {
+    }
+    void showMessage(const QString& text) override { m_dialogs.ShowPlainMessage(text); }
+
+private:
+    IDialogs& m_dialogs;
+};
+
+// The required-inputs error: a message dialog with the text "Required inputs are missing" and one OK button.
+void ShowMissingInput(IDialogs& dialogs, const TextLookup& text);
+void ShowMissingInput(IDialogs& dialogs, data::Tlang& lang, const QString& language);
 
 } // namespace quorvel::ui

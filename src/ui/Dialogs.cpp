@@ -1,0 +1,37 @@
+#include "Dialogs.h"
+
+#include "AllSettings.h"
+#include "languagedb.h"
+
+namespace quorvel::ui {
+
+NewPasswordProblem CheckNewPassword(const QString& password, const QString& confirmation)
+{
+    if (password != confirmation)
+        return NewPasswordProblem::Mismatch;
+    if (password.trimmed().isEmpty())
+        return NewPasswordProblem::Missing;
+    return NewPasswordProblem::None;
+}
+
+TextLookup TextsOf(data::Tlang& lang, const data::QuorvelSettings& settings)
+{
+    return [&lang, &settings](int number) { return lang.GetText(settings.Language(), number); };
+}
+
+void ShowMissingInput(IDialogs& dialogs, const TextLookup& text)
+{
+    MessageRequest request;
+    request.caption = kMessageCaption + QLatin1Char(' ') + text(8);
+    request.title = text(60);
+    request.text = text(8);
+    request.okText = text(29);
+    dialogs.AskMessage(request);
+}
+
+void ShowMissingInput(IDialogs& dialogs, data::Tlang& lang, const QString& language)
+{
+    ShowMissingInput(dialogs, [&lang, &language](int number) { return lang.GetText(language, number); });
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quorvel::ui {
+
+// The dialogs on screen: each question gets a fresh window, centred on the owner, shown modally and released when
+// it closes (also when the caller fails in between).
+class WidgetDialogs final : public IDialogs
+{
+public:
+    // The owner may be null (no main window yet) and may go away before this object.
+    explicit WidgetDialogs(QWidget* owner = nullptr);
+
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* Owner() const { return m_owner; }
+
+    bool AskMessage(const MessageRequest& request) override;
+    void ShowInfo(const QString& text) override;
+    void ShowPlainMessage(const QString& text) override;
+
+    QStringList ChooseFilesToOpen(const QString& title, const QString& filter) override;
+    QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& startFolder = {}) override;
+    QString ChooseFolder(const QString& title, const QString& start) override;
+
+    std::optional<QString> AskDatabasePassword(const DatabasePasswordRequest& request) override;
+    std::optional<NewPasswordEntry> AskNewDatabasePassword(const NewPasswordRequest& request) override;
+    DatabaseMissingChoice AskDatabaseMissing(const DatabaseMissingRequest& request) override;
+
+    std::unique_ptr<WaitWindow> ShowWait(const QString& firstLine, const QString& secondLine) override;
+
+    // Qt's filter for one given as "Name|*.x;*.y|..." (a Qt filter stays as it is).
+    static QString ToQtFilter(const QString& filter);
+
+    // Where the info dialog takes its button text from; "OK" without one.
+    void SetTexts(TextLookup texts) { m_texts = std::move(texts); }
+
+private:
+    QPointer<QWidget> m_owner;
+    TextLookup m_texts;
+};
+
+} // namespace quorvel::ui

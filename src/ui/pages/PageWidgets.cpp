@@ -1,0 +1,639 @@
+#include "PageWidgets.h"
+
+#include "ContactListModel.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QSortFilterProxyModel>
+#include <QSvgRenderer>
+
+namespace quorvel::ui {
+
+// ---------------------------------------------------------------------------------------------------------------
+// TSvgIcon
+
+TSvgIcon::TSvgIcon(const QString& iconName, const QColor& colour, int size, QWidget* parent)
+    : QWidget(parent)
+    , m_iconName(iconName)
+    , m_colour(colour)
+    , m_size(size)
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    reload();
+}
+
+TSvgIcon::~TSvgIcon() = default;
+
+void TSvgIcon::setIconName(const QString& iconName)
+{
+    if (iconName == m_iconName)
+        return;
+    m_iconName = iconName;
+    reload();
+}
+
+void TSvgIcon::setColour(const QColor& colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    reload();
+}
+
+QSize TSvgIcon::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void TSvgIcon::reload()
+{
+    m_renderer = std::make_unique<QSvgRenderer>(Theme::IconSvg(m_iconName, m_colour));
+    update();
+}
+
+void TSvgIcon::paintEvent(QPaintEvent*)
+{
+    if (!m_renderer || !m_renderer->isValid())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_renderer->render(&painter, QRectF(rect()));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TActionRect
+
+TActionRect::TActionRect(const QString& name, QWidget* parent, bool rounded)
+    : QFrame(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_rounded(rounded)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    m_layout->setContentsMargins(12, 8, 12, 8);
+    m_layout->setSpacing(8);
+}
+
+void TActionRect::setFill(const QColor& colour)
+{
+    m_fill = colour;
+    update();
+}
+
+void TActionRect::setBaseFill(const QColor& colour)
+{
+    m_baseFill = colour;
+    update();
+}
+
+void TActionRect::setBorderColour(const QColor& colour)
+{
+    m_border = colour;
+    update();
+}
+
+void TActionRect::setContentColour(const QColor& colour)
+{
+    for (TSvgIcon* icon : findChildren<TSvgIcon*>())
+        icon->setColour(colour);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+}
+
+TSvgIcon* TActionRect::addIcon(const QString& objectName, const QString& iconName, int size)
+{
+    const QLabel* anyLabel = findChild<QLabel*>();
+    const QColor colour = anyLabel ? anyLabel->palette().color(QPalette::WindowText) : QColor(Theme::kBlue);
+    auto* icon = new TSvgIcon(iconName, colour, size, this);
+    icon->setObjectName(objectName);
+    m_layout->addWidget(icon, 0, Qt::AlignVCenter);
+    return icon;
+}
+
+QLabel* TActionRect::addLabel(const QString& objectName, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(objectName);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setWordWrap(true);
+    m_layout->addWidget(label, 1, Qt::AlignVCenter);
+    return label;
+}
+
+void TActionRect::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = m_rounded ? 8.0 : 0.0;
+    const auto fillWith = [&](const QColor& colour) {
+        if (!colour.isValid())
+            return;
+        painter.setPen(m_border.isValid() ? QPen(m_border, 1) : Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(area, radius, radius);
+    };
+    fillWith(m_baseFill);
+    fillWith(m_fill);
+    if (!m_baseFill.isValid() && !m_fill.isValid() && m_border.isValid()) {
+        painter.setPen(QPen(m_border, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area, radius, radius);
+    }
+    QFrame::paintEvent(event);
+}
+
+void TActionRect::updateHover(bool hovered, bool focused)
+{
+    const bool before = isHovered();
+    m_hovered = hovered;
+    m_focused = focused;
+    if (before != isHovered())
+        emit hoverChanged(isHovered());
+}
+
+void TActionRect::enterEvent(QEnterEvent* event)
+{
+    updateHover(true, m_focused);
+    QFrame::enterEvent(event);
+}
+
+void TActionRect::leaveEvent(QEvent* event)
+{
+    updateHover(false, m_focused);
+    QFrame::leaveEvent(event);
+}
+
+void TActionRect::focusInEvent(QFocusEvent* event)
+{
+    // Only keyboard focus shows the highlight; a click keeps the pointer's own reaction.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    updateHover(m_hovered, byKeyboard);
+    QFrame::focusInEvent(event);
+}
+
+void TActionRect::focusOutEvent(QFocusEvent* event)
+{
+    updateHover(m_hovered, false);
+    QFrame::focusOutEvent(event);
+}
+
+void TActionRect::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void TActionRect::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TActionRect::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit clicked();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void TActionRect::changeEvent(QEvent* event)
+{
+    // A disabled button shows no leftover highlight.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        updateHover(false, false);
+    QFrame::changeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TClickLabel
+
+TClickLabel::TClickLabel(const QString& name, QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TClickLabel::enterEvent(QEnterEvent* event)
+{
+    emit hoverChanged(true);
+    QLabel::enterEvent(event);
+}
+
+void TClickLabel::leaveEvent(QEvent* event)
+{
+    emit hoverChanged(false);
+    QLabel::leaveEvent(event);
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TSlideStack
+
+TSlideStack::TSlideStack(const QString& name, QWidget* parent)
+    : QStackedWidget(parent)
+{
+    setObjectName(name);
+}
+
+void TSlideStack::slideTo(QWidget* page, bool reversed)
+{
+    if (!page || page == currentWidget())
+        return;
+    QWidget* old = currentWidget();
+    const bool animate = m_animated && old && isVisible() && width() > 0;
+    if (!animate) {
+        setCurrentWidget(page);
+        return;
+    }
+
+    // The outgoing page travels as a picture, so the real widgets keep their places in the stack.
+    delete m_outgoing;
+    auto* picture = new QLabel(this);
+    picture->setPixmap(old->grab());
+    picture->setGeometry(old->geometry());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_outgoing = picture;
+
+    setCurrentWidget(page);
+    const int distance = reversed ? -width() : width();
+    const QPoint home = page->pos();
+    page->move(home + QPoint(distance, 0));
+    picture->show();
+    picture->raise();
+
+    auto* group = new QParallelAnimationGroup(this);
+    auto* incoming = new QPropertyAnimation(page, "pos", group);
+    incoming->setDuration(kDurationMs);
+    incoming->setStartValue(page->pos());
+    incoming->setEndValue(home);
+    incoming->setEasingCurve(QEasingCurve::OutCubic);
+    auto* outgoing = new QPropertyAnimation(picture, "pos", group);
+    outgoing->setDuration(kDurationMs);
+    outgoing->setStartValue(picture->pos());
+    outgoing->setEndValue(picture->pos() - QPoint(distance, 0));
+    outgoing->setEasingCurve(QEasingCurve::OutCubic);
+    QPointer<QWidget> incomingPage = page;
+    connect(group, &QAbstractAnimation::finished, this, [this, picture, incomingPage, home] {
+        if (incomingPage)
+            incomingPage->move(home);
+        if (m_outgoing == picture)
+            m_outgoing = nullptr;
+        picture->deleteLater();
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TDrawer
+
+namespace {
+
+class DrawerBackdrop : public QWidget
+{
+public:
+    explicit DrawerBackdrop(QWidget* parent, std::function<void()> onClick)
+        : QWidget(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 80));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_onClick(); }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+TDrawer::TDrawer(const QString& name, QWidget* host)
+    : QFrame(host)
+    , m_host(host)
+    , m_backdrop(new DrawerBackdrop(host, [this] { HideDrawer(); }))
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(name);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::NoFrame);
+    m_layout->setContentsMargins(12, 12, 12, 12);
+    m_layout->setSpacing(6);
+    m_backdrop->hide();
+    hide();
+    host->installEventFilter(this);
+}
+
+void TDrawer::setDrawerWidth(int width)
+{
+    m_width = qMax(0, width);
+    if (m_open)
+        placeOnHost();
+}
+
+void TDrawer::placeOnHost()
+{
+    m_backdrop->setGeometry(m_host->rect());
+    setGeometry(0, 0, qMin(m_width, m_host->width()), m_host->height());
+}
+
+void TDrawer::ShowDrawer()
+{
+    if (m_width <= 0)
+        return;
+    m_open = true;
+    placeOnHost();
+    m_backdrop->show();
+    m_backdrop->raise();
+    show();
+    raise();
+    auto* slide = new QPropertyAnimation(this, "pos", this);
+    slide->setDuration(TSlideStack::kDurationMs);
+    slide->setStartValue(QPoint(-width(), 0));
+    slide->setEndValue(QPoint(0, 0));
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    if (QWidget* first = nextInFocusChain(); first && isAncestorOf(first))
+        first->setFocus(Qt::TabFocusReason);
+    else
+        setFocus();
+}
+
+void TDrawer::HideDrawer()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_backdrop->hide();
+    hide();
+    emit hidden();
+}
+
+bool TDrawer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize && m_open)
+        placeOnHost();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TDrawer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        HideDrawer();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TContactItemDelegate
+
+QString TContactItemDelegate::ImageIcon(int imageIndex)
+{
+    switch (imageIndex) {
+    case data::ContactImage::Group:
+        return QStringLiteral("users");
+    case data::ContactImage::Company:
+        return QStringLiteral("building-2");
+    case data::ContactImage::Database:
+        return QStringLiteral("database");
+    case data::ContactImage::ServiceKey:
+        return QStringLiteral("key");
+    case data::ContactImage::GlobalKey:
+        return QStringLiteral("shield-check");
+    default:
+        return QStringLiteral("user");
+    }
+}
+
+void TContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor ink = selected ? QColor(Qt::white) : QColor(Theme::kBlue);
+    const int image = index.data(data::ContactListModel::Image5Role).isValid()
+        ? index.data(data::ContactListModel::Image5Role).toInt()
+        : -1;
+    const QRect area = option.rect.adjusted(8, 4, -8, -4);
+    const int iconSize = 24;
+    if (image >= 0) {
+        const QRect iconRect(area.left(), area.center().y() - iconSize / 2, iconSize, iconSize);
+        Theme::Icon(ImageIcon(image), ink).paint(painter, iconRect);
+    }
+    const QRect textRect = area.adjusted(iconSize + 10, 0, 0, 0);
+    const QString name = index.data(data::ContactListModel::Text1Role).toString();
+    const QString detail = index.data(data::ContactListModel::Text2Role).toString();
+    painter->save();
+    QFont bold = option.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(selected ? QColor(Qt::white) : QColor(Theme::kText));
+    const QFontMetrics boldMetrics(bold);
+    const QRect nameRect(textRect.left(), textRect.top(), textRect.width(), boldMetrics.height());
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      boldMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+    painter->setFont(option.font);
+    painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::darkGray));
+    const QFontMetrics metrics(option.font);
+    const QRect detailRect(textRect.left(), nameRect.bottom() + 2, textRect.width(), metrics.height());
+    painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(detail, Qt::ElideRight, detailRect.width()));
+    painter->restore();
+}
+
+QSize TContactItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    const QFontMetrics metrics(option.font);
+    return {200, 2 * metrics.height() + 14};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TContactListView
+
+namespace {
+
+// Keeps the rows whose name or detail contains the search text.
+class ContactFilter : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setNeedle(const QString& needle)
+    {
+        m_needle = needle.trimmed();
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const QString& needle = m_needle;
+        if (needle.isEmpty())
+            return true;
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        for (int role : {data::ContactListModel::Text1Role, data::ContactListModel::Text2Role}) {
+            if (index.data(role).toString().contains(needle, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QString m_needle;
+};
+
+} // namespace
+
+TContactListView::TContactListView(const QString& name, bool withSearch, QWidget* parent)
+    : QListView(parent)
+    , m_model(new data::ContactListModel(this))
+    , m_proxy(new ContactFilter(this))
+{
+    setObjectName(name);
+    m_proxy->setSourceModel(m_model);
+    setModel(m_proxy);
+    setItemDelegate(new TContactItemDelegate(this));
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    if (withSearch) {
+        m_search = new QLineEdit(this);
+        m_search->setObjectName(name + QStringLiteral("_Search"));
+        m_search->setProperty("searchBox", true);
+        m_search->setClearButtonEnabled(true);
+        m_search->addAction(Theme::Icon(QStringLiteral("search"), QColor(Theme::kBlue)), QLineEdit::LeadingPosition);
+        connect(m_search, &QLineEdit::textChanged, m_model, &data::ContactListModel::setSearchText);
+        connect(m_model, &data::ContactListModel::searchTextChanged, this, [this](const QString& text) {
+            if (m_search->text() != text)
+                m_search->setText(text);
+            static_cast<ContactFilter*>(m_proxy)->setNeedle(text);
+        });
+        setViewportMargins(0, m_search->sizeHint().height() + 8, 0, 0);
+    }
+}
+
+TContactListView::~TContactListView() = default;
+
+int TContactListView::modelRow(const QModelIndex& viewIndex) const
+{
+    return m_proxy->mapToSource(viewIndex).row();
+}
+
+void TContactListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    if (m_search) {
+        const int frame = frameWidth();
+        m_search->setGeometry(frame + 4, frame + 4, width() - 2 * frame - 8, m_search->sizeHint().height());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Builders
+
+QLabel* MakeLabel(const QString& objectName, QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* MakeTitle(const QString& objectName, QWidget* parent, const QString& text)
+{
+    QLabel* label = MakeLabel(objectName, parent, text);
+    label->setProperty("role", QStringLiteral("title"));
+    return label;
+}
+
+QWidget* MakeBlock(const QString& objectName, QWidget* parent, Qt::Orientation orientation)
+{
+    auto* block = new QWidget(parent);
+    block->setObjectName(objectName);
+    QBoxLayout* layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(block))
+                                                       : static_cast<QBoxLayout*>(new QVBoxLayout(block));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Theme::kSpacing);
+    return block;
+}
+
+TActionRect* MakeIconTextButton(const QString& name, const QString& iconName, const QString& labelName, QWidget* parent,
+                                const QColor& content)
+{
+    auto* button = new TActionRect(name, parent);
+    button->addIcon(name + QStringLiteral("_Icon"), iconName, 22);
+    button->addLabel(labelName);
+    button->setContentColour(content);
+    return button;
+}
+
+TActionRect* MakeIconButton(const QString& name, const QString& iconName, QWidget* parent)
+{
+    auto* button = new TActionRect(name, parent, false);
+    button->contentLayout()->setContentsMargins(4, 4, 4, 4);
+    button->addIcon(name + QStringLiteral("_Icon"), iconName, 24);
+    button->setContentColour(QColor(Theme::kBlue));
+    button->setFixedSize(36, 36);
+    return button;
+}
+
+} // namespace quorvel::ui

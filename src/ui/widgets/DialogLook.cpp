@@ -1,0 +1,101 @@
+#include "DialogLook.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace quorvel::ui {
+
+void PaintProgramEmblem(QPainter& painter, const QRectF& area)
+{
+    const qreal side = std::min(area.width(), area.height());
+    const QRectF box(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Colors::Blue);
+    painter.drawRoundedRect(box, side * 0.22, side * 0.22);
+
+    // A padlock: white body, white shackle, accent keyhole.
+    const QRectF body(box.left() + side * 0.25, box.top() + side * 0.45, side * 0.5, side * 0.36);
+    QPen shackle(Qt::white, side * 0.08, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(shackle);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF arc(box.left() + side * 0.34, box.top() + side * 0.2, side * 0.32, side * 0.4);
+    painter.drawArc(arc, 0, 180 * 16);
+    painter.drawLine(QPointF(arc.left(), arc.center().y()), QPointF(arc.left(), body.top()));
+    painter.drawLine(QPointF(arc.right(), arc.center().y()), QPointF(arc.right(), body.top()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(body, side * 0.05, side * 0.05);
+    painter.setBrush(Colors::Accent);
+    const qreal hole = side * 0.09;
+    painter.drawEllipse(QPointF(body.center().x(), body.center().y() - hole * 0.3), hole, hole);
+    painter.drawRect(QRectF(body.center().x() - hole * 0.35, body.center().y(), hole * 0.7, body.height() * 0.3));
+    painter.restore();
+}
+
+QPixmap ProgramPixmap(int size, qreal devicePixelRatio)
+{
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PaintProgramEmblem(painter, QRectF(0, 0, pixels, pixels));
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(ProgramPixmap(size));
+    return icon;
+}
+
+void ApplyDialogLook(QWidget* dialog)
+{
+    dialog->setAutoFillBackground(true);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    dialog->setPalette(palette);
+    // Hover fills a button with the accent; the keyboard focus only rims it, so the two never look alike.
+    dialog->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1;"
+                                         " border-radius: 4px; padding: 0 12px; }"
+                                         "QPushButton:focus { border-color: %2; }"
+                                         "QPushButton:hover { background: %2; border-color: %2; }"
+                                         "QPushButton[secondary=\"true\"] { background: %3; color: %1; }"
+                                         "QPushButton[secondary=\"true\"]:focus { border-color: %2; }"
+                                         "QPushButton[secondary=\"true\"]:hover { background: %2; color: white;"
+                                         " border-color: %2; }"
+                                         "QLineEdit { border: 1px solid #B0B0B0; border-radius: 3px; padding: 4px;"
+                                         " background: white; }"
+                                         "QLineEdit:focus { border-color: %1; }")
+                              .arg(Colors::Blue.name(), Colors::Accent.name(), Colors::LightGrey.name()));
+}
+
+void MakeSecondaryButton(QPushButton* button)
+{
+    button->setProperty("secondary", true);
+}
+
+void SetPlainText(QLabel* label, const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(plain);
+}
+
+void SetFontPixelSize(QWidget* widget, int pixelSize)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+}
+
+} // namespace quorvel::ui

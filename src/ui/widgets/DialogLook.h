@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+class QWidget;
+
+namespace quorvel::ui {
+
+// The program's colours.
+namespace Colors {
+inline const QColor Blue = QColor(0x32, 0x58, 0x8D);
+inline const QColor Accent = QColor(0xE8, 0x66, 0x25);
+inline const QColor LightGrey = QColor(0xF5, 0xF5, 0xF5);
+inline const QColor InfoFrame = QColor(0x19, 0x2B, 0x62);
+inline const QColor ErrorText = QColor(0xFF, 0x00, 0x00);
+} // namespace Colors
+
+// What closed a dialog: QDialog::exec() returns the value its button closed it with, 0 for the window's own close.
+namespace ModalResult {
+constexpr int None = 0;
+constexpr int OK = 1;
+constexpr int Cancel = 2;
+} // namespace ModalResult
+
+// The program's emblem, drawn for the size and pixel ratio asked for, so it stays sharp on every screen.
+QPixmap ProgramPixmap(int size, qreal devicePixelRatio = 1.0);
+void PaintProgramEmblem(QPainter& painter, const QRectF& area);
+QIcon ProgramIcon();
+
+// The shared look of the small dialogs: white ground, blue buttons that turn to the accent under the mouse,
+// secondary buttons in light grey.
+void ApplyDialogLook(QWidget* dialog);
+void MakeSecondaryButton(QPushButton* button);
+
+// A label that shows its text as typed: no rich text, CR LF line breaks as single breaks.
+void SetPlainText(QLabel* label, const QString& text);
+void SetFontPixelSize(QWidget* widget, int pixelSize);
+
+} // namespace quorvel::ui

@@ -1,0 +1,128 @@
+#include "ScriptedDialogs.h"
+
+namespace quorvel::test {
+namespace {
+
+class ScriptedWaitWindow final : public ui::WaitWindow
+{
+public:
+    explicit ScriptedWaitWindow(int& open)
+        : m_open(open)
+    {
+        ++m_open;
+    }
+    ~ScriptedWaitWindow() override { --m_open; }
+
+private:
+    int& m_open;
+};
+
+} // namespace
+
+void ScriptedDialogs::AnswerNewPassword(const QString& password, const QString& confirmation)
+{
+    m_newPasswordAnswers.enqueue(ui::NewPasswordEntry {password, confirmation});
+}
+
+int ScriptedDialogs::PendingAnswers() const
+{
+    return int(m_messageAnswers.size() + m_passwordAnswers.size() + m_newPasswordAnswers.size()
+               + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size());
+}
+
+template <typename T> std::optional<T> ScriptedDialogs::take(QQueue<T>& answers, const QString& what)
+{
+    if (answers.isEmpty()) {
+        m_unanswered << what;
+        return std::nullopt;
+    }
+    return answers.dequeue();
+}
+
+bool ScriptedDialogs::AskMessage(const ui::MessageRequest& request)
+{
+    messages << request;
+    log << QStringLiteral("message: %1 | %2").arg(request.title, request.text);
+    if (request.cancelText.isEmpty())
+        return true;
+    return take(m_messageAnswers, QStringLiteral("message: ") + request.title).value_or(false);
+}
+
+void ScriptedDialogs::ShowInfo(const QString& text)
+{
+    infos << text;
+    log << QStringLiteral("info: ") + text;
+}
+
+void ScriptedDialogs::ShowPlainMessage(const QString& text)
+{
+    plainMessages << text;
+    log << QStringLiteral("plain: ") + text;
+}
+
+QStringList ScriptedDialogs::ChooseFilesToOpen(const QString& title, const QString&)
+{
+    chooserTitles << title;
+    log << QStringLiteral("files: ") + title;
+    return take(m_filesAnswers, QStringLiteral("files: ") + title).value_or(QStringList());
+}
+
+QString ScriptedDialogs::ChooseFileToOpen(const QString& title, const QString&, const QString&)
+{
+    chooserTitles << title;
+    log << QStringLiteral("file: ") + title;
+    return take(m_fileAnswers, QStringLiteral("file: ") + title).value_or(QString());
+}
+
+QString ScriptedDialogs::ChooseFolder(const QString& title, const QString&)
+{
+    chooserTitles << title;
+    log << QStringLiteral("folder: ") + title;
+    return take(m_folderAnswers, QStringLiteral("folder: ") + title).value_or(QString());
+}
+
+std::optional<QString> ScriptedDialogs::AskDatabasePassword(const ui::DatabasePasswordRequest& request)
+{
+    passwordRequests << request;
+    log << QStringLiteral("password: ") + request.title;
+    return take(m_passwordAnswers, QStringLiteral("password: ") + request.title).value_or(std::nullopt);
+}
+
+std::optional<ui::NewPasswordEntry> ScriptedDialogs::AskNewDatabasePassword(const ui::NewPasswordRequest& request)
+{
+    newPasswordRequests << request;
+    log << QStringLiteral("new password: ") + request.title;
+    for (;;) {
+        const std::optional<ui::NewPasswordEntry> entry
+            = take(m_newPasswordAnswers, QStringLiteral("new password: ") + request.title).value_or(std::nullopt);
+        if (!entry)
+            return std::nullopt;
+        switch (ui::CheckNewPassword(entry->password, entry->confirmation)) {
+        case ui::NewPasswordProblem::None:
+            return entry;
+        case ui::NewPasswordProblem::Missing:
+            ShowPlainMessage(request.missingInputText);
+            break;
+        case ui::NewPasswordProblem::Mismatch:
+            ShowPlainMessage(request.mismatchText);
+            break;
+        }
+    }
+}
+
+ui::DatabaseMissingChoice ScriptedDialogs::AskDatabaseMissing(const ui::DatabaseMissingRequest& request)
+{
+    missingRequests << request;
+    log << QStringLiteral("missing database: ") + request.title;
+    return take(m_missingAnswers, QStringLiteral("missing database: ") + request.title)
+        .value_or(ui::DatabaseMissingChoice::Cancel);
+}
+
+std::unique_ptr<ui::WaitWindow> ScriptedDialogs::ShowWait(const QString& firstLine, const QString& secondLine)
+{
+    waits << QStringList {firstLine, secondLine};
+    log << QStringLiteral("wait: %1 | %2").arg(firstLine, secondLine);
+    return std::make_unique<ScriptedWaitWindow>(openWaitWindows);
+}
+
+} // namespace quorvel::test

@@ -1,0 +1,975 @@
+#include "ChangeDBPassword.h"
+#include "DB_Password.h"
+#include "F_WaitForWipe.h"
+#include "MessageForm.h"
+#include "ScriptedDialogs.h"
+#include "WidgetDialogs.h"
+#include "dbmissing.h"
+#include "infodialog.h"
+#include "widgets/DialogLook.h"
+#include "widgets/LoadingIndicator.h"
+
+#include "AllSettings.h"
+#include "ContactListModel.h"
+#include "DatabaseLogin.h"
+#include "knownfolders.h"
+#include "languagedb.h"
+#include "pw_userlist.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace quorvel;
+using namespace quorvel::ui;
+using quorvel::test::ScriptedDialogs;
+
+namespace {
+
+// Runs `action` on the modal dialog the code under test is about to show, so that its blocking exec() returns.
+// Should the action leave the dialog open, the dialog is rejected after a while and the test sees the wrong answer
+// instead of hanging.
+void WhenModalShown(std::function<void(QWidget*)> action)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<QWidget> dialog = modal;
+        action(modal);
+        QTimer::singleShot(3000, qApp, [dialog] {
+            if (auto* stuck = qobject_cast<QDialog*>(dialog.data()); stuck && stuck->isVisible())
+                stuck->reject();
+        });
+    });
+    poll->start();
+}
+
+template <typename T> T* Child(QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void Click(QWidget* dialog, const char* buttonName)
+{
+    if (auto* button = Child<QPushButton>(dialog, buttonName))
+        button->click();
+}
+
+// Counts the pixels of an image that are close to a colour.
+int PixelsNear(const QImage& image, const QColor& colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+void ShowAndSettle(QWidget* widget)
+{
+    widget->show();
+    QApplication::processEvents();
+}
+
+// --- message dialog ------------------------------------------------------------------------------------------------
+
+TEST(MessageDialog, LayoutFollowsTheDesign)
+{
+    TF_Msg dialog;
+    dialog.SetTitle("Create new Database");
+    dialog.SetText("Do you really want to create a new database?");
+    dialog.SetOkText("Yes");
+    dialog.SetCancelText("No");
+    ShowAndSettle(&dialog);
+
+    EXPECT_EQ(dialog.size(), QSize(346, 220));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the dialog keeps its size";
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(dialog.Image1->size(), QSize(40, 40));
+    EXPECT_EQ(dialog.lbl_MsgTitle->font().pixelSize(), 16);
+    EXPECT_EQ(dialog.lbl_MsgText->font().pixelSize(), 13);
+    EXPECT_LE(dialog.lbl_MsgTitle->geometry().bottom(), 48) << "the title fills the top row";
+    EXPECT_GT(dialog.lbl_MsgTitle->x(), dialog.Image1->geometry().right()) << "the icon is left of the title";
+    EXPECT_EQ(dialog.lbl_MsgText->x(), 8);
+    EXPECT_EQ(dialog.lbl_MsgText->width(), 346 - 16);
+    EXPECT_EQ(dialog.lbl_MsgText->y(), 48 + 24);
+    EXPECT_EQ(dialog.Bt_MsgOK->size(), QSize(90, 32));
+    EXPECT_EQ(dialog.Bt_MsgCancel->size(), QSize(90, 32));
+}
+
+TEST(MessageDialog, OkStaysAtTheRightWithOrWithoutTheSecondButton)
+{
+    struct Case
+    {
+        QString cancelText;
+        bool cancelVisible;
+    };
+    for (const Case& c : {Case {"No", true}, Case {"", false}}) {
+        SCOPED_TRACE(c.cancelText.toStdString());
+        TF_Msg dialog;
+        dialog.SetOkText("OK");
+        dialog.SetCancelText(c.cancelText);
+        ShowAndSettle(&dialog);
+        EXPECT_EQ(dialog.Bt_MsgCancel->isVisible(), c.cancelVisible);
+        EXPECT_EQ(dialog.Bt_MsgOK->geometry().right(), dialog.width() - 8 - 1);
+        EXPECT_EQ(dialog.Bt_MsgOK->geometry().bottom(), dialog.height() - 8 - 1);
+        if (c.cancelVisible) {
+            EXPECT_LT(dialog.Bt_MsgCancel->geometry().right(), dialog.Bt_MsgOK->x());
+            EXPECT_EQ(dialog.Bt_MsgCancel->y(), dialog.Bt_MsgOK->y());
+        }
+    }
+}
+
+TEST(MessageDialog, SeveralLinesMakeTheTextTallerNotTheDialog)
+{
+    TF_Msg oneLine;
+    oneLine.SetText("Passwords do not match");
+    ShowAndSettle(&oneLine);
+
+    TF_Msg fourLines;
+    fourLines.SetText("Line one\r\nLine two\r\nLine three\r\nLine four");
+    ShowAndSettle(&fourLines);
+
+    EXPECT_GT(fourLines.lbl_MsgText->height(), oneLine.lbl_MsgText->height() * 3);
+    EXPECT_EQ(fourLines.size(), oneLine.size());
+    EXPECT_EQ(fourLines.lbl_MsgText->text(), "Line one\nLine two\nLine three\nLine four");
+    EXPECT_GE(fourLines.Bt_MsgOK->y(), fourLines.lbl_MsgText->geometry().bottom()) << "the buttons stay clear";
+}
+
+TEST(MessageDialog, TextsAreShownAsTypedAndFailuresInRed)
+{
+    TF_Msg dialog;
+    dialog.SetText("<b>IIIIIIIIIIIIIIIIIIII</b>");
+    dialog.SetErrorText(true);
+    ShowAndSettle(&dialog);
+    EXPECT_EQ(dialog.lbl_MsgText->textFormat(), Qt::PlainText);
+    EXPECT_GT(PixelsNear(dialog.lbl_MsgText->grab().toImage(), Qt::red), 20);
+
+    dialog.SetErrorText(false);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelsNear(dialog.lbl_MsgText->grab().toImage(), Qt::red), 0);
+}
+
+TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        bool expected;
+    };
+    const QList<Case> cases {
+        {"OK button", [](QWidget* d) { Click(d, "Bt_MsgOK"); }, true},
+        {"second button", [](QWidget* d) { Click(d, "Bt_MsgCancel"); }, false},
+        {"window border", [](QWidget* d) { d->close(); }, false},
+        {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        MessageRequest shown;
+        WhenModalShown([&shown, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_Msg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown.caption = dialog->windowTitle();
+            shown.title = dialog->lbl_MsgTitle->text();
+            shown.text = dialog->lbl_MsgText->text();
+            shown.okText = dialog->Bt_MsgOK->text();
+            shown.cancelText = dialog->Bt_MsgCancel->text();
+            c.close(modal);
+        });
+        const bool answer = dialogs.AskMessage({"quorvel 256", "Format", "Plain text or file?", "Plain text", "File"});
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(shown.caption, "quorvel 256");
+        EXPECT_EQ(shown.title, "Format");
+        EXPECT_EQ(shown.text, "Plain text or file?");
+        EXPECT_EQ(shown.okText, "Plain text");
+        EXPECT_EQ(shown.cancelText, "File");
+    }
+}
+
+TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
+{
+    QTemporaryDir dir;
+    data::Tlang lang;
+    lang.setDatabaseFile(dir.filePath("language.db"));
+    ASSERT_TRUE(lang.CreateLanguageDatabase());
+
+    ScriptedDialogs dialogs;
+    ShowMissingInput(dialogs, lang, "english");
+    ShowMissingInput(dialogs, lang, "deutsch");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    const MessageRequest& english = dialogs.messages.at(0);
+    EXPECT_EQ(english.caption, "quorvel 256 Required inputs are missing");
+    EXPECT_EQ(english.title, "Error");
+    EXPECT_EQ(english.text, "Required inputs are missing");
+    EXPECT_EQ(english.okText, "OK");
+    EXPECT_TRUE(english.cancelText.isEmpty()) << "no second button";
+
+    const MessageRequest& german = dialogs.messages.at(1);
+    EXPECT_EQ(german.text, lang.GetText("deutsch", 8));
+    EXPECT_NE(german.text, english.text);
+    EXPECT_EQ(german.caption, "quorvel 256 " + german.text);
+    EXPECT_EQ(german.title, lang.GetText("deutsch", 60));
+}
+
+// --- info dialog ---------------------------------------------------------------------------------------------------
+
+TEST(InfoDialog, LayoutFollowsTheDesign)
+{
+    TF_Info dialog;
+    dialog.SetText("The password was changed successfully");
+    ShowAndSettle(&dialog);
+
+    EXPECT_EQ(dialog.size(), QSize(372, 249));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(dialog.Image1->size(), QSize(40, 40));
+    EXPECT_EQ(dialog.Label1->text(), "quorvel");
+    EXPECT_EQ(dialog.Label1->font().pixelSize(), 18);
+    EXPECT_EQ(dialog.lbl_MsgText->font().pixelSize(), 13);
+    EXPECT_EQ(dialog.Bt_MsgOK->size(), QSize(114, 32));
+    EXPECT_NEAR(dialog.Bt_MsgOK->geometry().center().x(), dialog.rect().center().x(), 1);
+    EXPECT_TRUE(dialog.Bt_MsgOK->isDefault());
+
+    const QImage image = dialog.grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2), Colors::InfoFrame) << "a one-pixel frame";
+    EXPECT_EQ(image.pixelColor(1, image.height() / 2), QColor(Qt::white));
+}
+
+TEST(InfoDialog, EnterClosesItAndTheButtonSpeaksTheLanguage)
+{
+    WidgetDialogs dialogs;
+    dialogs.SetTexts([](int number) { return number == 29 ? QString("Va bene") : QString(); });
+    QString text;
+    QString okText;
+    bool closed = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TF_Info*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        text = dialog->lbl_MsgText->text();
+        okText = dialog->Bt_MsgOK->text();
+        QTest::keyClick(modal, Qt::Key_Return);
+        QApplication::processEvents();
+        closed = !modal->isVisible() && dialog->result() == ModalResult::OK;
+    });
+    dialogs.ShowInfo("All files were deleted");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(text, "All files were deleted");
+    EXPECT_EQ(okText, "Va bene");
+}
+
+// --- loading indicator and wait window -----------------------------------------------------------------------------
+
+void Spin(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QTest::qWait(5);
+}
+
+TEST(LoadingIndicator, TurnsOnlyWhileStarted)
+{
+    LoadingIndicator indicator;
+    indicator.resize(120, 120);
+    ShowAndSettle(&indicator);
+    EXPECT_FALSE(indicator.isAnimating());
+    EXPECT_EQ(indicator.phase(), 0.0);
+
+    indicator.start();
+    Spin(60);
+    const qreal running = indicator.phase();
+    EXPECT_TRUE(indicator.isAnimating());
+    EXPECT_GT(running, 0.0);
+
+    indicator.stop();
+    const qreal stopped = indicator.phase();
+    Spin(40);
+    EXPECT_FALSE(indicator.isAnimating());
+    EXPECT_EQ(indicator.phase(), stopped);
+    EXPECT_GE(stopped, running);
+
+    const QImage first = indicator.grab().toImage();
+    indicator.start();
+    Spin(150);
+    EXPECT_NE(indicator.grab().toImage(), first) << "the arcs move on";
+}
+
+TEST(LoadingIndicator, DrawsArcsInTheProgramColoursAroundTheEmblem)
+{
+    LoadingIndicator indicator;
+    indicator.resize(160, 160);
+    indicator.setBackgroundColor(Qt::white);
+    const QImage plain = indicator.grab().toImage();
+    EXPECT_GT(PixelsNear(plain, Colors::Blue, 10), 100);
+    EXPECT_GT(PixelsNear(plain, Colors::Accent, 10), 100);
+    const int centre = plain.width() / 2;
+    EXPECT_EQ(plain.pixelColor(centre, centre), QColor(Qt::white));
+
+    indicator.setShowsProgramEmblem(true);
+    const QImage withEmblem = indicator.grab().toImage();
+    EXPECT_NE(withEmblem.pixelColor(centre, centre), QColor(Qt::white)) << "the emblem sits in the middle";
+}
+
+TEST(WaitWindow, ShowsBothLinesOverTheRunningIndicatorUntilReleased)
+{
+    QWidget owner;
+    owner.resize(853, 600);
+    ShowAndSettle(&owner);
+    WidgetDialogs dialogs(&owner);
+
+    auto wait = dialogs.ShowWait("Please wait", "The decrypted files are deleted ...");
+    QPointer<TF_Wait> window = owner.findChild<TF_Wait*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModal()) << "the other windows take no input meanwhile";
+    EXPECT_EQ(window->Panel->size(), QSize(446, 296));
+    EXPECT_EQ(window->Label1->text(), "Please wait");
+    EXPECT_EQ(window->Label1->font().pixelSize(), 22);
+    EXPECT_TRUE(window->Label1->alignment().testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(window->Label2->text(), "The decrypted files are deleted ...");
+    EXPECT_GT(window->Label2->y(), window->Label1->y());
+    EXPECT_TRUE(window->ProgressIndicator->isAnimating());
+    EXPECT_TRUE(window->ProgressIndicator->showsProgramEmblem());
+    EXPECT_GT(window->ProgressIndicator->y(), window->Label2->geometry().bottom());
+    EXPECT_EQ(window->frameGeometry().center(), owner.frameGeometry().center()) << "centred on its owner";
+
+    window->close(); // only the owner ends the wait
+    QApplication::processEvents();
+    EXPECT_TRUE(window && window->isVisible());
+
+    wait.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+// --- database dialogs ----------------------------------------------------------------------------------------------
+
+TEST(DatabasePasswordDialog, GivesWhatWasTypedOnlyForOk)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases {
+        {"Enter", [](QWidget* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, QString("s3cret pass")},
+        {"OK button", [](QWidget* d) { Click(d, "Button1"); }, QString("s3cret pass")},
+        {"Cancel button", [](QWidget* d) { Click(d, "Button2"); }, std::nullopt},
+        {"window border", [](QWidget* d) { d->close(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        QStringList shown;
+        WhenModalShown([&shown, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_DBPassword*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->windowTitle() << dialog->Label1->text() << dialog->Label2->text()
+                  << dialog->Button1->text() << dialog->Button2->text();
+            EXPECT_EQ(dialog->focusWidget(), dialog->Ed_DB_Password);
+            EXPECT_EQ(dialog->Ed_DB_Password->echoMode(), QLineEdit::Password);
+            EXPECT_TRUE(dialog->Button1->isDefault());
+            QTest::keyClicks(dialog->Ed_DB_Password, "s3cret pass");
+            c.close(modal);
+        });
+        const std::optional<QString> password
+            = dialogs.AskDatabasePassword({"Database login", "Password", "OK", "Cancel"});
+        EXPECT_EQ(password, c.expected);
+        EXPECT_EQ(shown, QStringList({"Database Login", "Database login", "Password", "OK", "Cancel"}));
+    }
+}
+
+TEST(NewPasswordDialog, ClosesWithOkOnlyForEqualEntriesThatAreNotBlank)
+{
+    struct Case
+    {
+        QString password;
+        QString confirmation;
+        QStringList refusals;
+    };
+    const QList<Case> cases {
+        {"", "", {"missing"}},       {"   ", "   ", {"missing"}},       {"apple", "apples", {"mismatch"}},
+        {"", "apple", {"mismatch"}}, {" apple", "apple", {"mismatch"}}, {" apple ", " apple ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(("'" + c.password + "' / '" + c.confirmation + "'").toStdString());
+        ScriptedDialogs messages;
+        TF_ChangeDBPassword dialog(messages);
+        dialog.SetRefusalTexts("missing", "mismatch");
+        ShowAndSettle(&dialog);
+        QTest::keyClicks(dialog.Ed_DB_Password, c.password);
+        QTest::keyClicks(dialog.ED_DB_Password2, c.confirmation);
+        QTest::keyClick(dialog.ED_DB_Password2, Qt::Key_Return);
+
+        EXPECT_EQ(messages.plainMessages, c.refusals);
+        EXPECT_EQ(dialog.isVisible(), !c.refusals.isEmpty());
+        if (c.refusals.isEmpty()) {
+            EXPECT_EQ(dialog.result(), ModalResult::OK);
+            EXPECT_EQ(dialog.Password(), c.password) << "blanks are part of the password";
+        }
+    }
+}
+
+TEST(NewPasswordDialog, CancelIsNeverRefused)
+{
+    for (const bool byBorder : {false, true}) {
+        ScriptedDialogs messages;
+        TF_ChangeDBPassword dialog(messages);
+        ShowAndSettle(&dialog);
+        QTest::keyClicks(dialog.Ed_DB_Password, "one");
+        QTest::keyClicks(dialog.ED_DB_Password2, "two");
+        if (byBorder)
+            dialog.close();
+        else
+            dialog.Button2->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), ModalResult::OK);
+        EXPECT_TRUE(messages.plainMessages.isEmpty());
+    }
+}
+
+TEST(NewPasswordDialog, ShowsTheRequestAndKeepsBuiltInButtonTexts)
+{
+    WidgetDialogs dialogs;
+    QStringList shown;
+    WhenModalShown([&shown](QWidget* modal) {
+        auto* dialog = qobject_cast<TF_ChangeDBPassword*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown << dialog->windowTitle() << dialog->Label1->text() << dialog->Label2->text() << dialog->Label3->text()
+              << dialog->Button1->text() << dialog->Button2->text();
+        EXPECT_EQ(dialog->ED_DB_Password2->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog->focusWidget(), dialog->Ed_DB_Password);
+        QTest::keyClicks(dialog->Ed_DB_Password, "horse staple");
+        QTest::keyClicks(dialog->ED_DB_Password2, "horse staple");
+        dialog->Button1->click();
+    });
+    NewPasswordRequest request;
+    request.title = "Create your login";
+    request.label = "Password";
+    request.confirmationLabel = "Password confirmation";
+    const std::optional<NewPasswordEntry> entry = dialogs.AskNewDatabasePassword(request);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->password, "horse staple");
+    EXPECT_EQ(entry->confirmation, "horse staple");
+    EXPECT_EQ(shown,
+              QStringList({"quorvel", "Create your login", "Password", "Password confirmation", "OK", "Cancel"}));
+}
+
+TEST(DatabaseMissingDialog, EachButtonIsItsOwnChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        DatabaseMissingChoice expected;
+    };
+    const QList<Case> cases {
+        {"create", [](QWidget* d) { Click(d, "BT_CreateNewDB"); }, DatabaseMissingChoice::Create},
+        {"restore", [](QWidget* d) { Click(d, "BT_RestoreFromBackup"); }, DatabaseMissingChoice::Restore},
+        {"cancel", [](QWidget* d) { Click(d, "Bt_MsgCancel"); }, DatabaseMissingChoice::Cancel},
+        {"window border", [](QWidget* d) { d->close(); }, DatabaseMissingChoice::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        QStringList shown;
+        WhenModalShown([&shown, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_DBMissing*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->windowTitle() << dialog->lbl_MsgTitle->text() << dialog->BT_CreateNewDB->text()
+                  << dialog->BT_RestoreFromBackup->text() << dialog->Bt_MsgCancel->text();
+            EXPECT_FALSE(dialog->Image1->pixmap().isNull());
+            c.close(modal);
+        });
+        const DatabaseMissingChoice choice
+            = dialogs.AskDatabaseMissing({"Database not found", "Create new Database", "Restore Database", "Cancel"});
+        EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(shown,
+                  QStringList({"quorvel", "Database not found", "Create new Database", "Restore Database", "Cancel"}));
+    }
+}
+
+// --- file choosers -------------------------------------------------------------------------------------------------
+
+TEST(FileChooser, FiltersInEitherFormBecomeQtFilters)
+{
+    const QList<std::pair<QString, QString>> cases {
+        {"Quorvel backups (*.bak)|*.bak|Quorvel Database (*.db)|*.db|All Files (*.*)|*.*",
+         "Quorvel backups (*.bak);;Quorvel Database (*.db);;All Files (*.*)"},
+        {"Contact lists|*.pwl;*.cpwl", "Contact lists (*.pwl *.cpwl)"},
+        {"Packages (*.aes);;All files (*)", "Packages (*.aes);;All files (*)"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(WidgetDialogs::ToQtFilter(given), expected) << given.toStdString();
+}
+
+// --- database login and its flows ----------------------------------------------------------------------------------
+
+class FakeKnownFolders final : public platform::IKnownFolders
+{
+public:
+    explicit FakeKnownFolders(const QString& root)
+        : m_root(root)
+    {
+    }
+    QString documentsFolder() const override { return m_root + "/home/Documents"; }
+    QString appDataFolder() const override { return m_root + "/home/.config"; }
+    QString programFolder() const override { return m_root + "/program"; }
+
+private:
+    QString m_root;
+};
+
+class RecordingLoginView final : public IDatabaseLoginView
+{
+public:
+    data::ContactListModel* ContactList() override { return &list; }
+    data::ContactListModel* ContactChooser() override { return &chooser; }
+    void ShowContactListPage() override { ++contactListPageShown; }
+    void ShowStartPage() override { ++startPageShown; }
+    void HideContactTools() override { ++toolsHidden; }
+    void StartPasswordTimeout() override { ++timeoutsStarted; }
+    void RestoreBackup() override { ++restoresStarted; }
+
+    data::ContactListModel list;
+    data::ContactListModel chooser;
+    int contactListPageShown = 0;
+    int startPageShown = 0;
+    int toolsHidden = 0;
+    int timeoutsStarted = 0;
+    int restoresStarted = 0;
+};
+
+QStringList Names(const data::ContactListModel& model)
+{
+    QStringList names;
+    for (const data::ContactListItem& item : model.items())
+        names << item.text(data::ItemObject::Text1);
+    return names;
+}
+
+// A login against a real contact store whose database lives in a temporary folder, as the window has it after its
+// start-up: the store exists, knows no database yet and holds no password.
+class DatabaseFlows : public ::testing::Test
+{
+protected:
+    DatabaseFlows()
+        : m_folders(m_dir.path())
+        , m_settings(m_lang, m_folders)
+        , m_sink(m_dialogs)
+    {
+        m_lang.setDatabaseFile(m_dir.filePath("language.db"));
+        EXPECT_TRUE(m_lang.CreateLanguageDatabase());
+        m_settings.Paths().SetContactsDb(ContactsDb());
+        m_store = data::TUserPWL::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        EXPECT_NE(m_store, nullptr);
+        m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_sink, m_view);
+    }
+
+    ~DatabaseFlows() override
+    {
+        EXPECT_TRUE(m_dialogs.Unanswered().isEmpty()) << m_dialogs.log.join('\n').toStdString();
+        EXPECT_EQ(m_dialogs.PendingAnswers(), 0) << m_dialogs.log.join('\n').toStdString();
+    }
+
+    QString ContactsDb() const { return m_dir.filePath("contacts.db"); }
+    QString Text(int number) { return m_lang.GetText("english", number); }
+
+    // A contact database made elsewhere, holding one contact per name.
+    void MakeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
+    {
+        auto maker = data::TUserPWL::Create(QString(), password, m_settings, m_lang, m_sink);
+        ASSERT_NE(maker, nullptr);
+        ASSERT_TRUE(maker->CreateDatabase(ContactsDb()));
+        for (const QString& name : firstNames)
+            ASSERT_TRUE(
+                maker->AddContact(name, "Kovač", "Example", name.toLower(), data::ContactType::Person, "pw-" + name));
+    }
+
+    bool OpensWith(const QString& password)
+    {
+        auto probe = data::TUserPWL::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        return probe && probe->CanOpen(ContactsDb(), password);
+    }
+
+    // The personal contacts as the file holds them, read with the held password.
+    QStringList PersonalContacts()
+    {
+        data::ContactListModel model;
+        m_store->FillPersonalList(model);
+        return Names(model);
+    }
+
+    QString Held() const { return m_store->ContactsPassword(); }
+
+    QTemporaryDir m_dir;
+    FakeKnownFolders m_folders;
+    data::Tlang m_lang;
+    data::QuorvelSettings m_settings;
+    ScriptedDialogs m_dialogs;
+    PlainMessageSink m_sink;
+    RecordingLoginView m_view;
+    std::unique_ptr<data::TUserPWL> m_store;
+    std::unique_ptr<DatabaseLogin> m_login;
+};
+
+const QString kGlobalTestKey = "quorvel 256";
+
+TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
+{
+    MakeDatabase("correct horse", {"Anna", "Bruno"});
+    m_dialogs.AnswerPassword("correct horse");
+
+    EXPECT_TRUE(m_login->OpenContactDatabase());
+
+    ASSERT_EQ(m_dialogs.passwordRequests.size(), 1);
+    const DatabasePasswordRequest& asked = m_dialogs.passwordRequests.first();
+    EXPECT_EQ(QStringList({asked.title, asked.label, asked.okText, asked.cancelText}),
+              QStringList({"Database login", "Password", "OK", "Cancel"}));
+    EXPECT_EQ(Held(), "correct horse");
+    EXPECT_TRUE(m_store->LocalConnection().isOpen());
+    const QStringList expected {"Anna Kovač", "Bruno Kovač", kGlobalTestKey};
+    EXPECT_EQ(Names(m_view.list), expected);
+    EXPECT_EQ(Names(m_view.chooser), expected);
+    EXPECT_EQ(m_view.contactListPageShown, 1);
+    EXPECT_EQ(m_view.timeoutsStarted, 1);
+    EXPECT_TRUE(m_dialogs.plainMessages.isEmpty());
+
+    // While the password is held, the next command goes straight on.
+    EXPECT_TRUE(m_login->OpenContactDatabase());
+    EXPECT_EQ(m_dialogs.passwordRequests.size(), 1);
+    EXPECT_EQ(m_view.timeoutsStarted, 1);
+}
+
+TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> typed;
+        QStringList messages;
+    };
+    MakeDatabase("correct horse");
+    for (const Case& c :
+         {Case {"cancel", std::nullopt, {}},
+          Case {"wrong password", QString("correct horsE"), {"Error, database could not be decrypted!"}},
+          Case {"empty password", QString(""), {"Error, database could not be decrypted!"}}}) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.plainMessages.clear();
+        m_view.timeoutsStarted = 0;
+        if (c.typed)
+            m_dialogs.AnswerPassword(*c.typed);
+        else
+            m_dialogs.CancelPassword();
+
+        EXPECT_FALSE(m_login->OpenContactDatabase());
+        EXPECT_EQ(m_dialogs.plainMessages, c.messages);
+        EXPECT_TRUE(Held().isEmpty());
+        EXPECT_TRUE(m_view.list.items().isEmpty());
+        EXPECT_TRUE(m_view.chooser.items().isEmpty());
+        EXPECT_EQ(m_view.contactListPageShown, 0);
+        EXPECT_EQ(m_view.timeoutsStarted, 1);
+    }
+
+    // The next command asks again.
+    m_dialogs.AnswerPassword("correct horse");
+    EXPECT_TRUE(m_login->OpenContactDatabase());
+}
+
+TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
+{
+    struct Case
+    {
+        const char* name;
+        DatabaseMissingChoice choice;
+        bool confirm;
+        bool created;
+        int restores;
+    };
+    for (const Case& c : {Case {"cancel", DatabaseMissingChoice::Cancel, false, false, 0},
+                          Case {"restore", DatabaseMissingChoice::Restore, false, false, 1},
+                          Case {"create, not confirmed", DatabaseMissingChoice::Create, false, false, 0},
+                          Case {"create", DatabaseMissingChoice::Create, true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ContactsDb());
+        m_store->SetContactsPassword(QString());
+        m_dialogs.missingRequests.clear();
+        m_dialogs.newPasswordRequests.clear();
+        m_view.restoresStarted = 0;
+        m_dialogs.AnswerDatabaseMissing(c.choice);
+        if (c.choice == DatabaseMissingChoice::Create)
+            m_dialogs.AnswerMessage(c.confirm);
+        if (c.confirm)
+            m_dialogs.AnswerNewPassword("new secret");
+
+        EXPECT_FALSE(m_login->OpenContactDatabase());
+
+        ASSERT_EQ(m_dialogs.missingRequests.size(), 1);
+        const DatabaseMissingRequest& asked = m_dialogs.missingRequests.first();
+        EXPECT_EQ(QStringList({asked.title, asked.createText, asked.restoreText, asked.cancelText}),
+                  QStringList({"Database not found", "Create new Database", "Restore Database", "Cancel"}));
+        EXPECT_TRUE(m_dialogs.passwordRequests.isEmpty()) << "no login without a database";
+        EXPECT_EQ(m_view.restoresStarted, c.restores);
+        EXPECT_EQ(QFile::exists(ContactsDb()), c.created);
+        if (c.created) {
+            // No password was held, so one is asked for before the file is made.
+            ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+            EXPECT_EQ(m_dialogs.newPasswordRequests.first().title, "Create new Database");
+            EXPECT_TRUE(OpensWith("new secret"));
+            EXPECT_FALSE(OpensWith(""));
+            EXPECT_EQ(Held(), "new secret");
+            EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
+            EXPECT_TRUE(m_login->OpenContactDatabase()) << "logged in to the new database";
+        } else {
+            EXPECT_TRUE(Held().isEmpty());
+        }
+    }
+}
+
+TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPassword)
+{
+    MakeDatabase("kept secret", {"Anna"});
+    m_store->SetContactsDatabase(ContactsDb());
+    m_store->SetContactsPassword("kept secret");
+
+    m_dialogs.AnswerMessage(false);
+    m_login->CreateNewDatabase();
+    EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+
+    m_dialogs.AnswerMessage(true);
+    m_login->CreateNewDatabase();
+
+    ASSERT_EQ(m_dialogs.messages.size(), 2);
+    const MessageRequest& asked = m_dialogs.messages.first();
+    EXPECT_EQ(asked.caption, "quorvel 256");
+    EXPECT_EQ(asked.title, "Create new Database");
+    EXPECT_EQ(asked.text, Text(98) + "\r\n" + Text(97));
+    EXPECT_EQ(QStringList({asked.okText, asked.cancelText}), QStringList({"Yes", "No"}));
+    EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty()) << "the held password is used";
+    EXPECT_TRUE(PersonalContacts().isEmpty());
+    EXPECT_TRUE(OpensWith("kept secret"));
+    EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
+    EXPECT_EQ(m_view.toolsHidden, 2);
+}
+
+TEST_F(DatabaseFlows, FirstStartCreatesTheDatabaseUnderANewPassword)
+{
+    m_dialogs.AnswerNewPassword("first secret");
+    m_login->CreateContactDatabase();
+
+    ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+    const NewPasswordRequest& asked = m_dialogs.newPasswordRequests.first();
+    EXPECT_EQ(QStringList({asked.title, asked.label, asked.confirmationLabel, asked.okText, asked.cancelText}),
+              QStringList({"Create new Database", "Password", "Password confirmation", "OK", "Cancel"}));
+    EXPECT_EQ(QStringList({asked.missingInputText, asked.mismatchText}),
+              QStringList({"Required inputs are missing", "Passwords do not match"}));
+    EXPECT_TRUE(OpensWith("first secret"));
+    EXPECT_FALSE(OpensWith(""));
+    EXPECT_EQ(Held(), "first secret");
+    EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
+    EXPECT_TRUE(m_login->OpenContactDatabase());
+    EXPECT_TRUE(m_dialogs.passwordRequests.isEmpty());
+}
+
+TEST_F(DatabaseFlows, FirstStartWithRefusedEntriesAndCancelCreatesNothing)
+{
+    m_dialogs.AnswerNewPassword("", "");
+    m_dialogs.AnswerNewPassword("one", "two");
+    m_dialogs.CancelNewPassword();
+    m_login->CreateContactDatabase();
+
+    EXPECT_EQ(m_dialogs.plainMessages, QStringList({"Required inputs are missing", "Passwords do not match"}));
+    EXPECT_FALSE(QFile::exists(ContactsDb()));
+    EXPECT_TRUE(Held().isEmpty());
+    EXPECT_EQ(m_view.timeoutsStarted, 0);
+}
+
+TEST_F(DatabaseFlows, ChangingThePasswordReEncryptsTheDatabase)
+{
+    MakeDatabase("old secret", {"Anna"});
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->OpenContactDatabase());
+
+    m_dialogs.AnswerNewPassword("new secret");
+    m_login->ChangeDatabasePassword();
+
+    ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+    const NewPasswordRequest& asked = m_dialogs.newPasswordRequests.first();
+    EXPECT_EQ(QStringList({asked.title, asked.label, asked.confirmationLabel, asked.okText, asked.cancelText}),
+              QStringList({"Change DB Login", "New password", "Password confirmation", "OK", "Cancel"}));
+    EXPECT_EQ(m_dialogs.infos, QStringList({"The password was changed successfully"}));
+    EXPECT_EQ(Held(), "new secret");
+    EXPECT_TRUE(OpensWith("new secret"));
+    EXPECT_FALSE(OpensWith("old secret"));
+    EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+    EXPECT_EQ(m_view.toolsHidden, 1);
+}
+
+TEST_F(DatabaseFlows, ChangingThePasswordCancelledOrRefusedChangesNothing)
+{
+    MakeDatabase("old secret");
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->OpenContactDatabase());
+
+    m_dialogs.AnswerNewPassword("new", "secret");
+    m_dialogs.AnswerNewPassword("  ", "  ");
+    m_dialogs.CancelNewPassword();
+    m_login->ChangeDatabasePassword();
+
+    EXPECT_EQ(m_dialogs.plainMessages, QStringList({"Passwords do not match", "Required inputs are missing"}));
+    EXPECT_TRUE(m_dialogs.infos.isEmpty());
+    EXPECT_EQ(Held(), "old secret");
+    EXPECT_TRUE(OpensWith("old secret"));
+}
+
+TEST_F(DatabaseFlows, ChangingThePasswordWithoutALoginAsksForTheCurrentOneFirst)
+{
+    MakeDatabase("old secret");
+    m_dialogs.CancelPassword();
+    m_login->ChangeDatabasePassword();
+    EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty());
+    EXPECT_TRUE(OpensWith("old secret"));
+
+    m_dialogs.AnswerPassword("old secret");
+    m_dialogs.AnswerNewPassword("new secret");
+    m_login->ChangeDatabasePassword();
+    EXPECT_EQ(m_dialogs.passwordRequests.size(), 2);
+    EXPECT_TRUE(OpensWith("new secret"));
+    EXPECT_EQ(Held(), "new secret");
+}
+
+TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoLongerOpens)
+{
+    MakeDatabase("old secret");
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->OpenContactDatabase());
+    // Another copy of the program replaced the file meanwhile.
+    m_store->LocalConnection().close();
+    ASSERT_TRUE(QFile::remove(ContactsDb()));
+    MakeDatabase("someone else's");
+
+    m_dialogs.AnswerNewPassword("new secret");
+    m_login->ChangeDatabasePassword();
+
+    EXPECT_TRUE(m_dialogs.infos.isEmpty());
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    const MessageRequest& failure = m_dialogs.messages.first();
+    EXPECT_EQ(failure.title, "Change DB Login");
+    EXPECT_EQ(failure.text, "The process could not be completed.");
+    EXPECT_TRUE(failure.isError);
+    EXPECT_TRUE(failure.cancelText.isEmpty());
+    EXPECT_TRUE(Held().isEmpty()) << "the next command asks for the password again";
+    EXPECT_TRUE(OpensWith("someone else's"));
+}
+
+TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
+{
+    MakeDatabase("old secret", {"Anna", "Bruno"});
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->OpenContactDatabase());
+    m_store->SetCompanyDatabase(m_dir.filePath("company.db"));
+    const data::TUserPWL* oldStore = m_store.get();
+
+    m_dialogs.AnswerMessage(true);
+    m_dialogs.AnswerNewPassword("reset secret");
+    m_login->ResetDatabase();
+
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    const MessageRequest& asked = m_dialogs.messages.first();
+    EXPECT_EQ(asked.caption, "quorvel 256");
+    EXPECT_EQ(asked.title, "Create new Database");
+    EXPECT_EQ(asked.text,
+              "Do you really want to create a new database?\r\n"
+              "Warning: All contacts are deleted and an empty database is created.");
+    EXPECT_EQ(QStringList({asked.okText, asked.cancelText}), QStringList({"Yes", "No"}));
+    ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+    const NewPasswordRequest& login = m_dialogs.newPasswordRequests.first();
+    EXPECT_EQ(QStringList({login.title, login.label, login.confirmationLabel}),
+              QStringList({"Create your login", "Password", "Password confirmation"}));
+    EXPECT_TRUE(login.okText.isEmpty() && login.cancelText.isEmpty()) << "the buttons keep their own texts";
+
+    EXPECT_NE(m_store.get(), oldStore) << "a fresh store";
+    EXPECT_EQ(m_store->CompanyDbPath(), m_dir.filePath("company.db"));
+    EXPECT_EQ(Held(), "reset secret");
+    EXPECT_EQ(m_view.startPageShown, 1);
+    EXPECT_TRUE(OpensWith("reset secret"));
+    EXPECT_FALSE(OpensWith("old secret"));
+    EXPECT_EQ(PersonalContacts(), QStringList({"Service"}));
+    const QStringList expected {kGlobalTestKey, "Service"};
+    EXPECT_EQ(Names(m_view.list), expected);
+    EXPECT_EQ(Names(m_view.chooser), expected) << "no list keeps contacts of the old database";
+    EXPECT_TRUE(m_dialogs.plainMessages.isEmpty()) << m_dialogs.log.join('\n').toStdString();
+}
+
+TEST_F(DatabaseFlows, ResetDeclinedCancelledOrRefusedKeepsTheDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        bool confirm;
+        QList<std::pair<QString, QString>> entries; // then cancelled
+        QStringList messages;
+    };
+    MakeDatabase("old secret", {"Anna"});
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->OpenContactDatabase());
+
+    for (const Case& c : {Case {"declined", false, {}, {}}, Case {"cancelled", true, {}, {}},
+                          Case {"mismatch", true, {{"new", "New"}}, {"Passwords do not match"}},
+                          Case {"empty", true, {{"", ""}}, {"Required inputs are missing"}}}) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.plainMessages.clear();
+        m_dialogs.AnswerMessage(c.confirm);
+        for (const auto& [password, confirmation] : c.entries)
+            m_dialogs.AnswerNewPassword(password, confirmation);
+        if (c.confirm)
+            m_dialogs.CancelNewPassword();
+        const data::TUserPWL* store = m_store.get();
+
+        m_login->ResetDatabase();
+
+        EXPECT_EQ(m_dialogs.plainMessages, c.messages);
+        EXPECT_EQ(m_store.get(), store);
+        EXPECT_EQ(Held(), "old secret");
+        EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+        EXPECT_EQ(m_view.startPageShown, 0);
+    }
+}
+
+} // namespace
