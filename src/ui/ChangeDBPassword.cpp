@@ -10,15 +10,9 @@
 #include <QVBoxLayout>
 
 namespace quorvel::ui {
-namespace {
-
-constexpr int kTitleFontSize = 18;
-constexpr QSize kButtonSize(100, 32);
-
-} // namespace
 
 TF_ChangeDBPassword::TF_ChangeDBPassword(IDialogs& messages, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, kToolDialogFlags)
     , Label1(new QLabel(this))
     , Label2(new QLabel(this))
     , Ed_DB_Password(new QLineEdit(this))
@@ -36,37 +30,20 @@ TF_ChangeDBPassword::TF_ChangeDBPassword(IDialogs& messages, QWidget* parent)
     ED_DB_Password2->setObjectName(QStringLiteral("ED_DB_Password2"));
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2->setObjectName(QStringLiteral("Button2"));
-    ApplyDialogLook(this);
-    setWindowTitle(QStringLiteral("quorvel"));
-    setWindowIcon(ProgramIcon());
+    ApplyDialogFrame(this, QStringLiteral("quorvel"));
     setMinimumWidth(360);
 
-    SetFontPixelSize(Label1, kTitleFontSize);
-    for (QLabel* label : {Label1, Label2, Label3}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-    }
-    Label2->setBuddy(Ed_DB_Password);
-    Label3->setBuddy(ED_DB_Password2);
-    Ed_DB_Password->setEchoMode(QLineEdit::Password);
-    ED_DB_Password2->setEchoMode(QLineEdit::Password);
+    SetupDialogHeading(Label1);
+    PairPasswordPrompt(Label2, Ed_DB_Password);
+    PairPasswordPrompt(Label3, ED_DB_Password2);
+    Label2->setWordWrap(true);
+    Label3->setWordWrap(true);
 
-    Button1->setFixedSize(kButtonSize);
-    Button2->setFixedSize(kButtonSize);
-    Button1->setDefault(true);
-    Button2->setAutoDefault(false);
-    MakeSecondaryButton(Button2);
+    SetupOkCancelButtons(Button1, Button2);
     connect(Button1, &QPushButton::clicked, this, &TF_ChangeDBPassword::Button1Click);
     connect(Button2, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    QVBoxLayout* column = MakeDialogColumn(this, 8);
     column->addWidget(Label1);
     column->addSpacing(8);
     column->addWidget(Label2);
@@ -74,7 +51,7 @@ TF_ChangeDBPassword::TF_ChangeDBPassword(IDialogs& messages, QWidget* parent)
     column->addWidget(Label3);
     column->addWidget(ED_DB_Password2);
     column->addSpacing(8);
-    column->addLayout(buttons);
+    column->addLayout(MakeTrailingButtonRow(Button2, Button1));
 
     setTabOrder(Ed_DB_Password, ED_DB_Password2);
     setTabOrder(ED_DB_Password2, Button1);

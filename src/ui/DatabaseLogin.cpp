@@ -156,13 +156,8 @@ void DatabaseLogin::ResetDatabase()
     if (!m_store || !confirmNewDatabase())
         return;
 
-    NewPasswordRequest request;
-    request.title = text(Text::CreateYourLogin);
-    request.label = text(Text::Password);
-    request.confirmationLabel = text(Text::PasswordConfirmation);
-    request.missingInputText = text(Text::MissingInput);
-    request.mismatchText = text(Text::PasswordsDoNotMatch);
-    const std::optional<NewPasswordEntry> entry = m_dialogs.AskNewDatabasePassword(request);
+    const std::optional<NewPasswordEntry> entry
+        = m_dialogs.AskNewDatabasePassword(newPasswordRequest(Text::CreateYourLogin, Text::Password));
     if (!entry)
         return;
     if (CheckNewPassword(entry->password, entry->confirmation) != NewPasswordProblem::None) {
@@ -223,16 +218,22 @@ bool DatabaseLogin::confirmNewDatabase()
     return m_dialogs.AskMessage(question);
 }
 
-std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
+NewPasswordRequest DatabaseLogin::newPasswordRequest(int title, int label) const
 {
     NewPasswordRequest request;
     request.title = text(title);
     request.label = text(label);
     request.confirmationLabel = text(Text::PasswordConfirmation);
-    request.okText = text(Text::Ok);
-    request.cancelText = text(Text::Cancel);
     request.missingInputText = text(Text::MissingInput);
     request.mismatchText = text(Text::PasswordsDoNotMatch);
+    return request;
+}
+
+std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
+{
+    NewPasswordRequest request = newPasswordRequest(title, label);
+    request.okText = text(Text::Ok);
+    request.cancelText = text(Text::Cancel);
     const std::optional<NewPasswordEntry> entry = m_dialogs.AskNewDatabasePassword(request);
     if (!entry)
         return std::nullopt;

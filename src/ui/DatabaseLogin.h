@@ -61,6 +61,8 @@ private:
     QString text(int number) const;
     QString contactsDb() const;
     std::optional<QString> askNewPassword(int title, int label);
+    // A new-password request with the given title and label and the common confirmation and refusal texts.
+    NewPasswordRequest newPasswordRequest(int title, int label) const;
     bool confirmNewDatabase();
     bool createEmptyDatabase();
     void refreshLists();

@@ -63,9 +63,7 @@ TF_Wait::TF_Wait(QWidget* parent)
     ProgressIndicator->setShowsProgramEmblem(true);
     ProgressIndicator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto* column = new QVBoxLayout(Panel);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(6);
+    QVBoxLayout* column = MakeDialogColumn(Panel, 6);
     column->addWidget(Label1);
     column->addWidget(Label2);
     column->addWidget(ProgressIndicator, 1);

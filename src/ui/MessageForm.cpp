@@ -13,7 +13,6 @@ namespace {
 constexpr int kIconSize = 40;
 constexpr int kTitleRowHeight = 48;
 constexpr int kTitleFontSize = 16;
-constexpr int kTextFontSize = 13;
 constexpr int kSideMargin = 8;
 constexpr int kTextTopMargin = 24;
 constexpr QSize kButtonSize(90, 32);
@@ -21,7 +20,7 @@ constexpr QSize kButtonSize(90, 32);
 } // namespace
 
 TF_Msg::TF_Msg(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, kToolDialogFlags)
     , Image1(new QLabel(this))
     , lbl_MsgTitle(new QLabel(this))
     , lbl_MsgText(new QLabel(this))
@@ -38,20 +37,13 @@ TF_Msg::TF_Msg(QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(ProgramIcon());
 
-    Image1->setFixedSize(kIconSize, kIconSize);
-    Image1->setPixmap(ProgramPixmap(kIconSize, devicePixelRatioF()));
+    ShowProgramImage(Image1, kIconSize, devicePixelRatioF());
     SetFontPixelSize(lbl_MsgTitle, kTitleFontSize);
     lbl_MsgTitle->setWordWrap(true);
     lbl_MsgTitle->setTextFormat(Qt::PlainText);
     lbl_MsgTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    SetFontPixelSize(lbl_MsgText, kTextFontSize);
-    lbl_MsgText->setWordWrap(true);
-    lbl_MsgText->setTextFormat(Qt::PlainText);
-    lbl_MsgText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_MsgText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The label is as tall as its text; the room below it stays empty.
-    lbl_MsgText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    SetupMessageText(lbl_MsgText);
 
     for (QPushButton* button : {Bt_MsgOK, Bt_MsgCancel}) {
         button->setFixedSize(kButtonSize);
@@ -70,12 +62,9 @@ TF_Msg::TF_Msg(QWidget* parent)
     titleBox->setFixedHeight(kTitleRowHeight);
     titleBox->setLayout(titleRow);
 
-    auto* buttonRow = new QHBoxLayout;
+    QHBoxLayout* buttonRow = MakeTrailingButtonRow(Bt_MsgCancel, Bt_MsgOK);
     buttonRow->setContentsMargins(kSideMargin, 0, kSideMargin, kSideMargin);
     buttonRow->setSpacing(kSideMargin);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(Bt_MsgCancel);
-    buttonRow->addWidget(Bt_MsgOK);
 
     auto* textBox = new QVBoxLayout;
     textBox->setContentsMargins(kSideMargin, kTextTopMargin, kSideMargin, 0);

@@ -10,14 +10,13 @@
 namespace quorvel::ui {
 namespace {
 
-constexpr int kTitleFontSize = 18;
 constexpr int kImageSize = 72;
 constexpr int kButtonHeight = 36;
 
 } // namespace
 
 TF_DBMissing::TF_DBMissing(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, kToolDialogFlags)
     , lbl_MsgTitle(new QLabel(this))
     , Image1(new QLabel(this))
     , BT_CreateNewDB(new QPushButton(this))
@@ -30,17 +29,12 @@ TF_DBMissing::TF_DBMissing(QWidget* parent)
     BT_CreateNewDB->setObjectName(QStringLiteral("BT_CreateNewDB"));
     BT_RestoreFromBackup->setObjectName(QStringLiteral("BT_RestoreFromBackup"));
     Bt_MsgCancel->setObjectName(QStringLiteral("Bt_MsgCancel"));
-    ApplyDialogLook(this);
-    setWindowTitle(QStringLiteral("quorvel"));
-    setWindowIcon(ProgramIcon());
+    ApplyDialogFrame(this, QStringLiteral("quorvel"));
     setMinimumWidth(360);
 
-    SetFontPixelSize(lbl_MsgTitle, kTitleFontSize);
-    lbl_MsgTitle->setTextFormat(Qt::PlainText);
-    lbl_MsgTitle->setWordWrap(true);
+    SetupDialogHeading(lbl_MsgTitle);
     lbl_MsgTitle->setAlignment(Qt::AlignCenter);
-    Image1->setFixedSize(kImageSize, kImageSize);
-    Image1->setPixmap(ProgramPixmap(kImageSize, devicePixelRatioF()));
+    ShowProgramImage(Image1, kImageSize, devicePixelRatioF());
 
     for (QPushButton* button : {BT_CreateNewDB, BT_RestoreFromBackup, Bt_MsgCancel}) {
         button->setMinimumHeight(kButtonHeight);
@@ -51,9 +45,7 @@ TF_DBMissing::TF_DBMissing(QWidget* parent)
     connect(BT_RestoreFromBackup, &QPushButton::clicked, this, [this] { done(kRestoreResult); });
     connect(Bt_MsgCancel, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
+    QVBoxLayout* column = MakeDialogColumn(this, 10);
     column->addWidget(lbl_MsgTitle);
     column->addWidget(Image1, 0, Qt::AlignHCenter);
     column->addWidget(BT_CreateNewDB);

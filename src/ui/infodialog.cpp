@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kIconSize = 40;
 constexpr int kHeadingFontSize = 18;
-constexpr int kTextFontSize = 13;
 constexpr QSize kButtonSize(114, 32);
 constexpr int kMargin = 12;
 
@@ -31,22 +30,14 @@ TF_Info::TF_Info(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     lbl_MsgText->setObjectName(QStringLiteral("lbl_MsgText"));
     Bt_MsgOK->setObjectName(QStringLiteral("Bt_MsgOK"));
-    ApplyDialogLook(this);
-    setWindowTitle(QStringLiteral("quorvel"));
-    setWindowIcon(ProgramIcon());
+    ApplyDialogFrame(this, QStringLiteral("quorvel"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    Image1->setFixedSize(kIconSize, kIconSize);
-    Image1->setPixmap(ProgramPixmap(kIconSize, devicePixelRatioF()));
+    ShowProgramImage(Image1, kIconSize, devicePixelRatioF());
     SetFontPixelSize(Label1, kHeadingFontSize);
     Label1->setTextFormat(Qt::PlainText);
 
-    SetFontPixelSize(lbl_MsgText, kTextFontSize);
-    lbl_MsgText->setWordWrap(true);
-    lbl_MsgText->setTextFormat(Qt::PlainText);
-    lbl_MsgText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_MsgText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lbl_MsgText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    SetupMessageText(lbl_MsgText);
 
     Bt_MsgOK->setFixedSize(kButtonSize);
     Bt_MsgOK->setDefault(true);

@@ -1,6 +1,7 @@
 #include "ChangeDBPassword.h"
 #include "DB_Password.h"
 #include "F_WaitForWipe.h"
+#include "FakeKnownFolders.h"
 #include "MessageForm.h"
 #include "ScriptedDialogs.h"
 #include "WidgetDialogs.h"
@@ -541,21 +542,6 @@ TEST(FileChooser, FiltersInEitherFormBecomeQtFilters)
 
 // --- database login and its flows ----------------------------------------------------------------------------------
 
-class FakeKnownFolders final : public platform::IKnownFolders
-{
-public:
-    explicit FakeKnownFolders(const QString& root)
-        : m_root(root)
-    {
-    }
-    QString documentsFolder() const override { return m_root + "/home/Documents"; }
-    QString appDataFolder() const override { return m_root + "/home/.config"; }
-    QString programFolder() const override { return m_root + "/program"; }
-
-private:
-    QString m_root;
-};
-
 class RecordingLoginView final : public IDatabaseLoginView
 {
 public:
@@ -590,7 +576,7 @@ class DatabaseFlows : public ::testing::Test
 {
 protected:
     DatabaseFlows()
-        : m_folders(m_dir.path())
+        : m_folders(m_dir.path() + "/home/Documents", m_dir.path() + "/home/.config", m_dir.path() + "/program")
         , m_settings(m_lang, m_folders)
         , m_sink(m_dialogs)
     {
@@ -639,7 +625,7 @@ protected:
     QString Held() const { return m_store->ContactsPassword(); }
 
     QTemporaryDir m_dir;
-    FakeKnownFolders m_folders;
+    test::FakeKnownFolders m_folders;
     data::Tlang m_lang;
     data::QuorvelSettings m_settings;
     ScriptedDialogs m_dialogs;

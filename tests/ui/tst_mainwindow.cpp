@@ -3,6 +3,7 @@
 #include "AllSettings.h"
 #include "ContactSchema.h"
 #include "Database.h"
+#include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
 #include "Theme.h"
 #include "WorkerThreads.h"
@@ -40,6 +41,7 @@
 
 using quorvel::data::QuorvelSettings;
 using quorvel::data::Tlang;
+using quorvel::test::FakeKnownFolders;
 using quorvel::test::ScriptedDialogs;
 using quorvel::ui::TForm1;
 using quorvel::ui::TForm1Options;
@@ -47,21 +49,6 @@ using quorvel::ui::TForm1Options;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-class FakeKnownFolders final : public quorvel::platform::IKnownFolders
-{
-public:
-    explicit FakeKnownFolders(const QString& root)
-        : m_root(root)
-    {
-    }
-    QString documentsFolder() const override { return m_root + "/Documents"; }
-    QString appDataFolder() const override { return m_root + "/AppData"; }
-    QString programFolder() const override { return m_root + "/Program"; }
-
-private:
-    QString m_root;
-};
 
 // Labels show CR LF as a single line break.
 QString shown(QString text)
@@ -97,7 +84,7 @@ class MainWindowTest : public ::testing::Test
 {
 protected:
     MainWindowTest()
-        : m_folders(m_root.path())
+        : m_folders(m_root.path() + "/Documents", m_root.path() + "/AppData", m_root.path() + "/Program")
     {
         QDir().mkpath(m_root.path() + "/Program");
         QDir().mkpath(m_root.path() + "/Documents");

@@ -41,6 +41,16 @@ TActionRect* makeFieldIcon(const QString& name, const QString& icon, QWidget* pa
     return button;
 }
 
+// The grid of a block of label and field rows; the labels share a column at least 140 wide.
+QGridLayout* makeFieldGrid(QWidget* block)
+{
+    auto* grid = new QGridLayout(block);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnMinimumWidth(0, 140);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 } // namespace
 
 TContactsPage::TContactsPage(IWindowContext& context, QWidget* parent)
@@ -48,9 +58,7 @@ TContactsPage::TContactsPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_Contacts"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(this);
 
     auto* header = new QHBoxLayout();
     lbl_ContactsTitle = MakeTitle(QStringLiteral("lbl_ContactsTitle"), this);
@@ -68,11 +76,7 @@ TContactsPage::TContactsPage(IWindowContext& context, QWidget* parent)
 
     Rectangle19 = MakeBlock(QStringLiteral("Rectangle19"), this, Qt::Horizontal);
     const auto addBarButton = [this](const QString& name, const QString& icon, const QString& labelName) {
-        TActionRect* button = MakeIconTextButton(name, icon, labelName, Rectangle19, QColor(Theme::kBlue));
-        button->setBorderColour(QColor(Theme::kBlue));
-        Theme::InstallHover(button, Theme::Hover::Fill);
-        Rectangle19->layout()->addWidget(button);
-        return button;
+        return AddOutlinedButton(Rectangle19, name, icon, labelName);
     };
     AddNeContact
         = addBarButton(QStringLiteral("AddNeContact"), QStringLiteral("user-plus"), QStringLiteral("lbl_AddContact"));
@@ -108,12 +112,7 @@ QWidget* TContactsPage::buildEditPage()
 {
     Tab_Contact_edit = new QWidget(this);
     Tab_Contact_edit->setObjectName(QStringLiteral("Tab_Contact_edit"));
-    auto* outer = new QVBoxLayout(Tab_Contact_edit);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(Tab_Contact_edit);
-    scroll->setObjectName(QStringLiteral("ContactEditScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scroll = MakeScrollingPage(Tab_Contact_edit, QStringLiteral("ContactEditScroll"));
     auto* form = new QFrame(scroll);
     form->setObjectName(QStringLiteral("LY_ContactForm"));
     form->setProperty("role", QStringLiteral("card"));
@@ -143,10 +142,7 @@ QWidget* TContactsPage::buildEditPage()
 
     LY_SingleUser = new QWidget(form);
     LY_SingleUser->setObjectName(QStringLiteral("LY_SingleUser"));
-    auto* single = new QGridLayout(LY_SingleUser);
-    single->setContentsMargins(0, 0, 0, 0);
-    single->setColumnMinimumWidth(0, 140);
-    single->setColumnStretch(1, 1);
+    QGridLayout* single = makeFieldGrid(LY_SingleUser);
     lbl_firstname = MakeLabel(QStringLiteral("lbl_firstname"), LY_SingleUser);
     ed_firstname = makeEdit(QStringLiteral("ed_firstname"), LY_SingleUser);
     lbl_lastname = MakeLabel(QStringLiteral("lbl_lastname"), LY_SingleUser);
@@ -170,10 +166,7 @@ QWidget* TContactsPage::buildEditPage()
 
     LY_Group = new QWidget(form);
     LY_Group->setObjectName(QStringLiteral("LY_Group"));
-    auto* group = new QGridLayout(LY_Group);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setColumnMinimumWidth(0, 140);
-    group->setColumnStretch(1, 1);
+    QGridLayout* group = makeFieldGrid(LY_Group);
     lbl_Group = MakeLabel(QStringLiteral("lbl_Group"), LY_Group);
     ED_Group = makeEdit(QStringLiteral("ED_Group"), LY_Group);
     lbl_description = MakeLabel(QStringLiteral("lbl_description"), LY_Group);
@@ -213,7 +206,6 @@ QWidget* TContactsPage::buildEditPage()
     layout->addLayout(buttons);
 
     scroll->setWidget(form);
-    outer->addWidget(scroll);
     return Tab_Contact_edit;
 }
 
@@ -227,8 +219,7 @@ QWidget* TContactsPage::buildMembersPage()
     Button4 = new QPushButton(QStringLiteral("<"), Tab_GroupMembers);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setFixedWidth(44);
-    lbl_GroupMembers = MakeLabel(QStringLiteral("lbl_GroupMembers"), Tab_GroupMembers);
-    lbl_GroupMembers->setProperty("role", QStringLiteral("heading"));
+    lbl_GroupMembers = MakeHeading(QStringLiteral("lbl_GroupMembers"), Tab_GroupMembers);
     header->addWidget(Button4);
     header->addWidget(lbl_GroupMembers, 1);
     layout->addLayout(header);

@@ -18,65 +18,48 @@ TDecryptPage::TDecryptPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_Decrypt"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(this);
 
     lbl_DecryptTitel = MakeTitle(QStringLiteral("lbl_DecryptTitel"), this);
     layout->addWidget(lbl_DecryptTitel);
 
-    LY_DecPwChooser = MakeBlock(QStringLiteral("LY_DecPwChooser"), this, Qt::Horizontal);
-    BTN_DecryptPw = MakeIconTextButton(QStringLiteral("BTN_DecryptPw"), QStringLiteral("key-round"),
-                                       QStringLiteral("lbl_Pwdecrypt"), LY_DecPwChooser);
-    lbl_Pwdecrypt = BTN_DecryptPw->findChild<QLabel*>(QStringLiteral("lbl_Pwdecrypt"));
-    P_PW2 = BTN_DecryptPw->findChild<TSvgIcon*>();
-    P_PW2->setObjectName(QStringLiteral("P_PW2"));
-    BTN_DecryptPw->setMinimumWidth(160);
-    Theme::InstallHover(BTN_DecryptPw, Theme::Hover::Chooser);
-    lbl_DecryptPWInfo = MakeLabel(QStringLiteral("lbl_DecryptPWInfo"), LY_DecPwChooser);
-    LY_DecPwChooser->layout()->addWidget(BTN_DecryptPw);
-    LY_DecPwChooser->layout()->addWidget(lbl_DecryptPWInfo);
-    static_cast<QHBoxLayout*>(LY_DecPwChooser->layout())->setStretch(1, 1);
+    const TPasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("LY_DecPwChooser"),
+                                                          .button = QStringLiteral("BTN_DecryptPw"),
+                                                          .buttonIcon = QStringLiteral("P_PW2"),
+                                                          .buttonLabel = QStringLiteral("lbl_Pwdecrypt"),
+                                                          .info = QStringLiteral("lbl_DecryptPWInfo")},
+                                                         this);
+    LY_DecPwChooser = chooser.row;
+    BTN_DecryptPw = chooser.button;
+    P_PW2 = chooser.buttonIcon;
+    lbl_Pwdecrypt = chooser.buttonLabel;
+    lbl_DecryptPWInfo = chooser.info;
     layout->addWidget(LY_DecPwChooser);
 
-    LY_DecPwField = MakeBlock(QStringLiteral("LY_DecPwField"), this, Qt::Horizontal);
-    ED_PWDECR = new QLineEdit(LY_DecPwField);
-    ED_PWDECR->setObjectName(QStringLiteral("ED_PWDECR"));
-    ED_PWDECR->setEchoMode(QLineEdit::Password);
-    Button7 = new TActionRect(QStringLiteral("Button7"), LY_DecPwField);
-    P_Send2 = Button7->addIcon(QStringLiteral("P_Send2"), QStringLiteral("send"), 22);
-    Button7->setFixedSize(64, 38);
-    Theme::InstallHover(Button7, Theme::Hover::Chooser);
-    LY_DecPwField->layout()->addWidget(ED_PWDECR);
-    LY_DecPwField->layout()->addWidget(Button7);
+    const TPasswordField field = MakePasswordField({.row = QStringLiteral("LY_DecPwField"),
+                                                    .edit = QStringLiteral("ED_PWDECR"),
+                                                    .sendButton = QStringLiteral("Button7"),
+                                                    .sendIcon = QStringLiteral("P_Send2")},
+                                                   this);
+    LY_DecPwField = field.row;
+    ED_PWDECR = field.edit;
+    Button7 = field.sendButton;
+    P_Send2 = field.sendIcon;
     layout->addWidget(LY_DecPwField);
 
     LY_SelectDecryptedContent = MakeBlock(QStringLiteral("LY_SelectDecryptedContent"), this, Qt::Horizontal);
-    const auto addAction = [this](const QString& name, const QString& icon, const QString& labelName) {
-        TActionRect* button
-            = MakeIconTextButton(name, icon, labelName, LY_SelectDecryptedContent, QColor(Theme::kBlue));
-        button->setBorderColour(QColor(Theme::kBlue));
-        Theme::InstallHover(button, Theme::Hover::Fill);
-        LY_SelectDecryptedContent->layout()->addWidget(button);
-        return button;
-    };
-    RoundRect7
-        = addAction(QStringLiteral("RoundRect7"), QStringLiteral("file-lock"), QStringLiteral("lbl_DecryptFile"));
-    RoundRect6
-        = addAction(QStringLiteral("RoundRect6"), QStringLiteral("clipboard-paste"), QStringLiteral("lbl_decrypttext"));
+    RoundRect7 = AddOutlinedButton(LY_SelectDecryptedContent, QStringLiteral("RoundRect7"), QStringLiteral("file-lock"),
+                                   QStringLiteral("lbl_DecryptFile"));
+    RoundRect6 = AddOutlinedButton(LY_SelectDecryptedContent, QStringLiteral("RoundRect6"),
+                                   QStringLiteral("clipboard-paste"), QStringLiteral("lbl_decrypttext"));
     lbl_DecryptFile = RoundRect7->findChild<QLabel*>();
     lbl_decrypttext = RoundRect6->findChild<QLabel*>();
     static_cast<QHBoxLayout*>(LY_SelectDecryptedContent->layout())->addStretch(1);
     layout->addWidget(LY_SelectDecryptedContent);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("VertScrollBox2"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scroll = MakeScrollArea(QStringLiteral("VertScrollBox2"), this);
     auto* content = new QWidget(scroll);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
     LV_FileToDecrypt = new QListWidget(content);
     LV_FileToDecrypt->setObjectName(QStringLiteral("LV_FileToDecrypt"));
     LV_FileToDecrypt->setIconSize(QSize(kPackagePictureHeight, kPackagePictureHeight));

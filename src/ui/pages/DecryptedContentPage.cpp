@@ -16,30 +16,21 @@ TDecryptedContentPage::TDecryptedContentPage(IWindowContext& context, QWidget* p
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_decrypted_content"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(this);
 
     auto* header = new QHBoxLayout();
     LBL_DecryptedContentTitle = MakeTitle(QStringLiteral("LBL_DecryptedContentTitle"), this);
-    RoundRect13 = MakeIconTextButton(QStringLiteral("RoundRect13"), QStringLiteral("folder-search"),
-                                     QStringLiteral("lbl_BrowseDecrypted"), this, QColor(Theme::kBlue));
-    RoundRect13->setBorderColour(QColor(Theme::kBlue));
-    Theme::InstallHover(RoundRect13, Theme::Hover::Fill);
+    RoundRect13 = MakeOutlinedButton(QStringLiteral("RoundRect13"), QStringLiteral("folder-search"),
+                                     QStringLiteral("lbl_BrowseDecrypted"), this);
     lbl_BrowseDecrypted = RoundRect13->findChild<QLabel*>();
     RoundRect13->hide();
     header->addWidget(LBL_DecryptedContentTitle, 1);
     header->addWidget(RoundRect13);
     layout->addLayout(header);
 
-    VertScrollBox3 = new QScrollArea(this);
-    VertScrollBox3->setObjectName(QStringLiteral("VertScrollBox3"));
-    VertScrollBox3->setWidgetResizable(true);
-    VertScrollBox3->setFrameShape(QFrame::NoFrame);
+    VertScrollBox3 = MakeScrollArea(QStringLiteral("VertScrollBox3"), this);
     auto* content = new QWidget(VertScrollBox3);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(0);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, 0);
     MMo_DecryptedText = new QTextEdit(content);
     MMo_DecryptedText->setAcceptRichText(false);
     MMo_DecryptedText->setObjectName(QStringLiteral("MMo_DecryptedText"));

@@ -12,8 +12,7 @@ TContactChooserDrawer::TContactChooserDrawer(IWindowContext& context, QWidget* h
     : TDrawer(QStringLiteral("MultiView2"), host)
     , m_context(context)
 {
-    lbl_ChooserTitle = MakeLabel(QStringLiteral("lbl_ChooserTitle"), this);
-    lbl_ChooserTitle->setProperty("role", QStringLiteral("heading"));
+    lbl_ChooserTitle = MakeHeading(QStringLiteral("lbl_ChooserTitle"), this);
     contentLayout()->addWidget(lbl_ChooserTitle);
     ListView5 = new TContactListView(QStringLiteral("ListView5"), true, this);
     contentLayout()->addWidget(ListView5, 1);
@@ -23,8 +22,7 @@ TContactToolsDrawer::TContactToolsDrawer(IWindowContext& context, QWidget* host)
     : TDrawer(QStringLiteral("MV_ContactTools"), host)
     , m_context(context)
 {
-    lbl_ToolsTitle = MakeLabel(QStringLiteral("lbl_ToolsTitle"), this);
-    lbl_ToolsTitle->setProperty("role", QStringLiteral("heading"));
+    lbl_ToolsTitle = MakeHeading(QStringLiteral("lbl_ToolsTitle"), this);
     contentLayout()->addWidget(lbl_ToolsTitle);
     const auto addEntry = [this](const QString& name, const QString& icon, const QString& labelName, QLabel*& label) {
         TActionRect* entry = MakeIconTextButton(name, icon, labelName, this, QColor(Theme::kBlue));

@@ -21,46 +21,38 @@ TEncryptPage::TEncryptPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_Encrypt"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(this);
 
     lbl_Encrypttitle = MakeTitle(QStringLiteral("lbl_Encrypttitle"), this);
     layout->addWidget(lbl_Encrypttitle);
 
-    LY_EncPwChooser = MakeBlock(QStringLiteral("LY_EncPwChooser"), this, Qt::Horizontal);
-    BTN_Enc_Password = MakeIconTextButton(QStringLiteral("BTN_Enc_Password"), QStringLiteral("key-round"),
-                                          QStringLiteral("lbl_Pwencrypt"), LY_EncPwChooser);
-    lbl_Pwencrypt = BTN_Enc_Password->findChild<QLabel*>(QStringLiteral("lbl_Pwencrypt"));
-    Path6 = BTN_Enc_Password->findChild<TSvgIcon*>();
-    Path6->setObjectName(QStringLiteral("Path6"));
-    BTN_Enc_Password->setMinimumWidth(160);
-    Theme::InstallHover(BTN_Enc_Password, Theme::Hover::Chooser);
-    lbl_UID_Encrypt = MakeLabel(QStringLiteral("lbl_UID_Encrypt"), LY_EncPwChooser);
-    LY_EncPwChooser->layout()->addWidget(BTN_Enc_Password);
-    LY_EncPwChooser->layout()->addWidget(lbl_UID_Encrypt);
-    static_cast<QHBoxLayout*>(LY_EncPwChooser->layout())->setStretch(1, 1);
+    const TPasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("LY_EncPwChooser"),
+                                                          .button = QStringLiteral("BTN_Enc_Password"),
+                                                          .buttonIcon = QStringLiteral("Path6"),
+                                                          .buttonLabel = QStringLiteral("lbl_Pwencrypt"),
+                                                          .info = QStringLiteral("lbl_UID_Encrypt")},
+                                                         this);
+    LY_EncPwChooser = chooser.row;
+    BTN_Enc_Password = chooser.button;
+    Path6 = chooser.buttonIcon;
+    lbl_Pwencrypt = chooser.buttonLabel;
+    lbl_UID_Encrypt = chooser.info;
     layout->addWidget(LY_EncPwChooser);
 
-    LY_EncPwField = MakeBlock(QStringLiteral("LY_EncPwField"), this, Qt::Horizontal);
-    EdPW_Encrypt = new QLineEdit(LY_EncPwField);
-    EdPW_Encrypt->setObjectName(QStringLiteral("EdPW_Encrypt"));
-    EdPW_Encrypt->setEchoMode(QLineEdit::Password);
-    Button5 = new TActionRect(QStringLiteral("Button5"), LY_EncPwField);
-    P_Send1 = Button5->addIcon(QStringLiteral("P_Send1"), QStringLiteral("send"), 22);
-    Button5->setFixedSize(64, 38);
-    Theme::InstallHover(Button5, Theme::Hover::Chooser);
-    LY_EncPwField->layout()->addWidget(EdPW_Encrypt);
-    LY_EncPwField->layout()->addWidget(Button5);
+    const TPasswordField field = MakePasswordField({.row = QStringLiteral("LY_EncPwField"),
+                                                    .edit = QStringLiteral("EdPW_Encrypt"),
+                                                    .sendButton = QStringLiteral("Button5"),
+                                                    .sendIcon = QStringLiteral("P_Send1")},
+                                                   this);
+    LY_EncPwField = field.row;
+    EdPW_Encrypt = field.edit;
+    Button5 = field.sendButton;
+    P_Send1 = field.sendIcon;
     layout->addWidget(LY_EncPwField);
 
     auto* actions = MakeBlock(QStringLiteral("LY_EncryptActions"), this, Qt::Horizontal);
     const auto addAction = [actions](const QString& name, const QString& icon, const QString& labelName) {
-        TActionRect* button = MakeIconTextButton(name, icon, labelName, actions, QColor(Theme::kBlue));
-        button->setBorderColour(QColor(Theme::kBlue));
-        Theme::InstallHover(button, Theme::Hover::Fill);
-        actions->layout()->addWidget(button);
-        return button;
+        return AddOutlinedButton(actions, name, icon, labelName);
     };
     RoundRect4 = addAction(QStringLiteral("RoundRect4"), QStringLiteral("type"), QStringLiteral("lbl_EncryptText"));
     RoundRect5
@@ -76,14 +68,9 @@ TEncryptPage::TEncryptPage(IWindowContext& context, QWidget* parent)
     static_cast<QHBoxLayout*>(actions->layout())->addStretch(1);
     layout->addWidget(actions);
 
-    VertScrollBox1 = new QScrollArea(this);
-    VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
-    VertScrollBox1->setWidgetResizable(true);
-    VertScrollBox1->setFrameShape(QFrame::NoFrame);
+    VertScrollBox1 = MakeScrollArea(QStringLiteral("VertScrollBox1"), this);
     auto* content = new QWidget(VertScrollBox1);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
     Rectangle45 = new QFrame(content);
     Rectangle45->setObjectName(QStringLiteral("Rectangle45"));
     Rectangle45->setProperty("role", QStringLiteral("card"));

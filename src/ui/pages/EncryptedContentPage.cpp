@@ -16,29 +16,20 @@ TEncryptedContentPage::TEncryptedContentPage(IWindowContext& context, QWidget* p
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_encrypted_content"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(this);
 
     auto* header = new QHBoxLayout();
     lbl_EncryptedContentTitle = MakeTitle(QStringLiteral("lbl_EncryptedContentTitle"), this);
-    RoundRect8 = MakeIconTextButton(QStringLiteral("RoundRect8"), QStringLiteral("folder-open"),
-                                    QStringLiteral("lbl_openInExplorer"), this, QColor(Theme::kBlue));
-    RoundRect8->setBorderColour(QColor(Theme::kBlue));
-    Theme::InstallHover(RoundRect8, Theme::Hover::Fill);
+    RoundRect8 = MakeOutlinedButton(QStringLiteral("RoundRect8"), QStringLiteral("folder-open"),
+                                    QStringLiteral("lbl_openInExplorer"), this);
     lbl_openInExplorer = RoundRect8->findChild<QLabel*>();
     header->addWidget(lbl_EncryptedContentTitle, 1);
     header->addWidget(RoundRect8);
     layout->addLayout(header);
 
-    VertScrollBox4 = new QScrollArea(this);
-    VertScrollBox4->setObjectName(QStringLiteral("VertScrollBox4"));
-    VertScrollBox4->setWidgetResizable(true);
-    VertScrollBox4->setFrameShape(QFrame::NoFrame);
+    VertScrollBox4 = MakeScrollArea(QStringLiteral("VertScrollBox4"), this);
     auto* content = new QWidget(VertScrollBox4);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
     MMo_EncryptedText = new QTextEdit(content);
     MMo_EncryptedText->setAcceptRichText(false);
     MMo_EncryptedText->setObjectName(QStringLiteral("MMo_EncryptedText"));

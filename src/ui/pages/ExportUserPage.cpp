@@ -30,16 +30,9 @@ TExportUserPage::TExportUserPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_ExportUser"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ExportUserScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("ExportUserScroll"));
     auto* content = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(content);
 
     lbl_ShareContact = MakeTitle(QStringLiteral("lbl_ShareContact"), content);
     layout->addWidget(lbl_ShareContact);
@@ -48,37 +41,34 @@ TExportUserPage::TExportUserPage(IWindowContext& context, QWidget* parent)
     img_shareDBUser = new TSvgIcon(QStringLiteral("user"), QColor(Theme::kBlue), 32, Ly_shareTitel);
     img_shareDBUser->setObjectName(QStringLiteral("img_shareDBUser"));
     img_shareDBUser->setProperty("tag", 0);
-    lbl_shareDB_titel = MakeLabel(QStringLiteral("lbl_shareDB_titel"), Ly_shareTitel);
-    lbl_shareDB_titel->setProperty("role", QStringLiteral("heading"));
+    lbl_shareDB_titel = MakeHeading(QStringLiteral("lbl_shareDB_titel"), Ly_shareTitel);
     Ly_shareTitel->layout()->addWidget(img_shareDBUser);
     Ly_shareTitel->layout()->addWidget(lbl_shareDB_titel);
     static_cast<QHBoxLayout*>(Ly_shareTitel->layout())->setStretch(1, 1);
     layout->addWidget(Ly_shareTitel);
 
-    LY_SharePwChooser = MakeBlock(QStringLiteral("LY_SharePwChooser"), content, Qt::Horizontal);
-    BTN_PWShareContact = MakeIconTextButton(QStringLiteral("BTN_PWShareContact"), QStringLiteral("key-round"),
-                                            QStringLiteral("lbl_PwshareContact"), LY_SharePwChooser);
-    lbl_PwshareContact = BTN_PWShareContact->findChild<QLabel*>();
-    P_sharecontacts = BTN_PWShareContact->findChild<TSvgIcon*>();
-    P_sharecontacts->setObjectName(QStringLiteral("P_sharecontacts"));
-    BTN_PWShareContact->setMinimumWidth(160);
-    Theme::InstallHover(BTN_PWShareContact, Theme::Hover::Chooser);
-    lbl_ShareContact_Pwinfo = MakeLabel(QStringLiteral("lbl_ShareContact_Pwinfo"), LY_SharePwChooser);
-    LY_SharePwChooser->layout()->addWidget(BTN_PWShareContact);
-    LY_SharePwChooser->layout()->addWidget(lbl_ShareContact_Pwinfo);
-    static_cast<QHBoxLayout*>(LY_SharePwChooser->layout())->setStretch(1, 1);
+    const TPasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("LY_SharePwChooser"),
+                                                          .button = QStringLiteral("BTN_PWShareContact"),
+                                                          .buttonIcon = QStringLiteral("P_sharecontacts"),
+                                                          .buttonLabel = QStringLiteral("lbl_PwshareContact"),
+                                                          .info = QStringLiteral("lbl_ShareContact_Pwinfo")},
+                                                         content);
+    LY_SharePwChooser = chooser.row;
+    BTN_PWShareContact = chooser.button;
+    P_sharecontacts = chooser.buttonIcon;
+    lbl_PwshareContact = chooser.buttonLabel;
+    lbl_ShareContact_Pwinfo = chooser.info;
     layout->addWidget(LY_SharePwChooser);
 
-    LY_SharePwField = MakeBlock(QStringLiteral("LY_SharePwField"), content, Qt::Horizontal);
-    ed_pw_shareContact = new QLineEdit(LY_SharePwField);
-    ed_pw_shareContact->setObjectName(QStringLiteral("ed_pw_shareContact"));
-    ed_pw_shareContact->setEchoMode(QLineEdit::Password);
-    Button2 = new TActionRect(QStringLiteral("Button2"), LY_SharePwField);
-    P_Send3 = Button2->addIcon(QStringLiteral("P_Send3"), QStringLiteral("send"), 22);
-    Button2->setFixedSize(64, 38);
-    Theme::InstallHover(Button2, Theme::Hover::Chooser);
-    LY_SharePwField->layout()->addWidget(ed_pw_shareContact);
-    LY_SharePwField->layout()->addWidget(Button2);
+    const TPasswordField field = MakePasswordField({.row = QStringLiteral("LY_SharePwField"),
+                                                    .edit = QStringLiteral("ed_pw_shareContact"),
+                                                    .sendButton = QStringLiteral("Button2"),
+                                                    .sendIcon = QStringLiteral("P_Send3")},
+                                                   content);
+    LY_SharePwField = field.row;
+    ed_pw_shareContact = field.edit;
+    Button2 = field.sendButton;
+    P_Send3 = field.sendIcon;
     layout->addWidget(LY_SharePwField);
 
     RectShareContacts = new QFrame(content);
@@ -140,7 +130,6 @@ TExportUserPage::TExportUserPage(IWindowContext& context, QWidget* parent)
     layout->addStretch(1);
 
     scroll->setWidget(content);
-    outer->addWidget(scroll);
 }
 
 } // namespace quorvel::ui

@@ -20,12 +20,7 @@ TFirstRunPage::TFirstRunPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_FirstRun"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("FirstRunScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("FirstRunScroll"));
     auto* content = new QWidget(scroll);
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
@@ -52,8 +47,7 @@ TFirstRunPage::TFirstRunPage(IWindowContext& context, QWidget* parent)
     grid->addWidget(lbl_selectLanguage, 0, 0);
     grid->addWidget(CB_Lang_start, 0, 1);
 
-    lbl_Usersttings = MakeLabel(QStringLiteral("lbl_Usersttings"), card);
-    lbl_Usersttings->setProperty("role", QStringLiteral("heading"));
+    lbl_Usersttings = MakeHeading(QStringLiteral("lbl_Usersttings"), card);
     grid->addWidget(lbl_Usersttings, 1, 0, 1, 2);
 
     const auto addField
@@ -71,8 +65,7 @@ TFirstRunPage::TFirstRunPage(IWindowContext& context, QWidget* parent)
     layout->addLayout(grid);
 
     lbl_installationstyp
-        = MakeLabel(QStringLiteral("lbl_installationstyp"), card, QStringLiteral("quorvel installation"));
-    lbl_installationstyp->setProperty("role", QStringLiteral("heading"));
+        = MakeHeading(QStringLiteral("lbl_installationstyp"), card, QStringLiteral("quorvel installation"));
     layout->addWidget(lbl_installationstyp);
     // The first run always installs; the buttons only show the type a settings file names. Portable copies are
     // made later from the settings screen.
@@ -105,7 +98,6 @@ TFirstRunPage::TFirstRunPage(IWindowContext& context, QWidget* parent)
     centring->addWidget(card, 4);
     centring->addStretch(1);
     scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     // Enter in any edit confirms.
     for (QLineEdit* edit : {ED_FN1, ED_LN1, ED_Email1})

@@ -28,23 +28,14 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_Info"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("InfoScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("InfoScroll"));
     auto* content = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(content);
 
     auto* header = new QHBoxLayout();
     lbl_InfoTitle = MakeTitle(QStringLiteral("lbl_InfoTitle"), content, QStringLiteral("quorvel 256"));
-    RoundRect28 = MakeIconTextButton(QStringLiteral("RoundRect28"), QStringLiteral("refresh-cw"),
-                                     QStringLiteral("lbl_CheckforUpdate"), content, QColor(Theme::kBlue));
-    RoundRect28->setBorderColour(QColor(Theme::kBlue));
-    Theme::InstallHover(RoundRect28, Theme::Hover::Fill);
+    RoundRect28 = MakeOutlinedButton(QStringLiteral("RoundRect28"), QStringLiteral("refresh-cw"),
+                                     QStringLiteral("lbl_CheckforUpdate"), content);
     lbl_CheckforUpdate = RoundRect28->findChild<QLabel*>();
     header->addWidget(lbl_InfoTitle, 1);
     header->addWidget(RoundRect28, 0, Qt::AlignTop);
@@ -54,8 +45,7 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(lbl_Versionsinfo);
 
     QFrame* cipher = makeCard(QStringLiteral("LY_AesInfo"), content);
-    lbl_AESHeader = MakeLabel(QStringLiteral("lbl_AESHeader"), cipher);
-    lbl_AESHeader->setProperty("role", QStringLiteral("heading"));
+    lbl_AESHeader = MakeHeading(QStringLiteral("lbl_AESHeader"), cipher);
     lbl_AesInfo = MakeLabel(QStringLiteral("lbl_AesInfo"), cipher);
     lbl_AesInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cipher->layout()->addWidget(lbl_AESHeader);
@@ -63,8 +53,7 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(cipher);
 
     QFrame* updates = makeCard(QStringLiteral("LY_Updates"), content);
-    lbl_updates = MakeLabel(QStringLiteral("lbl_updates"), updates);
-    lbl_updates->setProperty("role", QStringLiteral("heading"));
+    lbl_updates = MakeHeading(QStringLiteral("lbl_updates"), updates);
     lbl_updateinfo = new TClickLabel(QStringLiteral("lbl_updateinfo"), updates);
     lbl_updateinfo->setWordWrap(true);
     Theme::InstallHover(lbl_updateinfo, Theme::Hover::HandCursor);
@@ -73,8 +62,7 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(updates);
 
     QFrame* maker = makeCard(QStringLiteral("LY_Maker"), content);
-    lbl_makerName = MakeLabel(QStringLiteral("lbl_makerName"), maker, QStringLiteral("Quorvel Project"));
-    lbl_makerName->setProperty("role", QStringLiteral("heading"));
+    lbl_makerName = MakeHeading(QStringLiteral("lbl_makerName"), maker, QStringLiteral("Quorvel Project"));
     lbl_makerAddress = MakeLabel(QStringLiteral("lbl_makerAddress"), maker);
     lbl_web = new TClickLabel(QStringLiteral("lbl_web"), maker);
     lbl_mail = new TClickLabel(QStringLiteral("lbl_mail"), maker);
@@ -90,7 +78,6 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
     layout->addStretch(1);
 
     scroll->setWidget(content);
-    outer->addWidget(scroll);
 }
 
 } // namespace quorvel::ui

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QSvgRenderer>
 
@@ -634,6 +635,95 @@ TActionRect* MakeIconButton(const QString& name, const QString& iconName, QWidge
     button->setContentColour(QColor(Theme::kBlue));
     button->setFixedSize(36, 36);
     return button;
+}
+
+TActionRect* MakeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName, QWidget* parent)
+{
+    TActionRect* button = MakeIconTextButton(name, iconName, labelName, parent, QColor(Theme::kBlue));
+    button->setBorderColour(QColor(Theme::kBlue));
+    Theme::InstallHover(button, Theme::Hover::Fill);
+    return button;
+}
+
+TActionRect* AddOutlinedButton(QWidget* row, const QString& name, const QString& iconName, const QString& labelName)
+{
+    TActionRect* button = MakeOutlinedButton(name, iconName, labelName, row);
+    row->layout()->addWidget(button);
+    return button;
+}
+
+QLabel* MakeHeading(const QString& objectName, QWidget* parent, const QString& text)
+{
+    QLabel* label = MakeLabel(objectName, parent, text);
+    label->setProperty("role", QStringLiteral("heading"));
+    return label;
+}
+
+QVBoxLayout* MakePageColumn(QWidget* owner)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
+    layout->setSpacing(Theme::kSpacing);
+    return layout;
+}
+
+QVBoxLayout* MakeBareColumn(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QScrollArea* MakeScrollArea(const QString& objectName, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+QScrollArea* MakeScrollingPage(QWidget* page, const QString& scrollName)
+{
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = MakeScrollArea(scrollName, page);
+    outer->addWidget(scroll);
+    return scroll;
+}
+
+TPasswordChooser MakePasswordChooser(const TPasswordChooserNames& names, QWidget* parent)
+{
+    TPasswordChooser chooser {};
+    chooser.row = MakeBlock(names.row, parent, Qt::Horizontal);
+    chooser.button = MakeIconTextButton(names.button, QStringLiteral("key-round"), names.buttonLabel, chooser.row);
+    chooser.buttonLabel = chooser.button->findChild<QLabel*>(names.buttonLabel);
+    chooser.buttonIcon = chooser.button->findChild<TSvgIcon*>();
+    chooser.buttonIcon->setObjectName(names.buttonIcon);
+    chooser.button->setMinimumWidth(160);
+    Theme::InstallHover(chooser.button, Theme::Hover::Chooser);
+    chooser.info = MakeLabel(names.info, chooser.row);
+    chooser.row->layout()->addWidget(chooser.button);
+    chooser.row->layout()->addWidget(chooser.info);
+    static_cast<QHBoxLayout*>(chooser.row->layout())->setStretch(1, 1);
+    return chooser;
+}
+
+TPasswordField MakePasswordField(const TPasswordFieldNames& names, QWidget* parent)
+{
+    TPasswordField field {};
+    field.row = MakeBlock(names.row, parent, Qt::Horizontal);
+    field.edit = new QLineEdit(field.row);
+    field.edit->setObjectName(names.edit);
+    field.edit->setEchoMode(QLineEdit::Password);
+    field.sendButton = new TActionRect(names.sendButton, field.row);
+    field.sendIcon = field.sendButton->addIcon(names.sendIcon, QStringLiteral("send"), 22);
+    field.sendButton->setFixedSize(64, 38);
+    Theme::InstallHover(field.sendButton, Theme::Hover::Chooser);
+    field.row->layout()->addWidget(field.edit);
+    field.row->layout()->addWidget(field.sendButton);
+    return field;
 }
 
 } // namespace quorvel::ui

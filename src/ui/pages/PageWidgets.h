@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLineEdit;
+class QScrollArea;
 class QSvgRenderer;
 class QSortFilterProxyModel;
 class QVBoxLayout;
@@ -228,5 +229,58 @@ TActionRect* MakeIconTextButton(const QString& name, const QString& iconName, co
                                 const QColor& content = QColor(Qt::white));
 // A small icon-only button with a tool tip.
 TActionRect* MakeIconButton(const QString& name, const QString& iconName, QWidget* parent);
+// A rounded button drawn in the program's blue (icon, label and border) that the pointer fills.
+TActionRect* MakeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName,
+                                QWidget* parent);
+// The same button, appended to the layout of `row`.
+TActionRect* AddOutlinedButton(QWidget* row, const QString& name, const QString& iconName, const QString& labelName);
+// A label with the heading role, for the titles of cards and drawers.
+QLabel* MakeHeading(const QString& objectName, QWidget* parent, const QString& text = QString());
+
+// The column of a page: the page margin on every side and the common spacing.
+QVBoxLayout* MakePageColumn(QWidget* owner);
+// A column without margins, for the content of a scroll area.
+QVBoxLayout* MakeBareColumn(QWidget* owner, int spacing);
+// A frameless scroll area whose content follows its width.
+QScrollArea* MakeScrollArea(const QString& objectName, QWidget* parent);
+// Fills `page` edge to edge with a scroll area and returns it. The caller hands the filled content over with
+// setWidget() last, so the content's children are shown together with it.
+QScrollArea* MakeScrollingPage(QWidget* page, const QString& scrollName);
+
+// The row that picks where a password comes from: a key button and an info text beside it.
+struct TPasswordChooserNames
+{
+    QString row;
+    QString button;
+    QString buttonIcon;
+    QString buttonLabel;
+    QString info;
+};
+struct TPasswordChooser
+{
+    QWidget* row;
+    TActionRect* button;
+    TSvgIcon* buttonIcon;
+    QLabel* buttonLabel;
+    QLabel* info;
+};
+TPasswordChooser MakePasswordChooser(const TPasswordChooserNames& names, QWidget* parent);
+
+// The row where a password is typed, with the button that sends it.
+struct TPasswordFieldNames
+{
+    QString row;
+    QString edit;
+    QString sendButton;
+    QString sendIcon;
+};
+struct TPasswordField
+{
+    QWidget* row;
+    QLineEdit* edit;
+    TActionRect* sendButton;
+    TSvgIcon* sendIcon;
+};
+TPasswordField MakePasswordField(const TPasswordFieldNames& names, QWidget* parent);
 
 } // namespace quorvel::ui

@@ -18,9 +18,8 @@ TProgressPage::TProgressPage(IWindowContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
     layout->addStretch(1);
-    lbl_PleaseWait = MakeLabel(QStringLiteral("lbl_PleaseWait"), this);
+    lbl_PleaseWait = MakeHeading(QStringLiteral("lbl_PleaseWait"), this);
     lbl_PleaseWait->setAlignment(Qt::AlignCenter);
-    lbl_PleaseWait->setProperty("role", QStringLiteral("heading"));
     layout->addWidget(lbl_PleaseWait);
     ProgressIndicator = new LoadingIndicator(this);
     ProgressIndicator->setObjectName(QStringLiteral("ProgressIndicator"));

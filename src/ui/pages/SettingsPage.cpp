@@ -23,20 +23,14 @@ TSettingsPage::TSettingsPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("Tab_Settings"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
-    layout->setSpacing(Theme::kSpacing);
+    QVBoxLayout* layout = MakePageColumn(this);
 
     lbl_Settings = MakeTitle(QStringLiteral("lbl_Settings"), this);
     layout->addWidget(lbl_Settings);
 
     auto* buttons = MakeBlock(QStringLiteral("LY_SettingsButtons"), this, Qt::Horizontal);
     const auto addButton = [buttons](const QString& name, const QString& icon, const QString& labelName) {
-        TActionRect* button = MakeIconTextButton(name, icon, labelName, buttons, QColor(Theme::kBlue));
-        button->setBorderColour(QColor(Theme::kBlue));
-        Theme::InstallHover(button, Theme::Hover::Fill);
-        buttons->layout()->addWidget(button);
-        return button;
+        return AddOutlinedButton(buttons, name, icon, labelName);
     };
     RoundRect21
         = addButton(QStringLiteral("RoundRect21"), QStringLiteral("user"), QStringLiteral("lbl_ShowUserSettings"));
@@ -73,8 +67,7 @@ QWidget* TSettingsPage::buildPersonalPage()
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 14, 16, 14);
     cardLayout->setSpacing(Theme::kSpacing);
-    lbl_usersettings = MakeLabel(QStringLiteral("lbl_usersettings"), card);
-    lbl_usersettings->setProperty("role", QStringLiteral("heading"));
+    lbl_usersettings = MakeHeading(QStringLiteral("lbl_usersettings"), card);
     cardLayout->addWidget(lbl_usersettings);
     lbl_useraccount = MakeLabel(QStringLiteral("lbl_useraccount"), card);
     lbl_useraccount->setProperty("role", QStringLiteral("subheading"));
@@ -106,8 +99,7 @@ QWidget* TSettingsPage::makeBlock(const QString& name, QLabel*& title, const QSt
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(8);
-    title = MakeLabel(titleName, block);
-    title->setProperty("role", QStringLiteral("heading"));
+    title = MakeHeading(titleName, block);
     layout->addWidget(title);
     return block;
 }
@@ -116,12 +108,7 @@ QWidget* TSettingsPage::buildAppPage()
 {
     Tab_AppSettings = new QWidget(this);
     Tab_AppSettings->setObjectName(QStringLiteral("Tab_AppSettings"));
-    auto* outer = new QVBoxLayout(Tab_AppSettings);
-    outer->setContentsMargins(0, 0, 0, 0);
-    VertScrollBox5 = new QScrollArea(Tab_AppSettings);
-    VertScrollBox5->setObjectName(QStringLiteral("VertScrollBox5"));
-    VertScrollBox5->setWidgetResizable(true);
-    VertScrollBox5->setFrameShape(QFrame::NoFrame);
+    VertScrollBox5 = MakeScrollingPage(Tab_AppSettings, QStringLiteral("VertScrollBox5"));
     auto* content = new QWidget(VertScrollBox5);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 4, 0);
@@ -217,8 +204,7 @@ QWidget* TSettingsPage::buildAppPage()
     auto* programLayout = new QVBoxLayout(Ly_quorvel);
     programLayout->setContentsMargins(16, 12, 16, 12);
     auto* programHeader = new QHBoxLayout();
-    Label7 = MakeLabel(QStringLiteral("Label7"), Ly_quorvel, QStringLiteral("quorvel 256"));
-    Label7->setProperty("role", QStringLiteral("heading"));
+    Label7 = MakeHeading(QStringLiteral("Label7"), Ly_quorvel, QStringLiteral("quorvel 256"));
     Rect_update2 = iconButton(QStringLiteral("Rect_update2"), QStringLiteral("refresh-cw"), Ly_quorvel);
     programHeader->addWidget(Label7, 1);
     programHeader->addWidget(Rect_update2);
@@ -239,7 +225,6 @@ QWidget* TSettingsPage::buildAppPage()
     layout->addStretch(1);
 
     VertScrollBox5->setWidget(content);
-    outer->addWidget(VertScrollBox5);
     return Tab_AppSettings;
 }
 

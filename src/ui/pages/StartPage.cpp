@@ -49,10 +49,7 @@ TStartPage::TStartPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(menu);
 
     // The information column.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("StartScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scroll = MakeScrollArea(QStringLiteral("StartScroll"), this);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);

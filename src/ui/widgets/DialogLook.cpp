@@ -1,10 +1,21 @@
 #include "DialogLook.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace quorvel::ui {
+namespace {
+
+constexpr int kHeadingFontSize = 18;
+constexpr int kMessageFontSize = 13;
+constexpr QSize kOkCancelSize(100, 32);
+constexpr int kDialogMargin = 16;
+
+} // namespace
 
 void PaintProgramEmblem(QPainter& painter, const QRectF& area)
 {
@@ -77,6 +88,13 @@ void ApplyDialogLook(QWidget* dialog)
                               .arg(Colors::Blue.name(), Colors::Accent.name(), Colors::LightGrey.name()));
 }
 
+void ApplyDialogFrame(QWidget* dialog, const QString& title)
+{
+    ApplyDialogLook(dialog);
+    dialog->setWindowTitle(title);
+    dialog->setWindowIcon(ProgramIcon());
+}
+
 void MakeSecondaryButton(QPushButton* button)
 {
     button->setProperty("secondary", true);
@@ -96,6 +114,63 @@ void SetFontPixelSize(QWidget* widget, int pixelSize)
     QFont font = widget->font();
     font.setPixelSize(pixelSize);
     widget->setFont(font);
+}
+
+void ShowProgramImage(QLabel* image, int size, qreal devicePixelRatio)
+{
+    image->setFixedSize(size, size);
+    image->setPixmap(ProgramPixmap(size, devicePixelRatio));
+}
+
+void SetupDialogHeading(QLabel* heading)
+{
+    SetFontPixelSize(heading, kHeadingFontSize);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+}
+
+void SetupMessageText(QLabel* text)
+{
+    SetFontPixelSize(text, kMessageFontSize);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The label is as tall as its text; the room below it stays empty.
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+void PairPasswordPrompt(QLabel* prompt, QLineEdit* box)
+{
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setBuddy(box);
+    box->setEchoMode(QLineEdit::Password);
+}
+
+void SetupOkCancelButtons(QPushButton* ok, QPushButton* cancel)
+{
+    ok->setFixedSize(kOkCancelSize);
+    cancel->setFixedSize(kOkCancelSize);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    MakeSecondaryButton(cancel);
+}
+
+QHBoxLayout* MakeTrailingButtonRow(QPushButton* first, QPushButton* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(first);
+    row->addWidget(second);
+    return row;
+}
+
+QVBoxLayout* MakeDialogColumn(QWidget* owner, int spacing)
+{
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin);
+    column->setSpacing(spacing);
+    return column;
 }
 
 } // namespace quorvel::ui

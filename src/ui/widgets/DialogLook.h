@@ -6,9 +6,12 @@
 #include <QRectF>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace quorvel::ui {
@@ -29,6 +32,10 @@ constexpr int OK = 1;
 constexpr int Cancel = 2;
 } // namespace ModalResult
 
+// The window of the small tool dialogs: a title bar with only the close button.
+inline constexpr Qt::WindowFlags kToolDialogFlags
+    = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+
 // The program's emblem, drawn for the size and pixel ratio asked for, so it stays sharp on every screen.
 QPixmap ProgramPixmap(int size, qreal devicePixelRatio = 1.0);
 void PaintProgramEmblem(QPainter& painter, const QRectF& area);
@@ -38,9 +45,27 @@ QIcon ProgramIcon();
 // secondary buttons in light grey.
 void ApplyDialogLook(QWidget* dialog);
 void MakeSecondaryButton(QPushButton* button);
+// The dialog look together with the window's title and the program's icon.
+void ApplyDialogFrame(QWidget* dialog, const QString& title);
 
 // A label that shows its text as typed: no rich text, CR LF line breaks as single breaks.
 void SetPlainText(QLabel* label, const QString& text);
 void SetFontPixelSize(QWidget* widget, int pixelSize);
+
+// --- building blocks the small dialogs share ---
+// The program's emblem in a square label of `size`, drawn for the dialog's pixel ratio.
+void ShowProgramImage(QLabel* image, int size, qreal devicePixelRatio);
+// A large wrapping heading shown as typed.
+void SetupDialogHeading(QLabel* heading);
+// The text of a message: wrapping, selectable, shown as typed and no taller than the text.
+void SetupMessageText(QLabel* text);
+// A prompt shown as typed that hands its mnemonic to a masked password box.
+void PairPasswordPrompt(QLabel* prompt, QLineEdit* box);
+// OK and Cancel of equal fixed size; Cancel looks secondary, and Enter presses OK even while Cancel has the focus.
+void SetupOkCancelButtons(QPushButton* ok, QPushButton* cancel);
+// A row that pushes its buttons to the right, in the order given.
+QHBoxLayout* MakeTrailingButtonRow(QPushButton* first, QPushButton* second);
+// The main column of a dialog, 16 units from every edge.
+QVBoxLayout* MakeDialogColumn(QWidget* owner, int spacing);
 
 } // namespace quorvel::ui
