@@ -1,6 +1,7 @@
 #include "WorkerThreads.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 
@@ -77,7 +78,15 @@ void WorkerThreads::JoinAll()
         std::lock_guard lock(workersMutex());
         running.swap(workers());
     }
+    // A worker may be waiting for the application thread to run its result:
+    // keep serving those calls while waiting, or both would wait forever.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool onApplicationThread = app && QThread::currentThread() == app->thread();
     for (Worker& worker : running) {
+        while (onApplicationThread && !worker.finished->load()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
         worker.thread.join();
     }
 }

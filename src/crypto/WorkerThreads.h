@@ -15,7 +15,8 @@ TDispatcher DefaultDispatcher();
 // cannot belong to the engine; they are kept here and joined at exit.
 namespace WorkerThreads {
 void Start(std::function<void()> work);
-// Waits for every worker started so far.
+// Waits for every worker started so far. On the application thread it keeps
+// handling events meanwhile, so that a worker handing over its result ends.
 void JoinAll();
 } // namespace WorkerThreads
 

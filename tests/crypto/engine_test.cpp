@@ -606,3 +606,17 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
     EXPECT_EQ(SafeIdComponent("../evil"), ".._evil");
     EXPECT_EQ(SafeIdComponent(".."), "__");
 }
+
+TEST_F(EngineTest, JoiningWorkersOnTheApplicationThreadLetsTheirResultsThrough)
+{
+    TAESCrypt engine;
+    engine.Password = "pw";
+    engine.ArmouredText = "not really armour, but enough to start a worker";
+    engine.BaseFolder = Docs();
+    int deliveries = 0;
+    engine.OnResult = [&deliveries](TAESCrypt*, bool, const QString&) { ++deliveries; };
+    engine.DecryptText();
+    // No event loop runs here: the worker's blocking hand-over must not deadlock the join.
+    WorkerThreads::JoinAll();
+    EXPECT_EQ(deliveries, 1);
+}
