@@ -586,25 +586,35 @@ void TUserPWL::FillPersonalList(ContactListModel& list)
 // -------------------------------------------------------------------------------------------------------------------
 // Selections
 
-bool TUserPWL::SelectContact(qint64 listId)
+std::optional<TSelectedUser> TUserPWL::readListEntry(qint64 listId)
 {
     try {
         SqlStatement read(m_memory, QStringLiteral("Select * from pw where id = :id"));
         read.bindInteger(read.parameter(QStringLiteral("id")), listId);
-        if (read.step()) {
-            const ContactColumns c(read);
-            m_selectedUser.FirstName = read.text(c.firstName);
-            m_selectedUser.LastName = read.text(c.lastName);
-            m_selectedUser.Company = read.text(c.company);
-            m_selectedUser.Password = read.text(c.password);
-            m_selectedUser.UserId = read.text(c.userId);
-            m_selectedUser.ContactType = int(contactType(read, c.type));
-            m_selectedUser.OldId = read.integer(read.column(QStringLiteral("oldid")));
-            m_selectedUser.Source = read.text(read.column(QStringLiteral("source")));
-            m_selectedUser.Id = read.integer(c.id);
-            return true;
-        }
+        if (!read.step())
+            return std::nullopt;
+        const ContactColumns c(read);
+        TSelectedUser entry;
+        entry.FirstName = read.text(c.firstName);
+        entry.LastName = read.text(c.lastName);
+        entry.Company = read.text(c.company);
+        entry.Password = read.text(c.password);
+        entry.UserId = read.text(c.userId);
+        entry.ContactType = int(contactType(read, c.type));
+        entry.OldId = read.integer(read.column(QStringLiteral("oldid")));
+        entry.Source = read.text(read.column(QStringLiteral("source")));
+        entry.Id = read.integer(c.id);
+        return entry;
     } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+bool TUserPWL::SelectContact(qint64 listId)
+{
+    if (const auto entry = readListEntry(listId)) {
+        m_selectedUser = *entry;
+        return true;
     }
     m_selectedUser.Clear();
     m_selectedUser.UserId = kNoSpecifiedUser;
@@ -613,19 +623,13 @@ bool TUserPWL::SelectContact(qint64 listId)
 
 bool TUserPWL::SelectPasswordContact(qint64 listId)
 {
-    try {
-        SqlStatement read(m_memory, QStringLiteral("Select * from pw where id = :id"));
-        read.bindInteger(read.parameter(QStringLiteral("id")), listId);
-        if (read.step()) {
-            const ContactColumns c(read);
-            m_selectedPw.FirstName = read.text(c.firstName);
-            m_selectedPw.LastName = read.text(c.lastName);
-            m_selectedPw.Company = read.text(c.company);
-            m_selectedPw.Password = read.text(c.password);
-            m_selectedPw.UserId = read.text(c.userId);
-            return true;
-        }
-    } catch (const DbError&) {
+    if (const auto entry = readListEntry(listId)) {
+        m_selectedPw.FirstName = entry->FirstName;
+        m_selectedPw.LastName = entry->LastName;
+        m_selectedPw.Company = entry->Company;
+        m_selectedPw.Password = entry->Password;
+        m_selectedPw.UserId = entry->UserId;
+        return true;
     }
     m_selectedPw.Clear();
     return false;

@@ -187,6 +187,8 @@ public:
     void SetFileSteps(std::shared_ptr<ContactFiles> files);
 
 private:
+    // The working-list entry with this list id, or nothing when there is none.
+    std::optional<TSelectedUser> readListEntry(qint64 listId);
     void pointLocalAt(const QString& file, const QString& password);
     void configureTemporary(DbConnection& connection, const QString& file, const QString& password) const;
     static void createContactsTable(DbConnection& connection);

@@ -6,6 +6,7 @@
 #include "CompanyList.h"
 #include "ContactListModel.h"
 #include "Database.h"
+#include "FakeKnownFolders.h"
 #include "MessageSink.h"
 #include "knownfolders.h"
 #include "languagedb.h"
@@ -27,21 +28,6 @@ using namespace quorvel::data;
 inline const QString kEmail = QStringLiteral("anna@example.org");
 inline const QString kCompanyKey = QStringLiteral("K3y-Örg");
 inline const QString kPassword = QStringLiteral("db-Pässwort 1");
-
-class FakeKnownFolders final : public quorvel::platform::IKnownFolders
-{
-public:
-    explicit FakeKnownFolders(const QString& root)
-        : m_root(root)
-    {
-    }
-    QString documentsFolder() const override { return m_root + "/home/Documents"; }
-    QString appDataFolder() const override { return m_root + "/home/.config"; }
-    QString programFolder() const override { return m_root + "/program"; }
-
-private:
-    QString m_root;
-};
 
 class RecordingSink final : public IMessageSink
 {
@@ -131,7 +117,7 @@ protected:
     static void TearDownTestSuite() { s_languageDir.reset(); }
 
     ContactStoreTest()
-        : m_folders(m_dir.path())
+        : m_folders(m_dir.path() + "/home/Documents", m_dir.path() + "/home/.config", m_dir.path() + "/program")
         , m_settings(m_lang, m_folders)
     {
         m_lang.setDatabaseFile(s_languageDir->filePath("language.db"));
@@ -206,7 +192,7 @@ protected:
 
     static inline std::unique_ptr<QTemporaryDir> s_languageDir;
     QTemporaryDir m_dir;
-    FakeKnownFolders m_folders;
+    quorvel::test::FakeKnownFolders m_folders;
     Tlang m_lang;
     QuorvelSettings m_settings;
     RecordingSink m_sink;

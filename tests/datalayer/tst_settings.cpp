@@ -1,4 +1,5 @@
 #include "AllSettings.h"
+#include "FakeKnownFolders.h"
 #include "knownfolders.h"
 #include "languagedb.h"
 
@@ -12,21 +13,6 @@
 using namespace quorvel::data;
 
 namespace {
-
-class FakeKnownFolders final : public quorvel::platform::IKnownFolders
-{
-public:
-    explicit FakeKnownFolders(const QString& root)
-        : m_root(root)
-    {
-    }
-    QString documentsFolder() const override { return m_root + "/home/Documents"; }
-    QString appDataFolder() const override { return m_root + "/home/.config"; }
-    QString programFolder() const override { return m_root + "/stick"; }
-
-private:
-    QString m_root;
-};
 
 class RecordingView final : public ISettingsView
 {
@@ -59,7 +45,7 @@ class SettingsTest : public ::testing::Test
 {
 protected:
     SettingsTest()
-        : m_folders(m_dir.path())
+        : m_folders(m_dir.path() + "/home/Documents", m_dir.path() + "/home/.config", m_dir.path() + "/stick")
         , m_settings(m_lang, m_folders, &m_view)
     {
     }
@@ -84,7 +70,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FakeKnownFolders m_folders;
+    quorvel::test::FakeKnownFolders m_folders;
     RecordingView m_view;
     Tlang m_lang;
     QuorvelSettings m_settings;

@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "knownfolders.h"
 
 #include <QCoreApplication>
@@ -9,32 +10,9 @@
 
 #include <cstdlib>
 
+using quorvel::test::ScopedEnv;
+
 namespace {
-
-// Restores one environment variable when the test ends.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 TEST(KnownFolders, FollowTheXdgVariables)
 {

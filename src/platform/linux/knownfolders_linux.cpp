@@ -1,4 +1,5 @@
 #include "knownfolders.h"
+#include "xdgbasedirs.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,20 +9,6 @@
 namespace quorvel::platform {
 namespace {
 
-QString homeFolder()
-{
-    return QDir::cleanPath(QDir::homePath());
-}
-
-// Follows the XDG base-directory rules: a relative or empty value is ignored.
-QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return homeFolder() + '/' + fallbackUnderHome;
-}
-
 class LinuxKnownFolders final : public IKnownFolders
 {
 public:
@@ -29,10 +16,10 @@ public:
     QString documentsFolder() const override
     {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return documents.isEmpty() ? homeFolder() + "/Documents" : QDir::cleanPath(documents);
+        return documents.isEmpty() ? xdg::HomeFolder() + "/Documents" : QDir::cleanPath(documents);
     }
 
-    QString appDataFolder() const override { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+    QString appDataFolder() const override { return xdg::BaseFolder("XDG_CONFIG_HOME", ".config"); }
 
     QString programFolder() const override
     {

@@ -1,4 +1,5 @@
 #include "xdgregistration.h"
+#include "xdgbasedirs.h"
 
 #include "bundledicons.h"
 #include "fileassociation.h"
@@ -22,20 +23,6 @@ namespace {
 
 const QString MimeNamespace = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
 const QString DefaultApplicationsSection = QStringLiteral("[Default Applications]");
-
-QString homeFolder()
-{
-    return QDir::cleanPath(QDir::homePath());
-}
-
-// The XDG base-directory rules: a relative or empty value is ignored.
-QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return homeFolder() + '/' + fallbackUnderHome;
-}
 
 QString extensionName(const QString& extension)
 {
@@ -333,8 +320,8 @@ Registration::Registration(QString dataFolder, QString mimeAppsFile)
 
 Registration Registration::forUser()
 {
-    return Registration(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
-                        xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/mimeapps.list"));
+    return Registration(BaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
+                        BaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/mimeapps.list"));
 }
 
 Registration Registration::forMachine(const QString& dataFolder)
