@@ -10,6 +10,15 @@ PACKAGES=(
     libgtest-dev
     xvfb xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin dbus-daemon
     python3
+    # encrypt and decrypt screens, voice notes, assistive technology
+
+    # contacts screen
+
+    # settings screen, portable copies
+
+    # file safety, sanitizers, fuzzing
+
+    # benchmarks
 )
 
 missing=()

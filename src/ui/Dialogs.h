@@ -72,6 +72,16 @@ struct DatabaseMissingRequest
 
 enum class DatabaseMissingChoice { Create, Restore, Cancel };
 
+// The file information dialog for one file; Remove is offered for attachments only.
+struct FileInfoRequest
+{
+    QString path;
+    bool canRemove = false;
+};
+
+// The button that closed the file information dialog; closing the window counts as Cancel.
+enum class FileInfoChoice { Open, Properties, Browse, Remove, Cancel };
+
 // A wait window on screen while a worker runs; it closes when released.
 class WaitWindow
 {
@@ -111,6 +121,13 @@ public:
     // Shows the wait window with its indicator running, without blocking; the caller keeps processing UI events
     // while it waits and releases the window when the worker has finished.
     virtual std::unique_ptr<WaitWindow> ShowWait(const QString& firstLine, const QString& secondLine) = 0;
+
+    // --- encrypt and decrypt screens, file information, voice notes ---
+    virtual FileInfoChoice AskFileInfo(const FileInfoRequest& request) = 0;
+
+    // --- contacts screen, sharing, import, password generator ---
+
+    // --- settings screen and portable copies ---
 };
 
 // Language text by number.

@@ -161,4 +161,15 @@ std::unique_ptr<WaitWindow> WidgetDialogs::ShowWait(const QString& firstLine, co
     return wait;
 }
 
+// --- encrypt and decrypt screens, file information, voice notes ---
+FileInfoChoice WidgetDialogs::AskFileInfo(const FileInfoRequest&)
+{
+    // The dialog itself is still to come.
+    return FileInfoChoice::Cancel;
+}
+
+// --- contacts screen, sharing, import, password generator ---
+
+// --- settings screen and portable copies ---
+
 } // namespace quorvel::ui

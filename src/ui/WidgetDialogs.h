@@ -32,6 +32,13 @@ public:
 
     std::unique_ptr<WaitWindow> ShowWait(const QString& firstLine, const QString& secondLine) override;
 
+    // --- encrypt and decrypt screens, file information, voice notes ---
+    FileInfoChoice AskFileInfo(const FileInfoRequest& request) override;
+
+    // --- contacts screen, sharing, import, password generator ---
+
+    // --- settings screen and portable copies ---
+
     // Qt's filter for one given as "Name|*.x;*.y|..." (a Qt filter stays as it is).
     static QString ToQtFilter(const QString& filter);
 

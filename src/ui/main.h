@@ -125,6 +125,12 @@ public:
     TContactChooserDrawer* MultiView2;
     TContactToolsDrawer* MV_ContactTools;
 
+    // --- encrypt and decrypt screens, file information, voice notes ---
+
+    // --- contacts screen, sharing, import, password generator ---
+
+    // --- settings screen and portable copies ---
+
 public slots:
     void BTN_HomeClick();
     void RoundRect1Click();
@@ -196,6 +202,12 @@ private:
     QString m_pwlFilter;
     bool m_settingsFound = false;
     bool m_closed = false;
+
+    // --- encrypt and decrypt screens, file information, voice notes ---
+
+    // --- contacts screen, sharing, import, password generator ---
+
+    // --- settings screen and portable copies ---
 };
 
 } // namespace quorvel::ui

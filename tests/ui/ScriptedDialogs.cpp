@@ -27,7 +27,8 @@ void ScriptedDialogs::AnswerNewPassword(const QString& password, const QString& 
 int ScriptedDialogs::PendingAnswers() const
 {
     return int(m_messageAnswers.size() + m_passwordAnswers.size() + m_newPasswordAnswers.size()
-               + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size());
+               + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size()
+               + m_fileInfoAnswers.size());
 }
 
 template <typename T> std::optional<T> ScriptedDialogs::take(QQueue<T>& answers, const QString& what)
@@ -124,5 +125,17 @@ std::unique_ptr<ui::WaitWindow> ScriptedDialogs::ShowWait(const QString& firstLi
     log << QStringLiteral("wait: %1 | %2").arg(firstLine, secondLine);
     return std::make_unique<ScriptedWaitWindow>(openWaitWindows);
 }
+
+// --- encrypt and decrypt screens, file information, voice notes ---
+ui::FileInfoChoice ScriptedDialogs::AskFileInfo(const ui::FileInfoRequest& request)
+{
+    fileInfoRequests << request;
+    log << QStringLiteral("file info: ") + request.path;
+    return take(m_fileInfoAnswers, QStringLiteral("file info: ") + request.path).value_or(ui::FileInfoChoice::Cancel);
+}
+
+// --- contacts screen, sharing, import, password generator ---
+
+// --- settings screen and portable copies ---
 
 } // namespace quorvel::test

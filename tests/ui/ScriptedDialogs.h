@@ -33,6 +33,7 @@ public:
     void AnswerFiles(const QStringList& files) { m_filesAnswers.enqueue(files); }
     void AnswerFile(const QString& file) { m_fileAnswers.enqueue(file); }
     void AnswerFolder(const QString& folder) { m_folderAnswers.enqueue(folder); }
+    void AnswerFileInfo(ui::FileInfoChoice choice) { m_fileInfoAnswers.enqueue(choice); }
 
     // Answers queued but never asked for.
     int PendingAnswers() const;
@@ -49,6 +50,7 @@ public:
     QList<QStringList> waits; // first and second line of each wait window
     QStringList chooserTitles;
     int openWaitWindows = 0;
+    QList<ui::FileInfoRequest> fileInfoRequests;
     // Every dialog in the order shown, as "kind: title | text" lines, for failure output.
     QStringList log;
 
@@ -64,6 +66,13 @@ public:
     ui::DatabaseMissingChoice AskDatabaseMissing(const ui::DatabaseMissingRequest& request) override;
     std::unique_ptr<ui::WaitWindow> ShowWait(const QString& firstLine, const QString& secondLine) override;
 
+    // --- encrypt and decrypt screens, file information, voice notes ---
+    ui::FileInfoChoice AskFileInfo(const ui::FileInfoRequest& request) override;
+
+    // --- contacts screen, sharing, import, password generator ---
+
+    // --- settings screen and portable copies ---
+
 private:
     template <typename T> std::optional<T> take(QQueue<T>& answers, const QString& what);
 
@@ -75,6 +84,13 @@ private:
     QQueue<QString> m_fileAnswers;
     QQueue<QString> m_folderAnswers;
     QStringList m_unanswered;
+
+    // --- encrypt and decrypt screens, file information, voice notes ---
+    QQueue<ui::FileInfoChoice> m_fileInfoAnswers;
+
+    // --- contacts screen, sharing, import, password generator ---
+
+    // --- settings screen and portable copies ---
 };
 
 } // namespace quorvel::test
