@@ -79,8 +79,9 @@ void TContactChooser::TakeIntoPasswordRow(qint64 listId, QLineEdit* field, QLabe
     store->SelectContact(listId);
     const data::TSelectedUser& chosen = store->SelectedUser();
     field->setText(chosen.Password);
-    SetPlainText(owner, chosen.FirstName + QLatin1Char(' ') + chosen.LastName + QStringLiteral(" (") + chosen.UserId
-                            + QLatin1Char(')'));
+    SetPlainText(owner,
+                 chosen.FirstName + QLatin1Char(' ') + chosen.LastName + QStringLiteral(" (") + chosen.UserId
+                     + QLatin1Char(')'));
     m_drawer.HideDrawer();
 }
 

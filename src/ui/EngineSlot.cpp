@@ -189,11 +189,13 @@ void TEngineSlot::EncryptedResult(TAESCrypt* engine, bool success, const QString
     m_progressTimer->stop();
     m_pages.progress->StopProgress();
     try {
+        // The reason is read from the output folder before what the failure left there is removed.
+        const QString detail = success ? QString() : failureDetail(*engine, operation);
         cleanUpOutput(*engine, operation, success);
         if (success)
             showSuccess(*engine, operation);
         else
-            showFailure(*engine, operation);
+            showFailure(operation, detail);
     } catch (const std::exception& error) {
         m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
     }
@@ -227,10 +229,10 @@ void TEngineSlot::showSuccess(TAESCrypt& engine, const QString& tag)
     }
 }
 
-void TEngineSlot::showFailure(TAESCrypt& engine, const QString& tag)
+void TEngineSlot::showFailure(const QString& tag, const QString& detail)
 {
-    const QString detail = failureDetail(engine, tag);
-    const auto withDetail = [&detail](const QString& text) { return detail.isEmpty() ? text : text + kParagraph + detail; };
+    const auto withDetail
+        = [&detail](const QString& text) { return detail.isEmpty() ? text : text + kParagraph + detail; };
     if (tag == TAESCrypt::TagDecryptFile) {
         m_pages.stack->setCurrentWidget(m_pages.decrypt);
         m_context.Dialogs().ShowInfo(withDetail(m_context.Text(68)));

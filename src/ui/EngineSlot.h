@@ -73,7 +73,7 @@ private:
     struct Shared;
 
     void showSuccess(TAESCrypt& engine, const QString& tag);
-    void showFailure(TAESCrypt& engine, const QString& tag);
+    void showFailure(const QString& tag, const QString& detail);
     // What the user can do something about; empty when the password or the input is simply wrong.
     QString failureDetail(const TAESCrypt& engine, const QString& tag) const;
     void cleanUpOutput(const TAESCrypt& engine, const QString& tag, bool success);

@@ -174,18 +174,17 @@ void TForm1::buildWindow()
 
 void TForm1::buildWorkflows()
 {
-    EngineSlot = new TEngineSlot(*this,
-                                 {TabControl1, Tab_Encrypt, Tab_Decrypt, Tab_encrypted_content, Tab_decrypted_content,
-                                  Tab_Progress},
-                                 this);
+    EngineSlot = new TEngineSlot(
+        *this, {TabControl1, Tab_Encrypt, Tab_Decrypt, Tab_encrypted_content, Tab_decrypted_content, Tab_Progress},
+        this);
     Tab_Encrypt->Attach(*EngineSlot, *Timer1);
     Tab_Decrypt->Attach(*EngineSlot);
     if (m_options.clock)
         Tab_Decrypt->SetClock(m_options.clock);
 
-    Chooser = new TContactChooser(*this, *MultiView2, *TabControl1, [this] { return OpenContactDatabase(); }, this);
-    connect(Tab_Encrypt->BTN_Enc_Password, &TActionRect::clicked, Chooser,
-            &TContactChooser::BTN_Enc_PasswordClick);
+    Chooser = new TContactChooser(
+        *this, *MultiView2, *TabControl1, [this] { return OpenContactDatabase(); }, this);
+    connect(Tab_Encrypt->BTN_Enc_Password, &TActionRect::clicked, Chooser, &TContactChooser::BTN_Enc_PasswordClick);
     connect(Tab_Decrypt->BTN_DecryptPw, &TActionRect::clicked, Chooser, &TContactChooser::BTN_DecryptPwClick);
     Chooser->SetTaker(Tab_Encrypt, [this](qint64 listId) {
         Chooser->TakeIntoPasswordRow(listId, Tab_Encrypt->EdPW_Encrypt, Tab_Encrypt->lbl_UID_Encrypt);

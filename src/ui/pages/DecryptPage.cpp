@@ -214,8 +214,8 @@ void TDecryptPage::RoundRect6Click()
 
 void TDecryptPage::RoundRect7Click()
 {
-    const QString file = m_context.Dialogs().ChooseFileToOpen(m_context.Text(66),
-                                                              QStringLiteral("AES (*.aes)|*.AES|(*.*)|*.*"));
+    const QString file
+        = m_context.Dialogs().ChooseFileToOpen(m_context.Text(66), QStringLiteral("AES (*.aes)|*.AES|(*.*)|*.*"));
     if (file.isEmpty())
         return;
     clearPackages();
@@ -259,7 +259,8 @@ void TDecryptPage::Button7Click()
     if (!m_engines || !m_context.Settings())
         return;
     const data::TSelectedUser* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
-    const QString peer = chosen && !chosen->Password.isEmpty() && chosen->Password == password && !chosen->UserId.isEmpty()
+    const QString peer
+        = chosen && !chosen->Password.isEmpty() && chosen->Password == password && !chosen->UserId.isEmpty()
         ? chosen->UserId
         : data::kNoSpecifiedUser;
     try {

@@ -334,8 +334,8 @@ void TEncryptPage::prepareAndStart(TAESCrypt& engineRef, const data::QuorvelSett
     engine->OwnUserID = settings->User().UserId();
     engine->Message = Memo1->toPlainText();
     const data::TSelectedUser* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
-    engine->PeerUserID
-        = chosen && !chosen->Password.isEmpty() && chosen->Password == password ? chosen->UserId : data::kNoSpecifiedUser;
+    engine->PeerUserID = chosen && !chosen->Password.isEmpty() && chosen->Password == password ? chosen->UserId
+                                                                                               : data::kNoSpecifiedUser;
     engine->BaseFolder = settings->Paths().EncryptedDir();
     engine->OutputFolder = settings->Paths().EncryptedDir();
 
