@@ -41,6 +41,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -780,6 +782,109 @@ TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)
     EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(package, "wrong"));
     EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(package, QString()));
     EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(m_root.path() + "/missing.aes", "wrong"));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures of every state of both screens and their result pages, for looking at them: set QUORVEL_SHOTS_DIR and
+// run under a display.
+
+TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    QImage photo(640, 400, QImage::Format_RGB32);
+    photo.fill(QColor(0x32, 0x58, 0x8D));
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); x += 2)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    QDir().mkpath(input(QString()));
+    photo.save(input("holiday photo.png"));
+    writeFile(input("notes.txt"), "notes");
+    const QJsonObject vector = vectorCase("files_three.aes");
+
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("русский")}) {
+        const QString prefix = language == "english" ? QStringLiteral("english") : QStringLiteral("russian");
+        form.reset();
+        start();
+        form->Settings()->SetLanguage(language);
+        form->ApplyLanguage();
+        int index = 0;
+        const auto save = [&](const QString& name) {
+            QTest::qWait(400);
+            form->grab().save(
+                QStringLiteral("%1/%2_w%3_%4.png").arg(folder, prefix).arg(++index, 2, 10, QLatin1Char('0')).arg(name));
+        };
+        click("BM_Encrypt");
+        save("encrypt_empty");
+        control<QTextEdit>("Memo1")->setPlainText(
+            QStringLiteral("Hello Bob,\n\nhere are the photo and my notes from the meeting. The photo is large, so "
+                           "please wait until it has arrived.\n\nBest regards\nAda"));
+        form->Tab_Encrypt->AddAttachment(input("holiday photo.png"));
+        form->Tab_Encrypt->AddAttachment(input("notes.txt"));
+        save("encrypt_message_and_files");
+        form->Tab_Encrypt->VertScrollBox1->verticalScrollBar()->setValue(0);
+        save("encrypt_message_top");
+        click("BTN_Enc_Password");
+        save("encrypt_chooser");
+        form->MultiView2->HideDrawer();
+        form->TabControl1->setCurrentWidget(form->Tab_Progress);
+        form->Tab_Progress->StartProgress();
+        form->Tab_Progress->lbl_PleaseWait->setText(text(36) + "\n" + text(62));
+        form->Tab_Progress->SetProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
+        save("progress");
+        form->Tab_Progress->StopProgress();
+        form->TabControl1->setCurrentWidget(form->Tab_Encrypt);
+        control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+        clickAndWaitForResult("Button5");
+        save("encrypted_package");
+        click("BM_Encrypt");
+        control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+        control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("A short message for the chat."));
+        dialogs.AnswerMessage(true);
+        clickAndWaitForResult("Button5");
+        save("encrypted_text");
+
+        QGuiApplication::clipboard()->setText(control<QTextEdit>("MMo_EncryptedText")->toPlainText());
+        click("BM_Decrypt");
+        save("decrypt_empty_with_paste");
+        click("RoundRect6");
+        save("decrypt_text_pasted");
+        control<QLineEdit>("ED_PWDECR")->setText(kPassword);
+        clickAndWaitForResult("Button7");
+        save("decrypted_text");
+        click("BM_Decrypt");
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        control<QLineEdit>("ED_PWDECR")->setText(vector.value("password").toString());
+        save("decrypt_package");
+        clickAndWaitForResult("Button7");
+        save("decrypted_package");
+        form->Tab_decrypted_content->VertScrollBox3->verticalScrollBar()->setValue(10000);
+        save("decrypted_package_scrolled");
+        click("BM_Decrypt");
+        control<QLineEdit>("ED_PWDECR")->setText("wrong");
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        clickAndWaitForResult("Button7");
+        save("decrypt_after_wrong_password");
+        QGuiApplication::clipboard()->clear();
+        form.reset();
+
+        // A package given on the command line.
+        TForm1Options options;
+        options.arguments = QStringList {quorvel::test::vectorsDir() + "/files_three.aes"};
+        options.folders = &m_folders;
+        options.animations = false;
+        options.isFileTypeRegistered = [](const QString&) { return false; };
+        form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
+        form->Settings()->SetLanguage(language);
+        form->ApplyLanguage();
+        save("decrypt_command_line_package");
+    }
 }
 
 } // namespace

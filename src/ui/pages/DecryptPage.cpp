@@ -139,6 +139,8 @@ void TDecryptPage::PrepareScreen()
     }
     MMO_TextToDecrypt->show();
     MMO_TextToDecrypt->setEnabled(true);
+    // The reset emptied the memo while it was disabled and so did not size it.
+    MMO_TextToDecryptChangeTracking();
 }
 
 bool TDecryptPage::eventFilter(QObject* watched, QEvent* event)
@@ -364,7 +366,8 @@ QString TDecryptPage::PackageToDecrypt() const
 
 void TDecryptPage::resizePackageList()
 {
-    int height = 50;
+    // Little room below the item, so that the text memo under the list stays in view.
+    int height = 10;
     for (int row = 0; row < LV_FileToDecrypt->count(); ++row)
         height += LV_FileToDecrypt->item(row)->sizeHint().height();
     LV_FileToDecrypt->setFixedHeight(height);

@@ -228,14 +228,22 @@ void TEncryptPage::RoundRect15Click()
 void TEncryptPage::AddAttachment(const QString& path)
 {
     lv_attachments->show();
-    const int pictureWidth = Memo1->width() - 10;
+    // Within the list's frame and item margins, so that the list never needs to scroll sideways.
+    const int pictureWidth = Memo1->width() - 40;
     FileList::Add(lv_attachments, path, QFileInfo(path).fileName(), FileList::Preview(path), pictureWidth);
     fitAttachmentList();
-    if (QWidget* content = VertScrollBox1->widget(); content && content->layout())
-        content->layout()->activate();
-    QScrollBar* bar = VertScrollBox1->verticalScrollBar();
-    bar->setValue(bar->maximum());
     lv_attachments->setEnabled(true);
+    // The scroll box learns its new content height only once the layout has run: bring the new item into view
+    // after that.
+    QTimer::singleShot(0, VertScrollBox1, [this] {
+        const int last = lv_attachments->count() - 1;
+        QWidget* content = VertScrollBox1->widget();
+        if (last < 0 || !content)
+            return;
+        const QRect item = lv_attachments->visualItemRect(lv_attachments->item(last));
+        const QPoint bottom = lv_attachments->viewport()->mapTo(content, item.bottomLeft());
+        VertScrollBox1->ensureVisible(bottom.x(), bottom.y(), 0, Theme::kSpacing);
+    });
 }
 
 QStringList TEncryptPage::Attachments() const
