@@ -319,6 +319,11 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
     EXPECT_TRUE(control<QListWidget>("LV_EncryptedFiles")->item(0)->text().startsWith(QFileInfo(package).fileName()));
     EXPECT_EQ(control<QLabel>("lbl_openInExplorer")->text(), text(193));
     EXPECT_FALSE(form->EngineSlot->IsBusy());
+    // The progress page got the engine's count of bytes.
+    form->EngineSlot->RefreshProgress();
+    EXPECT_GE(form->Tab_Progress->ProgressBar1->value(), 99);
+    EXPECT_TRUE(form->Tab_Progress->lbl_ProgressBytes->text().contains("KB"))
+        << form->Tab_Progress->lbl_ProgressBytes->text().toStdString();
 
     const QString out = m_root.path() + "/cli-out";
     const CliResult cli
@@ -360,7 +365,21 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("for Bob"));
     dialogs.AnswerMessage(false);
     clickAndWaitForResult("Button5");
-    EXPECT_TRUE(listPaths("LV_EncryptedFiles").value(0).startsWith(encryptedDir() + "/bob_b/"));
+    const QString forBob = listPaths("LV_EncryptedFiles").value(0);
+    EXPECT_TRUE(forBob.startsWith(encryptedDir() + "/bob_b/")) << forBob.toStdString();
+
+    // The decrypt screen takes the contact from the same chooser and names the output folder after it.
+    click("BM_Decrypt");
+    click("BTN_DecryptPw");
+    ASSERT_TRUE(form->MultiView2->isOpen());
+    form->Chooser->ListView5ItemClick(bob);
+    EXPECT_EQ(control<QLineEdit>("ED_PWDECR")->text(), kPassword);
+    EXPECT_EQ(control<QLabel>("lbl_DecryptPWInfo")->text(), "Bob Builder (bob_b)");
+    drop(control("Layout115"), {forBob});
+    clickAndWaitForResult("Button7");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(readAll(decryptedDir() + "/bob_b/2026-03-07-1230/quorvel_msg.txt"), "for Bob");
+    EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(), "for Bob");
 
     click("BM_Encrypt");
     control<QLineEdit>("EdPW_Encrypt")->setText(kPassword + "x");
