@@ -492,6 +492,61 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
     EXPECT_TRUE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
 }
 
+TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
+{
+    start();
+    writeFile(input("vanishing.txt"), "soon gone");
+    writeFile(encryptedDir() + "/blocked", "a file where the peer's folder would go");
+    struct Case
+    {
+        const char* name;
+        QString password;
+        std::function<void()> breakIt;
+        int reason;
+        QString where;
+    };
+    const QList<Case> cases {
+        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 64,
+         input("vanishing.txt")},
+        {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
+    };
+    form->Store()->AddContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(input("vanishing.txt"), "soon gone");
+        goEncrypt(c.password);
+        control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("kept"));
+        form->Tab_Encrypt->AddAttachment(input("vanishing.txt"));
+        if (c.reason == 302) {
+            // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
+            form->Store()->LoadContactList();
+            form->Store()->RefreshContactList(*form->MultiView2->ListView5->contactModel());
+            auto* list = form->MultiView2->ListView5;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (list->contactModel()
+                        ->item(list->modelRow(index))
+                        .text(quorvel::data::ItemObject::Text1)
+                        .contains("Blocked"))
+                    form->Chooser->TakeIntoPasswordRow(
+                        list->contactModel()->itemObject(list->modelRow(index), "Text4").toString().toLongLong(),
+                        form->Tab_Encrypt->EdPW_Encrypt, form->Tab_Encrypt->lbl_UID_Encrypt);
+            }
+            ASSERT_EQ(control<QLineEdit>("EdPW_Encrypt")->text(), "blocked pw");
+        }
+        c.breakIt();
+        dialogs.infos.clear();
+        clickAndWaitForResult("Button5");
+        EXPECT_FALSE(lastResult.value(1).toBool());
+        ASSERT_EQ(dialogs.infos.size(), 1);
+        EXPECT_EQ(dialogs.infos.first(), text(69) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
+        EXPECT_EQ(page(), "Tab_Encrypt");
+        EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), "kept");
+        EXPECT_EQ(listPaths("lv_attachments"), QStringList({input("vanishing.txt")}));
+        EXPECT_FALSE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+    }
+}
+
 TEST_F(WorkflowTest, MessageMemoGrowsWithItsTextAndShrinksWhenEmptied)
 {
     start();
