@@ -11,6 +11,8 @@
 namespace quorvel::ui::FileList {
 namespace {
 
+constexpr int kPictureHeightRole = Qt::UserRole + 1;
+
 // Enter or Space on the current item acts like a click, so the lists work without a mouse.
 class KeyActivation : public QObject
 {
@@ -68,16 +70,25 @@ QListWidgetItem* Add(QListWidget* list, const QString& path, const QString& text
             scaled = scaled.scaled(width, kPictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pixmap = QPixmap::fromImage(scaled);
     }
-    list->setIconSize(QSize(width, kPictureHeight));
     auto* item = new QListWidgetItem(QIcon(pixmap), text);
     item->setData(Qt::UserRole, path);
+    item->setData(kPictureHeightRole, pixmap.isNull() ? kIconSize : pixmap.height());
     item->setToolTip(path);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    // Wide enough for the name on one line where the list allows it.
-    const int textWidth = list->fontMetrics().horizontalAdvance(text) + 24;
-    const int available = qMax(width + 16, list->viewport()->width() - 2 * list->spacing() - 4);
-    item->setSizeHint(QSize(qBound(width + 16, textWidth, available), kPictureHeight + kTextHeight));
     list->addItem(item);
+
+    // The rows are as high as the highest picture, so that small type icons do not stand in large empty boxes.
+    int pictureHeight = 0;
+    for (int row = 0; row < list->count(); ++row)
+        pictureHeight = qMax(pictureHeight, list->item(row)->data(kPictureHeightRole).toInt());
+    list->setIconSize(QSize(width, pictureHeight));
+    const int available = qMax(width + 16, list->viewport()->width() - 2 * list->spacing() - 4);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* each = list->item(row);
+        // Wide enough for the name on one line where the list allows it.
+        const int textWidth = list->fontMetrics().horizontalAdvance(each->text()) + 24;
+        each->setSizeHint(QSize(qBound(width + 16, textWidth, available), pictureHeight + kTextHeight));
+    }
     return item;
 }
 
