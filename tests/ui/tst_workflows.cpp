@@ -389,6 +389,18 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     EXPECT_TRUE(listPaths("LV_EncryptedFiles").value(0).startsWith(encryptedDir() + "/nsu/"));
 }
 
+TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
+{
+    start();
+    form->Store()->SetContactsPassword(QString());
+    goEncrypt(QString());
+    dialogs.CancelPassword();
+    click("BTN_Enc_Password");
+    EXPECT_EQ(dialogs.passwordRequests.size(), 1);
+    EXPECT_FALSE(form->MultiView2->isOpen());
+    EXPECT_TRUE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+}
+
 TEST_F(WorkflowTest, MissingPasswordOrContentAsksForTheRequiredInputs)
 {
     start();
