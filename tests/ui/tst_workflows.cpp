@@ -474,8 +474,13 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
               QStringList({input("a.txt"), input("a.txt"), input("b.txt"), input("a.txt")}));
     drop(control("Layout113"), {input("folder")});
     EXPECT_EQ(listPaths("lv_attachments").size(), 4);
-
+    // Dropped on the message box, a file is attached too, and its path does not become text.
+    drop(control<QTextEdit>("Memo1")->viewport(), {input("b.txt")});
+    EXPECT_EQ(listPaths("lv_attachments").size(), 5);
+    EXPECT_TRUE(control<QTextEdit>("Memo1")->toPlainText().isEmpty());
     auto* list = control<QListWidget>("lv_attachments");
+    delete list->takeItem(4);
+
     dialogs.AnswerFileInfo(FileInfoChoice::Remove);
     emit list->itemClicked(list->item(2));
     ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
@@ -806,7 +811,8 @@ TEST_F(WorkflowTest, PackageWithNeitherMessageNorFilesLeavesNoEmptyFolder)
     start();
     writeFile(input("empty.aes"), emptyPackage(kPassword));
     goDecrypt(kPassword);
-    drop(control("Layout115"), {input("empty.aes")});
+    drop(control<QTextEdit>("MMO_TextToDecrypt")->viewport(), {input("empty.aes")});
+    EXPECT_TRUE(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().isEmpty());
     clickAndWaitForResult("Button7");
     EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(page(), "Tab_decrypted_content");

@@ -117,6 +117,7 @@ TDecryptPage::TDecryptPage(IWindowContext& context, QWidget* parent)
     connect(Button7, &TActionRect::clicked, this, &TDecryptPage::Button7Click);
     connect(MMO_TextToDecrypt, &QTextEdit::textChanged, this, &TDecryptPage::MMO_TextToDecryptChangeTracking);
     Layout115->installEventFilter(this);
+    MMO_TextToDecrypt->viewport()->installEventFilter(this);
 }
 
 void TDecryptPage::ApplyLanguage()
@@ -145,21 +146,27 @@ void TDecryptPage::PrepareScreen()
 
 bool TDecryptPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Layout115)
+    // A package dropped on the text box is taken as on the drop zone, instead of its path becoming text.
+    if (watched != Layout115 && watched != MMO_TextToDecrypt->viewport())
         return QWidget::eventFilter(watched, event);
+    const auto carriesFiles = [](const QMimeData* data) {
+        return data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
+    };
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData()->hasUrls()) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        }
+        if (!carriesFiles(drag->mimeData()))
+            return watched == Layout115;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
         return true;
     }
     case QEvent::Drop: {
         // Layout115DragDrop: only the first dropped path counts.
         auto* drop = static_cast<QDropEvent*>(event);
+        if (!carriesFiles(drop->mimeData()))
+            return watched == Layout115;
         try {
             const QList<QUrl> urls = drop->mimeData()->urls();
             if (!urls.isEmpty())
