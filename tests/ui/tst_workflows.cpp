@@ -675,11 +675,13 @@ TEST_F(WorkflowTest, ArmouredTextFromTheCommandLineDecryptsOnTheDecryptScreen)
     const CliResult cli
         = runCli({"encrypt-text", "--documents", m_root.path() + "/cli-docs"}, kPassword, message.toUtf8());
     ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(cli.out.trimmed()));
+    // As a mail program hands it over: with a line break before and after.
+    const QString pasted = "\r\n" + QString::fromLatin1(cli.out.trimmed()) + "\n";
+    QGuiApplication::clipboard()->setText(pasted);
     goDecrypt(kPassword);
     ASSERT_TRUE(control("RoundRect6")->isVisibleTo(form.get()));
     click("RoundRect6");
-    EXPECT_EQ(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText(), QString::fromLatin1(cli.out.trimmed()));
+    EXPECT_EQ(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().trimmed(), QString::fromLatin1(cli.out.trimmed()));
     EXPECT_GT(control("MMO_TextToDecrypt")->height(), 42);
 
     clickAndWaitForResult("Button7");

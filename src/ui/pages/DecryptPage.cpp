@@ -343,7 +343,8 @@ void TDecryptPage::startTextDecryption(const QString& password, const QString& p
     engine->Password = password;
     engine->PeerUserID = peer;
     engine->BaseFolder = m_context.Settings()->Paths().DocumentsDir();
-    engine->ArmouredText = MMO_TextToDecrypt->toPlainText();
+    // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
+    engine->ArmouredText = MMO_TextToDecrypt->toPlainText().trimmed();
     m_engines->Run(&TAESCrypt::DecryptText);
 }
 
