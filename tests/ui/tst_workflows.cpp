@@ -740,6 +740,11 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     EXPECT_FALSE(dialogs.fileInfoRequests.first().canRemove);
     EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(expected.at(1)));
     EXPECT_EQ(files->count(), 3);
+    // Enter on the current item asks the same, without a mouse.
+    files->setCurrentRow(2);
+    QTest::keyClick(files, Qt::Key_Return);
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 2);
+    EXPECT_EQ(dialogs.fileInfoRequests.last().path, expected.at(2));
     click("RoundRect13");
     EXPECT_EQ(openedUrls.value(1), QUrl::fromLocalFile(folder));
 }
