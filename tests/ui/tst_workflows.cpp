@@ -780,6 +780,19 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     EXPECT_EQ(listPaths("LV_FileToDecrypt").size(), 1);
 }
 
+TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
+{
+    start();
+    writeFile(input("letter.txt"), "Dear Bob, this is no package.");
+    goDecrypt(QStringLiteral("any password"));
+    drop(control("Layout115"), {input("letter.txt")});
+    ASSERT_EQ(listPaths("LV_FileToDecrypt"), QStringList({input("letter.txt")}));
+    clickAndWaitForResult("Button7");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    EXPECT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+}
+
 TEST_F(WorkflowTest, DamagedPackageSaysSoAndLeavesNothingPartial)
 {
     start();
