@@ -772,7 +772,13 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     goDecrypt(QStringLiteral("not the password"));
     dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
     click("RoundRect7");
-    clickAndWaitForResult("Button7");
+    // Enter in the password field sends.
+    QSignalSpy handled(form->EngineSlot, &quorvel::ui::TEngineSlot::ResultHandled);
+    QTest::keyClick(control("ED_PWDECR"), Qt::Key_Return);
+    if (handled.isEmpty()) {
+        ASSERT_TRUE(handled.wait(60000));
+    }
+    lastResult = handled.first();
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
     EXPECT_EQ(page(), "Tab_Decrypt");
