@@ -1,6 +1,7 @@
 // quorvel: the desktop application.
 #include "main.h"
 #include "F_WaitForWipe.h"
+#include "InstallationCheck.h"
 #include "Theme.h"
 #include "WidgetDialogs.h"
 #include "WorkerThreads.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("quorvel 256"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.2"));
+    if (quorvel::ui::IsInstallationCheck(app.arguments()))
+        return quorvel::ui::RunInstallationCheck(app.arguments());
     quorvel::ui::Theme::Apply(app);
 
     int status = 0;

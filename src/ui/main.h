@@ -38,6 +38,7 @@ class TExportUserPage;
 class TFirstRunPage;
 class TFirstStartPage;
 class TInfoPage;
+class TPortableCopy;
 class TProgressPage;
 class TSettingsPage;
 class TSlideStack;
@@ -130,6 +131,7 @@ public:
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    TPortableCopy* PortableCopy;
 
 public slots:
     void BTN_HomeClick();

@@ -372,7 +372,11 @@ bool Registration::removeFileType(const QString& extension)
 {
     const bool packageRemoved = removeIfPresent(packageFile(extension));
     const bool iconRemoved = removeIfPresent(iconFile(extension));
-    const bool defaultRemoved = editDefaultApplication(m_mimeAppsFile, mimeTypeForExtension(extension), std::nullopt);
+    // A default another program set for the type since is its own business, not ours to remove.
+    const QString mimeType = mimeTypeForExtension(extension);
+    const auto handler = defaultHandler(mimeType);
+    const bool defaultRemoved
+        = !handler || !isOwnDesktopId(*handler) || editDefaultApplication(m_mimeAppsFile, mimeType, std::nullopt);
     return packageRemoved && iconRemoved && defaultRemoved;
 }
 
