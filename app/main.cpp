@@ -36,8 +36,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("quorvel 256"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.2"));
-    if (quorvel::ui::IsInstallationCheck(app.arguments()))
-        return quorvel::ui::RunInstallationCheck(app.arguments());
+    if (quorvel::ui::IsInstallationCheck(app.arguments())) {
+        const int checked = quorvel::ui::RunInstallationCheck(app.arguments());
+        quorvel::WorkerThreads::JoinAll();
+        return checked;
+    }
     quorvel::ui::Theme::Apply(app);
 
     int status = 0;

@@ -51,10 +51,10 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
         const char* control;
         int number;
     };
-    for (const Expected& expected : {Expected {"lbl_encrypt", 21}, Expected {"lbl_Encrypttitle", 21},
-                                     Expected {"lbl_DecryptTitel", 22}, Expected {"lbl_ContactsTitle", 23},
-                                     Expected {"lbl_Settings", 25}, Expected {"lbl_AESHeader", 122},
-                                     Expected {"lbl_ShowAppSettings", 161}, Expected {"lbl_PleaseWait", 36}})
+    for (const Expected& expected :
+         {Expected {"lbl_encrypt", 21}, Expected {"lbl_Encrypttitle", 21}, Expected {"lbl_DecryptTitel", 22},
+          Expected {"lbl_ContactsTitle", 23}, Expected {"lbl_Settings", 25}, Expected {"lbl_AESHeader", 122},
+          Expected {"lbl_ShowAppSettings", 161}, Expected {"lbl_PleaseWait", 36}})
         EXPECT_EQ(labelText(expected.control), german(expected.number).trimmed()) << expected.control;
     EXPECT_EQ(control<QCheckBox>("Chk_B_DeleteAtStart")->text(), german(246));
     EXPECT_EQ(form->BTN_AppSettings->toolTip(), german(25));
@@ -148,7 +148,8 @@ TEST_P(WipeNowTest, AsksThenWipesEveryFileAndSaysSo)
         EXPECT_TRUE(dialogs.waits.isEmpty());
     EXPECT_EQ(dialogs.openWaitWindows, 0);
     EXPECT_EQ(dialogs.infos, QStringList {text(247)});
-    EXPECT_TRUE(QDir(decryptedDir()).isEmpty()) << QDir(decryptedDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
+    EXPECT_TRUE(QDir(decryptedDir()).isEmpty())
+        << QDir(decryptedDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
     EXPECT_TRUE(QFileInfo(decryptedDir()).isDir());
     EXPECT_TRUE(form->Tab_Settings->findChild<QWidget*>("B_Wipe")->focusPolicy() & Qt::TabFocus);
 }
@@ -200,9 +201,10 @@ TEST_F(SettingsPageTest, FolderLinksOpenExistingFoldersOnly)
     click("Rectangle43");
     click("RectOpenDecryptedFiles");
     // Without a file manager on the bus the folder that holds each item is opened.
-    EXPECT_EQ(openedUrls, (QStringList {QUrl::fromLocalFile(m_root.path() + "/Documents").toString(),
-                                        QUrl::fromLocalFile(m_root.path() + "/AppData/Quorvel").toString(),
-                                        QUrl::fromLocalFile(documentsRoot()).toString()}));
+    EXPECT_EQ(openedUrls,
+              (QStringList {QUrl::fromLocalFile(m_root.path() + "/Documents").toString(),
+                            QUrl::fromLocalFile(m_root.path() + "/AppData/Quorvel").toString(),
+                            QUrl::fromLocalFile(documentsRoot()).toString()}));
 
     openedUrls.clear();
     QDir(decryptedDir()).removeRecursively();
@@ -263,7 +265,8 @@ TEST_P(UpdateAddressTest, UpdatePageCarriesVersionAndLanguageCode)
     click("BT_About");
     click("RoundRect28");
     click("lbl_updateinfo");
-    const QString expected = QStringLiteral("https://quorvel.example/quorvel/quorvelupdates.php?AppId=2&AppVer=2.3.0.2&lng=")
+    const QString expected
+        = QStringLiteral("https://quorvel.example/quorvel/quorvelupdates.php?AppId=2&AppVer=2.3.0.2&lng=")
         + QLatin1String(GetParam().code);
     EXPECT_EQ(openedUrls, (QStringList {expected, expected, expected}));
 }
@@ -272,13 +275,15 @@ INSTANTIATE_TEST_SUITE_P(Languages, UpdateAddressTest,
                          ::testing::Values(UpdateCase {"english", "2"}, UpdateCase {"deutsch", "1"},
                                            UpdateCase {"italiano", "3"}, UpdateCase {"español", "2"},
                                            UpdateCase {"русский", "2"}),
-                         [](const auto& info) { return std::string("Code") + info.param.code + "_" + std::to_string(info.index); });
+                         [](const auto& info) {
+                             return std::string("Code") + info.param.code + "_" + std::to_string(info.index);
+                         });
 
 struct MakerCase
 {
     const char* web;
     const char* mail;
-    const char* openedWeb;  // empty: nothing opened
+    const char* openedWeb; // empty: nothing opened
     const char* openedMail; // empty: nothing opened
 };
 
@@ -304,16 +309,16 @@ TEST_P(MakerLinkTest, OnlyWebAndMailAddressesAreOpened)
     EXPECT_EQ(openedUrls, maker.openedWeb[0] ? QStringList {QString::fromUtf8(maker.openedWeb)} : QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, MakerLinkTest,
-    ::testing::Values(MakerCase {"https://maker.example/about", "team@maker.example", "https://maker.example/about",
-                                 "mailto:team@maker.example"},
-                      MakerCase {"http://maker.example", "mailto:team@maker.example", "http://maker.example",
-                                 "mailto:team@maker.example"},
-                      MakerCase {"javascript:alert(1)", "team@maker.example?bcc=all@example.org", "", ""},
-                      MakerCase {"file:///etc/passwd", "a@b@example.org", "", ""},
-                      MakerCase {"smb://server/share", "team maker@example.org", "", ""},
-                      MakerCase {"ftp://maker.example", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Addresses, MakerLinkTest,
+                         ::testing::Values(MakerCase {"https://maker.example/about", "team@maker.example",
+                                                      "https://maker.example/about", "mailto:team@maker.example"},
+                                           MakerCase {"http://maker.example", "mailto:team@maker.example",
+                                                      "http://maker.example", "mailto:team@maker.example"},
+                                           MakerCase {"javascript:alert(1)", "team@maker.example?bcc=all@example.org",
+                                                      "", ""},
+                                           MakerCase {"file:///etc/passwd", "a@b@example.org", "", ""},
+                                           MakerCase {"smb://server/share", "team maker@example.org", "", ""},
+                                           MakerCase {"ftp://maker.example", "", "", ""}));
 
 // ---------------------------------------------------------------------------------------------------------------
 // File associations
@@ -424,17 +429,19 @@ TEST_F(AssociationTest, ToggledTwiceBeforeLeavingChangesNothing)
 
 TEST_F(AssociationTest, RefusedAdministratorRightsAreReportedAndTheUserPartStays)
 {
-    platform::SetElevation({[](const QString&) { return true; },
-                            [](const QString&, const QStringList&) {
-                                return platform::ElevatedRun {platform::RightsResult::Refused, QStringLiteral("dismissed")};
-                            }});
+    platform::SetElevation(
+        {[](const QString&) { return true; },
+         [](const QString&, const QStringList&) {
+             return platform::ElevatedRun {platform::RightsResult::Refused, QStringLiteral("dismissed")};
+         }});
     startReady();
     openSettings();
     toggleAndLeave("CHKB_AESF");
     EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
     EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
-    EXPECT_EQ(dialogs.infos,
-              QStringList {ui::SettingsMessage(ui::SettingsText::MachineRegistrationRefused, QStringLiteral("english"))});
+    EXPECT_EQ(
+        dialogs.infos,
+        QStringList {ui::SettingsMessage(ui::SettingsText::MachineRegistrationRefused, QStringLiteral("english"))});
 }
 
 TEST_F(AssociationTest, GrantedAdministratorRightsPutThePreparedFilesInPlace)
