@@ -108,6 +108,11 @@ private:
 // Creates the folder and its missing parents. Throws FileWriteError with the first folder that could not be made.
 void MakeFolders(const QString& path);
 
+// Copies the whole of `from` into `to`, a finished temporary of ours whose path another writer (a database) also
+// uses; `to` is emptied first and never opened through a link; the copy is flushed to the disk. Throws
+// FileWriteError.
+void CopyFileContents(const QString& from, const QString& to);
+
 // Removes every temporary file this process has not committed yet. Safe to call from a cleanup thread at exit.
 void RemoveOwnTemporaries();
 

@@ -3,6 +3,7 @@
 // Places to make file writing fail on purpose: a tiny file system that fills up, a FAT image without hard links.
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ class FullDisk
 {
 public:
     explicit FullDisk(qint64 capacity)
+        : m_capacity(capacity)
     {
         m_path = m_root.path() + QStringLiteral("/disk");
         QDir().mkpath(m_path);
@@ -69,9 +71,51 @@ public:
     QString Path() const { return m_path; }
     bool IsTmpfs() const { return m_mounted; }
 
+    // From now on no file on the disk can grow: a filler takes the rest of the tmpfs, or the file-size limit drops
+    // to nothing. Drain() gives the room back.
+    void Fill()
+    {
+        if (m_mounted) {
+            QFile filler(m_path + QStringLiteral("/.filler"));
+            if (filler.open(QIODevice::WriteOnly)) {
+                const QByteArray block(4096, 'f');
+                while (filler.write(block) == block.size() && filler.flush()) { }
+            }
+            return;
+        }
+        rlimit limit = m_savedLimit;
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void Drain()
+    {
+        if (m_mounted) {
+            QFile::remove(m_path + QStringLiteral("/.filler"));
+            return;
+        }
+        rlimit limit = m_savedLimit;
+        limit.rlim_cur = static_cast<rlim_t>(m_capacity);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    // A read-only file system where we may remount (root, who passes every permission check), else a folder
+    // without write permission.
+    void SetReadOnly(bool readOnly)
+    {
+        if (m_mounted) {
+            runTool(
+                QStringLiteral("mount"),
+                {QStringLiteral("-o"), readOnly ? QStringLiteral("remount,ro") : QStringLiteral("remount,rw"), m_path});
+        } else {
+            QFile::setPermissions(m_path,
+                                  readOnly ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+
 private:
     QTemporaryDir m_root;
     QString m_path;
+    qint64 m_capacity = 0;
     bool m_mounted = false;
     bool m_limited = false;
     rlimit m_savedLimit {};

@@ -471,6 +471,53 @@ void MakeFolders(const QString& path)
     }
 }
 
+void CopyFileContents(const QString& from, const QString& to)
+{
+    const int source = ::open(encoded(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        throw FileWriteError(QStringLiteral("cannot read"), from, errno);
+    }
+    const int target = ::open(encoded(to).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (target < 0) {
+        const int error = errno;
+        ::close(source);
+        throw FileWriteError(QStringLiteral("cannot write"), to, error);
+    }
+    CheckedDevice writer(target);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    int failure = 0;
+    QString failedPath = to;
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failure = errno;
+            failedPath = from;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!writer.WriteAll(buffer.constData(), got)) {
+            failure = writer.ErrorNumber();
+            break;
+        }
+    }
+    ::close(source);
+    if (failure == 0 && ::fdatasync(target) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        failure = errno;
+    }
+    if (::close(target) != 0 && failure == 0 && errno != EINTR) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        throw FileWriteError(failedPath == from ? QStringLiteral("cannot read") : QStringLiteral("cannot write"),
+                             failedPath, failure);
+    }
+}
+
 void RemoveOwnTemporaries()
 {
     TemporaryRegistry::Instance().RemoveAll();
