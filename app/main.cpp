@@ -5,6 +5,7 @@
 #include "WidgetDialogs.h"
 #include "WorkerThreads.h"
 #include "languagedb.h"
+#include "outputfolder.h"
 
 #include <QApplication>
 
@@ -23,6 +24,12 @@ bool displayAvailable()
 #endif
 }
 
+// Files the workers had not finished when the window closed go with it, not into the user's folders.
+void removeUnfinishedFiles()
+{
+    quorvel::platform::RemoveOwnTemporaries();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,6 +43,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("quorvel 256"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.2"));
     quorvel::ui::Theme::Apply(app);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &removeUnfinishedFiles);
 
     int status = 0;
     {
@@ -59,5 +67,6 @@ int main(int argc, char** argv)
         form = nullptr;
     }
     quorvel::WorkerThreads::JoinAll();
+    removeUnfinishedFiles();
     return status;
 }

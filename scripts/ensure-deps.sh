@@ -17,6 +17,7 @@ PACKAGES=(
     # settings screen, portable copies
 
     # file safety, sanitizers, fuzzing
+    fusefat dosfstools fuse3 util-linux clang
 
     # benchmarks
 )

@@ -166,6 +166,7 @@ struct OutputFile::State
     int fd = -1;
     std::unique_ptr<CheckedDevice> device;
     bool finished = false;
+    int readFd = -1;
     bool done = false; // committed or discarded
     QString committedPath;
 
@@ -175,6 +176,10 @@ struct OutputFile::State
         if (fd >= 0) {
             ::close(fd);
             fd = -1;
+        }
+        if (readFd >= 0) {
+            ::close(readFd);
+            readFd = -1;
         }
     }
     ~State()
@@ -206,13 +211,18 @@ void OutputFile::Write(const char* data, qint64 length)
 
 void OutputFile::ReadAt(qint64 offset, char* data, qint64 length)
 {
+    State& s = *m_state;
+    if (s.readFd < 0 && !s.done) {
+        // A descriptor of its own: through the writing one, FAT over FUSE reads back stale clusters.
+        s.readFd = ::openat(s.folderFd, encoded(s.temporaryName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
     while (length > 0) {
-        const ssize_t n = m_state->fd < 0 ? -1 : ::pread(m_state->fd, data, static_cast<size_t>(length), offset);
+        const ssize_t n = s.readFd < 0 ? -1 : ::pread(s.readFd, data, static_cast<size_t>(length), offset);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            throw FileWriteError(QStringLiteral("cannot read back"), m_state->Temporary(), n < 0 ? errno : EIO);
+            throw FileWriteError(QStringLiteral("cannot read back"), s.Temporary(), n < 0 ? errno : EIO);
         }
         data += n;
         offset += n;
@@ -356,7 +366,7 @@ std::unique_ptr<OutputFile> OutputFolder::CreateFile()
         // Registered before it exists, so that no interruption can leave it behind unnoticed.
         TemporaryRegistry::Instance().Add(state->registeredPath);
         state->fd = ::openat(m_fd, encoded(state->temporaryName).constData(),
-                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (state->fd >= 0) {
             break;
         }
