@@ -377,10 +377,14 @@ int WipeCommand(const QStringList& arguments)
         return ExitUsage;
     }
     try {
-        const bool wiped
-            = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath()) : WipeFile(target.filePath());
+        QStringList problems;
+        const bool wiped = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath(), &problems)
+                                                                 : WipeFile(target.filePath(), &problems);
         if (!wiped) {
             fail(QStringLiteral("some data could not be wiped below %1").arg(target.filePath()));
+            for (const QString& problem : std::as_const(problems)) {
+                fail(problem);
+            }
             return ExitFailure;
         }
     } catch (const TWipeOpenError& error) {
