@@ -6,6 +6,7 @@
 #include "WidgetDialogs.h"
 #include "WorkerThreads.h"
 #include "languagedb.h"
+#include "outputfolder.h"
 
 #include <QApplication>
 
@@ -22,6 +23,12 @@ bool displayAvailable()
 #else
     return true;
 #endif
+}
+
+// Files the workers had not finished when the window closed go with it, not into the user's folders.
+void removeUnfinishedFiles()
+{
+    quorvel::platform::RemoveOwnTemporaries();
 }
 
 } // namespace
@@ -42,6 +49,7 @@ int main(int argc, char** argv)
         return checked;
     }
     quorvel::ui::Theme::Apply(app);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &removeUnfinishedFiles);
 
     int status = 0;
     {
@@ -65,5 +73,6 @@ int main(int argc, char** argv)
         form = nullptr;
     }
     quorvel::WorkerThreads::JoinAll();
+    removeUnfinishedFiles();
     return status;
 }

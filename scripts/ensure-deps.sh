@@ -18,6 +18,7 @@ PACKAGES=(
     fusefat fuse3 dosfstools patchelf
 
     # file safety, sanitizers, fuzzing
+    fusefat dosfstools fuse3 util-linux clang
 
     # benchmarks
 )
