@@ -5,6 +5,7 @@
 #include "SettingsTexts.h"
 #include "WorkerThreads.h"
 #include "fileutils.h"
+#include "outputfolder.h"
 #include "pages/ProgressPage.h"
 #include "pages/WindowContext.h"
 #include "widgets/LoadingIndicator.h"
@@ -19,14 +20,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorvel::ui {
 namespace {
@@ -85,30 +83,43 @@ qint64 sizeOf(const QString& path, const QStringList& skipped = {})
     return total;
 }
 
-// Puts the complete temporary file under the target name: replacing an older file, or never, as asked. A file system
-// without RENAME_NOREPLACE (FAT through FUSE, for one) gets the name reserved exclusively first.
-bool commit(const QString& temporary, const QString& target, bool overwrite, QString* error)
+// Copies one file into the target folder through the program's one way of writing files: a temporary of its own
+// whose every write is checked and which is flushed to the disk (a stick pulled or full shows here, not later as a
+// short file), then committed under the final name, replacing an older file or never, as asked.
+bool copyFile(const QString& source, platform::OutputFolder& folder, const QString& name, bool overwrite,
+              Progress& progress, QString* error)
 {
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(target);
-    if (!overwrite) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-            *error = target + QStringLiteral(": ") + systemError(errno);
-            return false;
-        }
-        const int reserved = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (reserved < 0) {
-            *error = target + QStringLiteral(": ") + systemError(errno);
-            return false;
-        }
-        ::close(reserved);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = source + QStringLiteral(": ") + in.errorString();
+        return false;
     }
-    if (::rename(from.constData(), to.constData()) != 0) {
-        *error = target + QStringLiteral(": ") + systemError(errno);
-        if (!overwrite)
-            ::unlink(to.constData());
+    try {
+        if (!overwrite && folder.Exists(name)) {
+            *error = folder.FilePath(name) + QStringLiteral(": ") + systemError(EEXIST);
+            return false;
+        }
+        const std::unique_ptr<platform::OutputFile> out = folder.CreateFile();
+        QByteArray buffer(kChunk, Qt::Uninitialized);
+        for (;;) {
+            const qint64 read = in.read(buffer.data(), buffer.size());
+            if (read < 0) {
+                *error = source + QStringLiteral(": ") + in.errorString();
+                return false;
+            }
+            if (read == 0)
+                break;
+            out->Write(buffer.constData(), read);
+            progress.add(read);
+        }
+        if (!out->Commit(name, overwrite ? platform::CommitMode::Replace : platform::CommitMode::NeverReplace)) {
+            *error = folder.FilePath(name) + QStringLiteral(": ") + systemError(EEXIST);
+            return false;
+        }
+        // The program keeps its executable bit where the file system keeps permissions at all.
+        QFile::setPermissions(out->CommittedPath(), in.permissions());
+    } catch (const platform::FileWriteError& failure) {
+        *error = failure.Message();
         return false;
     }
     return true;
@@ -116,52 +127,13 @@ bool commit(const QString& temporary, const QString& target, bool overwrite, QSt
 
 bool copyFile(const QString& source, const QString& target, bool overwrite, Progress& progress, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = source + QStringLiteral(": ") + in.errorString();
+    try {
+        platform::OutputFolder folder(QFileInfo(target).absolutePath());
+        return copyFile(source, folder, QFileInfo(target).fileName(), overwrite, progress, error);
+    } catch (const platform::FileWriteError& failure) {
+        *error = failure.Message();
         return false;
     }
-    if (!overwrite && QFileInfo::exists(target)) {
-        *error = target + QStringLiteral(": ") + systemError(EEXIST);
-        return false;
-    }
-    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.quorvel-copy-XXXXXX"));
-    if (!out.open()) {
-        *error = target + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = in.read(buffer.data(), buffer.size());
-        if (read < 0) {
-            *error = source + QStringLiteral(": ") + in.errorString();
-            return false;
-        }
-        if (read == 0)
-            break;
-        if (out.write(buffer.constData(), read) != read) {
-            *error = target + QStringLiteral(": ") + out.errorString();
-            return false;
-        }
-        progress.add(read);
-    }
-    // A stick pulled or full must show here, not later as a short file.
-    if (!out.flush() || (::fsync(out.handle()) != 0 && errno != EINVAL && errno != ENOSYS)) {
-        *error = target + QStringLiteral(": ")
-            + (out.error() != QFileDevice::NoError ? out.errorString() : systemError(errno));
-        return false;
-    }
-    // The program keeps its executable bit where the file system keeps permissions at all.
-    out.setPermissions(in.permissions());
-    out.close();
-    if (out.error() != QFileDevice::NoError) {
-        *error = target + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    if (!commit(out.fileName(), target, overwrite, error))
-        return false;
-    out.setAutoRemove(false);
-    return true;
 }
 
 bool makeFolder(const QString& folder, QString* error)
@@ -185,18 +157,26 @@ bool copyTree(const QString& source, const QString& target, bool overwrite, Prog
             && copyFile(source, target, overwrite, progress, error);
     if (!makeFolder(target, error))
         return false;
+    std::unique_ptr<platform::OutputFolder> output;
+    try {
+        output = std::make_unique<platform::OutputFolder>(target);
+    } catch (const platform::FileWriteError& failure) {
+        *error = failure.Message();
+        return false;
+    }
     const QDir folder(source);
     const QFileInfoList entries
         = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || skipped.contains(entry.fileName()))
+        // Links could lead anywhere; our own unfinished temporaries are nobody's data.
+        if (entry.isSymLink() || skipped.contains(entry.fileName()) || platform::IsTemporaryName(entry.fileName()))
             continue;
-        const QString to = target + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
-            if (!copyTree(entry.absoluteFilePath(), to, overwrite, progress, error))
+            if (!copyTree(entry.absoluteFilePath(), target + QLatin1Char('/') + entry.fileName(), overwrite, progress,
+                          error))
                 return false;
         } else if (entry.isFile()) {
-            if (!copyFile(entry.absoluteFilePath(), to, overwrite, progress, error))
+            if (!copyFile(entry.absoluteFilePath(), *output, entry.fileName(), overwrite, progress, error))
                 return false;
         }
     }
