@@ -2,6 +2,7 @@
 // page, or in what the desktop was asked to open.
 #include "SettingsFixture.h"
 #include "SettingsTexts.h"
+#include "WidgetDialogs.h"
 #include "fileassociation.h"
 #include "pages/SettingsPage.h"
 
@@ -9,7 +10,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -471,6 +475,73 @@ TEST_F(AssociationTest, GrantedAdministratorRightsPutThePreparedFilesInPlace)
     EXPECT_EQ(asked.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-pwl.xml"));
     EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/applications/quorvel-encryptedpasswordlist.desktop"));
+}
+
+} // namespace
+
+// Not a check: pictures of the settings screen, the about page and the clone dialogs for a person to look at.
+// Runs when QUORVEL_SHOTS_DIR names a folder (under Xvfb, for real window decorations).
+namespace {
+
+TEST_F(SettingsPageTest, Pictures)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    const auto save = [&folder](QWidget* widget, const QString& name) {
+        QTest::qWait(400);
+        widget->grab().save(folder + "/" + name + ".png");
+    };
+    // Grabs the dialog that opens next, then closes it.
+    const auto saveNextDialog = [&folder](const QString& name) {
+        QTimer::singleShot(600, [folder, name] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->grab().save(folder + "/" + name + ".png");
+                dialog->close();
+            }
+        });
+    };
+    for (const char* language : {"english", "deutsch"}) {
+        const QString prefix = QString::fromUtf8(language);
+        writeSettings(test::Identity {prefix});
+        dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        start();
+        form->show();
+        openSettings();
+        save(form.get(), prefix + "_settings_user");
+        click("RoundRect22");
+        save(form.get(), prefix + "_settings_app");
+        form->Tab_Settings->VertScrollBox5->verticalScrollBar()->setValue(10000);
+        save(form.get(), prefix + "_settings_app_bottom");
+        click("BT_About");
+        save(form.get(), prefix + "_about");
+
+        ui::WidgetDialogs real(form.get());
+        ui::CloneAppRequest clone;
+        clone.title = text(194);
+        clone.pathPrompt = text(195);
+        clone.contactsText = text(196);
+        clone.filesText = text(197);
+        clone.okText = text(29);
+        clone.cancelText = text(26);
+        clone.chooserTitle = text(167);
+        clone.note = ui::SettingsMessage(ui::SettingsText::CopyIsProgramFileOnly, prefix);
+        saveNextDialog(prefix + "_clone_usb");
+        real.AskCloneApp(clone);
+        ui::CopyToPcRequest pc;
+        pc.title = text(227);
+        pc.programCaption = QStringLiteral("quorvel");
+        pc.programFolder = QStringLiteral("/home/ada/Desktop/Quorvel");
+        pc.settingsCaption = text(25);
+        pc.settingsFolder = QStringLiteral("/home/ada/.config/Quorvel");
+        pc.okText = text(29);
+        pc.cancelText = text(26);
+        saveNextDialog(prefix + "_clone_pc");
+        real.AskCopyToPc(pc);
+        form.reset();
+        WorkerThreads::JoinAll();
+    }
 }
 
 } // namespace

@@ -90,6 +90,8 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
 
 void TInfoPage::ApplyTexts()
 {
+    // No postal address configured: no empty line in its place.
+    lbl_makerAddress->setVisible(!lbl_makerAddress->text().isEmpty());
     RoundRect28->setAccessibleName(lbl_CheckforUpdate->text());
     lbl_updateinfo->setAccessibleName(lbl_updateinfo->text());
     lbl_web->setAccessibleName(lbl_web->text());
