@@ -250,6 +250,32 @@ TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSett
     EXPECT_TRUE(m_report.endsWith(desktop + "/quorvel")) << m_report.toStdString();
 }
 
+TEST_F(PortableCopyTest, TargetThatCannotBeCreatedCopiesNothingAndSaysSo)
+{
+    startReady();
+    form->PortableCopy->SetProgramFile(fakeProgram());
+    writeTextFile(m_root.path() + "/Stick/plain file");
+    openSettings();
+    EXPECT_FALSE(form->PortableCopy->CloneToUSB(m_root.path() + "/Stick/plain file/QuorvelWIN", true, false));
+    EXPECT_EQ(dialogs.plainMessages, QStringList {"Error, Could not create outputdir"});
+    EXPECT_EQ(currentPage(), "Tab_Settings");
+    EXPECT_EQ(form->PortableCopy->Running(), 0);
+}
+
+TEST_F(PortableCopyTest, CloneIsNotStartedWithoutTheContactDatabasePassword)
+{
+    startReady();
+    form->PortableCopy->SetProgramFile(fakeProgram());
+    form->Store()->SetContactsPassword(QString());
+    openSettings();
+    dialogs.AnswerCloneApp({m_root.path() + "/Stick/QuorvelWIN", true, false});
+    dialogs.CancelPassword();
+    click("RoundRect11");
+    EXPECT_EQ(dialogs.passwordRequests.size(), 1);
+    EXPECT_EQ(form->PortableCopy->Running(), 0);
+    EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/Stick/QuorvelWIN/quorvel"));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // A self-contained copy on a FAT stick
 

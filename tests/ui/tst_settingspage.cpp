@@ -4,8 +4,10 @@
 #include "SettingsTexts.h"
 #include "WidgetDialogs.h"
 #include "fileassociation.h"
+#include "pages/InfoPage.h"
 #include "pages/SettingsPage.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -323,6 +325,24 @@ INSTANTIATE_TEST_SUITE_P(Addresses, MakerLinkTest,
                                            MakerCase {"file:///etc/passwd", "a@b@example.org", "", ""},
                                            MakerCase {"smb://server/share", "team maker@example.org", "", ""},
                                            MakerCase {"ftp://maker.example", "", "", ""}));
+
+TEST_F(SettingsPageTest, EveryClickableControlIsReachableByKeyboardAndNamed)
+{
+    startReady();
+    openSettings();
+    for (QWidget* page : {static_cast<QWidget*>(form->Tab_Settings), static_cast<QWidget*>(form->Tab_Info)}) {
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            const bool clickable = qobject_cast<ui::TActionRect*>(widget) || qobject_cast<ui::TClickLabel*>(widget)
+                || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget);
+            if (!clickable || widget->isHidden())
+                continue;
+            EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << widget->objectName().toStdString();
+            const QString name
+                = widget->accessibleName().isEmpty() ? widget->property("text").toString() : widget->accessibleName();
+            EXPECT_FALSE(name.trimmed().isEmpty()) << widget->objectName().toStdString();
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // File associations

@@ -301,6 +301,11 @@ void TSettingsPage::FillSettingsScreen()
 
 void TSettingsPage::ApplyTexts()
 {
+    // The outlined buttons are named by their visible text.
+    RoundRect21->setAccessibleName(lbl_ShowUserSettings->text());
+    RoundRect22->setAccessibleName(lbl_ShowAppSettings->text());
+    RoundRect11->setAccessibleName(lbl_USB_Clone->text());
+    BTN_CreatePC_Clone->setAccessibleName(lbl_PC_Clone->text());
     cboLlanguage2->setAccessibleName(lbl_Language->text());
     Rectangle42->setAccessibleName(lbl_DocumentsCaption->text() + QStringLiteral(": ") + lbl_documentsText->text());
     Rectangle43->setAccessibleName(lbl_settingspath->text() + QStringLiteral(": ") + lbl_settingsSettingsIni->text());
