@@ -581,7 +581,7 @@ void TPortableCopy::start(const std::shared_ptr<Job>& job)
             m_bar = new QProgressBar(page);
             m_bar->setObjectName(QStringLiteral("PB_CopyProgress"));
             m_bar->setRange(0, 100);
-            m_bar->setMaximumWidth(360);
+            m_bar->setFixedWidth(320);
             m_bar->setAccessibleName(SettingsMessage(SettingsText::Copying, language()));
             if (auto* layout = qobject_cast<QBoxLayout*>(page->layout()))
                 layout->insertWidget(layout->indexOf(page->ProgressIndicator) + 1, m_bar, 0, Qt::AlignHCenter);
@@ -633,8 +633,11 @@ void TPortableCopy::end(const std::shared_ptr<Job>& job)
     if (m_running == 0) {
         if (m_bar)
             m_bar->hide();
-        if (m_host.progressPage)
+        if (m_host.progressPage) {
             m_host.progressPage->ProgressIndicator->stop();
+            // The page serves the encryption too, under its own heading.
+            m_host.progressPage->lbl_PleaseWait->setText(text(36));
+        }
         if (m_host.showSettingsPage)
             m_host.showSettingsPage();
     }

@@ -6,6 +6,7 @@
 #include "SettingsTexts.h"
 #include "pw_userlist.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -190,6 +191,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     EXPECT_EQ(iniValue(target + "/Settings/localsettings.ini", "Email"), "ada@example.org");
     EXPECT_EQ(currentPage(), "Tab_Settings");
     EXPECT_EQ(control<QProgressBar>("PB_CopyProgress")->value(), 100);
+    EXPECT_EQ(control<QLabel>("lbl_PleaseWait")->text(), text(36));
     EXPECT_EQ(dialogs.infos.last(), m_report);
     EXPECT_TRUE(m_report.endsWith(target)) << m_report.toStdString();
     EXPECT_TRUE(openedUrls.contains(QUrl::fromLocalFile(m_root.path() + "/Stick").toString()));

@@ -1,5 +1,6 @@
 // The settings and about screens driven through their controls: each change checked on disk, in the labels of every
 // page, or in what the desktop was asked to open.
+#include "PortableCopy.h"
 #include "SettingsFixture.h"
 #include "SettingsTexts.h"
 #include "WidgetDialogs.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -559,6 +561,19 @@ TEST_F(SettingsPageTest, Pictures)
         pc.cancelText = text(26);
         saveNextDialog(prefix + "_clone_pc");
         real.AskCopyToPc(pc);
+
+        // The progress page while a copy runs.
+        writeTextFile(programFolder() + "/quorvel", QByteArray(64 << 20, 'x'));
+        form->PortableCopy->SetProgramFile(programFolder() + "/quorvel");
+        form->PortableCopy->CloneToUSB(m_root.path() + "/Stick" + prefix, true, false);
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return form->findChild<QProgressBar*>("PB_CopyProgress")->value() > 0; }, 20000));
+        form->grab().save(folder + "/" + prefix + "_copy_progress.png");
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->PortableCopy->Running() == 0; }, 60000));
         form.reset();
         WorkerThreads::JoinAll();
     }
