@@ -7,6 +7,10 @@ namespace {
 
 const QString kFallbackLanguage = QStringLiteral("english");
 
+struct UnknownLanguage
+{
+};
+
 // An identifier in double quotes, inner quotes doubled, so no name can end the identifier early.
 QString quotedIdentifier(const QString& name)
 {
@@ -24,6 +28,7 @@ Tlang::Tlang()
 
 void Tlang::setDatabaseFile(const QString& file)
 {
+    m_texts.clear();
     m_connection.setDatabase(file);
 }
 
@@ -51,11 +56,27 @@ QString Tlang::GetText(const QString& language, const QString& number)
 {
     if (m_connection.database().isEmpty() && m_openDatabase)
         m_openDatabase();
+    // A file that failed again after its recovery stays failed until another file or a rebuild replaces it:
+    // recovering once per text would make every screen cost hundreds of reloads.
+    if (!m_failedFile.isEmpty() && m_failedFile == m_connection.database())
+        return {};
     try {
-        if (const auto text = lookUp(language, number))
+        if (const auto text = lookUp(language, number)) {
+            m_recoveredFile.clear();
             return *text;
+        }
         return lookUp(kFallbackLanguage, number).value_or(QString());
+    } catch (const UnknownLanguage&) {
+        // The file is sound; the settings name a language it does not have.
+        recoverFromLookupError();
+        return {};
     } catch (const DbError&) {
+        const QString file = m_connection.database();
+        if (m_recoveredFile == file) {
+            m_failedFile = file;
+            return {};
+        }
+        m_recoveredFile = file;
         recoverFromLookupError();
         return {};
     }
@@ -65,18 +86,40 @@ QString Tlang::GetText(const QString& language, const QString& number)
 // languages table, and then only as a quoted identifier.
 std::optional<QString> Tlang::lookUp(const QString& language, const QString& number)
 {
+    const QHash<QString, QString>& texts = textsOf(language);
+    // Numbers are stored as integers, so "029" names text 29 as it would in a query.
+    bool isInteger = false;
+    const qlonglong value = number.trimmed().toLongLong(&isInteger);
+    const auto found = texts.constFind(isInteger ? QString::number(value) : number);
+    if (found == texts.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+// The language name comes from the settings file, so it becomes a table name only after it matched a row of the
+// languages table, and then only as a quoted identifier.
+const QHash<QString, QString>& Tlang::textsOf(const QString& language)
+{
+    const auto cached = m_texts.constFind(language);
+    if (cached != m_texts.constEnd())
+        return *cached;
+
     DbQuery known(m_connection, QStringLiteral("SELECT Language FROM languages WHERE Language = :name"));
     known.bindText(QStringLiteral(":name"), language);
     known.open();
     if (known.rowCount() == 0)
-        throw DbError(QStringLiteral("unknown language: ") + language);
+        throw UnknownLanguage {};
 
-    DbQuery query(m_connection, QStringLiteral("SELECT text FROM %1 WHERE id = :id").arg(quotedIdentifier(language)));
-    query.bindText(QStringLiteral(":id"), number);
+    DbQuery query(m_connection, QStringLiteral("SELECT id, text FROM %1").arg(quotedIdentifier(language)));
     query.open();
-    if (query.eof())
-        return std::nullopt;
-    return query.fieldText(QStringLiteral("text"));
+    QHash<QString, QString> texts;
+    for (query.first(); !query.eof(); query.next()) {
+        const QString id = query.fieldText(QStringLiteral("id"));
+        // The first row of a number wins, as a lookup by number would find it.
+        if (!texts.contains(id))
+            texts.insert(id, query.fieldText(QStringLiteral("text")));
+    }
+    return *m_texts.insert(language, std::move(texts));
 }
 
 // Recovery may re-apply the texts, which calls back into GetText; a second failure meanwhile must not recurse.
@@ -96,6 +139,9 @@ void Tlang::recoverFromLookupError()
 
 bool Tlang::CreateLanguageDatabase()
 {
+    m_texts.clear();
+    m_recoveredFile.clear();
+    m_failedFile.clear();
     m_connection.close();
     const QString file = m_connection.database();
     if (!file.isEmpty() && file != u":memory:" && QFile::exists(file))

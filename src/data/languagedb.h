@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,12 @@ class Tlang
 public:
     Tlang();
 
-    DbConnection& Conn_languages() { return m_connection; }
+    // Whoever takes the connection may change the texts, so the texts read so far are read again afterwards.
+    DbConnection& Conn_languages()
+    {
+        m_texts.clear();
+        return m_connection;
+    }
     // Points the connection at a language file (an empty name means none yet); closes it first.
     void setDatabaseFile(const QString& file);
     QString databaseFile() const { return m_connection.database(); }
@@ -44,12 +50,19 @@ public:
 
 private:
     std::optional<QString> lookUp(const QString& language, const QString& number);
+    const QHash<QString, QString>& textsOf(const QString& language);
     void recoverFromLookupError();
 
     DbConnection m_connection;
     std::function<void()> m_openDatabase;
     std::function<void()> m_lookupFailed;
     bool m_recovering = false;
+    // The texts of each language read so far, by number: a window applies hundreds of them at once, and the
+    // database may sit on a slow stick.
+    QHash<QString, QHash<QString, QString>> m_texts;
+    // The file whose failed lookup was last recovered from, and the file that failed again after that.
+    QString m_recoveredFile;
+    QString m_failedFile;
 };
 
 } // namespace quorvel::data
