@@ -25,6 +25,7 @@
 #include "pages/SettingsPage.h"
 #include "pages/StartPage.h"
 #include "pw_userlist.h"
+#include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
 
 #include <QApplication>
@@ -641,6 +642,7 @@ void TForm1::ApplyLanguage()
         Tab_Info->lbl_web->setText(m_settings->MakerWeb());
         Tab_Info->lbl_mail->setText(m_settings->MakerMail());
     }
+    NameFieldsByLabels(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
