@@ -77,14 +77,20 @@ public:
     }
 };
 
+// A drop zone takes files and cannot be pressed or focused.
+bool IsDropZone(const TActionRect* rect)
+{
+    return rect->property("role").toString() == QStringLiteral("dropzone")
+        || (rect->acceptDrops() && rect->focusPolicy() == Qt::NoFocus);
+}
+
 QAccessibleInterface* ClickableFactory(const QString&, QObject* object)
 {
     auto* control = qobject_cast<QWidget*>(object);
     if (!control)
         return nullptr;
     if (auto* rect = qobject_cast<TActionRect*>(control)) {
-        // A drop zone takes files, it cannot be pressed.
-        if (rect->property("role").toString() == QStringLiteral("dropzone"))
+        if (IsDropZone(rect))
             return nullptr;
         return new TClickableAccessible(control);
     }
