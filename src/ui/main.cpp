@@ -1,8 +1,10 @@
 #include "main.h"
 
 #include "AllSettings.h"
+#include "ContactChooser.h"
 #include "ContactListModel.h"
 #include "Deployment.h"
+#include "EngineSlot.h"
 #include "FWipes.h"
 #include "Theme.h"
 #include "WorkerThreads.h"
@@ -106,6 +108,7 @@ TForm1::TForm1(data::Tlang& lang, IDialogs& dialogs, TForm1Options options, QWid
     setStyleSheet(Theme::StyleSheet());
     buildWindow();
     connectHandlers();
+    buildWorkflows();
     resize(kDesignWidth, kDesignHeight);
     FormCreate();
 }
@@ -168,6 +171,28 @@ void TForm1::buildWindow()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(m_options.passwordTimeoutMs);
+}
+
+void TForm1::buildWorkflows()
+{
+    EngineSlot = new TEngineSlot(
+        *this, {TabControl1, Tab_Encrypt, Tab_Decrypt, Tab_encrypted_content, Tab_decrypted_content, Tab_Progress},
+        this);
+    Tab_Encrypt->Attach(*EngineSlot, *Timer1);
+    Tab_Decrypt->Attach(*EngineSlot);
+    if (m_options.clock)
+        Tab_Decrypt->SetClock(m_options.clock);
+
+    Chooser = new TContactChooser(
+        *this, *MultiView2, *TabControl1, [this] { return OpenContactDatabase(); }, this);
+    connect(Tab_Encrypt->BTN_Enc_Password, &TActionRect::clicked, Chooser, &TContactChooser::BTN_Enc_PasswordClick);
+    connect(Tab_Decrypt->BTN_DecryptPw, &TActionRect::clicked, Chooser, &TContactChooser::BTN_DecryptPwClick);
+    Chooser->SetTaker(Tab_Encrypt, [this](qint64 listId) {
+        Chooser->TakeIntoPasswordRow(listId, Tab_Encrypt->EdPW_Encrypt, Tab_Encrypt->lbl_UID_Encrypt);
+    });
+    Chooser->SetTaker(Tab_Decrypt, [this](qint64 listId) {
+        Chooser->TakeIntoPasswordRow(listId, Tab_Decrypt->ED_PWDECR, Tab_Decrypt->lbl_DecryptPWInfo);
+    });
 }
 
 void TForm1::SetToolBarEnabled(bool enabled)
@@ -638,6 +663,10 @@ void TForm1::ApplyLanguage()
         control->setToolTip(hint);
         control->setAccessibleName(hint);
     }
+    Tab_Encrypt->ApplyLanguage();
+    Tab_Decrypt->ApplyLanguage();
+    Tab_encrypted_content->ApplyLanguage();
+    Tab_decrypted_content->ApplyLanguage();
     if (m_settings) {
         Tab_Info->lbl_web->setText(m_settings->MakerWeb());
         Tab_Info->lbl_mail->setText(m_settings->MakerMail());
@@ -711,17 +740,8 @@ void TForm1::RoundRect2Click()
 
 void TForm1::prepareDecryptScreen()
 {
-    Tab_Decrypt->LY_SelectDecryptedContent->show();
-    try {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-        Tab_Decrypt->RoundRect6->setVisible(data && data->hasText());
-    } catch (const std::exception&) {
-        m_dialogs.ShowPlainMessage(QStringLiteral("Error Clipboard"));
-    }
+    Tab_Decrypt->PrepareScreen();
     Tab_decrypted_content->RoundRect13->hide();
-    Tab_Decrypt->MMO_TextToDecrypt->show();
-    Tab_Decrypt->MMO_TextToDecrypt->setEnabled(true);
 }
 
 void TForm1::BT_ContactsClick()
@@ -888,7 +908,10 @@ void TForm1::OpenFileByType(const QString& path)
         return;
     const QString extension = file.suffix().toLower();
     if (extension == QStringLiteral("aes")) {
+        // The same preparation as the decrypt button gives, then the package.
         TabControl1->setCurrentWidget(Tab_Decrypt);
+        ResetWorkScreens();
+        prepareDecryptScreen();
         Tab_Decrypt->AddPackageToDecrypt(file.absoluteFilePath());
     } else if (extension == QStringLiteral("pwl")) {
         if (!OpenContactDatabase())
@@ -1005,9 +1028,8 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    QTextEdit* memo = Tab_Encrypt->Memo1;
-    if (!memo->toPlainText().isEmpty())
-        memo->setFixedHeight(qRound(memo->document()->size().height()) + 35);
+    // The message wraps anew at the new width.
+    Tab_Encrypt->FitMessageMemo();
 
     // Wide windows keep the pages in a column of at most 1024 at the left.
     const int clientWidth = centralWidget()->width();
