@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,14 +19,17 @@ constexpr int kDetailsFontSize = 12;
 constexpr int kMargin = 8;
 constexpr QSize kCancelSize(90, 32);
 
-// Type, size and last change of the file, one per line; a file that is gone says so.
+// Type, size, creation and last change of the file, one per line, in forms that read the same in every language of
+// the program; a file that is gone says so.
 QString DescribeFile(const QString& path, const TextLookup& texts)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return texts(64);
     QStringList lines;
-    lines << QMimeDatabase().mimeTypeForFile(info).comment();
+    const QString suffix = info.suffix().toUpper();
+    const QString type = QMimeDatabase().mimeTypeForFile(info).name();
+    lines << (suffix.isEmpty() ? type : QStringLiteral("%1 (%2)").arg(suffix, type));
     try {
         const platform::UserTexts userTexts {texts, [](const QString&) {}};
         if (const std::optional<QString> size = platform::FormatFileSize(path, userTexts))
@@ -35,12 +37,13 @@ QString DescribeFile(const QString& path, const TextLookup& texts)
     } catch (const std::exception&) {
         // A file that cannot be read shows no size; the dialog still offers its actions.
     }
-    const QLocale locale;
-    if (const QDateTime born = info.birthTime(); born.isValid())
-        lines << locale.toString(born, QLocale::ShortFormat);
-    const QDateTime changed = info.lastModified();
-    if (changed.isValid() && changed != info.birthTime())
-        lines << locale.toString(changed, QLocale::ShortFormat);
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+    const QString created = info.birthTime().isValid() ? info.birthTime().toString(format) : QString();
+    const QString changed = info.lastModified().toString(format);
+    if (!created.isEmpty())
+        lines << created;
+    if (changed != created)
+        lines << changed;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -129,7 +132,6 @@ TF_FileInfo::TF_FileInfo(const FileInfoRequest& request, const TextLookup& texts
         button->setFixedSize(kActionSize);
         column->addWidget(button);
     }
-    MakeSecondaryButton(Bt_remove);
     SetFontPixelSize(lbl_FileDetails, kDetailsFontSize);
     lbl_FileDetails->setTextFormat(Qt::PlainText);
     lbl_FileDetails->setWordWrap(true);

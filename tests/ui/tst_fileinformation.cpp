@@ -134,7 +134,8 @@ TEST_F(FileInformation, AnAttachmentShowsItsNameIconDetailsAndFourActions)
 
     const QString details = dialog.lbl_FileDetails->text();
     EXPECT_TRUE(details.contains("13 Bytes")) << details.toStdString();
-    EXPECT_TRUE(details.contains("text", Qt::CaseInsensitive)) << "the type is named: " << details.toStdString();
+    EXPECT_TRUE(details.startsWith("TXT (text/plain)")) << "the type is named: " << details.toStdString();
+    EXPECT_TRUE(details.contains(QFileInfo(path).lastModified().toString("yyyy-MM-dd HH:mm"))) << details.toStdString();
 }
 
 TEST_F(FileInformation, ADecryptedFileHasNoRemoveButton)
