@@ -1,8 +1,14 @@
 // The voice note against the desktop's real sound service: once with no input device at all, once with a virtual
 // microphone (a private sound server whose default source hears what is played into its null sink). Each test runs
 // in its own process (CTest), because the media service looks for devices once per process.
+#include "AllSettings.h"
+#include "FakeKnownFolders.h"
 #include "ScopedEnv.h"
 #include "VoiceNoteContext.h"
+#include "WorkerThreads.h"
+#include "main.h"
+#include "pages/EncryptPage.h"
+#include "pages/FileList.h"
 #include "pages/PageWidgets.h"
 #include "recordaudio.h"
 #include "widgets/DialogLook.h"
@@ -12,10 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -31,6 +40,21 @@ using quorvel::test::VoiceNoteContext;
 namespace {
 
 // Serves events until the condition holds or the time is up; true when it held.
+// A settings file with a complete identity, as a confirmed first run leaves it.
+void WriteReadySettings(const platform::IKnownFolders& folders)
+{
+    data::Tlang lang;
+    data::QuorvelSettings settings(lang, folders);
+    settings.LoadSettings();
+    settings.User().SetFirstName(QStringLiteral("Ada"));
+    settings.User().SetLastName(QStringLiteral("Lovelace"));
+    settings.User().SetEmail(QStringLiteral("ada@example.org"));
+    settings.SetLanguage(QStringLiteral("english"));
+    settings.SetLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
+    settings.SaveSettings();
+    lang.Conn_languages().close();
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -164,24 +188,40 @@ TEST(VoiceNoteDevices, WithoutAnyInputDeviceTheNoMicrophoneMessageShows)
     EXPECT_TRUE(context.dialogs.recorderRequests.isEmpty()) << "the recorder does not open";
 }
 
+// The encrypt screen's audio button with the real recorder window: the note that ends up in the attachment list
+// holds the speech.
 TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNote)
 {
     ASSERT_TRUE(MissingTool().isEmpty()) << "missing tool: " << MissingTool().toStdString()
                                          << " (scripts/ensure-deps.sh installs it)";
-    VoiceNoteContext context;
-    VirtualMicrophone microphone(context.Root());
+    QTemporaryDir root;
+    VirtualMicrophone microphone(root.path());
     const QString problem = microphone.Start();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
-    const QString speech = QDir(context.Root()).filePath("speech.wav");
+    const QString speech = root.filePath("speech.wav");
     const RunResult spoken
         = RunTool(QStringLiteral("espeak-ng"),
                   {QStringLiteral("-w"), speech, QStringLiteral("This voice note travels encrypted.")});
     ASSERT_EQ(spoken.exitCode, 0) << spoken.output.toStdString();
 
+    test::FakeKnownFolders folders(root.filePath("Documents"), root.filePath("AppData"), root.filePath("Program"));
+    QDir().mkpath(root.filePath("Program"));
+    WriteReadySettings(folders);
+    data::Tlang lang;
+    test::ScriptedDialogs dialogs;
+    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    TForm1Options options;
+    options.folders = &folders;
+    options.animations = false;
+    options.isFileTypeRegistered = [](const QString&) { return false; };
+    auto form = std::make_unique<TForm1>(lang, dialogs, options);
+    form->BM_Encrypt->click();
+    ASSERT_EQ(form->TabControl1->currentWidget(), form->Tab_Encrypt);
+
     QString status;
-    context.dialogs.AnswerRecorder([&](const AudioRecorderRequest& request) {
-        TF_Audio recorder(request);
+    dialogs.AnswerRecorder([&](const AudioRecorderRequest& request) {
+        TF_Audio recorder(request, form.get());
         recorder.show();
         recorder.RoundRect3->click();
         status = recorder.lbl_audiostatus->text();
@@ -203,20 +243,26 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
         return recorder.result() == ModalResult::OK;
     });
 
-    const QString attached = RecordVoiceNote(context);
+    form->Tab_Encrypt->RoundRect15->click();
 
     EXPECT_EQ(status, "Recording in progress");
-    EXPECT_TRUE(context.dialogs.messages.isEmpty()) << context.dialogs.log.join('\n').toStdString();
-    EXPECT_TRUE(context.dialogs.plainMessages.isEmpty()) << context.dialogs.plainMessages.join('\n').toStdString();
-    ASSERT_FALSE(attached.isEmpty());
+    EXPECT_TRUE(dialogs.plainMessages.isEmpty()) << dialogs.plainMessages.join('\n').toStdString();
+    const QStringList attached = FileList::Paths(form->Tab_Encrypt->lv_attachments);
+    ASSERT_EQ(attached.size(), 1) << dialogs.log.join('\n').toStdString();
+    const QString note = attached.first();
     EXPECT_TRUE(
-        QRegularExpression(R"(^Audio_\d{4}-\d\d-\d\d-\d{6}\.wav$)").match(QFileInfo(attached).fileName()).hasMatch())
-        << attached.toStdString();
-    EXPECT_EQ(QFileInfo(attached).absolutePath(), QFileInfo(context.TempDir()).absoluteFilePath());
-    EXPECT_FALSE(QFileInfo::exists(context.RecordingFile())) << "the recording was moved to the note's name";
-    const std::optional<double> rms = RmsAmplitude(attached);
-    ASSERT_TRUE(rms.has_value()) << "sox cannot read " << attached.toStdString();
+        QRegularExpression(R"(^Audio_\d{4}-\d\d-\d\d-\d{6}\.wav$)").match(QFileInfo(note).fileName()).hasMatch())
+        << note.toStdString();
+    const QString tempDir = form->Settings()->Paths().TempDir();
+    EXPECT_EQ(QFileInfo(note).absolutePath(), QFileInfo(tempDir).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(QDir(tempDir).filePath("Audio.wav")))
+        << "the recording was moved to the note's name";
+    const std::optional<double> rms = RmsAmplitude(note);
+    ASSERT_TRUE(rms.has_value()) << "sox cannot read " << note.toStdString();
     EXPECT_GT(*rms, 0.001) << "the note holds silence";
+
+    form.reset();
+    WorkerThreads::JoinAll();
 }
 
 } // namespace
