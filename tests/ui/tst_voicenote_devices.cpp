@@ -265,4 +265,34 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
     WorkerThreads::JoinAll();
 }
 
+// Closing the recorder while the device still records ends the capture and keeps no file, neither the recording
+// nor a note.
+TEST(VoiceNoteDevices, ClosingTheRecorderWhileItRecordsLeavesNoFile)
+{
+    ASSERT_TRUE(MissingTool().isEmpty()) << "missing tool: " << MissingTool().toStdString();
+    VoiceNoteContext context;
+    VirtualMicrophone microphone(context.Root());
+    const QString problem = microphone.Start();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    bool wasCapturing = false;
+    bool stillCapturing = true;
+    context.dialogs.AnswerRecorder([&](const AudioRecorderRequest& request) {
+        TF_Audio recorder(request);
+        recorder.show();
+        recorder.RoundRect3->click();
+        wasCapturing = WaitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000);
+        recorder.close();
+        stillCapturing = request.capture->IsCapturing();
+        return recorder.result() == ModalResult::OK;
+    });
+
+    EXPECT_TRUE(RecordVoiceNote(context).isEmpty());
+    EXPECT_TRUE(wasCapturing) << "the capture never started";
+    EXPECT_FALSE(stillCapturing) << "closing the window stops the capture";
+    EXPECT_TRUE(QDir(context.TempDir()).entryList(QDir::Files).isEmpty())
+        << QDir(context.TempDir()).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_TRUE(context.dialogs.plainMessages.isEmpty()) << context.dialogs.plainMessages.join('\n').toStdString();
+}
+
 } // namespace
