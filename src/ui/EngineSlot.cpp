@@ -269,6 +269,8 @@ QString TEngineSlot::failureDetail(const TAESCrypt& engine, const QString& tag) 
             plainBytes += info.size();
         }
         const QString folder = QDir(engine.OutputFolder).filePath(SafeIdComponent(engine.PeerUserID));
+        if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
+            return about(302, folder);
         const QString existing = QFileInfo(folder).isDir() ? folder : engine.OutputFolder;
         if (!canWriteInto(existing))
             return about(302, existing);

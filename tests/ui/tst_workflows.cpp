@@ -41,6 +41,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -317,6 +319,11 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
     EXPECT_TRUE(control<QListWidget>("LV_EncryptedFiles")->item(0)->text().startsWith(QFileInfo(package).fileName()));
     EXPECT_EQ(control<QLabel>("lbl_openInExplorer")->text(), text(193));
     EXPECT_FALSE(form->EngineSlot->IsBusy());
+    // The progress page got the engine's count of bytes.
+    form->EngineSlot->RefreshProgress();
+    EXPECT_GE(form->Tab_Progress->ProgressBar1->value(), 99);
+    EXPECT_TRUE(form->Tab_Progress->lbl_ProgressBytes->text().contains("KB"))
+        << form->Tab_Progress->lbl_ProgressBytes->text().toStdString();
 
     const QString out = m_root.path() + "/cli-out";
     const CliResult cli
@@ -358,7 +365,21 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("for Bob"));
     dialogs.AnswerMessage(false);
     clickAndWaitForResult("Button5");
-    EXPECT_TRUE(listPaths("LV_EncryptedFiles").value(0).startsWith(encryptedDir() + "/bob_b/"));
+    const QString forBob = listPaths("LV_EncryptedFiles").value(0);
+    EXPECT_TRUE(forBob.startsWith(encryptedDir() + "/bob_b/")) << forBob.toStdString();
+
+    // The decrypt screen takes the contact from the same chooser and names the output folder after it.
+    click("BM_Decrypt");
+    click("BTN_DecryptPw");
+    ASSERT_TRUE(form->MultiView2->isOpen());
+    form->Chooser->ListView5ItemClick(bob);
+    EXPECT_EQ(control<QLineEdit>("ED_PWDECR")->text(), kPassword);
+    EXPECT_EQ(control<QLabel>("lbl_DecryptPWInfo")->text(), "Bob Builder (bob_b)");
+    drop(control("Layout115"), {forBob});
+    clickAndWaitForResult("Button7");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(readAll(decryptedDir() + "/bob_b/2026-03-07-1230/quorvel_msg.txt"), "for Bob");
+    EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(), "for Bob");
 
     click("BM_Encrypt");
     control<QLineEdit>("EdPW_Encrypt")->setText(kPassword + "x");
@@ -366,6 +387,18 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     dialogs.AnswerMessage(false);
     clickAndWaitForResult("Button5");
     EXPECT_TRUE(listPaths("LV_EncryptedFiles").value(0).startsWith(encryptedDir() + "/nsu/"));
+}
+
+TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
+{
+    start();
+    form->Store()->SetContactsPassword(QString());
+    goEncrypt(QString());
+    dialogs.CancelPassword();
+    click("BTN_Enc_Password");
+    EXPECT_EQ(dialogs.passwordRequests.size(), 1);
+    EXPECT_FALSE(form->MultiView2->isOpen());
+    EXPECT_TRUE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
 }
 
 TEST_F(WorkflowTest, MissingPasswordOrContentAsksForTheRequiredInputs)
@@ -441,8 +474,13 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
               QStringList({input("a.txt"), input("a.txt"), input("b.txt"), input("a.txt")}));
     drop(control("Layout113"), {input("folder")});
     EXPECT_EQ(listPaths("lv_attachments").size(), 4);
-
+    // Dropped on the message box, a file is attached too, and its path does not become text.
+    drop(control<QTextEdit>("Memo1")->viewport(), {input("b.txt")});
+    EXPECT_EQ(listPaths("lv_attachments").size(), 5);
+    EXPECT_TRUE(control<QTextEdit>("Memo1")->toPlainText().isEmpty());
     auto* list = control<QListWidget>("lv_attachments");
+    delete list->takeItem(4);
+
     dialogs.AnswerFileInfo(FileInfoChoice::Remove);
     emit list->itemClicked(list->item(2));
     ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
@@ -469,6 +507,61 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(list->isVisibleTo(form.get()));
     EXPECT_TRUE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+}
+
+TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
+{
+    start();
+    writeFile(input("vanishing.txt"), "soon gone");
+    writeFile(encryptedDir() + "/blocked", "a file where the peer's folder would go");
+    struct Case
+    {
+        const char* name;
+        QString password;
+        std::function<void()> breakIt;
+        int reason;
+        QString where;
+    };
+    const QList<Case> cases {
+        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 64,
+         input("vanishing.txt")},
+        {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
+    };
+    form->Store()->AddContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(input("vanishing.txt"), "soon gone");
+        goEncrypt(c.password);
+        control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("kept"));
+        form->Tab_Encrypt->AddAttachment(input("vanishing.txt"));
+        if (c.reason == 302) {
+            // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
+            form->Store()->LoadContactList();
+            form->Store()->RefreshContactList(*form->MultiView2->ListView5->contactModel());
+            auto* list = form->MultiView2->ListView5;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (list->contactModel()
+                        ->item(list->modelRow(index))
+                        .text(quorvel::data::ItemObject::Text1)
+                        .contains("Blocked"))
+                    form->Chooser->TakeIntoPasswordRow(
+                        list->contactModel()->itemObject(list->modelRow(index), "Text4").toString().toLongLong(),
+                        form->Tab_Encrypt->EdPW_Encrypt, form->Tab_Encrypt->lbl_UID_Encrypt);
+            }
+            ASSERT_EQ(control<QLineEdit>("EdPW_Encrypt")->text(), "blocked pw");
+        }
+        c.breakIt();
+        dialogs.infos.clear();
+        clickAndWaitForResult("Button5");
+        EXPECT_FALSE(lastResult.value(1).toBool());
+        ASSERT_EQ(dialogs.infos.size(), 1);
+        EXPECT_EQ(dialogs.infos.first(), text(69) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
+        EXPECT_EQ(page(), "Tab_Encrypt");
+        EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), "kept");
+        EXPECT_EQ(listPaths("lv_attachments"), QStringList({input("vanishing.txt")}));
+        EXPECT_FALSE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+    }
 }
 
 TEST_F(WorkflowTest, MessageMemoGrowsWithItsTextAndShrinksWhenEmptied)
@@ -718,7 +811,8 @@ TEST_F(WorkflowTest, PackageWithNeitherMessageNorFilesLeavesNoEmptyFolder)
     start();
     writeFile(input("empty.aes"), emptyPackage(kPassword));
     goDecrypt(kPassword);
-    drop(control("Layout115"), {input("empty.aes")});
+    drop(control<QTextEdit>("MMO_TextToDecrypt")->viewport(), {input("empty.aes")});
+    EXPECT_TRUE(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().isEmpty());
     clickAndWaitForResult("Button7");
     EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(page(), "Tab_decrypted_content");
@@ -780,6 +874,109 @@ TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)
     EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(package, "wrong"));
     EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(package, QString()));
     EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(m_root.path() + "/missing.aes", "wrong"));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures of every state of both screens and their result pages, for looking at them: set QUORVEL_SHOTS_DIR and
+// run under a display.
+
+TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    QImage photo(640, 400, QImage::Format_RGB32);
+    photo.fill(QColor(0x32, 0x58, 0x8D));
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); x += 2)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    QDir().mkpath(input(QString()));
+    photo.save(input("holiday photo.png"));
+    writeFile(input("notes.txt"), "notes");
+    const QJsonObject vector = vectorCase("files_three.aes");
+
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("русский")}) {
+        const QString prefix = language == "english" ? QStringLiteral("english") : QStringLiteral("russian");
+        form.reset();
+        start();
+        form->Settings()->SetLanguage(language);
+        form->ApplyLanguage();
+        int index = 0;
+        const auto save = [&](const QString& name) {
+            QTest::qWait(400);
+            form->grab().save(
+                QStringLiteral("%1/%2_w%3_%4.png").arg(folder, prefix).arg(++index, 2, 10, QLatin1Char('0')).arg(name));
+        };
+        click("BM_Encrypt");
+        save("encrypt_empty");
+        control<QTextEdit>("Memo1")->setPlainText(
+            QStringLiteral("Hello Bob,\n\nhere are the photo and my notes from the meeting. The photo is large, so "
+                           "please wait until it has arrived.\n\nBest regards\nAda"));
+        form->Tab_Encrypt->AddAttachment(input("holiday photo.png"));
+        form->Tab_Encrypt->AddAttachment(input("notes.txt"));
+        save("encrypt_message_and_files");
+        form->Tab_Encrypt->VertScrollBox1->verticalScrollBar()->setValue(0);
+        save("encrypt_message_top");
+        click("BTN_Enc_Password");
+        save("encrypt_chooser");
+        form->MultiView2->HideDrawer();
+        form->TabControl1->setCurrentWidget(form->Tab_Progress);
+        form->Tab_Progress->StartProgress();
+        form->Tab_Progress->lbl_PleaseWait->setText(text(36) + "\n" + text(62));
+        form->Tab_Progress->SetProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
+        save("progress");
+        form->Tab_Progress->StopProgress();
+        form->TabControl1->setCurrentWidget(form->Tab_Encrypt);
+        control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+        clickAndWaitForResult("Button5");
+        save("encrypted_package");
+        click("BM_Encrypt");
+        control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+        control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("A short message for the chat."));
+        dialogs.AnswerMessage(true);
+        clickAndWaitForResult("Button5");
+        save("encrypted_text");
+
+        QGuiApplication::clipboard()->setText(control<QTextEdit>("MMo_EncryptedText")->toPlainText());
+        click("BM_Decrypt");
+        save("decrypt_empty_with_paste");
+        click("RoundRect6");
+        save("decrypt_text_pasted");
+        control<QLineEdit>("ED_PWDECR")->setText(kPassword);
+        clickAndWaitForResult("Button7");
+        save("decrypted_text");
+        click("BM_Decrypt");
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        control<QLineEdit>("ED_PWDECR")->setText(vector.value("password").toString());
+        save("decrypt_package");
+        clickAndWaitForResult("Button7");
+        save("decrypted_package");
+        form->Tab_decrypted_content->VertScrollBox3->verticalScrollBar()->setValue(10000);
+        save("decrypted_package_scrolled");
+        click("BM_Decrypt");
+        control<QLineEdit>("ED_PWDECR")->setText("wrong");
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        clickAndWaitForResult("Button7");
+        save("decrypt_after_wrong_password");
+        QGuiApplication::clipboard()->clear();
+        form.reset();
+
+        // A package given on the command line.
+        TForm1Options options;
+        options.arguments = QStringList {quorvel::test::vectorsDir() + "/files_three.aes"};
+        options.folders = &m_folders;
+        options.animations = false;
+        options.isFileTypeRegistered = [](const QString&) { return false; };
+        form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
+        form->Settings()->SetLanguage(language);
+        form->ApplyLanguage();
+        save("decrypt_command_line_package");
+    }
 }
 
 } // namespace

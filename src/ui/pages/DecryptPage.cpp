@@ -117,6 +117,7 @@ TDecryptPage::TDecryptPage(IWindowContext& context, QWidget* parent)
     connect(Button7, &TActionRect::clicked, this, &TDecryptPage::Button7Click);
     connect(MMO_TextToDecrypt, &QTextEdit::textChanged, this, &TDecryptPage::MMO_TextToDecryptChangeTracking);
     Layout115->installEventFilter(this);
+    MMO_TextToDecrypt->viewport()->installEventFilter(this);
 }
 
 void TDecryptPage::ApplyLanguage()
@@ -139,25 +140,33 @@ void TDecryptPage::PrepareScreen()
     }
     MMO_TextToDecrypt->show();
     MMO_TextToDecrypt->setEnabled(true);
+    // The reset emptied the memo while it was disabled and so did not size it.
+    MMO_TextToDecryptChangeTracking();
 }
 
 bool TDecryptPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Layout115)
+    // A package dropped on the text box is taken as on the drop zone, instead of its path becoming text.
+    if (watched != Layout115 && watched != MMO_TextToDecrypt->viewport())
         return QWidget::eventFilter(watched, event);
+    const auto carriesFiles = [](const QMimeData* data) {
+        return data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
+    };
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData()->hasUrls()) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        }
+        if (!carriesFiles(drag->mimeData()))
+            return watched == Layout115;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
         return true;
     }
     case QEvent::Drop: {
         // Layout115DragDrop: only the first dropped path counts.
         auto* drop = static_cast<QDropEvent*>(event);
+        if (!carriesFiles(drop->mimeData()))
+            return watched == Layout115;
         try {
             const QList<QUrl> urls = drop->mimeData()->urls();
             if (!urls.isEmpty())
@@ -364,7 +373,8 @@ QString TDecryptPage::PackageToDecrypt() const
 
 void TDecryptPage::resizePackageList()
 {
-    int height = 50;
+    // Little room below the item, so that the text memo under the list stays in view.
+    int height = 10;
     for (int row = 0; row < LV_FileToDecrypt->count(); ++row)
         height += LV_FileToDecrypt->item(row)->sizeHint().height();
     LV_FileToDecrypt->setFixedHeight(height);

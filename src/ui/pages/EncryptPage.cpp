@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorvel::ui {
@@ -134,6 +135,7 @@ TEncryptPage::TEncryptPage(IWindowContext& context, QWidget* parent)
     connect(lv_attachments, &QListWidget::itemClicked, this, &TEncryptPage::lv_attachmentsItemClick);
     connect(Memo1, &QTextEdit::textChanged, this, &TEncryptPage::Memo1ChangeTracking);
     Memo1->installEventFilter(this);
+    Memo1->viewport()->installEventFilter(this);
     Layout113->installEventFilter(this);
 }
 
@@ -158,6 +160,19 @@ void TEncryptPage::restartPasswordTimer()
         m_passwordTimer->start();
 }
 
+namespace {
+
+// Dragged local files, as the file manager offers them.
+bool carriesLocalFiles(const QMimeData* data)
+{
+    if (!data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
 bool TEncryptPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Memo1) {
@@ -167,35 +182,43 @@ bool TEncryptPage::eventFilter(QObject* watched, QEvent* event)
             Memo1->viewport()->update(); // Memo1Enter: an empty memo is drawn afresh
         return false;
     }
-    if (watched == Layout113) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            // Layout113DragDrop: every dropped path that names an existing file, in order; folders add nothing.
-            auto* drop = static_cast<QDropEvent*>(event);
-            for (const QUrl& url : drop->mimeData()->urls()) {
-                const QString path = url.toLocalFile();
-                if (!path.isEmpty() && QFileInfo(path).isFile())
-                    AddAttachment(path);
-            }
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            restartPasswordTimer();
-            return true;
-        }
-        default:
-            break;
-        }
+    // Files dropped on the message box are attached as on the drop zone, instead of their paths becoming text.
+    const bool dropTarget = watched == Layout113 || watched == Memo1->viewport();
+    if (!dropTarget)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!carriesLocalFiles(drag->mimeData()))
+            return watched == Layout113;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!carriesLocalFiles(drop->mimeData()))
+            return watched == Layout113;
+        Layout113DragDrop(drop->mimeData()->urls());
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void TEncryptPage::Layout113DragDrop(const QList<QUrl>& urls)
+{
+    // Every dropped path that names an existing file, in order; folders and missing paths add nothing.
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            AddAttachment(path);
+    }
+    restartPasswordTimer();
 }
 
 void TEncryptPage::RoundRect4Click()
@@ -228,14 +251,22 @@ void TEncryptPage::RoundRect15Click()
 void TEncryptPage::AddAttachment(const QString& path)
 {
     lv_attachments->show();
-    const int pictureWidth = Memo1->width() - 10;
+    // Within the list's frame and item margins, so that the list never needs to scroll sideways.
+    const int pictureWidth = Memo1->width() - 40;
     FileList::Add(lv_attachments, path, QFileInfo(path).fileName(), FileList::Preview(path), pictureWidth);
     fitAttachmentList();
-    if (QWidget* content = VertScrollBox1->widget(); content && content->layout())
-        content->layout()->activate();
-    QScrollBar* bar = VertScrollBox1->verticalScrollBar();
-    bar->setValue(bar->maximum());
     lv_attachments->setEnabled(true);
+    // The scroll box learns its new content height only once the layout has run: bring the new item into view
+    // after that.
+    QTimer::singleShot(0, VertScrollBox1, [this] {
+        const int last = lv_attachments->count() - 1;
+        QWidget* content = VertScrollBox1->widget();
+        if (last < 0 || !content)
+            return;
+        const QRect item = lv_attachments->visualItemRect(lv_attachments->item(last));
+        const QPoint bottom = lv_attachments->viewport()->mapTo(content, item.bottomLeft());
+        VertScrollBox1->ensureVisible(bottom.x(), bottom.y(), 0, Theme::kSpacing);
+    });
 }
 
 QStringList TEncryptPage::Attachments() const
@@ -325,19 +356,17 @@ void TEncryptPage::startEncryption()
     }
 }
 
-void TEncryptPage::prepareAndStart(TAESCrypt& engineRef, const data::QuorvelSettings& settingsRef)
+void TEncryptPage::prepareAndStart(TAESCrypt& engine, const data::QuorvelSettings& settings)
 {
-    TAESCrypt* engine = &engineRef;
-    const data::QuorvelSettings* settings = &settingsRef;
     const QString password = EdPW_Encrypt->text();
-    engine->Password = password;
-    engine->OwnUserID = settings->User().UserId();
-    engine->Message = Memo1->toPlainText();
+    engine.Password = password;
+    engine.OwnUserID = settings.User().UserId();
+    engine.Message = Memo1->toPlainText();
     const data::TSelectedUser* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
-    engine->PeerUserID = chosen && !chosen->Password.isEmpty() && chosen->Password == password ? chosen->UserId
-                                                                                               : data::kNoSpecifiedUser;
-    engine->BaseFolder = settings->Paths().EncryptedDir();
-    engine->OutputFolder = settings->Paths().EncryptedDir();
+    engine.PeerUserID = chosen && !chosen->Password.isEmpty() && chosen->Password == password ? chosen->UserId
+                                                                                              : data::kNoSpecifiedUser;
+    engine.BaseFolder = settings.Paths().EncryptedDir();
+    engine.OutputFolder = settings.Paths().EncryptedDir();
 
     if (lv_attachments->count() == 0) {
         const bool plainText = m_context.Dialogs().AskMessage({.caption = kMessageCaption,
@@ -350,7 +379,7 @@ void TEncryptPage::prepareAndStart(TAESCrypt& engineRef, const data::QuorvelSett
         m_engines->Run(plainText ? &TAESCrypt::EncryptText : &TAESCrypt::EncryptMessageFile);
         return;
     }
-    engine->FilesToEncrypt = Attachments();
+    engine.FilesToEncrypt = Attachments();
     m_engines->ShowProgressPage();
     m_engines->Run(&TAESCrypt::EncryptFiles);
 }

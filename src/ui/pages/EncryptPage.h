@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 
 class QLabel;
@@ -83,6 +85,7 @@ public slots:
     void lv_attachmentsItemClick(QListWidgetItem* item);
     void Memo1ChangeTracking();
     void Button5Click();
+    void Layout113DragDrop(const QList<QUrl>& urls);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

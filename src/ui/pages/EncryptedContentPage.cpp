@@ -74,6 +74,8 @@ void TEncryptedContentPage::ShowPackage(const QString& packagePath)
 {
     RoundRect8->show();
     lbl_openInExplorer->setText(m_context.Text(193));
+    if (auto* icon = RoundRect8->findChild<TSvgIcon*>())
+        icon->setIconName(QStringLiteral("folder-open"));
     // A package result shows nothing of an earlier text result.
     MMo_EncryptedText->clear();
     MMo_EncryptedText->hide();
@@ -87,16 +89,20 @@ void TEncryptedContentPage::ShowPackage(const QString& packagePath)
     } catch (const std::exception& error) {
         m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
     }
-    const QImage picture = Theme::Icon(QStringLiteral("file-lock"), QColor(Theme::kBlue)).pixmap(180, 180).toImage();
-    FileList::Add(LV_EncryptedFiles, packagePath, detail, picture, FileList::kPictureHeight);
-    FileList::FitHeight(LV_EncryptedFiles, 50);
+    const QImage picture = Theme::Icon(QStringLiteral("file-lock"), QColor(Theme::kBlue))
+                               .pixmap(FileList::kIconSize, FileList::kIconSize)
+                               .toImage();
     LV_EncryptedFiles->show();
+    FileList::Add(LV_EncryptedFiles, packagePath, detail, picture, FileList::kIconSize);
+    FileList::FitHeight(LV_EncryptedFiles, 50);
 }
 
 void TEncryptedContentPage::ShowArmouredText(const QString& armouredText)
 {
     RoundRect8->show();
     lbl_openInExplorer->setText(m_context.Text(199));
+    if (auto* icon = RoundRect8->findChild<TSvgIcon*>())
+        icon->setIconName(QStringLiteral("copy"));
     LV_EncryptedFiles->clear();
     LV_EncryptedFiles->setFixedHeight(kEmptyListHeight);
     LV_EncryptedFiles->hide();

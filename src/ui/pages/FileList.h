@@ -17,13 +17,14 @@ namespace FileList {
 
 inline constexpr int kPictureHeight = 180;
 inline constexpr int kTextHeight = 50;
+inline constexpr int kIconSize = 112;
 
 // Sets the list up to show its items as pictures over their text, one below the other.
 void Prepare(QListWidget* list);
 // Appends an item; the picture is reduced to `pictureWidth` when it is wider and to kPictureHeight when higher.
 QListWidgetItem* Add(QListWidget* list, const QString& path, const QString& text, const QImage& picture,
                      int pictureWidth);
-// The file's own preview (thumbnail or type icon).
+// The file's own preview: its thumbnail with the type badge, else its type icon.
 QImage Preview(const QString& path);
 // Makes the list as high as its items plus `extra`.
 void FitHeight(QListWidget* list, int extra);

@@ -77,7 +77,7 @@ QString TProgressPage::FormatByteCount(qint64 bytes, const IWindowContext& conte
     constexpr int kFirstUnitText = 106; // Bytes, KB, MB, GB
     double value = double(qMax<qint64>(0, bytes));
     int unit = 0;
-    while (unit < 3 && value > 1024.0) {
+    while (unit < 3 && value >= 1024.0) {
         value /= 1024.0;
         ++unit;
     }
