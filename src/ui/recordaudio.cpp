@@ -249,7 +249,7 @@ TF_Audio::TF_Audio(const AudioRecorderRequest& request, QWidget* parent)
         action->contentLayout()->setAlignment(Qt::AlignCenter);
     }
     RoundRect3->setToolTip(text(201));
-    RoundRect6->setToolTip(text(34));
+    RoundRect6->setToolTip(text(390));
 
     SetFontPixelSize(lbl_audiostatus, kStatusFontSize);
     lbl_audiostatus->setAlignment(Qt::AlignCenter);

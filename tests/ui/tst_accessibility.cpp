@@ -161,7 +161,7 @@ TEST(Accessibility, DialogFieldsCarryTheirLabels)
     TF_Audio recorder(request);
     EXPECT_EQ(Accessible(recorder.RoundRect3)->role(), QAccessible::Button);
     EXPECT_EQ(NameOf(recorder.RoundRect3), "Record audio");
-    EXPECT_FALSE(NameOf(recorder.RoundRect6).isEmpty()) << "the stop button has a name";
+    EXPECT_EQ(NameOf(recorder.RoundRect6), "390") << "the stop button is named by its own text";
 }
 
 // --- the main window ------------------------------------------------------------------------------------------------

@@ -97,6 +97,8 @@ TEST_F(VoiceNote, TheRecorderGoesFromReadyThroughRecordingToFinished)
         EXPECT_TRUE(recorder.lbl_audiostatus->alignment().testFlag(Qt::AlignHCenter));
         EXPECT_EQ(recorder.BT_OK->text(), "OK");
         EXPECT_EQ(recorder.Bt_Cancel->text(), "Cancel");
+        EXPECT_EQ(recorder.RoundRect3->toolTip(), "Record audio");
+        EXPECT_EQ(recorder.RoundRect6->toolTip(), "Stop recording");
 
         // Ready: only Record.
         EXPECT_EQ(recorder.lbl_audiostatus->text(), "Ready");
