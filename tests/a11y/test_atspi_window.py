@@ -262,8 +262,10 @@ class EncryptThroughAssistiveTechnology(unittest.TestCase):
     def test_encrypt_a_message_to_an_armoured_text(self):
         self.set_up_first_run()
 
-        toolbar_encrypt = wait_for("the toolbar's encrypt button",
-                                   lambda: self.find_all(self.application(), "push button", "Encrypt")[0])
+        # The toolbar is the row whose buttons include Settings.
+        toolbar_encrypt = wait_for("the toolbar's encrypt button", lambda: next(
+            (b for b in self.find_all(self.application(), "push button", "Encrypt")
+             if self.find_all(b.parent, "push button", "Settings")), None))
         self.press(toolbar_encrypt)
 
         password = self.find("password text", "Password")
