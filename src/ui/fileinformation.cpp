@@ -123,7 +123,8 @@ TF_FileInfo::TF_FileInfo(const FileInfoRequest& request, const TextLookup& texts
         {Bt_remove, kRemoveResult}, {Bt_MsgCancel, kCancelResult},
     };
     for (const auto& [button, result] : actions) {
-        button->setAutoDefault(false);
+        // Enter presses the button that has the keyboard focus.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, result = result] { done(result); });
     }
     auto* column = new QVBoxLayout;

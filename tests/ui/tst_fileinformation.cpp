@@ -202,6 +202,12 @@ TEST_F(FileInformation, EachButtonGivesItsChoice)
         {"Cancel", [](TF_FileInfo* d) { d->Bt_MsgCancel->click(); }, FileInfoChoice::Cancel},
         {"window border", [](TF_FileInfo* d) { d->close(); }, FileInfoChoice::Cancel},
         {"Escape", [](TF_FileInfo* d) { QTest::keyClick(d, Qt::Key_Escape); }, FileInfoChoice::Cancel},
+        {"Enter on the focused Browse",
+         [](TF_FileInfo* d) {
+             d->Bt_Explore->setFocus();
+             QTest::keyClick(d->Bt_Explore, Qt::Key_Return);
+         },
+         FileInfoChoice::Browse},
     };
     WidgetDialogs dialogs;
     dialogs.SetTexts(Texts());
