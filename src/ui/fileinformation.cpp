@@ -97,9 +97,14 @@ TF_FileInfo::TF_FileInfo(const FileInfoRequest& request, const TextLookup& texts
     }
     Image2->setAccessibleName(QMimeDatabase().mimeTypeForFile(request.path).comment());
     SetFontPixelSize(lbl_MsgTitle, kTitleFontSize);
-    SetPlainText(lbl_MsgTitle, fileName);
-    lbl_MsgTitle->setWordWrap(true);
-    lbl_MsgTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbl_MsgTitle->setTextFormat(Qt::PlainText);
+    lbl_MsgTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long name is shortened in its middle, so its start and its extension stay visible; the whole name is in
+    // the tool tip and read by screen readers.
+    m_fileName = fileName;
+    lbl_MsgTitle->setText(fileName);
+    lbl_MsgTitle->setToolTip(fileName);
+    lbl_MsgTitle->setAccessibleName(fileName);
     ToolBar1->setAutoFillBackground(true);
     QPalette bar = ToolBar1->palette();
     bar.setColor(QPalette::Window, Colors::LightGrey);
@@ -197,13 +202,22 @@ FileInfoChoice TF_FileInfo::ChoiceOf(int result)
 void TF_FileInfo::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    fitTitle();
     fitPreview();
 }
 
 void TF_FileInfo::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    fitTitle();
     fitPreview();
+}
+
+void TF_FileInfo::fitTitle()
+{
+    const int room = lbl_MsgTitle->contentsRect().width();
+    if (room > 0)
+        lbl_MsgTitle->setText(lbl_MsgTitle->fontMetrics().elidedText(m_fileName, Qt::ElideMiddle, room));
 }
 
 // The preview keeps its own size and is reduced, never enlarged, only when it does not fit.

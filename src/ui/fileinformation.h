@@ -54,8 +54,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitTitle();
     void fitPreview();
 
+    QString m_fileName;
     QImage m_preview;
 };
 

@@ -176,6 +176,20 @@ TEST_F(FileInformation, ThePreviewKeepsItsOwnSizeAndIsOnlyReducedToFit)
     }
 }
 
+TEST_F(FileInformation, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheToolTip)
+{
+    const QString name = QString("Quarterly_report_of_the_northern_division_").repeated(3) + "final.pdf";
+    TF_FileInfo dialog({MakeText(name, "%PDF"), true}, Texts());
+    ShowAndSettle(&dialog);
+    const QString shown = dialog.lbl_MsgTitle->text();
+    EXPECT_TRUE(shown.startsWith("Quarterly_report")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("final.pdf")) << shown.toStdString();
+    EXPECT_LE(dialog.lbl_MsgTitle->fontMetrics().horizontalAdvance(shown), dialog.lbl_MsgTitle->width());
+    EXPECT_LE(dialog.lbl_MsgTitle->geometry().right(), dialog.ToolBar1->width());
+    EXPECT_EQ(dialog.lbl_MsgTitle->toolTip(), name);
+    EXPECT_EQ(dialog.lbl_MsgTitle->accessibleName(), name);
+}
+
 TEST_F(FileInformation, AMissingFileSaysSoAndStillOffersTheActions)
 {
     TF_FileInfo dialog({m_dir.filePath("gone.pdf"), true}, Texts());
