@@ -2,6 +2,7 @@
 // on disk after each way of closing. The real device is tested in tst_voicenote_devices.cpp.
 #include "FakeAudioCapture.h"
 #include "VoiceNoteContext.h"
+#include "WidgetDialogs.h"
 #include "pages/PageWidgets.h"
 #include "recordaudio.h"
 #include "widgets/DialogLook.h"
@@ -313,6 +314,40 @@ TEST_F(VoiceNote, TheRecorderWorksFromTheKeyboard)
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_FALSE(attached.isEmpty());
+}
+
+TEST_F(VoiceNote, TheWindowOnScreenIsShownModallyAndAnswersWithItsButton)
+{
+    struct Case
+    {
+        const char* name;
+        bool record;
+        const char* button;
+        bool expected;
+    };
+    for (const Case& c :
+         {Case {"OK after a recording", true, "BT_OK", true}, Case {"Cancel", false, "Bt_Cancel", false}}) {
+        SCOPED_TRACE(c.name);
+        capture = std::make_shared<FakeCapture>();
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* recorder = qobject_cast<TF_Audio*>(QApplication::activeModalWidget());
+            if (!recorder || shown)
+                return;
+            shown = true;
+            if (c.record)
+                RecordAndStop(*recorder);
+            recorder->findChild<QPushButton*>(QLatin1String(c.button))->click();
+        });
+        poll.start();
+        WidgetDialogs dialogs;
+        const AudioRecorderRequest request {capture, context.RecordingFile(), [this](int n) { return context.Text(n); },
+                                            &context.dialogs};
+        EXPECT_EQ(dialogs.RecordAudio(request), c.expected);
+        EXPECT_TRUE(shown) << "the recorder was shown modally";
+    }
 }
 
 } // namespace
