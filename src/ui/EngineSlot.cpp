@@ -200,7 +200,7 @@ void TEngineSlot::EncryptedResult(TAESCrypt* engine, bool success, const QString
         m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
     }
     m_pages.encrypted->MMo_EncryptedTextChangeTracking();
-    // Our shared block may be gone when the window closed meanwhile; the engine is released either way.
+    // Only now, with the result shown, may the next operation get an engine.
     if (m_shared->engine.get() == engine)
         m_shared->engine.reset();
     m_createdFolders.clear();

@@ -675,11 +675,13 @@ TEST_F(WorkflowTest, ArmouredTextFromTheCommandLineDecryptsOnTheDecryptScreen)
     const CliResult cli
         = runCli({"encrypt-text", "--documents", m_root.path() + "/cli-docs"}, kPassword, message.toUtf8());
     ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(cli.out.trimmed()));
+    // As a mail program hands it over: with a line break before and after.
+    const QString pasted = "\r\n" + QString::fromLatin1(cli.out.trimmed()) + "\n";
+    QGuiApplication::clipboard()->setText(pasted);
     goDecrypt(kPassword);
     ASSERT_TRUE(control("RoundRect6")->isVisibleTo(form.get()));
     click("RoundRect6");
-    EXPECT_EQ(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText(), QString::fromLatin1(cli.out.trimmed()));
+    EXPECT_EQ(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().trimmed(), QString::fromLatin1(cli.out.trimmed()));
     EXPECT_GT(control("MMO_TextToDecrypt")->height(), 42);
 
     clickAndWaitForResult("Button7");
@@ -738,6 +740,11 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     EXPECT_FALSE(dialogs.fileInfoRequests.first().canRemove);
     EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(expected.at(1)));
     EXPECT_EQ(files->count(), 3);
+    // Enter on the current item asks the same, without a mouse.
+    files->setCurrentRow(2);
+    QTest::keyClick(files, Qt::Key_Return);
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 2);
+    EXPECT_EQ(dialogs.fileInfoRequests.last().path, expected.at(2));
     click("RoundRect13");
     EXPECT_EQ(openedUrls.value(1), QUrl::fromLocalFile(folder));
 }
@@ -765,12 +772,31 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     goDecrypt(QStringLiteral("not the password"));
     dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
     click("RoundRect7");
-    clickAndWaitForResult("Button7");
+    // Enter in the password field sends.
+    QSignalSpy handled(form->EngineSlot, &quorvel::ui::TEngineSlot::ResultHandled);
+    QTest::keyClick(control("ED_PWDECR"), Qt::Key_Return);
+    if (handled.isEmpty()) {
+        ASSERT_TRUE(handled.wait(60000));
+    }
+    lastResult = handled.first();
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
     EXPECT_EQ(page(), "Tab_Decrypt");
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
     EXPECT_EQ(listPaths("LV_FileToDecrypt").size(), 1);
+}
+
+TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
+{
+    start();
+    writeFile(input("letter.txt"), "Dear Bob, this is no package.");
+    goDecrypt(QStringLiteral("any password"));
+    drop(control("Layout115"), {input("letter.txt")});
+    ASSERT_EQ(listPaths("LV_FileToDecrypt"), QStringList({input("letter.txt")}));
+    clickAndWaitForResult("Button7");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    EXPECT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
 }
 
 TEST_F(WorkflowTest, DamagedPackageSaysSoAndLeavesNothingPartial)

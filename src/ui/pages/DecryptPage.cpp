@@ -115,6 +115,7 @@ TDecryptPage::TDecryptPage(IWindowContext& context, QWidget* parent)
     connect(RoundRect6, &TActionRect::clicked, this, &TDecryptPage::RoundRect6Click);
     connect(RoundRect7, &TActionRect::clicked, this, &TDecryptPage::RoundRect7Click);
     connect(Button7, &TActionRect::clicked, this, &TDecryptPage::Button7Click);
+    connect(ED_PWDECR, &QLineEdit::returnPressed, this, &TDecryptPage::Button7Click);
     connect(MMO_TextToDecrypt, &QTextEdit::textChanged, this, &TDecryptPage::MMO_TextToDecryptChangeTracking);
     Layout115->installEventFilter(this);
     MMO_TextToDecrypt->viewport()->installEventFilter(this);
@@ -343,7 +344,8 @@ void TDecryptPage::startTextDecryption(const QString& password, const QString& p
     engine->Password = password;
     engine->PeerUserID = peer;
     engine->BaseFolder = m_context.Settings()->Paths().DocumentsDir();
-    engine->ArmouredText = MMO_TextToDecrypt->toPlainText();
+    // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
+    engine->ArmouredText = MMO_TextToDecrypt->toPlainText().trimmed();
     m_engines->Run(&TAESCrypt::DecryptText);
 }
 

@@ -132,6 +132,8 @@ TEncryptPage::TEncryptPage(IWindowContext& context, QWidget* parent)
     connect(RoundRect5, &TActionRect::clicked, this, &TEncryptPage::RoundRect5Click);
     connect(RoundRect15, &TActionRect::clicked, this, &TEncryptPage::RoundRect15Click);
     connect(Button5, &TActionRect::clicked, this, &TEncryptPage::Button5Click);
+    // Enter in the password field sends, as the button beside it does.
+    connect(EdPW_Encrypt, &QLineEdit::returnPressed, this, &TEncryptPage::Button5Click);
     connect(lv_attachments, &QListWidget::itemClicked, this, &TEncryptPage::lv_attachmentsItemClick);
     connect(Memo1, &QTextEdit::textChanged, this, &TEncryptPage::Memo1ChangeTracking);
     Memo1->installEventFilter(this);
