@@ -6,6 +6,7 @@
 #include "Deployment.h"
 #include "EngineSlot.h"
 #include "FWipes.h"
+#include "PortableCopy.h"
 #include "Theme.h"
 #include "WorkerThreads.h"
 #include "fileassociation.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(data::Tlang& lang, IDialogs& dialogs, TForm1Options options, QWid
     setWindowIcon(ProgramIcon());
     setStyleSheet(Theme::StyleSheet());
     buildWindow();
+    Tab_Settings->SetWipeFolder(m_options.wipeFolder);
     connectHandlers();
     buildWorkflows();
     resize(kDesignWidth, kDesignHeight);
@@ -252,6 +254,27 @@ void TForm1::connectHandlers()
     connect(Tab_FirstRun->CB_Lang_start, &QComboBox::currentIndexChanged, this, &TForm1::CB_Lang_startChange);
     connect(Tab_FirstRun->BTN_FirstRunConfirm, &QPushButton::clicked, this, &TForm1::BTN_FirstRunConfirmClick);
     connect(MV_ContactTools, &TDrawer::hidden, MV_ContactTools, [this] { MV_ContactTools->setEnabled(false); });
+    // --- settings screen and portable copies ---
+    connect(Tab_Settings, &TSettingsPage::languageChosen, this, [this](int index) {
+        Tab_FirstRun->CB_Lang_start->setCurrentIndex(index);
+        fillUserBlock();
+        UpdateFolderInfo();
+    });
+    connect(Tab_Settings, &TSettingsPage::decryptedFilesChanged, this, &TForm1::UpdateFolderInfo);
+    TPortableCopy::Host copyHost;
+    copyHost.openContactDatabase = [this] { return OpenContactDatabase(); };
+    copyHost.passwordTimeout = [this](bool running) { running ? Timer1->start() : Timer1->stop(); };
+    copyHost.showProgressPage = [this] { TabControl1->slideTo(Tab_Progress); };
+    copyHost.showSettingsPage = [this] { TabControl1->slideTo(Tab_Settings); };
+    copyHost.progressPage = Tab_Progress;
+    PortableCopy = new TPortableCopy(*this, copyHost, this);
+    connect(Tab_Settings->RoundRect11, &TActionRect::clicked, PortableCopy, &TPortableCopy::RoundRect11Click);
+    connect(Tab_Settings->BTN_CreatePC_Clone, &TActionRect::clicked, PortableCopy,
+            &TPortableCopy::BTN_CreatePC_CloneClick);
+    connect(Tab_Start->Image5, &TActionRect::clicked, this, [this] {
+        if (m_settings)
+            OpenMakerWeb(*m_settings);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -309,12 +332,8 @@ void TForm1::runStartUp()
         Tab_Settings->cboLlanguage2->setCurrentIndex(Tab_FirstRun->CB_Lang_start->currentIndex());
         Tab_Settings->lbl_documentsText->setText(m_settings->Paths().DocumentsDir());
         Tab_Settings->lbl_settingsSettingsIni->setText(QFileInfo(m_settings->Paths().SettingsFile()).absolutePath());
-        {
-            const QSignalBlocker blockAes(Tab_Settings->CHKB_AESF);
-            const QSignalBlocker blockPwl(Tab_Settings->CHK_PWLF);
-            Tab_Settings->CHKB_AESF->setChecked(m_options.isFileTypeRegistered(QStringLiteral(".aes")));
-            Tab_Settings->CHK_PWLF->setChecked(m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
-        }
+        Tab_Settings->ShowFileAssociations(m_options.isFileTypeRegistered(QStringLiteral(".aes")),
+                                           m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
         if (m_settings->LanguageDataOutdated())
             m_settings->UpdateLanguageData();
 
@@ -671,6 +690,8 @@ void TForm1::ApplyLanguage()
         Tab_Info->lbl_web->setText(m_settings->MakerWeb());
         Tab_Info->lbl_mail->setText(m_settings->MakerMail());
     }
+    Tab_Settings->ApplyTexts();
+    Tab_Info->ApplyTexts();
     NameFieldsByLabels(this);
 }
 

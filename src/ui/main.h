@@ -39,6 +39,7 @@ class TExportUserPage;
 class TFirstRunPage;
 class TFirstStartPage;
 class TInfoPage;
+class TPortableCopy;
 class TProgressPage;
 class TSettingsPage;
 class TSlideStack;
@@ -135,6 +136,7 @@ public:
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    TPortableCopy* PortableCopy;
 
 public slots:
     void BTN_HomeClick();
