@@ -11,6 +11,8 @@ PACKAGES=(
     xvfb xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin dbus-daemon
     python3
     # encrypt and decrypt screens, voice notes, assistive technology
+    pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+    espeak-ng sox at-spi2-core python3-pyatspi
 
     # contacts screen
 

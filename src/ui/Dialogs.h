@@ -82,6 +82,20 @@ struct FileInfoRequest
 // The button that closed the file information dialog; closing the window counts as Cancel.
 enum class FileInfoChoice { Open, Properties, Browse, Remove, Cancel };
 
+class IAudioCapture;
+
+class IDialogs;
+
+// The voice-note recorder: the capture device found for it, the recording file it captures into (the only thing it
+// hands back besides its result), the language texts it shows and where its error notices go.
+struct AudioRecorderRequest
+{
+    std::shared_ptr<IAudioCapture> capture;
+    QString recordingFile;
+    std::function<QString(int number)> texts;
+    IDialogs* notices = nullptr;
+};
+
 // --- settings screen and portable copies ---
 // The USB clone dialog (TF_CloneApp): title, path prompt, the two boxes, the buttons, and an optional note on what
 // the copy takes along.
@@ -163,6 +177,8 @@ public:
 
     // --- encrypt and decrypt screens, file information, voice notes ---
     virtual FileInfoChoice AskFileInfo(const FileInfoRequest& request) = 0;
+    // The recorder window; true when its OK button closed it (a finished recording is in the recording file).
+    virtual bool RecordAudio(const AudioRecorderRequest& request) = 0;
 
     // --- contacts screen, sharing, import, password generator ---
 

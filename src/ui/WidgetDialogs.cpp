@@ -7,7 +7,9 @@
 #include "cloneapp.h"
 #include "copytolocalform.h"
 #include "dbmissing.h"
+#include "fileinformation.h"
 #include "infodialog.h"
+#include "recordaudio.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
 
@@ -43,6 +45,27 @@ public:
 private:
     QPointer<TF_Wait> m_window;
 };
+
+// The file information dialog's texts for a window without language texts yet.
+QString BuiltInFileInfoText(int number)
+{
+    switch (number) {
+    case 26:
+        return QStringLiteral("Cancel");
+    case 27:
+        return QStringLiteral("Remove");
+    case 64:
+        return QStringLiteral("File not fond");
+    case 150:
+        return QStringLiteral("Open");
+    case 193:
+        return QStringLiteral("Browse");
+    case 200:
+        return QStringLiteral("Properties");
+    default:
+        return QString();
+    }
+}
 
 } // namespace
 
@@ -167,10 +190,17 @@ std::unique_ptr<WaitWindow> WidgetDialogs::ShowWait(const QString& firstLine, co
 }
 
 // --- encrypt and decrypt screens, file information, voice notes ---
-FileInfoChoice WidgetDialogs::AskFileInfo(const FileInfoRequest&)
+FileInfoChoice WidgetDialogs::AskFileInfo(const FileInfoRequest& request)
 {
-    // The dialog itself is still to come.
-    return FileInfoChoice::Cancel;
+    const TextLookup texts = m_texts ? m_texts : TextLookup(BuiltInFileInfoText);
+    TF_FileInfo dialog(request, texts, m_owner);
+    return TF_FileInfo::ChoiceOf(dialog.exec());
+}
+
+bool WidgetDialogs::RecordAudio(const AudioRecorderRequest& request)
+{
+    TF_Audio dialog(request, m_owner);
+    return dialog.exec() == ModalResult::OK;
 }
 
 // --- contacts screen, sharing, import, password generator ---

@@ -34,6 +34,7 @@ public:
 
     // --- encrypt and decrypt screens, file information, voice notes ---
     FileInfoChoice AskFileInfo(const FileInfoRequest& request) override;
+    bool RecordAudio(const AudioRecorderRequest& request) override;
 
     // --- contacts screen, sharing, import, password generator ---
 

@@ -28,6 +28,7 @@
 #include "pages/SettingsPage.h"
 #include "pages/StartPage.h"
 #include "pw_userlist.h"
+#include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
 
 #include <QApplication>
@@ -691,6 +692,7 @@ void TForm1::ApplyLanguage()
     }
     Tab_Settings->ApplyTexts();
     Tab_Info->ApplyTexts();
+    NameFieldsByLabels(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -26,7 +26,9 @@ const QSet<qint64> kCatalogueNumbers {
     187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 203, 206, 207, 208, 209,
     210, 211, 213, 217, 226, 227, 228, 231, 239, 240, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251,
     // Texts of the encrypt and decrypt workflows: the audio caption, a second start, output and package failures.
-    300, 301, 302, 303, 304, 305};
+    300, 301, 302, 303, 304, 305,
+    // The name of the voice-note recorder's stop button.
+    390};
 
 class LanguageDbTest : public ::testing::Test
 {

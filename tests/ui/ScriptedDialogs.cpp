@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QFile>
+
 namespace quorvel::test {
 namespace {
 
@@ -28,7 +30,8 @@ int ScriptedDialogs::PendingAnswers() const
 {
     return int(m_messageAnswers.size() + m_passwordAnswers.size() + m_newPasswordAnswers.size()
                + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size()
-               + m_fileInfoAnswers.size() + m_cloneAnswers.size() + m_copyToPcAnswers.size());
+               + m_fileInfoAnswers.size() + m_recorderAnswers.size() + m_cloneAnswers.size()
+               + m_copyToPcAnswers.size());
 }
 
 template <typename T> std::optional<T> ScriptedDialogs::take(QQueue<T>& answers, const QString& what)
@@ -132,6 +135,26 @@ ui::FileInfoChoice ScriptedDialogs::AskFileInfo(const ui::FileInfoRequest& reque
     fileInfoRequests << request;
     log << QStringLiteral("file info: ") + request.path;
     return take(m_fileInfoAnswers, QStringLiteral("file info: ") + request.path).value_or(ui::FileInfoChoice::Cancel);
+}
+
+void ScriptedDialogs::AnswerRecording(bool ok, const QByteArray& content)
+{
+    AnswerRecorder([ok, content](const ui::AudioRecorderRequest& request) {
+        if (ok) {
+            QFile file(request.recordingFile);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                return false;
+        }
+        return ok;
+    });
+}
+
+bool ScriptedDialogs::RecordAudio(const ui::AudioRecorderRequest& request)
+{
+    recorderRequests << request;
+    log << QStringLiteral("recorder: ") + request.recordingFile;
+    const auto answer = take(m_recorderAnswers, QStringLiteral("recorder: ") + request.recordingFile);
+    return answer ? (*answer)(request) : false;
 }
 
 // --- contacts screen, sharing, import, password generator ---

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quorvel::test {
@@ -34,6 +35,14 @@ public:
     void AnswerFile(const QString& file) { m_fileAnswers.enqueue(file); }
     void AnswerFolder(const QString& folder) { m_folderAnswers.enqueue(folder); }
     void AnswerFileInfo(ui::FileInfoChoice choice) { m_fileInfoAnswers.enqueue(choice); }
+    // The next recorder: the function plays the user's part (it may run the real window) and returns whether OK
+    // closed it. AnswerRecording writes `content` as the recording and closes with OK, or closes with Cancel.
+    void AnswerRecorder(std::function<bool(const ui::AudioRecorderRequest&)> answer)
+    {
+        m_recorderAnswers.enqueue(std::move(answer));
+    }
+    void AnswerRecording(bool ok, const QByteArray& content = QByteArray());
+
     // --- settings screen and portable copies ---
     // The USB clone dialog closes with OK and this choice (its path checked as the dialog checks it), or cancelled.
     void AnswerCloneApp(const ui::CloneAppChoice& choice) { m_cloneAnswers.enqueue(choice); }
@@ -58,6 +67,7 @@ public:
     QStringList chooserTitles;
     int openWaitWindows = 0;
     QList<ui::FileInfoRequest> fileInfoRequests;
+    QList<ui::AudioRecorderRequest> recorderRequests;
     // Every dialog in the order shown, as "kind: title | text" lines, for failure output.
     QStringList log;
 
@@ -75,6 +85,7 @@ public:
 
     // --- encrypt and decrypt screens, file information, voice notes ---
     ui::FileInfoChoice AskFileInfo(const ui::FileInfoRequest& request) override;
+    bool RecordAudio(const ui::AudioRecorderRequest& request) override;
 
     // --- contacts screen, sharing, import, password generator ---
 
@@ -96,6 +107,7 @@ private:
 
     // --- encrypt and decrypt screens, file information, voice notes ---
     QQueue<ui::FileInfoChoice> m_fileInfoAnswers;
+    QQueue<std::function<bool(const ui::AudioRecorderRequest&)>> m_recorderAnswers;
 
     // --- contacts screen, sharing, import, password generator ---
 

@@ -164,3 +164,4 @@ INSERT INTO "deutsch" VALUES (302, 'Der Ordner kann nicht angelegt oder beschrie
 INSERT INTO "deutsch" VALUES (303, 'Auf dem Datenträger ist nicht genug Platz frei für:');
 INSERT INTO "deutsch" VALUES (304, 'Das Paket ist beschädigt oder unvollständig.');
 INSERT INTO "deutsch" VALUES (305, 'von');
+INSERT INTO "deutsch" VALUES (390, 'Aufnahme beenden');

@@ -164,3 +164,4 @@ INSERT INTO "english" VALUES (302, 'The folder cannot be created or written to:'
 INSERT INTO "english" VALUES (303, 'There is not enough free space on the disk for:');
 INSERT INTO "english" VALUES (304, 'The package is damaged or incomplete.');
 INSERT INTO "english" VALUES (305, 'of');
+INSERT INTO "english" VALUES (390, 'Stop recording');

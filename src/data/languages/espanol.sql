@@ -164,3 +164,4 @@ INSERT INTO "español" VALUES (302, 'No se puede crear la carpeta o escribir en 
 INSERT INTO "español" VALUES (303, 'No hay suficiente espacio libre en el disco para:');
 INSERT INTO "español" VALUES (304, 'El paquete está dañado o incompleto.');
 INSERT INTO "español" VALUES (305, 'de');
+INSERT INTO "español" VALUES (390, 'Detener la grabación');

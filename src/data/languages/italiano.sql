@@ -164,3 +164,4 @@ INSERT INTO "italiano" VALUES (302, 'Impossibile creare la cartella o scrivervi:
 INSERT INTO "italiano" VALUES (303, 'Spazio libero su disco insufficiente per:');
 INSERT INTO "italiano" VALUES (304, 'Il pacchetto è danneggiato o incompleto.');
 INSERT INTO "italiano" VALUES (305, 'di');
+INSERT INTO "italiano" VALUES (390, 'Interrompi la registrazione');

@@ -46,6 +46,7 @@ TFirstRunPage::TFirstRunPage(IWindowContext& context, QWidget* parent)
     CB_Lang_start->setObjectName(QStringLiteral("CB_Lang_start"));
     grid->addWidget(lbl_selectLanguage, 0, 0);
     grid->addWidget(CB_Lang_start, 0, 1);
+    lbl_selectLanguage->setBuddy(CB_Lang_start);
 
     lbl_Usersttings = MakeHeading(QStringLiteral("lbl_Usersttings"), card);
     grid->addWidget(lbl_Usersttings, 1, 0, 1, 2);

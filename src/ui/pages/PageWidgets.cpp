@@ -2,6 +2,7 @@
 
 #include "ContactListModel.h"
 #include "Theme.h"
+#include "widgets/Accessibility.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -83,6 +84,13 @@ TActionRect::TActionRect(const QString& name, QWidget* parent, bool rounded)
     setAttribute(Qt::WA_Hover);
     m_layout->setContentsMargins(12, 8, 12, 8);
     m_layout->setSpacing(8);
+    InstallAccessibleControls();
+}
+
+void TActionRect::click()
+{
+    if (isEnabled())
+        emit clicked();
 }
 
 void TActionRect::setFill(const QColor& colour)
@@ -205,7 +213,7 @@ void TActionRect::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         event->accept();
-        emit clicked();
+        click();
         return;
     }
     QFrame::mouseReleaseEvent(event);
@@ -218,7 +226,7 @@ void TActionRect::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
-        emit clicked();
+        click();
         return;
     default:
         QFrame::keyPressEvent(event);
@@ -242,6 +250,13 @@ TClickLabel::TClickLabel(const QString& name, QWidget* parent)
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    InstallAccessibleControls();
+}
+
+void TClickLabel::click()
+{
+    if (isEnabled())
+        emit clicked();
 }
 
 void TClickLabel::enterEvent(QEnterEvent* event)
@@ -259,7 +274,7 @@ void TClickLabel::leaveEvent(QEvent* event)
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
+        click();
         return;
     }
     QLabel::mouseReleaseEvent(event);
@@ -268,7 +283,7 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 void TClickLabel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit clicked();
+        click();
         return;
     }
     QLabel::keyPressEvent(event);

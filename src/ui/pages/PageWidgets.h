@@ -79,6 +79,10 @@ public:
 
     bool isHovered() const { return m_hovered || m_focused; }
 
+public slots:
+    // Presses the button as the mouse, the keyboard and assistive technology do; nothing while it is disabled.
+    void click();
+
 signals:
     void clicked();
     // The pointer or the keyboard focus came in (true) or both left (false).
@@ -115,6 +119,10 @@ class TClickLabel : public QLabel
 
 public:
     explicit TClickLabel(const QString& name, QWidget* parent = nullptr);
+
+public slots:
+    // Presses the label as the mouse, the keyboard and assistive technology do; nothing while it is disabled.
+    void click();
 
 signals:
     void clicked();

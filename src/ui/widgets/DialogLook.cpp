@@ -82,6 +82,11 @@ void ApplyDialogLook(QWidget* dialog)
                                          "QPushButton[secondary=\"true\"]:focus { border-color: %2; }"
                                          "QPushButton[secondary=\"true\"]:hover { background: %2; color: white;"
                                          " border-color: %2; }"
+                                         // A button that cannot be pressed yet must not look like one that can.
+                                         "QPushButton:disabled { background: #C5CCD6; border-color: #C5CCD6;"
+                                         " color: white; }"
+                                         "QPushButton[secondary=\"true\"]:disabled { background: %3; color: #A0A0A0;"
+                                         " border-color: #D8D8D8; }"
                                          "QLineEdit { border: 1px solid #B0B0B0; border-radius: 3px; padding: 4px;"
                                          " background: white; }"
                                          "QLineEdit:focus { border-color: %1; }")

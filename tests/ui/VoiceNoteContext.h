@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AllSettings.h"
+#include "FakeKnownFolders.h"
+#include "ScriptedDialogs.h"
+#include "languagedb.h"
+#include "pages/WindowContext.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace quorvel::test {
+
+// What the voice note needs from the window, in a temporary folder: language texts, scripted dialogs, and the
+// settings object with its folders.
+class VoiceNoteContext final : public ui::IWindowContext
+{
+public:
+    explicit VoiceNoteContext(const QString& language = QStringLiteral("english"))
+        : m_folders(m_root.filePath("Documents"), m_root.filePath("AppData"), m_root.filePath("Program"))
+        , m_language(language)
+    {
+        QDir().mkpath(m_root.filePath("Program"));
+        m_lang.setDatabaseFile(m_root.filePath("language.db"));
+        m_lang.CreateLanguageDatabase();
+        m_settings = std::make_unique<data::QuorvelSettings>(m_lang, m_folders);
+        m_settings->LoadSettings();
+        if (m_settings->Paths().TempDir().isEmpty())
+            m_settings->Paths().SetupFolders(QString(), false);
+    }
+
+    QString Text(int number) const override { return m_lang.GetText(m_language, number); }
+    ui::IDialogs& Dialogs() override { return dialogs; }
+    data::QuorvelSettings* Settings() override { return m_settings.get(); }
+    data::TUserPWL* Store() override { return nullptr; }
+
+    QString TempDir() const { return m_settings->Paths().TempDir(); }
+    QString RecordingFile() const { return QDir(TempDir()).filePath(QStringLiteral("Audio.wav")); }
+    QString Root() const { return m_root.path(); }
+
+    ScriptedDialogs dialogs;
+
+private:
+    QTemporaryDir m_root;
+    FakeKnownFolders m_folders;
+    mutable data::Tlang m_lang;
+    QString m_language;
+    std::unique_ptr<data::QuorvelSettings> m_settings;
+};
+
+} // namespace quorvel::test
