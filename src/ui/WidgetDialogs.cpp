@@ -5,15 +5,23 @@
 #include "F_WaitForWipe.h"
 #include "MessageForm.h"
 #include "dbmissing.h"
+#include "importcontacts.h"
 #include "infodialog.h"
+#include "pages/PageWidgets.h"
+#include "passwordgenerator.h"
+#include "useridhelp.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace quorvel::ui {
 namespace {
@@ -169,6 +177,69 @@ FileInfoChoice WidgetDialogs::AskFileInfo(const FileInfoRequest&)
 }
 
 // --- contacts screen, sharing, import, password generator ---
+std::optional<QString> WidgetDialogs::AskGeneratedPassword(const GeneratePasswordRequest& request)
+{
+    TF_GeneratePw dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.lbl_MsgTitle, request.title);
+    dialog.Memo1->setPlainText(request.password);
+    dialog.Memo1->setAccessibleName(request.caption);
+    dialog.Image1->setToolTip(request.title);
+    dialog.Image1->setAccessibleName(request.title);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.Bt_MsgCancel->setText(request.cancelText);
+    centreOnOwner(dialog);
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return dialog.Password();
+}
+
+void WidgetDialogs::ShowUserIdHelp(const UserIdHelpRequest& request)
+{
+    TF_InfoUserID dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.Label1, request.heading);
+    dialog.Image1->setAccessibleName(request.heading);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.exec();
+}
+
+std::optional<QString> WidgetDialogs::AskImportContacts(const ImportContactsRequest& request)
+{
+    TImportUser dialog(*this, m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.lbl_MsgTitle, request.title);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.Bt_MsgCancel->setText(request.cancelText);
+    dialog.Bt_MsgOK->setFixedWidth(request.buttonWidth);
+    dialog.Bt_MsgCancel->setFixedWidth(request.buttonWidth);
+    dialog.Bt_MsgOK->setEnabled(request.okEnabled);
+    dialog.lbl_decryptpw->setText(request.passwordLabel);
+    dialog.ED_PW->setAccessibleName(request.passwordLabel);
+    dialog.MultiView1->HideDrawer();
+    if (request.fillChooser)
+        request.fillChooser(*dialog.ListView5->contactModel());
+    dialog.FileName = request.file;
+    dialog.showContents = request.showContents;
+    dialog.failureText = request.failureText;
+    SetPlainText(dialog.lbl_Filename, QFileInfo(request.file).fileName());
+    centreOnOwner(dialog);
+    QApplication::processEvents();
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return dialog.Password();
+}
+
+// Left and top: the owner's plus the rounded half of the size difference.
+void WidgetDialogs::centreOnOwner(QWidget& dialog) const
+{
+    if (!m_owner)
+        return;
+    const QWidget* window = m_owner->window();
+    const QSize size = dialog.size();
+    dialog.move(window->x() + qRound((window->width() - size.width()) / 2.0),
+                window->y() + qRound((window->height() - size.height()) / 2.0));
+}
 
 // --- settings screen and portable copies ---
 

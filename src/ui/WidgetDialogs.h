@@ -36,6 +36,9 @@ public:
     FileInfoChoice AskFileInfo(const FileInfoRequest& request) override;
 
     // --- contacts screen, sharing, import, password generator ---
+    std::optional<QString> AskGeneratedPassword(const GeneratePasswordRequest& request) override;
+    void ShowUserIdHelp(const UserIdHelpRequest& request) override;
+    std::optional<QString> AskImportContacts(const ImportContactsRequest& request) override;
 
     // --- settings screen and portable copies ---
 
@@ -46,6 +49,8 @@ public:
     void SetTexts(TextLookup texts) { m_texts = std::move(texts); }
 
 private:
+    void centreOnOwner(QWidget& dialog) const;
+
     QPointer<QWidget> m_owner;
     TextLookup m_texts;
 };

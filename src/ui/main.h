@@ -27,6 +27,7 @@ class TUserPWL;
 namespace quorvel::ui {
 
 class TActionRect;
+class TWindowContactsHost;
 class TContactChooserDrawer;
 class TContactToolsDrawer;
 class TContactsPage;
@@ -128,6 +129,11 @@ public:
     // --- encrypt and decrypt screens, file information, voice notes ---
 
     // --- contacts screen, sharing, import, password generator ---
+    DatabaseLogin* Login() { return m_login.get(); }
+    // The window's part of the contacts screen: navigation, login, company-list install, the file manager.
+    TWindowContactsHost& ContactsHost() { return *m_contactsHost; }
+    // The missing-database dialog's restore: the tools-drawer command that restores a backup.
+    void RestoreBackup() override;
 
     // --- settings screen and portable copies ---
 
@@ -206,6 +212,7 @@ private:
     // --- encrypt and decrypt screens, file information, voice notes ---
 
     // --- contacts screen, sharing, import, password generator ---
+    std::unique_ptr<TWindowContactsHost> m_contactsHost;
 
     // --- settings screen and portable copies ---
 };
