@@ -528,6 +528,79 @@ TEST_F(ContactsScreenTest, CompanyEntryShowsItsMembersAndBuiltInContactsDoNotOpe
     EXPECT_TRUE(control("Rectangle19")->isEnabled());
 }
 
+TEST_F(ContactsScreenTest, SearchFindsNamesAndCompaniesWhateverTheirCase)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme Ltd", "bob-pw", "bob", 0});
+    addContact({"Jörg", "Müller", "Zeta", "j-pw", "joerg", 0});
+    auto* search = control<QLineEdit>("ListView1_Search");
+    const auto shownNames = [this] {
+        QStringList names;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            names << list()->model()->index(row, 0).data(ContactListModel::Text1Role).toString();
+        return names;
+    };
+    search->setText(QStringLiteral(" aCME "));
+    EXPECT_EQ(shownNames(), QStringList {"Bob Builder"});
+    search->setText(QStringLiteral("MÜLLER"));
+    EXPECT_EQ(shownNames(), QStringList {"Jörg Müller"});
+    // A refill empties the search, so no filter hides the new rows.
+    form->Tab_Contacts->RefreshContactLists();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(shownNames().size(), 3);
+    // A click on a filtered row opens that contact.
+    search->setText(QStringLiteral("zeta"));
+    clickRow(list(), QStringLiteral("Jörg Müller"));
+    EXPECT_EQ(control<QLineEdit>("ED_Company")->text(), "Zeta");
+}
+
+// The company rows are copied from "company.db" once and kept while the file stays the same; a new list, a
+// removed list or another key is noticed on the next rebuild.
+TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
+{
+    startOnContacts();
+    quorvel::data::TUserPWL* store = form->Store();
+    const QString key = QStringLiteral("ada@example.org");
+    const QString first = m_root.path() + "/in/first.cpwl";
+    writeCompanyList(first, key);
+    ASSERT_TRUE(form->ImportCompanyList(first));
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
+
+    // The same size and the same second: a different team in place of the first.
+    const QString second = m_root.path() + "/in/second.cpwl";
+    QDir().mkpath(QFileInfo(second).absolutePath());
+    {
+        quorvel::data::DbConnection db(schema::kFileSettings);
+        db.setDatabase(second);
+        db.setPassword(key);
+        db.execute(schema::kContactsTable);
+        db.execute(schema::kCompanyMembersTable);
+        db.execute(QStringLiteral("insert into pw (id, firstname, lastname, company, pw, uid, t) "
+                                  "values (9, 'Board', '', 'ACME', 'board-pw', 'board', '2')"));
+        db.execute(QStringLiteral("insert into users values ('Bea', 'Berg', '', '', '', '', '', '9')"));
+        db.close();
+    }
+    ASSERT_TRUE(form->ImportCompanyList(second));
+    EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
+    ASSERT_GE(rowNamed(list(), QStringLiteral("Board")), 0);
+    ContactListModel members;
+    ASSERT_TRUE(store->FillGroupMembers(9, members));
+    ASSERT_EQ(members.rowCount(), 1);
+    EXPECT_EQ(members.item(0).text(ItemObject::Text1), "Bea Berg\n");
+
+    // Another e-mail address: the list no longer opens, is moved aside and its rows go.
+    form->Settings()->User().SetEmail(QStringLiteral("other@example.org"));
+    ASSERT_TRUE(store->LoadContactList());
+    EXPECT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
+    ContactListModel rows;
+    store->FillContactList(rows);
+    EXPECT_EQ(rows.rowCount(), 1) << "only the built-in test contact";
+    members.clear();
+    ASSERT_TRUE(store->FillGroupMembers(9, members));
+    EXPECT_EQ(members.rowCount(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Sharing
 

@@ -363,9 +363,13 @@ void TContactsPage::RefreshContactLists()
     data::TUserPWL* store = m_context.Store();
     if (!store)
         return;
-    store->RefreshContactList(*ListView1->contactModel());
-    if (m_host)
-        store->RefreshContactList(*m_host->ContactChooser().ListView5->contactModel());
+    // One rebuild of the working list serves both.
+    const bool rebuilt = store->RefreshContactList(*ListView1->contactModel());
+    if (!m_host)
+        return;
+    data::ContactListModel& chooser = *m_host->ContactChooser().ListView5->contactModel();
+    if (!(rebuilt && store->FillContactList(chooser)))
+        store->RefreshContactList(chooser);
 }
 
 void TContactsPage::ListView1ItemClick(const QModelIndex& index)
