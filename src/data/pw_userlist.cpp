@@ -381,16 +381,18 @@ void TUserPWL::loadPersonalPart()
         if (!OpenLocal())
             throw DbError(QStringLiteral("the contact database does not open"));
         SqlStatement read(m_local, QStringLiteral("Select * from pw order by firstname"));
-        SqlStatement insert(m_memory, kInsertWorkingContact);
-        copyContacts(read, insert, ContactSource::Personal);
-        insertBuiltInContacts(insert);
+        SqlStatement insert(m_memory, kInsertNumberedWorkingContact);
+        qint64 listId = 0;
+        copyContacts(read, insert, ContactSource::Personal, listId);
+        insertBuiltInContacts(insert, listId);
     }
     transaction.commit();
 }
 
-void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source)
+void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId)
 {
     const ContactColumns c(read);
+    const int id = insert.parameter(QStringLiteral("id"));
     const int fn = insert.parameter(QStringLiteral("fn"));
     const int ln = insert.parameter(QStringLiteral("ln"));
     const int company = insert.parameter(QStringLiteral("cmpy"));
@@ -400,6 +402,7 @@ void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QStr
     const int oldId = insert.parameter(QStringLiteral("oldid"));
     const int src = insert.parameter(QStringLiteral("src"));
     while (read.step()) {
+        insert.bindInteger(id, ++listId);
         insert.bindColumn(fn, read, c.firstName);
         insert.bindColumn(ln, read, c.lastName);
         insert.bindColumn(company, read, c.company);
@@ -412,10 +415,11 @@ void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QStr
     }
 }
 
-void TUserPWL::insertBuiltInContacts(SqlStatement& insert)
+void TUserPWL::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
 {
-    const auto add = [&insert](const QString& firstName, const QString& company, const QString& password,
-                               const QString& userId, qint64 type, qint64 oldId) {
+    const auto add = [&insert, &listId](const QString& firstName, const QString& company, const QString& password,
+                                        const QString& userId, qint64 type, qint64 oldId) {
+        insert.bindInteger(insert.parameter(QStringLiteral("id")), ++listId);
         insert.bindText(insert.parameter(QStringLiteral("fn")), firstName);
         insert.bindText(insert.parameter(QStringLiteral("ln")), QString());
         insert.bindText(insert.parameter(QStringLiteral("cmpy")), company);
@@ -508,11 +512,14 @@ void TUserPWL::detachCompanyList()
 
 // Types and group ids are compared as numbers, whichever way the list stored them: a whole number stored as text
 // becomes an integer (the columns' integer affinity does the same for t and oldid).
+// List ids stay the same from one rebuild to the next, so a list filled earlier still selects the right rows:
+// personal and built-in rows are numbered from 1 in their order, company rows from 2^32 by their row in the file.
 void TUserPWL::copyCompanyPart()
 {
-    m_memory.execute(
-        QStringLiteral("insert into pw (firstname, lastname, company, pw, uid, t, oldid, source) "
-                       "select firstname, lastname, company, pw, uid, t, id, 'c' from companylist.pw order by rowid"));
+    m_memory.execute(QStringLiteral(
+        "insert into pw (id, firstname, lastname, company, pw, uid, t, oldid, source) "
+        "select 4294967296 + rowid, firstname, lastname, company, pw, uid, t, id, 'c' from companylist.pw "
+        "order by rowid"));
 }
 
 // Members are copied when a group's members are first listed: most rebuilds never need the largest table.

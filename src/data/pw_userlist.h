@@ -202,8 +202,8 @@ private:
     void show(const QString& message) const;
 
     void loadPersonalPart();
-    static void copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source);
-    void insertBuiltInContacts(SqlStatement& insert);
+    static void copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId);
+    void insertBuiltInContacts(SqlStatement& insert, qint64& listId);
     // Brings the company rows and members of the working list up to date with "company.db".
     void loadCompanyList();
     bool attachCompanyList();

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
+#include "Theme.h"
 #include "WorkerThreads.h"
 #include "importcontacts.h"
 #include "languagedb.h"
@@ -15,7 +16,9 @@
 #include "pages/Drawers.h"
 #include "pages/ExportUserPage.h"
 #include "pages/PageWidgets.h"
+#include "passwordgenerator.h"
 #include "pw_userlist.h"
+#include "useridhelp.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -601,6 +605,28 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
     EXPECT_EQ(members.rowCount(), 0);
 }
 
+// The contact list and the chooser are filled one after the other; each rebuild keeps the list ids, so a row of
+// the list filled first still opens its own contact.
+TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    const QString listFile = m_root.path() + "/in/acme.cpwl";
+    writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+    ASSERT_TRUE(form->ImportCompanyList(listFile));
+    ContactListModel earlier;
+    ASSERT_TRUE(form->Store()->FillContactList(earlier));
+    ContactListModel later;
+    ASSERT_TRUE(form->Store()->RefreshContactList(later));
+    for (int row = 0; row < earlier.rowCount(); ++row) {
+        ASSERT_TRUE(form->Store()->SelectContact(earlier.itemObject(row, "Text4").toString().toLongLong()));
+        const quorvel::data::TSelectedUser& selected = form->Store()->SelectedUser();
+        const QString name
+            = selected.ContactType == 0 ? selected.FirstName + ' ' + selected.LastName : selected.FirstName;
+        EXPECT_EQ(name, earlier.itemObject(row, "Text1").toString());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Sharing
 
@@ -1064,6 +1090,109 @@ TEST_F(ContactsScreenTest, ChangeLoginAndNewDatabaseFromTheDrawer)
     click("Rectangle14");
     EXPECT_TRUE(readContacts(contactsDb(), QStringLiteral("new secret")).empty());
     EXPECT_LT(rowNamed(list(), QStringLiteral("Bob Builder")), 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures of the contacts screen, for looking at them: set QUORVEL_SHOTS_DIR and run under a display.
+
+namespace {
+
+class ContactsPicturesTest : public ContactsScreenTest
+{
+};
+
+TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    quorvel::ui::Theme::Apply(*qApp);
+    for (const char* language : {"english", "deutsch"}) {
+        const QString prefix = QString::fromUtf8(language);
+        const auto save = [&](QWidget* widget, const QString& name) {
+            QTest::qWait(300);
+            widget->grab().save(folder + "/" + prefix + "_" + name + ".png");
+        };
+        writeSettings(prefix);
+        dialogs.AnswerNewPassword(kDbPassword);
+        form = std::make_unique<TForm1>(lang, dialogs, options());
+        form->ContactsHost().SetFileRevealer([](const QString&) {});
+        openContactsScreen();
+        addContact({"Bob", "Builder", "Acme Ltd", "bob-pw", "bob", 0});
+        addContact({"Team Rocket", "", "Everyone in the launch team", "team-pw", "team", 1});
+        const QString listFile = m_root.path() + "/in/acme.cpwl";
+        writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+        form->ImportCompanyList(listFile);
+        save(form.get(), "01_list");
+
+        startNewContact(0);
+        save(form.get(), "02_new_person");
+        type("ed_firstname", QStringLiteral("Ann"));
+        type("EDUserIDSingle", QStringLiteral("ann.b"));
+        click("BTN_Save");
+        save(form.get(), "03_error_state");
+        click("BTN_Cancel");
+        clickRow(list(), QStringLiteral("Team Rocket"));
+        save(form.get(), "04_edit_group");
+        click("BTN_Cancel");
+        clickRow(list(), QStringLiteral("Sales"));
+        save(form.get(), "05_members");
+        click("Button4");
+        clickRow(list(), QStringLiteral("Bob Builder"));
+        click("Btn_ShareContact");
+        save(form.get(), "06_share_person");
+        openContactsScreen();
+        clickRow(list(), QStringLiteral("Team Rocket"));
+        click("Btn_ShareContact");
+        save(form.get(), "07_share_group");
+        openContactsScreen();
+        click("RoundRect10");
+        save(form.get(), "08_tools_drawer");
+        click("Rectangle10");
+        save(form.get(), "09_share_whole_list");
+
+        const auto text = [this](int n) { return this->text(n); };
+        {
+            quorvel::ui::TF_GeneratePw generator(form.get());
+            generator.setWindowTitle(text(38));
+            generator.lbl_MsgTitle->setText(text(184));
+            generator.Image1Click();
+            generator.Bt_MsgOK->setText(text(29));
+            generator.Bt_MsgCancel->setText(text(26));
+            generator.show();
+            save(&generator, "10_generator");
+
+            quorvel::ui::TImportUser import(dialogs, form.get());
+            import.setWindowTitle("quorvel 256" + text(42));
+            import.lbl_MsgTitle->setText(text(42));
+            import.lbl_decryptpw->setText(text(38));
+            import.Bt_MsgOK->setText(text(42));
+            import.Bt_MsgCancel->setText(text(26));
+            import.Bt_MsgOK->setFixedWidth(150);
+            import.Bt_MsgCancel->setFixedWidth(150);
+            import.lbl_Filename->setText(QStringLiteral("friends.pwl"));
+            form->Store()->FillPersonalList(*import.ListView1->contactModel());
+            form->Store()->RefreshContactList(*import.ListView5->contactModel());
+            import.show();
+            save(&import, "11_import");
+            import.BTN_DecryptPwClick();
+            save(&import, "12_import_drawer");
+
+            quorvel::ui::TF_InfoUserID help(form.get());
+            help.setWindowTitle(text(121));
+            help.Label1->setText(text(4));
+            help.Bt_MsgOK->setText(text(29));
+            help.show();
+            save(&help, "13_user_id_help");
+        }
+        form.reset();
+        QFile::remove(contactsDb());
+        QFile::remove(settingsFolder() + "/company.db");
+        QFile::remove(listFile);
+    }
 }
 
 } // namespace

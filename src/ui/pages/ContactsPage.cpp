@@ -297,6 +297,7 @@ void TContactsPage::Bind(IContactsHost& host)
     m_host = &host;
     connect(ListView1, &QListView::clicked, this, &TContactsPage::ListView1ItemClick);
     connect(ListView1, &QListView::activated, this, &TContactsPage::ListView1ItemClick);
+    connect(ListView1, &QListView::doubleClicked, this, &TContactsPage::ListView1DblClick);
     connect(AddNeContact, &TActionRect::clicked, this, &TContactsPage::AddNeContactClick);
     connect(RoundRect12, &TActionRect::clicked, this, &TContactsPage::RoundRect12Click);
     connect(RoundRect10, &TActionRect::clicked, this, &TContactsPage::RoundRect10Click);
