@@ -211,8 +211,12 @@ std::optional<QString> WidgetDialogs::AskImportContacts(const ImportContactsRequ
     SetPlainText(dialog.lbl_MsgTitle, request.title);
     dialog.Bt_MsgOK->setText(request.okText);
     dialog.Bt_MsgCancel->setText(request.cancelText);
-    dialog.Bt_MsgOK->setFixedWidth(request.buttonWidth);
-    dialog.Bt_MsgCancel->setFixedWidth(request.buttonWidth);
+    // At least the width asked for; a longer text in another language widens the button instead of being cut.
+    for (QPushButton* button : {dialog.Bt_MsgOK, dialog.Bt_MsgCancel}) {
+        button->setMinimumWidth(request.buttonWidth);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setMinimumWidth(qMax(request.buttonWidth, button->sizeHint().width()));
+    }
     dialog.Bt_MsgOK->setEnabled(request.okEnabled);
     dialog.lbl_decryptpw->setText(request.passwordLabel);
     dialog.ED_PW->setAccessibleName(request.passwordLabel);

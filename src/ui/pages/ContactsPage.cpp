@@ -12,6 +12,7 @@
 #include "WindowContext.h"
 #include "pw_userlist.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -82,6 +84,58 @@ TActionRect* makeFieldIcon(const QString& name, const QString& icon, QWidget* pa
     Theme::InstallHover(button, Theme::Hover::IconColour);
     return button;
 }
+
+// A member of a company group: the name and every detail line under it (division, function, e-mail, phones).
+class TMemberItemDelegate final : public TContactItemDelegate
+{
+public:
+    using TContactItemDelegate::TContactItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.icon = QIcon();
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+        const QRect area = option.rect.adjusted(8, 6, -8, -6);
+        const int iconSize = 24;
+        Theme::Icon(ImageIcon(data::ContactImage::CompanyUser), QColor(Theme::kBlue))
+            .paint(painter, QRect(area.left(), area.top(), iconSize, iconSize));
+        const QRect text = area.adjusted(iconSize + 10, 0, 0, 0);
+        painter->save();
+        QFont bold = option.font;
+        bold.setBold(true);
+        const QFontMetrics metrics(option.font);
+        painter->setFont(bold);
+        painter->setPen(QColor(Theme::kText));
+        int top = text.top();
+        painter->drawText(QRect(text.left(), top, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(data::ContactListModel::Text1Role).toString().trimmed());
+        painter->setFont(option.font);
+        painter->setPen(QColor(0x55, 0x55, 0x55));
+        for (const QString& line : detailLines(index)) {
+            top += metrics.height() + 2;
+            painter->drawText(QRect(text.left(), top, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(line, Qt::ElideRight, text.width()));
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QFontMetrics metrics(option.font);
+        return {200, int(1 + detailLines(index).size()) * (metrics.height() + 2) + 12};
+    }
+
+private:
+    static QStringList detailLines(const QModelIndex& index)
+    {
+        return index.data(data::ContactListModel::Text2Role).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
 
 // The grid of a block of label and field rows; the labels share a column at least 140 wide.
 QGridLayout* makeFieldGrid(QWidget* block)
@@ -285,6 +339,8 @@ QWidget* TContactsPage::buildMembersPage()
     layout->addLayout(header);
     lv_members = new TContactListView(QStringLiteral("lv_members"), false, Tab_GroupMembers);
     lv_members->setSelectionMode(QAbstractItemView::NoSelection);
+    lv_members->setUniformItemSizes(false);
+    lv_members->setItemDelegate(new TMemberItemDelegate(lv_members));
     layout->addWidget(lv_members, 1);
     return Tab_GroupMembers;
 }

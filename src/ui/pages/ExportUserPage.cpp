@@ -243,8 +243,25 @@ void TExportUserPage::addPreview(const QString& name, const QString& company, co
     LV_Preview->contactModel()->setItems({item});
 }
 
+// The read-only record fields have no labels of their own: their placeholder and accessible name say what they
+// hold.
+void TExportUserPage::nameFields()
+{
+    const struct
+    {
+        QLineEdit* edit;
+        int text;
+    } fields[] = {{Ed_fn_f, 2}, {Ed_ln_f, 3}, {Ed_Cp_f, 5},  {ED_UID_f, 4}, {ED_pw_f, 38},           {Ed_fn_t, 2},
+                  {Ed_ln_t, 3}, {Ed_Cp_t, 5}, {ED_UID_t, 4}, {ED_pw_t, 38}, {ed_pw_shareContact, 38}};
+    for (const auto& field : fields) {
+        field.edit->setPlaceholderText(m_context.Text(field.text));
+        field.edit->setAccessibleName(m_context.Text(field.text));
+    }
+}
+
 void TExportUserPage::OpenForSelectedContact()
 {
+    nameFields();
     data::TUserPWL* store = m_context.Store();
     if (!store || !m_host)
         return;
@@ -295,6 +312,7 @@ void TExportUserPage::OpenForSelectedContact()
 
 void TExportUserPage::OpenForWholeList()
 {
+    nameFields();
     data::TUserPWL* store = m_context.Store();
     if (!store || !m_host)
         return;

@@ -83,6 +83,7 @@ public slots:
     void Button2Click();
 
 private:
+    void nameFields();
     void setMode(ShareMode mode);
     void showUnknownPassword();
     void fillRecord(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
