@@ -1,10 +1,12 @@
 // quorvel: the desktop application.
 #include "main.h"
 #include "F_WaitForWipe.h"
+#include "InstallationCheck.h"
 #include "Theme.h"
 #include "WidgetDialogs.h"
 #include "WorkerThreads.h"
 #include "languagedb.h"
+#include "outputfolder.h"
 
 #include <QApplication>
 
@@ -23,6 +25,12 @@ bool displayAvailable()
 #endif
 }
 
+// Files the workers had not finished when the window closed go with it, not into the user's folders.
+void removeUnfinishedFiles()
+{
+    quorvel::platform::RemoveOwnTemporaries();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,7 +43,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("quorvel 256"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.2"));
+    if (quorvel::ui::IsInstallationCheck(app.arguments())) {
+        const int checked = quorvel::ui::RunInstallationCheck(app.arguments());
+        quorvel::WorkerThreads::JoinAll();
+        return checked;
+    }
     quorvel::ui::Theme::Apply(app);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &removeUnfinishedFiles);
 
     int status = 0;
     {
@@ -59,5 +73,6 @@ int main(int argc, char** argv)
         form = nullptr;
     }
     quorvel::WorkerThreads::JoinAll();
+    removeUnfinishedFiles();
     return status;
 }

@@ -2,7 +2,9 @@
 
 #include "FWipes.h"
 #include "PasswordInput.h"
+#include "console.h"
 #include "encryption.h"
+#include "outputfolder.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -10,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -42,7 +42,14 @@ bool parseArguments(QCommandLineParser& parser, const QStringList& arguments, co
         return false;
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // The parser names the program by its path; the usage line names the command too.
+        QString text = parser.helpText();
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+        const QString firstLine = text.left(lineEnd);
+        const qsizetype options = firstLine.indexOf(QLatin1String(" [options]"));
+        text.replace(0, options < 0 ? lineEnd : options,
+                     QStringLiteral("Usage: quorvel-cli %1").arg(arguments.value(0)));
+        std::fputs(qPrintable(text), stdout);
         status = ExitSuccess;
         return false;
     }
@@ -102,7 +109,7 @@ void writeStandardOutput(const QByteArray& bytes)
 // A progress bar on stderr, drawn only for a terminal.
 TProgressEvent progressBar()
 {
-    if (!::isatty(STDERR_FILENO)) {
+    if (!platform::IsTerminal(platform::StandardStream::Error)) {
         return {};
     }
     auto lastShown = std::make_shared<std::atomic<int>>(-1);
@@ -140,7 +147,7 @@ bool runAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)())
 
 } // namespace
 
-void PrintGeneralHelp()
+void PrintGeneralHelp(std::FILE* stream)
 {
     std::fputs("Usage: quorvel-cli COMMAND [OPTIONS]\n"
                "\n"
@@ -160,7 +167,7 @@ void PrintGeneralHelp()
                "environment variable QUORVEL_PASSWORD, else from a prompt when stdin is a terminal.\n"
                "Exit status: 0 success, 1 encryption or decryption failed, 2 usage error or unreadable input.\n"
                "Run 'quorvel-cli COMMAND --help' for the options of a command.\n",
-               stdout);
+               stream);
 }
 
 int EncryptTextCommand(const QStringList& arguments)
@@ -191,10 +198,10 @@ int EncryptTextCommand(const QStringList& arguments)
     try {
         engine.EncryptText();
     } catch (const std::exception& error) {
-        fail(QStringLiteral("could not keep a copy of the text: %1").arg(QString::fromLocal8Bit(error.what())));
+        fail(QStringLiteral("could not keep a copy of the text: %1").arg(engine.ErrorText));
     }
     if (!succeeded) {
-        fail(QStringLiteral("encryption failed"));
+        fail(QStringLiteral("encryption failed: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
     writeStandardOutput(engine.ArmouredText.toLatin1());
@@ -218,10 +225,14 @@ int DecryptTextCommand(const QStringList& arguments)
         return ExitUsage;
     }
     engine.ArmouredText = QString::fromLatin1(readStandardInput());
+    if (engine.ArmouredText.trimmed().isEmpty()) {
+        fail(QStringLiteral("the text on stdin is empty"));
+        return ExitUsage;
+    }
     engine.BaseFolder = documentsRoot(parser);
     engine.PeerUserID = parser.value(peer);
     if (!runAndWait(engine, &TAESCrypt::DecryptText)) {
-        fail(QStringLiteral("decryption failed: wrong password, or the text is damaged or not a message"));
+        fail(QStringLiteral("decryption failed: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
     writeStandardOutput(engine.Message.toUtf8());
@@ -280,7 +291,7 @@ int EncryptFilesCommand(const QStringList& arguments)
     engine.OwnUserID = parser.value(own);
     engine.PeerUserID = parser.value(peer);
     if (!runAndWait(engine, &TAESCrypt::EncryptFiles)) {
-        fail(QStringLiteral("encryption failed; no package was written"));
+        fail(QStringLiteral("encryption failed; no package was written: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
     writeStandardOutput(engine.PackagePath.toUtf8() + "\n");
@@ -295,7 +306,10 @@ int DecryptFileCommand(const QStringList& arguments)
                                  QStringLiteral("DIR"));
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
                                   QStringLiteral("ID"));
-    parser.addOptions({passwordFileOption(), documentsOption(), out, peer});
+    const QCommandLineOption overwrite(
+        QStringLiteral("overwrite"),
+        QStringLiteral("Replace files of the same name in DIR (by default new files get the next free name)."));
+    parser.addOptions({passwordFileOption(), documentsOption(), out, peer, overwrite});
     parser.addPositionalArgument(QStringLiteral("PACKAGE"), QStringLiteral("The .aes package to open."));
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments, QStringLiteral("Opens a package into a folder."), status)) {
@@ -316,10 +330,13 @@ int DecryptFileCommand(const QStringList& arguments)
     }
     const QString outputFolder = QDir(parser.value(out)).absolutePath();
     const bool createdFolder = !QFileInfo::exists(outputFolder);
-    if (!QDir().mkpath(outputFolder)) {
-        fail(QStringLiteral("cannot create %1").arg(outputFolder));
+    try {
+        platform::MakeFolders(outputFolder);
+    } catch (const platform::FileWriteError& error) {
+        fail(error.Message());
         return ExitUsage;
     }
+    engine.OverwriteExisting = parser.isSet(overwrite);
     engine.InputPackage = package.absoluteFilePath();
     engine.OutputFolder = outputFolder;
     engine.BaseFolder = documentsRoot(parser);
@@ -328,7 +345,7 @@ int DecryptFileCommand(const QStringList& arguments)
         if (createdFolder) {
             QDir().rmdir(outputFolder); // only when it stayed empty
         }
-        fail(QStringLiteral("decryption failed: wrong password, or the package is damaged or not a package"));
+        fail(QStringLiteral("decryption failed: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
     QByteArray listing;
@@ -360,10 +377,14 @@ int WipeCommand(const QStringList& arguments)
         return ExitUsage;
     }
     try {
-        const bool wiped
-            = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath()) : WipeFile(target.filePath());
+        QStringList problems;
+        const bool wiped = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath(), &problems)
+                                                                 : WipeFile(target.filePath(), &problems);
         if (!wiped) {
             fail(QStringLiteral("some data could not be wiped below %1").arg(target.filePath()));
+            for (const QString& problem : std::as_const(problems)) {
+                fail(problem);
+            }
             return ExitFailure;
         }
     } catch (const TWipeOpenError& error) {

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 namespace quorvel::cli {
 
 enum ExitCode { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
@@ -14,6 +16,7 @@ int EncryptFilesCommand(const QStringList& arguments);
 int DecryptFileCommand(const QStringList& arguments);
 int WipeCommand(const QStringList& arguments);
 
-void PrintGeneralHelp();
+// The overview of the commands: on stdout when asked for, on stderr when the command is missing.
+void PrintGeneralHelp(std::FILE* stream);
 
 } // namespace quorvel::cli

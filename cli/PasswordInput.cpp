@@ -1,13 +1,11 @@
 #include "PasswordInput.h"
 
-#include <QFile>
+#include "console.h"
 
-#include <termios.h>
-#include <unistd.h>
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 namespace quorvel::cli {
@@ -28,18 +26,7 @@ QString promptWithoutEcho()
 {
     std::fputs("Password: ", stderr);
     std::fflush(stderr);
-    termios saved {};
-    const bool canHide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (canHide) {
-        termios silent = saved;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (canHide) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    }
+    std::string line = platform::ReadLineWithoutEcho();
     std::fputs("\n", stderr);
     const QString password = QString::fromStdString(line);
     std::fill(line.begin(), line.end(), '\0');
@@ -64,7 +51,7 @@ PasswordResult ReadPassword(const QString& passwordFile)
     if (const char* fromEnvironment = std::getenv("QUORVEL_PASSWORD"); fromEnvironment && *fromEnvironment) {
         return {QString::fromUtf8(fromEnvironment), {}};
     }
-    if (::isatty(STDIN_FILENO)) {
+    if (platform::IsTerminal(platform::StandardStream::Input)) {
         const QString password = promptWithoutEcho();
         if (!password.isEmpty()) {
             return {password, {}};

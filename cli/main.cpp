@@ -5,6 +5,7 @@
 #endif
 
 #include "WorkerThreads.h"
+#include "console.h"
 
 #include <QCoreApplication>
 
@@ -16,14 +17,20 @@ using namespace quorvel::cli;
 
 int main(int argc, char** argv)
 {
+    // Before any thread exists: an interruption takes back our temporary files and the terminal's echo.
+    quorvel::platform::ExitCleanlyOnInterruption();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
 
     const QStringList arguments = app.arguments();
-    if (arguments.size() < 2 || arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h")) {
-        PrintGeneralHelp();
-        return arguments.size() < 2 ? ExitUsage : ExitSuccess;
+    if (arguments.size() < 2) {
+        PrintGeneralHelp(stderr);
+        return ExitUsage;
+    }
+    if (arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h")) {
+        PrintGeneralHelp(stdout);
+        return ExitSuccess;
     }
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("encrypt-text"), EncryptTextCommand},

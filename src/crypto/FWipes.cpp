@@ -7,10 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "filewipe.h"
 
 #include <cstdint>
 #include <random>
@@ -70,59 +67,6 @@ FastRandom& randomGenerator()
     return generator;
 }
 
-bool ownerMayWrite(const QString& path)
-{
-    struct stat info
-    {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IWUSR);
-}
-
-// Opens for exclusive writing. A file without its owner's write permission
-// counts as read-only even for root, and links are never followed.
-int openExclusive(const QString& path)
-{
-    if (!ownerMayWrite(path)) {
-        throw TWipeOpenError(path);
-    }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        throw TWipeOpenError(path);
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        throw TWipeOpenError(path);
-    }
-    return fd;
-}
-
-bool overwrite(int fd)
-{
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0) {
-        return false;
-    }
-    const qint64 length = Wipe::ExtendedLength(info.st_size);
-    if (::ftruncate(fd, length) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
-        return false;
-    }
-    unsigned char block[Wipe::BlockSize];
-    for (qint64 written = 0; written < length; written += Wipe::BlockSize) {
-        randomGenerator().Fill(block, Wipe::BlockSize);
-        qint64 done = 0;
-        while (done < Wipe::BlockSize) {
-            const ssize_t n = ::write(fd, block + done, Wipe::BlockSize - done);
-            if (n <= 0) {
-                return false;
-            }
-            done += n;
-        }
-    }
-    return ::fdatasync(fd) == 0;
-}
-
 QString temporaryFileName()
 {
     return QString::number(randomGenerator().Between(1000, 1999)) + QStringLiteral(".tmp");
@@ -151,21 +95,6 @@ QStringList subfoldersOf(const QString& root)
     return folders;
 }
 
-// Links to folders below root: removed as links, never entered.
-QStringList folderLinksBelow(const QString& root)
-{
-    QStringList links;
-    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (QFileInfo(path).isSymLink()) {
-            links.append(path);
-        }
-    }
-    return links;
-}
-
 QStringList filesBelow(const QString& root)
 {
     QStringList files;
@@ -191,48 +120,100 @@ qint64 Wipe::ExtendedLength(qint64 size)
 
 bool WipeFile(const QString& path)
 {
-    const int fd = openExclusive(path);
-    const bool overwritten = overwrite(fd);
-    ::close(fd);
-    if (!overwritten) {
+    return WipeFile(path, nullptr);
+}
+
+bool WipeFile(const QString& path, QStringList* problems)
+{
+    const auto report = [problems](const QString& problem) {
+        if (problems) {
+            problems->append(problem);
+        }
         return false;
+    };
+    const platform::OverwriteOutcome outcome = platform::OverwriteInPlace(
+        path, &Wipe::ExtendedLength, [](unsigned char* block, qint64 length) { randomGenerator().Fill(block, length); },
+        Wipe::BlockSize);
+    switch (outcome.result) {
+    case platform::OverwriteResult::Overwritten:
+        break;
+    case platform::OverwriteResult::CannotOpen:
+        throw TWipeOpenError(path);
+    case platform::OverwriteResult::SharedData:
+        // Overwriting would change the file under its other names, possibly outside the wiped tree.
+        if (!QFile::remove(path)) {
+            return report(QStringLiteral("%1: cannot remove it").arg(path));
+        }
+        return report(QStringLiteral("%1: not overwritten, since other hard links share its data; this name is "
+                                     "removed, the data lives on under the others")
+                          .arg(path));
+    case platform::OverwriteResult::Failed:
+        return report(
+            QStringLiteral("%1: cannot overwrite it: %2").arg(path, platform::ErrorText(outcome.errorNumber)));
     }
     const QFileInfo info(path);
     const QString temporary = info.dir().filePath(temporaryFileName());
     if (QFileInfo(temporary).isSymLink() || QFileInfo::exists(temporary)) {
         if (!QFile::remove(temporary)) {
-            return false;
+            return report(QStringLiteral("%1: cannot make room to rename %2").arg(temporary, path));
         }
     }
     if (!QFile::rename(path, temporary)) {
-        return false;
+        return report(QStringLiteral("%1: overwritten, but cannot rename it").arg(path));
     }
     QThread::msleep(10);
-    return QFileInfo::exists(temporary) && QFile::remove(temporary);
+    if (!QFileInfo::exists(temporary) || !QFile::remove(temporary)) {
+        return report(QStringLiteral("%1: overwritten, but cannot delete it").arg(temporary));
+    }
+    return true;
 }
 
 bool WipeFolder(const QString& path)
 {
+    return WipeFolder(path, nullptr);
+}
+
+namespace {
+
+// Wipes every file below folder; counts what could not be wiped (with the reason in problems). A folder that
+// cannot be read is a failure: the files in it would survive.
+int wipeBelow(const QString& folder, QStringList* problems)
+{
+    const platform::FolderListing listing = platform::ListFolder(folder);
+    if (listing.errorNumber != 0) {
+        if (problems) {
+            problems->append(
+                QStringLiteral("%1: cannot read the folder: %2").arg(folder, platform::ErrorText(listing.errorNumber)));
+        }
+        return 1;
+    }
     int failures = 0;
-    for (const QString& file : filesBelow(path)) {
-        // A link is removed as it is: overwriting through it would destroy
-        // whatever it points at, possibly outside this folder.
-        if (QFileInfo(file).isSymLink()) {
-            if (!QFile::remove(file)) {
-                ++failures;
-            }
-            continue;
-        }
-        if (!WipeFile(file)) {
+    for (const QString& file : listing.files) {
+        if (!WipeFile(file, problems)) {
             ++failures;
         }
     }
-    for (const QString& link : folderLinksBelow(path)) {
+    // A link is removed as it is: overwriting through it would destroy whatever it points at, possibly outside
+    // this folder; a linked folder is never entered.
+    for (const QString& link : listing.links) {
         if (!QFile::remove(link)) {
+            if (problems) {
+                problems->append(QStringLiteral("%1: cannot remove the link").arg(link));
+            }
             ++failures;
         }
     }
-    if (failures > 0) {
+    for (const QString& child : listing.folders) {
+        failures += wipeBelow(child, problems);
+    }
+    return failures;
+}
+
+} // namespace
+
+bool WipeFolder(const QString& path, QStringList* problems)
+{
+    if (wipeBelow(path, problems) > 0) {
         return false;
     }
     RemoveEmptySubfolders(path);

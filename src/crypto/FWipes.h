@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -31,11 +32,16 @@ qint64 ExtendedLength(qint64 size);
 // meaningless name and deletes it. Returns false when a step after opening
 // failed; throws TWipeOpenError when the file cannot be opened.
 bool WipeFile(const QString& path);
+// As above; what could not be done is added to problems, one line per path with the reason. A file whose data
+// other hard links share is not overwritten: its name is removed and the call returns false.
+bool WipeFile(const QString& path, QStringList* problems);
 
 // Wipes every file below the folder, then removes the emptied sub-folders
 // (never the folder itself). Returns false, touching no folder, when some
 // file was not wiped; a TWipeOpenError ends the wipe at once.
 bool WipeFolder(const QString& path);
+// As above; a sub-folder that cannot be read fails the wipe too. problems says which paths and why.
+bool WipeFolder(const QString& path, QStringList* problems);
 
 int CountFiles(const QString& path);
 void RemoveEmptySubfolders(const QString& path);

@@ -2,12 +2,11 @@
 
 #include "Pipeline.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <stdexcept>
@@ -23,9 +22,29 @@ constexpr qint64 NameLimit = 64;
 
 const std::array<QByteArray, 4> SmallEntryNames = {"type", "version", "msg", "files"};
 
+bool isAscii(const QByteArray& name)
+{
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Names compare without regard to case; ASCII names (nearly all) without
+// the cost of a Unicode round trip.
+QByteArray lowerName(const QByteArray& name)
+{
+    return isAscii(name) ? name.toLower() : QString::fromUtf8(name).toLower().toUtf8();
+}
+
 int smallSlotOf(const QByteArray& name)
 {
-    const QByteArray lower = QString::fromUtf8(name).toLower().toUtf8();
+    if (name.size() > 7) {
+        return -1;
+    }
+    const QByteArray lower = lowerName(name);
     for (size_t i = 0; i < SmallEntryNames.size(); ++i) {
         if (lower == SmallEntryNames[i]) {
             return static_cast<int>(i);
@@ -47,81 +66,6 @@ qint64 NumberedEntryIndex(const QByteArray& name)
         }
     }
     return name.toLongLong();
-}
-
-// --- TemporaryOutputFile --------------------------------------------------
-
-TemporaryOutputFile::TemporaryOutputFile(const QString& folder)
-{
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".quorvel-XXXXXX.part")));
-    temporary.setAutoRemove(false);
-    if (!temporary.open()) {
-        throw std::runtime_error("Cannot create a file in " + QFile::encodeName(folder).toStdString());
-    }
-    m_path = temporary.fileName();
-    temporary.close();
-    m_file = std::make_unique<QFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QFile::remove(m_path);
-        throw std::runtime_error("Cannot open " + QFile::encodeName(m_path).toStdString());
-    }
-}
-
-TemporaryOutputFile::~TemporaryOutputFile()
-{
-    Discard();
-}
-
-QIODevice& TemporaryOutputFile::Device()
-{
-    return *m_file;
-}
-
-void TemporaryOutputFile::Close()
-{
-    if (m_file->isOpen()) {
-        const bool flushed = m_file->flush();
-        m_file->close();
-        if (!flushed || m_file->error() != QFileDevice::NoError) {
-            throw std::runtime_error("Cannot write " + QFile::encodeName(m_path).toStdString());
-        }
-    }
-}
-
-bool TemporaryOutputFile::CommitReplacing(const QString& target)
-{
-    Close();
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(m_path).toStdString(), QFile::encodeName(target).toStdString(), error);
-    m_committed = !error;
-    return m_committed;
-}
-
-bool TemporaryOutputFile::CommitIfAbsent(const QString& target)
-{
-    Close();
-    // A hard link fails when the target exists, so nothing is ever replaced.
-    std::error_code error;
-    std::filesystem::create_hard_link(QFile::encodeName(m_path).toStdString(), QFile::encodeName(target).toStdString(),
-                                      error);
-    if (error) {
-        return false;
-    }
-    QFile::remove(m_path);
-    m_committed = true;
-    return true;
-}
-
-void TemporaryOutputFile::Discard()
-{
-    if (m_committed) {
-        return;
-    }
-    if (m_file) {
-        m_file->close();
-    }
-    QFile::remove(m_path);
-    m_committed = true;
 }
 
 // --- BackgroundWriter -----------------------------------------------------
@@ -246,7 +190,7 @@ void ArmourWriter::Finish()
 
 // --- PackageReader --------------------------------------------------------
 
-PackageReader::PackageReader(const QString& outputFolder)
+PackageReader::PackageReader(platform::OutputFolder& outputFolder)
     : m_outputFolder(outputFolder)
 {
 }
@@ -265,16 +209,7 @@ const std::optional<TScwVarRecord>& PackageReader::Entry(const QByteArray& name)
     return slot >= 0 ? m_small[slot] : none;
 }
 
-std::optional<PackageReader::StreamEntry> PackageReader::Numbered(qint64 index) const
-{
-    const auto it = m_numbered.constFind(index);
-    if (it == m_numbered.constEnd()) {
-        return std::nullopt;
-    }
-    return *it;
-}
-
-void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64)
+void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength)
 {
     m_target = Target::Skip;
     m_smallSlot = smallSlotOf(name);
@@ -285,26 +220,39 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64)
         }
         return;
     }
-    m_currentIsImg = QString::fromUtf8(name).toLower() == QLatin1String("img");
-    m_currentIndex = m_currentIsImg ? -1 : NumberedEntryIndex(name);
-    const bool firstOfName = m_currentIsImg ? !m_img : (m_currentIndex >= 0 && !m_numbered.contains(m_currentIndex));
-    if (!firstOfName) {
+    m_currentIsImg = name.size() == 3 && lowerName(name) == "img";
+    const qint64 index = m_currentIsImg ? -1 : NumberedEntryIndex(name);
+    if (m_currentIsImg ? m_img.has_value() : index < 0) {
         return;
     }
-    m_currentStream = StreamEntry {valueType == ValueTypeStream, nullptr};
-    if (m_currentStream.isStream) {
-        m_currentStream.file = std::make_shared<TemporaryOutputFile>(m_outputFolder);
+    m_currentPlace = Located {index, 0, 0, NotStream};
+    m_currentFile = nullptr;
+    if (valueType == ValueTypeStream) {
+        if (m_currentIsImg || dataLength > SpoolLimit) {
+            m_files.push_back(m_outputFolder.CreateFile());
+            m_currentPlace.fileSlot = static_cast<qint32>(m_files.size() - 1);
+            m_currentFile = m_files.back().get();
+        } else {
+            if (!m_spool) {
+                m_spool = m_outputFolder.CreateFile();
+            }
+            m_currentPlace.fileSlot = InSpool;
+            m_currentPlace.offset = m_spoolSize;
+            m_currentFile = m_spool.get();
+        }
     }
-    m_target = Target::File;
+    m_target = Target::Stream;
 }
 
 void PackageReader::EntryData(const char* data, qint64 length)
 {
     if (m_target == Target::Small) {
         m_current.Data.append(data, length);
-    } else if (m_target == Target::File && m_currentStream.file) {
-        if (m_currentStream.file->Device().write(data, length) != length) {
-            throw std::runtime_error("Cannot write a received file");
+    } else if (m_target == Target::Stream && m_currentFile) {
+        m_currentFile->Write(data, length);
+        m_currentPlace.length += static_cast<qint32>(length);
+        if (m_currentPlace.fileSlot == InSpool) {
+            m_spoolSize += length;
         }
     }
 }
@@ -314,16 +262,16 @@ void PackageReader::EndEntry()
     if (m_target == Target::Small) {
         m_small[m_smallSlot] = m_current;
         m_current = {};
-    } else if (m_target == Target::File) {
-        if (m_currentStream.file) {
-            m_currentStream.file->Close();
+    } else if (m_target == Target::Stream) {
+        if (m_currentPlace.fileSlot >= 0) {
+            m_currentFile->Finish();
         }
         if (m_currentIsImg) {
-            m_img = m_currentStream;
+            m_img = m_currentPlace;
         } else {
-            m_numbered.insert(m_currentIndex, m_currentStream);
+            m_numbered.push_back(m_currentPlace);
         }
-        m_currentStream = {};
+        m_currentFile = nullptr;
     }
     m_target = Target::Skip;
 }
@@ -332,8 +280,40 @@ void PackageReader::AbortEntry()
 {
     WipeBytes(m_current.Data);
     m_current = {};
-    m_currentStream = {}; // the temporary file removes itself
+    if (m_target == Target::Stream && m_currentPlace.fileSlot >= 0) {
+        m_files[m_currentPlace.fileSlot]->Discard();
+    }
+    m_currentFile = nullptr;
     m_target = Target::Skip;
+}
+
+bool PackageReader::Commit(const Located& where, const QString& finalName, platform::CommitMode mode)
+{
+    if (where.fileSlot >= 0) {
+        return m_files[where.fileSlot]->Commit(finalName, mode);
+    }
+    const auto file = m_outputFolder.CreateFile();
+    if (where.fileSlot == InSpool && where.length > 0) {
+        QByteArray bytes(where.length, Qt::Uninitialized);
+        m_spool->ReadAt(where.offset, bytes.data(), bytes.size());
+        file->Write(bytes);
+        WipeBytes(bytes);
+    }
+    return file->Commit(finalName, mode);
+}
+
+bool PackageReader::CommitImg(const QString& finalName, platform::CommitMode mode)
+{
+    return Commit(m_img.value_or(Located {}), finalName, mode);
+}
+
+bool PackageReader::CommitNumbered(qint64 index, const QString& finalName, platform::CommitMode mode)
+{
+    // The first entry of each number counts; a stable sort keeps package order among equal numbers.
+    const auto first = std::lower_bound(m_numbered.begin(), m_numbered.end(), index,
+                                        [](const Located& entry, qint64 wanted) { return entry.index < wanted; });
+    const bool present = first != m_numbered.end() && first->index == index;
+    return Commit(present ? *first : Located {}, finalName, mode);
 }
 
 void PackageReader::Decipher(QByteArray& chunk)
@@ -358,7 +338,8 @@ void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, 
 {
     QFile package(packagePath);
     if (!package.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("Cannot open the package");
+        throw std::runtime_error(
+            QStringLiteral("cannot open the package %1: %2").arg(packagePath, package.errorString()).toStdString());
     }
     m_codec = &codec;
     m_parser = std::make_unique<TScwVarStreamParser>(*this, NameLimit);
@@ -395,6 +376,8 @@ void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, 
     if (!m_parser->Finish()) {
         throw std::runtime_error("The package ends inside an entry");
     }
+    std::stable_sort(m_numbered.begin(), m_numbered.end(),
+                     [](const Located& a, const Located& b) { return a.index < b.index; });
 }
 
 } // namespace quorvel

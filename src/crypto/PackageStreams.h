@@ -1,11 +1,9 @@
 #pragma once
 
 #include "PasswordCodec.h"
+#include "outputfolder.h"
 #include "scwvafil.h"
 
-#include <QFile>
-#include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <condition_variable>
@@ -15,38 +13,13 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class QIODevice;
 
 namespace quorvel {
 
 using TProgressEvent = std::function<void(qint64 done, qint64 total)>;
-
-// A file created under a temporary name in its destination folder; removed
-// again unless it was committed under its final name.
-class TemporaryOutputFile
-{
-public:
-    explicit TemporaryOutputFile(const QString& folder);
-    ~TemporaryOutputFile();
-    TemporaryOutputFile(const TemporaryOutputFile&) = delete;
-    TemporaryOutputFile& operator=(const TemporaryOutputFile&) = delete;
-
-    QIODevice& Device();
-    const QString& Path() const { return m_path; }
-    // Flushes and closes the file; throws when the data did not reach the disk.
-    void Close();
-    // Gives the file its final name, replacing an existing file of that name.
-    bool CommitReplacing(const QString& target);
-    // Gives the file its final name only if no file of that name exists.
-    bool CommitIfAbsent(const QString& target);
-    void Discard();
-
-private:
-    std::unique_ptr<QFile> m_file;
-    QString m_path;
-    bool m_committed = false;
-};
 
 // Writes buffers to a device on a thread of its own, so that encrypting and
 // encoding the next buffer overlaps with the kernel copying the previous one.
@@ -99,50 +72,70 @@ private:
 };
 
 // Reads a package file piece by piece: armour, cipher and container are
-// undone on the fly. Small entries stay in memory; the numbered file entries
-// and "img" go to temporary files inside the output folder, so memory use
-// does not depend on the size of the package.
+// undone on the fly. Small entries stay in memory. "img" and the numbered
+// entries go to the output folder: a large entry to a temporary file of its
+// own, small ones into one shared spool file, so that a package of countless
+// tiny entries costs one file and a small index rather than a file each.
+// Memory use does not depend on the size of the entries.
 class PackageReader : public TScwVarStreamParser::Handler
 {
 public:
-    struct StreamEntry
-    {
-        bool isStream = false; // false: present but not a stream (reads as empty)
-        std::shared_ptr<TemporaryOutputFile> file; // holds the bytes when isStream
-    };
+    // Entries up to this size share the spool.
+    static constexpr qint64 SpoolLimit = 64 * 1024;
 
-    explicit PackageReader(const QString& outputFolder);
+    explicit PackageReader(platform::OutputFolder& outputFolder);
     ~PackageReader() override;
 
     void ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress);
 
     // The first entry of each of the small names, when present.
     const std::optional<TScwVarRecord>& Entry(const QByteArray& name) const;
-    // The first entry named "img" or with the decimal name of index.
-    std::optional<StreamEntry> Img() const { return m_img; }
-    std::optional<StreamEntry> Numbered(qint64 index) const;
+    bool HasImg() const { return m_img.has_value(); }
+    // Writes the first entry named "img", or with the decimal name of index,
+    // under its final name (empty when it is absent or not a stream).
+    // Returns false when NeverReplace found the name taken.
+    bool CommitImg(const QString& finalName, platform::CommitMode mode);
+    bool CommitNumbered(qint64 index, const QString& finalName, platform::CommitMode mode);
+    // How many numbered entries the package held (first of each number or not).
+    qint64 NumberedCount() const { return static_cast<qint64>(m_numbered.size()); }
 
 private:
+    // Where the bytes of one stream entry are: a file of its own (fileSlot
+    // >= 0), a range of the spool (fileSlot == InSpool) or nowhere.
+    struct Located
+    {
+        qint64 index = -1;
+        qint64 offset = 0;
+        qint32 length = 0;
+        qint32 fileSlot = NotStream;
+    };
+    static constexpr qint32 InSpool = -1;
+    static constexpr qint32 NotStream = -2;
+
     void BeginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength) override;
     void EntryData(const char* data, qint64 length) override;
     void EndEntry() override;
     void AbortEntry() override;
 
+    bool Commit(const Located& where, const QString& finalName, platform::CommitMode mode);
     // Strips the nonce off the front of the stream and deciphers the rest.
     void Decipher(QByteArray& chunk);
 
-    QString m_outputFolder;
+    platform::OutputFolder& m_outputFolder;
     std::optional<TScwVarRecord> m_small[4];
-    std::optional<StreamEntry> m_img;
-    QHash<qint64, StreamEntry> m_numbered;
+    std::optional<Located> m_img;
+    std::vector<Located> m_numbered; // in package order until the end, then by index
+    std::vector<std::unique_ptr<platform::OutputFile>> m_files;
+    std::unique_ptr<platform::OutputFile> m_spool;
+    qint64 m_spoolSize = 0;
 
     // The entry being read.
-    enum class Target { Skip, Small, File } m_target = Target::Skip;
+    enum class Target { Skip, Small, Stream } m_target = Target::Skip;
     int m_smallSlot = -1;
     TScwVarRecord m_current;
-    StreamEntry m_currentStream;
+    Located m_currentPlace;
     bool m_currentIsImg = false;
-    qint64 m_currentIndex = -1;
+    platform::OutputFile* m_currentFile = nullptr;
 
     std::unique_ptr<OfbStream> m_cipher;
     QByteArray m_nonce;

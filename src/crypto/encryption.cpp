@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <exception>
@@ -33,20 +33,62 @@ QString joinPath(const QString& folder, const QString& name)
     return QDir(folder).filePath(name);
 }
 
-void makeFolder(const QString& folder)
+using platform::CommitMode;
+using platform::OutputFolder;
+
+// A failure the user can act on: its text says what, where and why.
+class OperationError : public std::runtime_error
 {
-    if (!QDir().mkpath(folder)) {
-        throw std::runtime_error("Cannot create folder " + QFile::encodeName(folder).toStdString());
+public:
+    explicit OperationError(const QString& text)
+        : std::runtime_error(text.toStdString())
+    {
     }
+};
+
+QString describe(const std::exception& error)
+{
+    if (const auto* fileError = dynamic_cast<const platform::FileWriteError*>(&error)) {
+        return fileError->Message();
+    }
+    return QString::fromStdString(error.what());
 }
 
-// Writes a whole file under a temporary name and renames it into place.
-void writeWholeFile(const QString& path, const QByteArray& bytes)
+// Stores a new file under name, or under the next free name when that is
+// taken; never replaces anything. Returns the path it got.
+QString storeNewFile(OutputFolder& folder, const QString& name, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error("Cannot write " + QFile::encodeName(path).toStdString());
+    const auto file = folder.CreateFile();
+    file->Write(bytes);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString free = folder.FreeName(name);
+        if (file->Commit(free, CommitMode::NeverReplace)) {
+            return folder.FilePath(free);
+        }
     }
+    throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.FilePath(name), EEXIST);
+}
+
+// Copies a file into the folder under name unless that name is taken.
+void copyIfAbsent(OutputFolder& folder, const QString& name, const QString& source)
+{
+    if (folder.Exists(name)) {
+        return;
+    }
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        throw OperationError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()));
+    }
+    const auto file = folder.CreateFile();
+    QByteArray buffer(FileReadChunk, Qt::Uninitialized);
+    qint64 got;
+    while ((got = input.read(buffer.data(), buffer.size())) > 0) {
+        file->Write(buffer.constData(), got);
+    }
+    if (got < 0) {
+        throw OperationError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()));
+    }
+    file->Commit(name, CommitMode::NeverReplace);
 }
 
 QByteArray serialise(const TScwVarFiler& container)
@@ -91,22 +133,21 @@ QByteArray dearmour(TPasswordCodec& codec, const QString& password, const QStrin
     return plain.data();
 }
 
-// Stores a finished package in folder under the first free name of the day.
-QString commitPackage(TemporaryOutputFile& package, const QString& folder, const QString& ownId, const QString& peerId)
+// Stores a finished package in folder under the first free name of the day;
+// whatever holds a name (a file, a folder, a dangling link) moves it on.
+QString commitPackage(platform::OutputFile& package, const OutputFolder& folder, const QString& ownId,
+                      const QString& peerId)
 {
+    constexpr int MaxCounter = 100000;
     const QDate today = QDate::currentDate();
-    for (int counter = 0;; ++counter) {
-        const QString path = joinPath(folder, PackageFileName(today, ownId, peerId, counter));
-        if (QFileInfo::exists(path)) {
-            continue;
-        }
-        if (package.CommitIfAbsent(path)) {
-            return path;
-        }
-        if (!QFileInfo::exists(path)) {
-            throw std::runtime_error("Cannot store the package in " + QFile::encodeName(folder).toStdString());
+    for (int counter = 0; counter < MaxCounter; ++counter) {
+        const QString name = PackageFileName(today, ownId, peerId, counter);
+        if (!folder.Exists(name) && package.Commit(name, CommitMode::NeverReplace)) {
+            return folder.FilePath(name);
         }
     }
+    throw OperationError(
+        QStringLiteral("cannot store the package in %1: every name of the day is taken").arg(folder.Path()));
 }
 
 QStringList splitLines(const QString& text)
@@ -163,14 +204,17 @@ void streamFile(const PlainPart& part, ArmourWriter& writer, qint64& done, qint6
 {
     QFile file(part.filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("Cannot open " + QFile::encodeName(part.filePath).toStdString());
+        throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
     }
     QByteArray buffer(FileReadChunk, Qt::Uninitialized);
     qint64 left = part.fileSize;
     while (left > 0) {
         const qint64 got = file.read(buffer.data(), qMin(left, FileReadChunk));
-        if (got <= 0) {
-            throw std::runtime_error("File changed while packing: " + QFile::encodeName(part.filePath).toStdString());
+        if (got < 0) {
+            throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
+        }
+        if (got == 0) {
+            throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
         }
         writer.Write(buffer.constData(), got);
         left -= got;
@@ -181,7 +225,7 @@ void streamFile(const PlainPart& part, ArmourWriter& writer, qint64& done, qint6
     }
     char probe;
     if (file.read(&probe, 1) != 0) {
-        throw std::runtime_error("File changed while packing: " + QFile::encodeName(part.filePath).toStdString());
+        throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
     }
     WipeBytes(buffer);
 }
@@ -197,6 +241,7 @@ struct TAESCrypt::Job
     QString armouredText;
     QString baseFolder;
     QString outputFolder;
+    bool overwriteExisting = false;
     QString ownUserId;
     QString peerUserId;
     QString inputPackage;
@@ -211,6 +256,7 @@ struct TAESCrypt::Job
     QString resultMessage;
     QStringList outputFiles;
     QString packagePath;
+    QString errorText;
 
     ~Job() { WipeString(password); }
 };
@@ -235,6 +281,7 @@ std::shared_ptr<TAESCrypt::Job> TAESCrypt::Snapshot(const QString& tag)
     job->armouredText = ArmouredText;
     job->baseFolder = BaseFolder;
     job->outputFolder = OutputFolder;
+    job->overwriteExisting = OverwriteExisting;
     job->ownUserId = OwnUserID;
     job->peerUserId = PeerUserID;
     job->inputPackage = InputPackage;
@@ -260,6 +307,7 @@ void TAESCrypt::Deliver(const std::shared_ptr<Job>& job, bool success)
             engine->Message = job->resultMessage;
         }
         engine->OutputFiles.append(job->outputFiles);
+        engine->ErrorText = job->errorText;
         if (!job->packagePath.isEmpty()) {
             engine->PackagePath = job->packagePath;
         }
@@ -276,6 +324,7 @@ void TAESCrypt::Deliver(const std::shared_ptr<Job>& job, bool success)
 void TAESCrypt::EncryptText()
 {
     ArmouredText.clear();
+    ErrorText.clear();
     const TCryptResultEvent onResult = OnResult;
     const auto report = [this, &onResult](bool success) {
         if (onResult) {
@@ -283,12 +332,14 @@ void TAESCrypt::EncryptText()
         }
     };
     if (Message.isEmpty() || Password.isEmpty()) {
+        ErrorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
         report(false);
         return;
     }
     try {
         ArmouredText = armour(*m_codec, Password, messageContainer(Message));
-    } catch (...) {
+    } catch (const std::exception& error) {
+        ErrorText = describe(error);
         report(false);
         return;
     }
@@ -299,9 +350,11 @@ void TAESCrypt::EncryptText()
         const QString folder
             = joinPath(joinPath(joinPath(BaseFolder, QStringLiteral("Encrypted")), peerOrDefault(PeerUserID)),
                        QStringLiteral("Plaintextmsg"));
-        makeFolder(folder);
-        writeWholeFile(joinPath(folder, EncryptedTextCopyName(QDateTime::currentDateTime())), ArmouredText.toLatin1());
-    } catch (...) {
+        platform::MakeFolders(folder);
+        platform::OutputFolder copies(folder);
+        storeNewFile(copies, EncryptedTextCopyName(QDateTime::currentDateTime()), ArmouredText.toLatin1());
+    } catch (const std::exception& error) {
+        ErrorText = describe(error);
         copyError = std::current_exception();
     }
     report(true);
@@ -320,36 +373,49 @@ void TAESCrypt::DecryptText()
 void TAESCrypt::RunDecryptText(const std::shared_ptr<Job>& job)
 {
     if (job->password.isEmpty() || job->armouredText.isEmpty()) {
-        Deliver(job, true);
+        Deliver(job, true); // nothing to open is not an error: the message stays empty
         return;
     }
     bool success = false;
     try {
-        QByteArray plain = dearmour(*job->codec, job->password, job->armouredText);
+        QByteArray plain;
+        try {
+            plain = dearmour(*job->codec, job->password, job->armouredText);
+        } catch (...) {
+            throw OperationError(QStringLiteral("wrong password, or the text is damaged or not a message"));
+        }
         QBuffer plainStream(&plain);
         plainStream.open(QIODevice::ReadOnly);
         TScwVarFiler container;
-        container.LoadFromStream(plainStream);
-        WipeBytes(plain);
-        if (container.Exists("type")) {
-            QString message;
-            if (container.ReadValue("type").toLongLong() == 1) {
-                message = QString::fromUtf8(container.ReadValue("msg").toByteArray());
-            }
-            const QString peer = peerOrDefault(job->peerUserId);
-            const QString plainFolder = QStringLiteral("Plaintextmsg");
-            const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
-            makeFolder(decrypted);
-            writeWholeFile(joinPath(decrypted, DecryptedTextCopyName(QDateTime::currentDateTime(), "_msg.txt")),
-                           Utf8Bom + message.toUtf8() + "\r\n");
-            const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
-            makeFolder(incoming);
-            writeWholeFile(joinPath(incoming, DecryptedTextCopyName(QDateTime::currentDateTime(), "_msg.aes")),
-                           job->armouredText.toUtf8());
-            job->resultMessage = message;
-            success = true;
+        try {
+            container.LoadFromStream(plainStream);
+        } catch (...) {
+            WipeBytes(plain);
+            throw OperationError(QStringLiteral("wrong password, or the text is damaged or not a message"));
         }
-    } catch (...) {
+        WipeBytes(plain);
+        if (!container.Exists("type")) {
+            throw OperationError(QStringLiteral("wrong password, or the text is damaged or not a message"));
+        }
+        QString message;
+        if (container.ReadValue("type").toLongLong() == 1) {
+            message = QString::fromUtf8(container.ReadValue("msg").toByteArray());
+        }
+        const QString peer = peerOrDefault(job->peerUserId);
+        const QString plainFolder = QStringLiteral("Plaintextmsg");
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
+        platform::MakeFolders(decrypted);
+        platform::OutputFolder decryptedFolder(decrypted);
+        storeNewFile(decryptedFolder, DecryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
+        const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
+        platform::MakeFolders(incoming);
+        platform::OutputFolder incomingFolder(incoming);
+        storeNewFile(incomingFolder, DecryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
+        job->resultMessage = message;
+        success = true;
+    } catch (const std::exception& error) {
+        job->errorText = describe(error);
         success = false;
     }
     Deliver(job, success);
@@ -360,22 +426,24 @@ void TAESCrypt::RunDecryptText(const std::shared_ptr<Job>& job)
 void TAESCrypt::EncryptMessageFile()
 {
     ArmouredText.clear();
+    ErrorText.clear();
     const TCryptResultEvent onResult = OnResult;
     bool success = false;
-    if (!Message.isEmpty() && !Password.isEmpty()) {
+    if (Message.isEmpty() || Password.isEmpty()) {
+        ErrorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
+    } else {
         try {
             const QString text = armour(*m_codec, Password, messageContainer(Message));
-            const QString folder = joinPath(OutputFolder, peerOrDefault(PeerUserID));
-            makeFolder(folder);
-            TemporaryOutputFile package(folder);
-            const QByteArray bytes = text.toLatin1();
-            if (package.Device().write(bytes) != bytes.size()) {
-                throw std::runtime_error("Cannot write the package");
-            }
-            PackagePath = commitPackage(package, folder, OwnUserID, PeerUserID);
+            const QString folderPath = joinPath(OutputFolder, peerOrDefault(PeerUserID));
+            platform::MakeFolders(folderPath);
+            platform::OutputFolder folder(folderPath);
+            const auto package = folder.CreateFile();
+            package->Write(text.toLatin1());
+            PackagePath = commitPackage(*package, folder, OwnUserID, PeerUserID);
             ArmouredText = text;
             success = true;
-        } catch (...) {
+        } catch (const std::exception& error) {
+            ErrorText = describe(error);
             success = false;
         }
     }
@@ -395,7 +463,7 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
     bool success = false;
     try {
         if (job->password.isEmpty() || job->filesToEncrypt.isEmpty()) {
-            throw std::invalid_argument("Nothing to encrypt");
+            throw OperationError(QStringLiteral("nothing to encrypt: no files or no password"));
         }
         // Every size is known before packing, so each entry's header is
         // written just before its bytes stream through the cipher.
@@ -411,10 +479,17 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
         for (qsizetype i = 0; i < job->filesToEncrypt.size(); ++i) {
             const QFileInfo info(job->filesToEncrypt.at(i));
             if (!info.isFile() || !info.isReadable()) {
-                throw std::runtime_error("Cannot read " + QFile::encodeName(info.filePath()).toStdString());
+                throw OperationError(
+                    QStringLiteral("cannot read %1: %2")
+                        .arg(info.filePath(),
+                             info.exists() ? QStringLiteral("Permission denied") : QStringLiteral("No such file")));
             }
             if (info.size() > TScwVarFiler::MaxDataLength) {
-                throw std::runtime_error("File too large for a package entry");
+                throw OperationError(
+                    QStringLiteral("cannot pack %1: a package entry holds at most %2 bytes, the file has %3")
+                        .arg(info.filePath())
+                        .arg(TScwVarFiler::MaxDataLength)
+                        .arg(info.size()));
             }
             const QByteArray header
                 = TScwVarFiler::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
@@ -429,12 +504,13 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
         for (const PlainPart& part : parts) {
             total += part.filePath.isEmpty() ? part.bytes.size() : part.fileSize;
         }
-        const QString folder = joinPath(job->outputFolder, peerOrDefault(job->peerUserId));
-        makeFolder(folder);
-        TemporaryOutputFile package(folder);
-        {
+        const QString folderPath = joinPath(job->outputFolder, peerOrDefault(job->peerUserId));
+        platform::MakeFolders(folderPath);
+        platform::OutputFolder folder(folderPath);
+        const auto package = folder.CreateFile();
+        try {
             job->codec->SetPassword(job->password);
-            ArmourWriter writer(package.Device(), *job->codec);
+            ArmourWriter writer(package->Device(), *job->codec);
             qint64 done = 0;
             for (const PlainPart& part : parts) {
                 if (part.filePath.isEmpty()) {
@@ -446,11 +522,18 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
             }
             writer.Finish();
             job->codec->Burn();
+        } catch (const OperationError&) {
+            throw;
+        } catch (const std::exception&) {
+            // The writer only knows that a write failed; the file knows why.
+            package->Finish();
+            throw;
         }
-        job->packagePath = commitPackage(package, folder, job->ownUserId, job->peerUserId);
+        job->packagePath = commitPackage(*package, folder, job->ownUserId, job->peerUserId);
         success = true;
-    } catch (...) {
+    } catch (const std::exception& error) {
         job->codec->Burn();
+        job->errorText = describe(error);
         success = false;
     }
     Deliver(job, success);
@@ -464,16 +547,44 @@ void TAESCrypt::DecryptFile()
 
 namespace {
 
-void writeEntryFile(const std::optional<PackageReader::StreamEntry>& entry, const QString& target)
+// Names the files of one DecryptFile run. Within the run later files replace
+// earlier ones of the same name (an attached "quorvel_msg.txt" replaces the
+// message file); a file that was there before the run is replaced only when
+// asked to, else the new one takes the next free name.
+class ReceivedFiles
 {
-    if (entry && entry->isStream && entry->file) {
-        if (!entry->file->CommitReplacing(target)) {
-            throw std::runtime_error("Cannot write " + QFile::encodeName(target).toStdString());
-        }
-        return;
+public:
+    ReceivedFiles(platform::OutputFolder& folder, bool overwrite)
+        : m_folder(folder)
+        , m_overwrite(overwrite)
+    {
     }
-    writeWholeFile(target, QByteArray());
-}
+
+    template <typename CommitFunction> QString Store(const QString& name, CommitFunction commit)
+    {
+        if (m_overwrite || m_written.contains(name)) {
+            commit(name, CommitMode::Replace);
+            m_written.insert(name);
+            return m_folder.FilePath(name);
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString free = m_folder.FreeName(name);
+            if (commit(free, CommitMode::NeverReplace)) {
+                m_written.insert(name);
+                m_written.insert(free);
+                return m_folder.FilePath(free);
+            }
+        }
+        throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), m_folder.FilePath(name), EEXIST);
+    }
+
+private:
+    platform::OutputFolder& m_folder;
+    bool m_overwrite;
+    QSet<QString> m_written;
+};
+
+const QString DamagedPackage = QStringLiteral("wrong password, or the package is damaged or not a package");
 
 } // namespace
 
@@ -483,65 +594,90 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
     try {
         const QString output = job->outputFolder;
         // Without a real output folder there is nowhere safe to write to.
-        if (!QFileInfo(job->inputPackage).isFile() || output.isEmpty() || !QFileInfo(output).isDir()) {
-            throw std::runtime_error("No package or no output folder");
+        if (!QFileInfo(job->inputPackage).isFile()) {
+            throw OperationError(QStringLiteral("cannot read %1: not a file").arg(job->inputPackage));
         }
-        PackageReader reader(output);
+        if (output.isEmpty() || !QFileInfo(output).isDir()) {
+            throw OperationError(QStringLiteral("cannot open the folder %1: not a folder").arg(output));
+        }
+        platform::OutputFolder folder(output);
+        PackageReader reader(folder);
         job->codec->SetPassword(job->password);
-        reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
+        try {
+            reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
+        } catch (const platform::FileWriteError&) {
+            throw;
+        } catch (const std::exception&) {
+            throw OperationError(DamagedPackage);
+        }
         const auto& type = reader.Entry("type");
         if (!type) {
-            throw std::runtime_error("Not a package for this password");
+            throw OperationError(DamagedPackage);
         }
         TScwVarFiler::ConvertValue(type->ValueType, type->Data);
         qlonglong version = 0;
         if (const auto& entry = reader.Entry("version")) {
             version = TScwVarFiler::ConvertValue(entry->ValueType, entry->Data).toLongLong();
         }
+        ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.Entry("msg")) {
             job->resultMessage = QString::fromUtf8(TScwVarFiler::ConvertValue(msg->ValueType, msg->Data).toByteArray());
-            const QString path = joinPath(output, MessageFileName);
-            writeWholeFile(path, job->resultMessage.toUtf8());
-            job->outputFiles.append(path);
+            const QByteArray text = job->resultMessage.toUtf8();
+            job->outputFiles.append(
+                received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
+                    const auto file = folder.CreateFile();
+                    file->Write(text);
+                    return file->Commit(name, mode);
+                }));
         }
-        if (reader.Img()) {
-            const QString path = joinPath(output, ImageEntryFileName(QDateTime::currentDateTime()));
-            writeEntryFile(reader.Img(), path);
-            job->outputFiles.append(path);
+        if (reader.HasImg()) {
+            job->outputFiles.append(received.Store(
+                ImageEntryFileName(QDateTime::currentDateTime()),
+                [&reader](const QString& name, CommitMode mode) { return reader.CommitImg(name, mode); }));
         }
-        bool allWritten = true;
+        // A file that cannot be written fails the operation, but the others
+        // are still written; the first reason is the one reported.
+        QString firstFailure;
+        int failures = 0;
         if (const auto& files = reader.Entry("files"); files && files->ValueType == ValueTypeStream) {
             const QStringList names = parseNameList(files->Data, version != 0);
             for (qsizetype k = 0; k < names.size(); ++k) {
                 const QString name = SafeFileName(names.at(k));
                 try {
                     if (name.isEmpty()) {
-                        throw std::runtime_error("Unusable file name");
+                        throw OperationError(
+                            QStringLiteral("the package names a file that cannot be stored: \"%1\"").arg(names.at(k)));
                     }
-                    const QString path = joinPath(output, name);
-                    writeEntryFile(reader.Numbered(k), path);
-                    job->outputFiles.append(path);
-                } catch (...) {
-                    allWritten = false;
+                    job->outputFiles.append(
+                        received.Store(name, [&reader, k](const QString& finalName, CommitMode mode) {
+                            return reader.CommitNumbered(k, finalName, mode);
+                        }));
+                } catch (const std::exception& error) {
+                    if (failures++ == 0) {
+                        firstFailure = describe(error);
+                    }
                 }
             }
         }
-        success = allWritten;
-        if (success) {
-            try {
-                const QString incoming
-                    = joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId));
-                makeFolder(incoming);
-                const QString archive = joinPath(incoming, QFileInfo(job->inputPackage).fileName());
-                if (!QFileInfo::exists(archive)) {
-                    QFile::copy(job->inputPackage, archive);
-                }
-            } catch (...) {
-                // The archive copy is a convenience; the files are out.
-            }
+        if (failures > 0) {
+            throw OperationError(
+                failures == 1
+                    ? firstFailure
+                    : QStringLiteral("%1 files could not be stored; the first: %2").arg(failures).arg(firstFailure));
         }
-    } catch (...) {
+        success = true;
+        try {
+            const QString incoming
+                = joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId));
+            platform::MakeFolders(incoming);
+            platform::OutputFolder archive(incoming);
+            copyIfAbsent(archive, QFileInfo(job->inputPackage).fileName(), job->inputPackage);
+        } catch (...) {
+            // The archive copy is a convenience; the files are out.
+        }
+    } catch (const std::exception& error) {
         job->codec->Burn();
+        job->errorText = describe(error);
         success = false;
     }
     Deliver(job, success);

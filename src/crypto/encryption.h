@@ -49,6 +49,11 @@ public:
     QString PackagePath;
     QStringList FilesToEncrypt;
     QStringList OutputFiles;
+    // DecryptFile: replace files of the same name in the output folder, or
+    // (by default) give the new ones the next free name.
+    bool OverwriteExisting = false;
+    // Why the last operation failed: what, on which path, and the reason.
+    QString ErrorText;
 
     TCryptResultEvent OnResult;
     // Runs on the result thread before a failed decryption's result.

@@ -3,6 +3,7 @@
 #include "AllSettings.h"
 #include "ContactSchema.h"
 #include "SqlStatement.h"
+#include "outputfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -387,15 +388,15 @@ void WriteCompanyList(const CompanyListContent& content, const QString& listFile
 {
     if (password.isEmpty())
         throw std::runtime_error("a company list is never written without a password");
-    QTemporaryFile file(listFile + QStringLiteral(".part-XXXXXX"));
-    if (!file.open())
-        throw std::runtime_error(
-            QStringLiteral("cannot create a file beside %1: %2").arg(listFile, file.errorString()).toStdString());
-    file.close();
+    const QFileInfo target(listFile);
+    platform::OutputFolder folder(target.absolutePath());
+    const auto temporary = folder.CreateFile();
+    temporary->Finish(); // the database layer writes it by its path
+    const QString temporaryPath = temporary->TemporaryPath();
 
     {
         DbConnection list(ContactSchema::kFileSettings);
-        list.setDatabase(file.fileName());
+        list.setDatabase(temporaryPath);
         list.setPassword(password);
         list.execute(ContactSchema::kContactsTable);
         list.execute(ContactSchema::kCompanyMembersTable);
@@ -406,17 +407,11 @@ void WriteCompanyList(const CompanyListContent& content, const QString& listFile
     }
     {
         DbConnection check(ContactSchema::kFileSettings);
-        check.setDatabase(file.fileName());
+        check.setDatabase(temporaryPath);
         check.setPassword(password);
         check.open();
     }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(listFile).toStdString(),
-                            error);
-    if (error)
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1: %2").arg(listFile, QString::fromStdString(error.message())).toStdString());
-    file.setAutoRemove(false);
+    temporary->Commit(target.fileName(), platform::CommitMode::Replace);
 }
 
 } // namespace quorvel::data

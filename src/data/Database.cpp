@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "outputfolder.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
@@ -293,11 +295,15 @@ void DbConnection::open()
 void DbConnection::reencryptFile(const Options& options)
 {
     const QFileInfo target(m_database);
-    QTemporaryFile temporary(target.absolutePath() + '/' + target.fileName() + QStringLiteral(".rekey-XXXXXX"));
-    if (!temporary.open())
-        throw DbError(QStringLiteral("cannot create a file beside %1: %2").arg(m_database, temporary.errorString()));
-    temporary.close();
-    const QString temporaryPath = temporary.fileName();
+    std::unique_ptr<platform::OutputFile> temporary;
+    try {
+        platform::OutputFolder folder(target.absolutePath());
+        temporary = folder.CreateFile();
+        temporary->Finish(); // SQLite writes it by its path
+    } catch (const platform::FileWriteError& error) {
+        throw DbError(error.Message());
+    }
+    const QString temporaryPath = temporary->TemporaryPath();
 
     {
         HandleGuard source;
@@ -337,12 +343,11 @@ void DbConnection::reencryptFile(const Options& options)
     // Prove that the new file opens under the new password before it replaces the old one.
     sqlite3_close_v2(openHandle(temporaryPath, *m_newPassword, options));
 
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporaryPath).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        throw DbError(QStringLiteral("cannot replace %1: %2").arg(m_database, QString::fromStdString(error.message())));
-    temporary.setAutoRemove(false);
+    try {
+        temporary->Commit(target.fileName(), platform::CommitMode::Replace);
+    } catch (const platform::FileWriteError& error) {
+        throw DbError(error.Message());
+    }
 }
 
 void DbConnection::close()

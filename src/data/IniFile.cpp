@@ -1,7 +1,9 @@
 #include "IniFile.h"
 
+#include "outputfolder.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace quorvel::data {
 
@@ -86,9 +88,13 @@ void writeIniFile(const QString& path, const QList<IniEntry>& entries)
         text += entry.key + '=' + singleLine(entry.value) + '\n';
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw IniError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QFileInfo target(path);
+    try {
+        platform::OutputFolder folder(target.absolutePath());
+        folder.WriteFile(target.fileName(), text.toUtf8(), platform::CommitMode::Replace);
+    } catch (const platform::FileWriteError& error) {
+        throw IniError(error.Message());
+    }
 }
 
 } // namespace quorvel::data

@@ -10,14 +10,12 @@
 #include "ContactSchema.h"
 #include "SqlStatement.h"
 #include "fileutils.h"
+#include "outputfolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -27,33 +25,28 @@ using namespace ContactSchema;
 
 namespace {
 
-constexpr qint64 kCopyChunk = 1 << 20;
-
-// A file reserved beside its target, readable by its owner only, and removed again unless it was renamed away.
+// A file reserved beside its target (created exclusively, readable by its owner only), and removed again unless it
+// was renamed away. The database layer writes it by its path.
 class TemporaryFile
 {
 public:
     explicit TemporaryFile(const QString& target)
     {
-        QTemporaryFile file(target + QStringLiteral(".part-XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw ContactStoreError(
-                QStringLiteral("cannot create a file beside %1: %2").arg(target, file.errorString()));
-        m_path = file.fileName();
-    }
-    ~TemporaryFile()
-    {
-        if (QFileInfo::exists(m_path))
-            QFile::remove(m_path);
+        try {
+            platform::OutputFolder folder(QFileInfo(target).absolutePath());
+            m_file = folder.CreateFile();
+            m_file->Finish();
+        } catch (const platform::FileWriteError& error) {
+            throw ContactStoreError(error.Message());
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    QString path() const { return m_path; }
+    QString path() const { return m_file->TemporaryPath(); }
 
 private:
-    QString m_path;
+    std::unique_ptr<platform::OutputFile> m_file;
 };
 
 void stampNow(const QString& path)
@@ -85,24 +78,13 @@ struct ContactRecord
 
 bool ContactFiles::copyFile(const QString& from, const QString& to)
 {
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly)
-        || !target.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // The copy is about to replace a file; it reaches the disk before the rename does.
+    try {
+        platform::CopyFileContents(from, to);
+        return true;
+    } catch (const platform::FileWriteError&) {
         return false;
-    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QByteArray buffer;
-    for (;;) {
-        buffer = source.read(kCopyChunk);
-        if (buffer.isEmpty())
-            break;
-        if (target.write(buffer) != buffer.size())
-            return false;
     }
-    if (source.error() != QFileDevice::NoError || !target.flush())
-        return false;
-    // The copy is about to replace a file; it must be on disk before the rename is.
-    return ::fsync(target.handle()) == 0;
 }
 
 bool ContactFiles::renameFile(const QString& from, const QString& to)

@@ -41,6 +41,8 @@ public:
     std::optional<QString> AskImportContacts(const ImportContactsRequest& request) override;
 
     // --- settings screen and portable copies ---
+    std::optional<CloneAppChoice> AskCloneApp(const CloneAppRequest& request) override;
+    bool AskCopyToPc(const CopyToPcRequest& request) override;
 
     // Qt's filter for one given as "Name|*.x;*.y|..." (a Qt filter stays as it is).
     static QString ToQtFilter(const QString& filter);

@@ -1,11 +1,13 @@
 // Runs the built command-line program as a child process: golden vectors,
 // round trips, usage errors, password sources and wiping.
+#include "SmallDisk.h"
 #include "TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,9 +16,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -420,6 +425,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"decrypt-text without a password", {"decrypt-text"}, false, contentOf(package)},
         {"encrypt-text without a password", {"encrypt-text"}, false, "hello"},
         {"unreadable password file", {"decrypt-text", "--password-file", missing}, false, contentOf(package)},
+        {"decrypt-text of nothing", {"decrypt-text"}, true, {}},
+        {"decrypt-text of blanks", {"decrypt-text"}, true, " \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -444,8 +451,15 @@ TEST_F(CliTest, HelpOfEveryCommandSucceeds)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const CliRun result = run(arguments);
         EXPECT_TRUE(result.finished && result.exitCode == 0) << result;
-        EXPECT_TRUE(result.out.contains("Usage:")) << result.out.constData();
+        const QString usage = arguments.size() > 1 ? "Usage: quorvel-cli " + arguments.first() + " [options]"
+                                                   : QStringLiteral("Usage: quorvel-cli COMMAND");
+        EXPECT_TRUE(result.out.startsWith(usage.toUtf8())) << result.out.constData();
     }
+    // Without a command the overview is an error: on stderr, status 2.
+    const CliRun bare = run({});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_TRUE(bare.out.isEmpty()) << bare.out.constData();
+    EXPECT_TRUE(bare.err.startsWith("Usage: quorvel-cli COMMAND")) << bare;
 }
 
 TEST_F(CliTest, PasswordFileFirstLineIsUsedBeforeTheEnvironment)
@@ -489,6 +503,156 @@ TEST_F(CliTest, WipeOfReadOnlyFileFailsAndKeepsIt)
     EXPECT_TRUE(result.finished) << result;
     EXPECT_NE(result.exitCode, 0);
     EXPECT_EQ(contentOf(file), QByteArray("keep me"));
+}
+
+// --- Interrupted runs, shared drives, hostile output folders ------------------
+
+QStringList temporariesIn(const QString& folder)
+{
+    return QDir(folder).entryList({".quorvel-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+class CliInterruptionTest : public CliTest
+{
+protected:
+    // Starts packing a large file (sparse: it takes no disk space) and returns once its temporary file exists.
+    bool startPacking(QProcess& process)
+    {
+        const QString big = path("big.bin");
+        QFile file(big);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 30)) {
+            return false;
+        }
+        file.close();
+        process.setProcessEnvironment(environment("pw"));
+        process.start(qEnvironmentVariable("QUORVEL_CLI"),
+                      {"encrypt-files", "--out", path("out"), "--own-id", "U1", big});
+        if (!process.waitForStarted(ProcessTimeoutMs)) {
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (temporariesIn(path("out/nsu")).isEmpty()) {
+            if (waited.elapsed() > ProcessTimeoutMs || process.state() == QProcess::NotRunning) {
+                return false;
+            }
+            QThread::msleep(2);
+        }
+        return true;
+    }
+};
+
+TEST_F(CliInterruptionTest, InterruptionRemovesTheTemporaryFileAndExitsWithTheSignalStatus)
+{
+    for (const auto& [signal, status] : {std::pair {SIGINT, 130}, std::pair {SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        QDir(path("out")).removeRecursively();
+        QProcess process;
+        ASSERT_TRUE(startPacking(process)) << process.readAllStandardError().constData();
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(ProcessTimeoutMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), status);
+        EXPECT_TRUE(entriesIn(path("out/nsu")).isEmpty()) << entriesIn(path("out/nsu")).join(' ').toStdString();
+    }
+}
+
+TEST_F(CliInterruptionTest, AKilledRunsTemporaryIsRemovedByTheNextRunThere)
+{
+    QProcess process;
+    ASSERT_TRUE(startPacking(process));
+    process.kill();
+    ASSERT_TRUE(process.waitForFinished(ProcessTimeoutMs));
+    const QStringList left = temporariesIn(path("out/nsu"));
+    ASSERT_EQ(left.size(), 1) << "nothing can clean up after SIGKILL";
+    const CliRun next
+        = run({"encrypt-files", "--out", path("out"), "--own-id", "U1", createFile("small.txt", "x")}, "pw");
+    ASSERT_EQ(next.exitCode, 0) << next;
+    EXPECT_TRUE(temporariesIn(path("out/nsu")).isEmpty()) << temporariesIn(path("out/nsu")).join(' ').toStdString();
+    EXPECT_EQ(entriesIn(path("out/nsu")).size(), 1);
+}
+
+// Ctrl-C at the password prompt gives the terminal its echo back. Runs the program on a pseudo-terminal.
+TEST_F(CliInterruptionTest, CtrlCAtThePasswordPromptRestoresTheEcho)
+{
+    const QString script = createFile("ptyrun.py", R"(
+import os, pty, sys, termios, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "decrypt-text"])
+seen = b""
+deadline = time.time() + 60
+while b"Password:" not in seen and time.time() < deadline:
+    seen += os.read(fd, 100)
+time.sleep(0.2)
+hidden = not (termios.tcgetattr(fd)[3] & termios.ECHO)
+os.write(fd, b"\x03")
+_, status = os.waitpid(pid, 0)
+echo = bool(termios.tcgetattr(fd)[3] & termios.ECHO)
+print(f"hidden={hidden} echo={echo} status={os.waitstatus_to_exitcode(status)}")
+)");
+    QProcess python;
+    python.setProcessEnvironment(environment({}));
+    python.start("python3", {script, qEnvironmentVariable("QUORVEL_CLI")});
+    ASSERT_TRUE(python.waitForFinished(ProcessTimeoutMs)) << "python3 is needed for this test";
+    const QByteArray report = python.readAllStandardOutput().trimmed();
+    EXPECT_EQ(report, "hidden=True echo=True status=130") << python.readAllStandardError().constData();
+}
+
+TEST_F(CliTest, DecryptFileKeepsExistingFilesUnlessToldToOverwrite)
+{
+    const QString source = createFile("src/.profile", "from the package");
+    const CliRun packed = run({"encrypt-files", "--out", path("packages"), "--own-id", "U1", source}, "pw");
+    ASSERT_EQ(packed.exitCode, 0) << packed;
+    const QString package = QString::fromUtf8(packed.out.trimmed());
+    createFile("home/.profile", "mine");
+    const CliRun kept = run({"decrypt-file", "--out", path("home"), package}, "pw");
+    ASSERT_EQ(kept.exitCode, 0) << kept;
+    EXPECT_EQ(contentOf(path("home/.profile")), "mine");
+    EXPECT_EQ(contentOf(path("home/.profile (1)")), "from the package");
+    EXPECT_EQ(linesOf(kept.out), QStringList {path("home/.profile (1)")});
+    const CliRun replaced = run({"decrypt-file", "--overwrite", "--out", path("home"), package}, "pw");
+    ASSERT_EQ(replaced.exitCode, 0) << replaced;
+    EXPECT_EQ(contentOf(path("home/.profile")), "from the package");
+}
+
+// A read-only output folder is not a wrong password: the message names the folder and the reason.
+TEST_F(CliTest, FailuresSayWhatFailedWhereAndWhy)
+{
+    quorvel::test::FullDisk disk(1024 * 1024);
+    if (::geteuid() == 0 && !disk.IsTmpfs()) {
+        GTEST_SKIP() << "root without a mountable tmpfs cannot make a folder read-only";
+    }
+    const QString source = createFile("src/a.txt", "content");
+    const CliRun packed = run({"encrypt-files", "--out", path("packages"), "--own-id", "U1", source}, "pw");
+    ASSERT_EQ(packed.exitCode, 0) << packed;
+    disk.SetReadOnly(true);
+    const CliRun opened = run({"decrypt-file", "--out", disk.Path(), QString::fromUtf8(packed.out.trimmed())}, "pw");
+    disk.SetReadOnly(false);
+    EXPECT_EQ(opened.exitCode, 1) << opened;
+    EXPECT_TRUE(opened.err.contains(disk.Path().toUtf8())) << opened;
+    EXPECT_TRUE(opened.err.contains(std::strerror(EROFS)) || opened.err.contains(std::strerror(EACCES))) << opened;
+    EXPECT_FALSE(opened.err.contains("wrong password")) << opened;
+}
+
+// FAT (what USB sticks carry) has no hard links: packing and opening work there all the same.
+TEST_F(CliTest, PacksAndOpensOnAFatDrive)
+{
+    quorvel::test::FatDrive drive;
+    ASSERT_TRUE(drive.Mounted()) << drive.Error().toStdString();
+    const QString source = createFile("src/report.txt", "on the stick");
+    for (const QString suffix : {"", "1"}) {
+        const CliRun packed = run({"encrypt-files", "--out", drive.Path(), "--own-id", "U1", source}, "pw");
+        ASSERT_EQ(packed.exitCode, 0) << packed;
+        EXPECT_TRUE(packed.out.trimmed().endsWith("_U1-nsu_msg" + suffix.toUtf8() + ".aes")) << packed.out.constData();
+    }
+    const QString package = filesBelow(drive.Path() + "/nsu").first();
+    const CliRun opened = run({"decrypt-file", "--out", drive.Path() + "/opened", package}, "pw");
+    ASSERT_EQ(opened.exitCode, 0) << opened;
+    EXPECT_EQ(contentOf(drive.Path() + "/opened/report.txt"), "on the stick");
+    const CliRun again = run({"decrypt-file", "--out", drive.Path() + "/opened", package}, "pw");
+    ASSERT_EQ(again.exitCode, 0) << again;
+    EXPECT_EQ(entriesIn(drive.Path() + "/opened").size(), 2);
 }
 
 } // namespace

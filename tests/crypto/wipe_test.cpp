@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace quorvel {
 namespace {
@@ -98,8 +102,9 @@ TEST(WipeExtendedLength, GrowsInStepsAndNeverBelowTheMinimum)
     }
 }
 
-// A hard link outside the folder keeps the wiped inode alive, so the test can
-// see what was written over the file before it was deleted.
+// A descriptor opened beforehand keeps the wiped data alive, so the test can
+// see what was written over the file before it was deleted. (A hard link
+// would not do: data shared with another name is never overwritten.)
 TEST_F(WipeTest, WipeFileOverwritesRenamesAndDeletes)
 {
     struct Case
@@ -113,20 +118,20 @@ TEST_F(WipeTest, WipeFileOverwritesRenamesAndDeletes)
         {"small.txt", 5000, 2097152},
         {"large.bin", 10000000, 10018816},
     };
-    const QString witnessFolder = createFolder("witness");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = createFolder(QStringLiteral("target_%1").arg(c.size));
         const QString file
             = createFile(QStringLiteral("target_%1/%2").arg(c.size).arg(c.name), QByteArray(c.size, 'A'));
-        const QString witness = QDir(witnessFolder).filePath(c.name);
-        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(witness).constData()), 0);
+        QFile witness(file);
+        ASSERT_TRUE(witness.open(QIODevice::ReadOnly));
 
         EXPECT_TRUE(WipeFile(file));
 
         EXPECT_FALSE(QFileInfo::exists(file));
         EXPECT_EQ(entriesBelow(folder), QStringList()) << "a temporary name was left behind";
-        const QByteArray written = contentOf(witness);
+        witness.seek(0);
+        const QByteArray written = witness.readAll();
         ASSERT_EQ(written.size(), c.bytesOnDisk);
         // Random bytes: no value, neither the old content nor the zeros of a
         // mere extension, may fill much more than its 1/256 share.
@@ -271,6 +276,70 @@ TEST_F(WipeTest, RemoveEmptySubfoldersKeepsFoldersThatHoldFiles)
 
     EXPECT_TRUE(QFileInfo(root).isDir());
     EXPECT_EQ(entriesBelow(root), (QStringList {"keep", "keep/deeper", "keep/deeper/file.txt"}));
+}
+
+// A file that other hard links share is not overwritten: that would change the data under its other names, here
+// outside the wiped tree. Its name goes, and the wipe says so.
+TEST_F(WipeTest, HardLinkedDataIsNeverOverwrittenAndTheWipeSaysSo)
+{
+    const QString outside = createFile("outside/shared.txt", "keep me");
+    const QString root = createFolder("root");
+    createFile("root/own.txt", "wipe me");
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path("root/inner.txt")).constData()), 0);
+    QStringList problems;
+    EXPECT_FALSE(WipeFolder(root, &problems));
+    EXPECT_EQ(contentOf(outside), "keep me");
+    EXPECT_TRUE(entriesBelow(root).isEmpty()) << entriesBelow(root).join(' ').toStdString();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().startsWith(path("root/inner.txt"))) << problems.first().toStdString();
+    EXPECT_TRUE(problems.first().contains("hard links")) << problems.first().toStdString();
+
+    problems.clear();
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path("single.txt")).constData()), 0);
+    EXPECT_FALSE(WipeFile(path("single.txt"), &problems));
+    EXPECT_EQ(contentOf(outside), "keep me");
+    EXPECT_FALSE(QFileInfo::exists(path("single.txt")));
+}
+
+// A folder the user cannot read holds files the wipe never saw: the wipe fails, names the folder, and leaves the
+// folder where it is. As root the program runs as nobody, since root reads every folder.
+TEST_F(WipeTest, AFolderThatCannotBeReadFailsTheWipeAndIsNamed)
+{
+    const QString root = createFolder("root");
+    createFile("root/open.txt", "wipe me");
+    const QString locked = createFolder("root/locked");
+    createFile("root/locked/secret.txt", "survives");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (::geteuid() == 0) {
+        const uid_t nobody = 65534;
+        QDirIterator it(m_dir.path(), AllEntries, QDirIterator::Subdirectories);
+        ASSERT_EQ(::chown(QFile::encodeName(m_dir.path()).constData(), nobody, nobody), 0);
+        while (it.hasNext()) {
+            ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody), 0);
+        }
+        QProcess wipe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_dir.path());
+        environment.insert("XDG_RUNTIME_DIR", m_dir.path());
+        wipe.setProcessEnvironment(environment);
+        wipe.start(
+            "setpriv",
+            {"--reuid=65534", "--regid=65534", "--clear-groups", qEnvironmentVariable("QUORVEL_CLI"), "wipe", root});
+        ASSERT_TRUE(wipe.waitForFinished(120000)) << "setpriv (util-linux) is needed";
+        const QByteArray errors = wipe.readAllStandardError();
+        EXPECT_EQ(wipe.exitCode(), 1) << errors.constData();
+        EXPECT_TRUE(errors.contains(QFile::encodeName(locked) + ": cannot read the folder: " + std::strerror(EACCES)))
+            << errors.constData();
+    } else {
+        QStringList problems;
+        EXPECT_FALSE(WipeFolder(root, &problems));
+        EXPECT_EQ(problems,
+                  QStringList {locked + ": cannot read the folder: " + QString::fromLocal8Bit(std::strerror(EACCES))});
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(contentOf(path("root/locked/secret.txt")), "survives");
+    EXPECT_EQ(entriesBelow(root), (QStringList {"locked", "locked/secret.txt"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ContactSchema.h"
 #include "fileutils.h"
+#include "outputfolder.h"
 
 #include <QDateTime>
 
@@ -35,7 +36,7 @@ public:
     }
     bool renameFile(const QString& from, const QString& to) override
     {
-        const bool intoPlace = from.contains(".part-");
+        const bool intoPlace = quorvel::platform::IsTemporaryName(QFileInfo(from).fileName());
         if (m_step == Step::MoveAside && to == TUserPWL::SideFilePath(from))
             return false;
         if (m_step == Step::RenameIntoPlace && intoPlace)

@@ -1,0 +1,541 @@
+#include "outputfolder.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace quorvel::platform {
+
+namespace {
+
+constexpr int MaxNameAttempts = 100;
+
+QString errorText(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QByteArray encoded(const QString& text)
+{
+    return QFile::encodeName(text);
+}
+
+// Every temporary file this process has not committed yet, by absolute path, so that an interruption can take
+// them all back.
+class TemporaryRegistry
+{
+public:
+    static TemporaryRegistry& Instance()
+    {
+        static TemporaryRegistry* registry = new TemporaryRegistry; // outlives every static destructor
+        return *registry;
+    }
+    void Add(const std::string& path)
+    {
+        std::lock_guard lock(m_mutex);
+        m_paths.insert(path);
+    }
+    void Forget(const std::string& path)
+    {
+        std::lock_guard lock(m_mutex);
+        m_paths.erase(path);
+    }
+    void RemoveAll()
+    {
+        std::lock_guard lock(m_mutex);
+        for (const std::string& path : m_paths) {
+            ::unlink(path.c_str());
+        }
+        m_paths.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_paths;
+};
+
+const QRegularExpression& temporaryPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.quorvel-(\\d{1,10})-[A-Za-z0-9]{6}\\.part$"));
+    return pattern;
+}
+
+QString randomTag()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))]);
+    }
+    return tag;
+}
+
+bool processIsGone(qint64 pid)
+{
+    if (pid <= 0 || pid == ::getpid()) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Writes through the file descriptor, all of it or a recorded failure.
+class CheckedDevice : public QIODevice
+{
+public:
+    explicit CheckedDevice(int fd)
+        : m_fd(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    int ErrorNumber() const { return m_error; }
+    bool isSequential() const override { return true; }
+
+    bool WriteAll(const char* data, qint64 length)
+    {
+        if (m_error != 0) {
+            return false;
+        }
+        while (length > 0) {
+            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(qMin<qint64>(length, 1 << 30)));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                m_error = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += n;
+            length -= n;
+            m_written = true;
+        }
+        return true;
+    }
+    bool Written() const { return m_written; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override { return WriteAll(data, length) ? length : -1; }
+
+private:
+    int m_fd;
+    int m_error = 0;
+    bool m_written = false;
+};
+
+} // namespace
+
+// --- FileWriteError -------------------------------------------------------------------------------------------------
+
+FileWriteError::FileWriteError(const QString& what, const QString& path, int errorNumber)
+    : std::runtime_error(
+        QStringLiteral("%1 %2: %3").arg(what, path, errorText(errorNumber)).toLocal8Bit().toStdString())
+    , m_what(what)
+    , m_path(path)
+    , m_errorNumber(errorNumber)
+{
+}
+
+QString FileWriteError::Message() const
+{
+    return QStringLiteral("%1 %2: %3").arg(m_what, m_path, errorText(m_errorNumber));
+}
+
+// --- OutputFile -----------------------------------------------------------------------------------------------------
+
+struct OutputFile::State
+{
+    int folderFd = -1;
+    QString folderPath;
+    QString temporaryName;
+    std::string registeredPath;
+    int fd = -1;
+    std::unique_ptr<CheckedDevice> device;
+    bool finished = false;
+    int readFd = -1;
+    bool done = false; // committed or discarded
+    QString committedPath;
+
+    QString Temporary() const { return folderPath + QLatin1Char('/') + temporaryName; }
+    void Close()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (readFd >= 0) {
+            ::close(readFd);
+            readFd = -1;
+        }
+    }
+    ~State()
+    {
+        Close();
+        if (folderFd >= 0) {
+            ::close(folderFd);
+        }
+    }
+};
+
+OutputFile::OutputFile(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{
+}
+
+OutputFile::~OutputFile()
+{
+    Discard();
+}
+
+void OutputFile::Write(const char* data, qint64 length)
+{
+    if (m_state->finished || !m_state->device->WriteAll(data, length)) {
+        throw FileWriteError(QStringLiteral("cannot write"), m_state->Temporary(),
+                             m_state->finished ? EBADF : m_state->device->ErrorNumber());
+    }
+}
+
+void OutputFile::ReadAt(qint64 offset, char* data, qint64 length)
+{
+    State& s = *m_state;
+    if (s.readFd < 0 && !s.done) {
+        // A descriptor of its own: through the writing one, FAT over FUSE reads back stale clusters.
+        s.readFd = ::openat(s.folderFd, encoded(s.temporaryName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    while (length > 0) {
+        const ssize_t n = s.readFd < 0 ? -1 : ::pread(s.readFd, data, static_cast<size_t>(length), offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            throw FileWriteError(QStringLiteral("cannot read back"), s.Temporary(), n < 0 ? errno : EIO);
+        }
+        data += n;
+        offset += n;
+        length -= n;
+    }
+}
+
+QIODevice& OutputFile::Device()
+{
+    return *m_state->device;
+}
+
+void OutputFile::Finish()
+{
+    State& s = *m_state;
+    if (s.finished) {
+        return;
+    }
+    s.finished = true;
+    if (s.device->ErrorNumber() != 0) {
+        s.Close();
+        throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), s.device->ErrorNumber());
+    }
+    // An empty file has nothing to lose; syncing each of many empty files would only cost time.
+    if (s.device->Written() && ::fdatasync(s.fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        const int error = errno;
+        s.Close();
+        throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), error);
+    }
+    const int fd = s.fd;
+    s.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), errno);
+    }
+}
+
+bool OutputFile::Commit(const QString& finalName, CommitMode mode)
+{
+    State& s = *m_state;
+    if (s.done) {
+        throw FileWriteError(QStringLiteral("cannot store"), s.folderPath + QLatin1Char('/') + finalName, EBADF);
+    }
+    Finish();
+    const QByteArray from = encoded(s.temporaryName);
+    const QByteArray to = encoded(finalName);
+    const QString target = s.folderPath + QLatin1Char('/') + finalName;
+    if (mode == CommitMode::Replace) {
+        if (::renameat(s.folderFd, from.constData(), s.folderFd, to.constData()) != 0) {
+            throw FileWriteError(QStringLiteral("cannot store"), target, errno);
+        }
+    } else if (::renameat2(s.folderFd, from.constData(), s.folderFd, to.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            throw FileWriteError(QStringLiteral("cannot store"), target, errno);
+        }
+        // The file system cannot refuse to replace (FAT over FUSE, for one): claim the name exclusively first,
+        // then move the complete file over our own claim.
+        const int claim
+            = ::openat(s.folderFd, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (claim < 0) {
+            if (errno == EEXIST) {
+                return false;
+            }
+            throw FileWriteError(QStringLiteral("cannot store"), target, errno);
+        }
+        ::close(claim);
+        if (::renameat(s.folderFd, from.constData(), s.folderFd, to.constData()) != 0) {
+            const int error = errno;
+            ::unlinkat(s.folderFd, to.constData(), 0);
+            throw FileWriteError(QStringLiteral("cannot store"), target, error);
+        }
+    }
+    TemporaryRegistry::Instance().Forget(s.registeredPath);
+    s.done = true;
+    s.committedPath = target;
+    return true;
+}
+
+void OutputFile::Discard()
+{
+    if (!m_state || m_state->done) {
+        return;
+    }
+    m_state->Close();
+    ::unlinkat(m_state->folderFd, encoded(m_state->temporaryName).constData(), 0);
+    TemporaryRegistry::Instance().Forget(m_state->registeredPath);
+    m_state->done = true;
+}
+
+QString OutputFile::TemporaryPath() const
+{
+    return m_state->Temporary();
+}
+
+QString OutputFile::CommittedPath() const
+{
+    return m_state->committedPath;
+}
+
+// --- OutputFolder ---------------------------------------------------------------------------------------------------
+
+OutputFolder::OutputFolder(const QString& path)
+    : m_path(path)
+{
+    while (m_path.size() > 1 && m_path.endsWith(QLatin1Char('/'))) {
+        m_path.chop(1);
+    }
+    m_fd = ::open(encoded(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+        throw FileWriteError(QStringLiteral("cannot open the folder"), m_path, errno);
+    }
+    RemoveStaleTemporaries();
+}
+
+OutputFolder::~OutputFolder()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+QString OutputFolder::FilePath(const QString& name) const
+{
+    return m_path + QLatin1Char('/') + name;
+}
+
+std::unique_ptr<OutputFile> OutputFolder::CreateFile()
+{
+    auto state = std::make_unique<OutputFile::State>();
+    state->folderPath = m_path;
+    state->folderFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (state->folderFd < 0) {
+        throw FileWriteError(QStringLiteral("cannot create a file in"), m_path, errno);
+    }
+    const QString prefix = QStringLiteral(".quorvel-%1-").arg(::getpid());
+    for (int attempt = 0;; ++attempt) {
+        state->temporaryName = prefix + randomTag() + QStringLiteral(".part");
+        state->registeredPath = encoded(state->Temporary()).toStdString();
+        // Registered before it exists, so that no interruption can leave it behind unnoticed.
+        TemporaryRegistry::Instance().Add(state->registeredPath);
+        state->fd = ::openat(m_fd, encoded(state->temporaryName).constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (state->fd >= 0) {
+            break;
+        }
+        const int error = errno;
+        TemporaryRegistry::Instance().Forget(state->registeredPath);
+        if (error != EEXIST || attempt >= MaxNameAttempts) {
+            throw FileWriteError(QStringLiteral("cannot create a file in"), m_path, error);
+        }
+    }
+    // The lock tells a later run that the file is still being written (where the file system keeps locks).
+    ::flock(state->fd, LOCK_EX | LOCK_NB);
+    state->device = std::make_unique<CheckedDevice>(state->fd);
+    return std::unique_ptr<OutputFile>(new OutputFile(std::move(state)));
+}
+
+bool OutputFolder::WriteFile(const QString& name, const QByteArray& bytes, CommitMode mode)
+{
+    const auto file = CreateFile();
+    file->Write(bytes);
+    return file->Commit(name, mode);
+}
+
+bool OutputFolder::Exists(const QString& name) const
+{
+    struct stat info
+    {
+    };
+    return ::fstatat(m_fd, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QString OutputFolder::FreeName(const QString& name) const
+{
+    if (!Exists(name)) {
+        return name;
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    for (int counter = 1;; ++counter) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(counter).arg(suffix);
+        if (!Exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+bool OutputFolder::Remove(const QString& name)
+{
+    return ::unlinkat(m_fd, encoded(name).constData(), 0) == 0;
+}
+
+int OutputFolder::RemoveStaleTemporaries()
+{
+    const int listFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (listFd < 0) {
+        return 0;
+    }
+    DIR* listing = ::fdopendir(listFd);
+    if (!listing) {
+        ::close(listFd);
+        return 0;
+    }
+    ::rewinddir(listing);
+    QStringList stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const auto match = temporaryPattern().match(name);
+        if (match.hasMatch() && processIsGone(match.captured(1).toLongLong())) {
+            stale.append(name);
+        }
+    }
+    ::closedir(listing);
+    int removed = 0;
+    for (const QString& name : std::as_const(stale)) {
+        const QByteArray bytes = encoded(name);
+        // A file someone still holds locked is in use after all (a process of another machine on a shared drive).
+        const int fd = ::openat(m_fd, bytes.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(fd);
+            if (inUse) {
+                continue;
+            }
+        }
+        if (::unlinkat(m_fd, bytes.constData(), 0) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+// --- Free functions -------------------------------------------------------------------------------------------------
+
+void MakeFolders(const QString& path)
+{
+    const QByteArray bytes = encoded(path);
+    struct stat info
+    {
+    };
+    if (::stat(bytes.constData(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) {
+            throw FileWriteError(QStringLiteral("cannot create the folder"), path, ENOTDIR);
+        }
+        return;
+    }
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        MakeFolders(path.left(slash));
+    }
+    if (::mkdir(bytes.constData(), 0777) != 0 && errno != EEXIST) {
+        throw FileWriteError(QStringLiteral("cannot create the folder"), path, errno);
+    }
+}
+
+void CopyFileContents(const QString& from, const QString& to)
+{
+    const int source = ::open(encoded(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        throw FileWriteError(QStringLiteral("cannot read"), from, errno);
+    }
+    const int target = ::open(encoded(to).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (target < 0) {
+        const int error = errno;
+        ::close(source);
+        throw FileWriteError(QStringLiteral("cannot write"), to, error);
+    }
+    CheckedDevice writer(target);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    int failure = 0;
+    QString failedPath = to;
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failure = errno;
+            failedPath = from;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!writer.WriteAll(buffer.constData(), got)) {
+            failure = writer.ErrorNumber();
+            break;
+        }
+    }
+    ::close(source);
+    if (failure == 0 && ::fdatasync(target) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        failure = errno;
+    }
+    if (::close(target) != 0 && failure == 0 && errno != EINTR) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        throw FileWriteError(failedPath == from ? QStringLiteral("cannot read") : QStringLiteral("cannot write"),
+                             failedPath, failure);
+    }
+}
+
+void RemoveOwnTemporaries()
+{
+    TemporaryRegistry::Instance().RemoveAll();
+}
+
+bool IsTemporaryName(const QString& name)
+{
+    return temporaryPattern().match(name).hasMatch();
+}
+
+} // namespace quorvel::platform

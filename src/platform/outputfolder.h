@@ -1,0 +1,122 @@
+#pragma once
+
+// The one way files are written: a temporary file created exclusively inside its destination folder, a writer that
+// checks every write, and a commit that gives the complete file its final name. Nothing is ever opened for writing
+// through an existing name, so a link planted in the folder is replaced or refused, never followed.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QIODevice;
+
+namespace quorvel::platform {
+
+// What failed, on which path, and why (the system's error text).
+class FileWriteError : public std::runtime_error
+{
+public:
+    FileWriteError(const QString& what, const QString& path, int errorNumber);
+
+    QString What() const { return m_what; }
+    QString Path() const { return m_path; }
+    int ErrorNumber() const { return m_errorNumber; }
+    // "what path: reason", ready to show.
+    QString Message() const;
+
+private:
+    QString m_what;
+    QString m_path;
+    int m_errorNumber;
+};
+
+enum class CommitMode {
+    Replace, // an existing file (or link) of the final name is replaced
+    NeverReplace, // the commit fails when the final name is taken
+};
+
+// A file being written under a hidden temporary name. Removed again unless it was committed; the process's
+// temporaries are also removed on an interruption (see RemoveOwnTemporaries).
+class OutputFile
+{
+public:
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Throws FileWriteError; a short write is a failure.
+    void Write(const char* data, qint64 length);
+    void Write(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
+    // Reads back what was written (a spool of small pieces). Throws FileWriteError.
+    void ReadAt(qint64 offset, char* data, qint64 length);
+    // A device over the same checked writes, for stream writers; its failures surface in Finish().
+    QIODevice& Device();
+
+    // Flushes the data to the disk and closes the file. Throws FileWriteError.
+    void Finish();
+    // Finishes and gives the file its final name in the folder. With NeverReplace returns false, the file still
+    // uncommitted, when the name is taken (also by a dangling link). Throws FileWriteError on any other failure.
+    bool Commit(const QString& finalName, CommitMode mode);
+    // Removes the temporary file.
+    void Discard();
+
+    QString TemporaryPath() const;
+    // The path it was committed under, once committed.
+    QString CommittedPath() const;
+
+private:
+    friend class OutputFolder;
+    struct State;
+    explicit OutputFile(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+// A destination folder. Opening it removes stale temporaries of ours that the process which made them left behind.
+class OutputFolder
+{
+public:
+    // Throws FileWriteError when the folder cannot be opened.
+    explicit OutputFolder(const QString& path);
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    QString Path() const { return m_path; }
+    QString FilePath(const QString& name) const;
+
+    // A new temporary file, owner-only. Throws FileWriteError.
+    std::unique_ptr<OutputFile> CreateFile();
+    // Writes a whole file and commits it. NeverReplace returns false when the name is taken.
+    bool WriteFile(const QString& name, const QByteArray& bytes, CommitMode mode);
+    // True when anything (a file, a folder, a link, dangling or not) has this name.
+    bool Exists(const QString& name) const;
+    // The name itself when free, else "base (1).ext", "base (2).ext", ...
+    QString FreeName(const QString& name) const;
+    // Removes a file of ours by name (used to take back files of a run that failed). Links are removed as links.
+    bool Remove(const QString& name);
+
+    // Removes stale temporaries of ours in the folder; returns how many went.
+    int RemoveStaleTemporaries();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+// Creates the folder and its missing parents. Throws FileWriteError with the first folder that could not be made.
+void MakeFolders(const QString& path);
+
+// Copies the whole of `from` into `to`, a finished temporary of ours whose path another writer (a database) also
+// uses; `to` is emptied first and never opened through a link; the copy is flushed to the disk. Throws
+// FileWriteError.
+void CopyFileContents(const QString& from, const QString& to);
+
+// Removes every temporary file this process has not committed yet. Safe to call from a cleanup thread at exit.
+void RemoveOwnTemporaries();
+
+// The hidden names temporaries carry: ".quorvel-PID-XXXXXX.part".
+bool IsTemporaryName(const QString& name);
+
+} // namespace quorvel::platform

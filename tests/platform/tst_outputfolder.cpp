@@ -1,0 +1,237 @@
+// The one way files are written: exclusive temporaries, checked writes, commits that replace or never replace,
+// and temporaries that do not outlive their process.
+#include "SmallDisk.h"
+#include "outputfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using quorvel::platform::CommitMode;
+using quorvel::platform::FileWriteError;
+using quorvel::platform::OutputFolder;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+pid_t finishedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+class OutputFolderTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_outside;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+};
+
+TEST_F(OutputFolderTest, CommitsACompleteOwnerOnlyFileAndLeavesNoTemporary)
+{
+    OutputFolder folder(m_dir.path());
+    auto file = folder.CreateFile();
+    EXPECT_TRUE(quorvel::platform::IsTemporaryName(QFileInfo(file->TemporaryPath()).fileName()));
+    file->Write("hello ");
+    file->Write(QByteArray("world"));
+    ASSERT_TRUE(file->Commit(QStringLiteral("greeting.txt"), CommitMode::NeverReplace));
+    EXPECT_EQ(readAll(path("greeting.txt")), QByteArray("hello world"));
+    EXPECT_EQ(QFileInfo(path("greeting.txt")).permissions() & 0x0077, QFileDevice::Permissions());
+    file.reset();
+    EXPECT_EQ(entriesOf(m_dir.path()), QStringList {QStringLiteral("greeting.txt")});
+}
+
+TEST_F(OutputFolderTest, AnUncommittedFileIsRemoved)
+{
+    OutputFolder folder(m_dir.path());
+    {
+        auto file = folder.CreateFile();
+        file->Write("secret");
+    }
+    EXPECT_TRUE(entriesOf(m_dir.path()).isEmpty());
+}
+
+// Whatever holds the final name beforehand: never-replace leaves it alone, replace puts the new file in its place
+// (a link is replaced as a link, the file it points to never changes).
+TEST_F(OutputFolderTest, TakenNamesAreNeverWrittenThrough)
+{
+    const QString victim = m_outside.filePath(QStringLiteral("victim.txt"));
+    struct Case
+    {
+        const char* label;
+        std::function<void(const QString&)> plant;
+        bool replaceable;
+    };
+    const std::vector<Case> cases = {
+        {"file", [](const QString& at) { writeAll(at, "old"); }, true},
+        {"link to a file outside", [&victim](const QString& at) { QFile::link(victim, at); }, true},
+        {"dangling link", [this](const QString& at) { QFile::link(m_outside.filePath("none"), at); }, true},
+        {"folder", [](const QString& at) { QDir().mkdir(at); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(victim, "outside");
+        const QString target = path(QStringLiteral("target"));
+        c.plant(target);
+        OutputFolder folder(m_dir.path());
+        auto file = folder.CreateFile();
+        file->Write("new");
+        EXPECT_FALSE(file->Commit(QStringLiteral("target"), CommitMode::NeverReplace));
+        if (c.replaceable) {
+            EXPECT_TRUE(file->Commit(QStringLiteral("target"), CommitMode::Replace));
+            EXPECT_FALSE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(readAll(target), QByteArray("new"));
+        } else {
+            EXPECT_THROW(file->Commit(QStringLiteral("target"), CommitMode::Replace), FileWriteError);
+        }
+        EXPECT_EQ(readAll(victim), QByteArray("outside"));
+        file.reset();
+        QFile::remove(target);
+        QDir().rmdir(target);
+        EXPECT_TRUE(entriesOf(m_dir.path()).isEmpty()) << entriesOf(m_dir.path()).join(' ').toStdString();
+    }
+}
+
+TEST_F(OutputFolderTest, AFullDiskIsAFailureWithThePathAndTheReason)
+{
+    quorvel::test::FullDisk disk(64 * 1024);
+    OutputFolder folder(disk.Path());
+    auto file = folder.CreateFile();
+    const QByteArray block(16 * 1024, 'x');
+    try {
+        for (int i = 0; i < 64; ++i) {
+            file->Write(block);
+        }
+        file->Commit(QStringLiteral("big"), CommitMode::Replace);
+        FAIL() << "writing 1 MiB into 64 KiB succeeded";
+    } catch (const FileWriteError& error) {
+        EXPECT_TRUE(error.ErrorNumber() == ENOSPC || error.ErrorNumber() == EFBIG) << error.what();
+        EXPECT_TRUE(error.Message().contains(disk.Path())) << error.what();
+        EXPECT_FALSE(QString::fromLocal8Bit(std::strerror(error.ErrorNumber())).isEmpty());
+    }
+    file.reset();
+    EXPECT_TRUE(entriesOf(disk.Path()).isEmpty());
+}
+
+TEST_F(OutputFolderTest, AFolderThatCannotBeWrittenSaysSo)
+{
+    quorvel::test::FullDisk disk(64 * 1024); // a folder of its own to take the rights from
+    ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0555), 0);
+    if (::geteuid() == 0) {
+        // Root writes anywhere; a read-only mount is what stops it.
+        if (!disk.IsTmpfs()) {
+            GTEST_SKIP() << "root without a mountable tmpfs";
+        }
+        ASSERT_TRUE(quorvel::test::runTool("mount", {"-o", "remount,ro", disk.Path()}));
+    }
+    OutputFolder folder(disk.Path());
+    try {
+        folder.CreateFile();
+        FAIL() << "created a file in a read-only folder";
+    } catch (const FileWriteError& error) {
+        EXPECT_TRUE(error.ErrorNumber() == EACCES || error.ErrorNumber() == EROFS) << error.what();
+        EXPECT_EQ(error.Path(), disk.Path());
+    }
+}
+
+TEST_F(OutputFolderTest, StaleTemporariesOfGoneProcessesAreRemovedOthersStay)
+{
+    const QString stale = QStringLiteral(".quorvel-%1-AbC123.part").arg(finishedProcessId());
+    const QString living = QStringLiteral(".quorvel-1-AbC123.part"); // init never ends
+    const QString own = QStringLiteral(".quorvel-%1-AbC123.part").arg(::getpid());
+    const QString foreign = QStringLiteral(".quorvel-data.part");
+    for (const QString& name : {stale, living, own, foreign}) {
+        writeAll(path(name), "partial plaintext");
+    }
+    OutputFolder folder(m_dir.path());
+    QStringList left = entriesOf(m_dir.path());
+    QStringList expected {foreign, living, own};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+TEST_F(OutputFolderTest, RemoveOwnTemporariesTakesBackWhatIsBeingWritten)
+{
+    OutputFolder folder(m_dir.path());
+    auto open = folder.CreateFile();
+    open->Write("half");
+    auto committed = folder.CreateFile();
+    committed->Write("whole");
+    ASSERT_TRUE(committed->Commit(QStringLiteral("done"), CommitMode::NeverReplace));
+    quorvel::platform::RemoveOwnTemporaries();
+    EXPECT_EQ(entriesOf(m_dir.path()), QStringList {QStringLiteral("done")});
+}
+
+TEST_F(OutputFolderTest, FreeNamesCountUpBeforeTheExtension)
+{
+    writeAll(path("report.pdf"), "1");
+    writeAll(path("report (1).pdf"), "2");
+    QFile::link(m_outside.filePath("none"), path(".profile"));
+    OutputFolder folder(m_dir.path());
+    EXPECT_EQ(folder.FreeName("report.pdf"), QStringLiteral("report (2).pdf"));
+    EXPECT_EQ(folder.FreeName(".profile"), QStringLiteral(".profile (1)"));
+    EXPECT_EQ(folder.FreeName("new.txt"), QStringLiteral("new.txt"));
+}
+
+TEST_F(OutputFolderTest, MakeFoldersNamesTheFolderThatFailed)
+{
+    writeAll(path("file"), "x");
+    try {
+        quorvel::platform::MakeFolders(path("file/sub/deeper"));
+        FAIL();
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(error.Path(), path("file"));
+        EXPECT_EQ(error.ErrorNumber(), ENOTDIR);
+    }
+    quorvel::platform::MakeFolders(path("a/b/c"));
+    EXPECT_TRUE(QFileInfo(path("a/b/c")).isDir());
+}
+
+// FAT has no hard links: never-replace must still work there, and still refuse a taken name.
+TEST(OutputFolderOnFat, CommitsWithoutReplacingOnAFatDrive)
+{
+    quorvel::test::FatDrive drive;
+    ASSERT_TRUE(drive.Mounted()) << drive.Error().toStdString();
+    OutputFolder folder(drive.Path());
+    auto first = folder.CreateFile();
+    first->Write("first");
+    ASSERT_TRUE(first->Commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
+    auto second = folder.CreateFile();
+    second->Write("second");
+    EXPECT_FALSE(second->Commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
+    EXPECT_TRUE(second->Commit(QStringLiteral("OTHER.AES"), CommitMode::NeverReplace));
+    EXPECT_EQ(readAll(drive.Path() + "/PACKAGE.AES"), QByteArray("first"));
+    EXPECT_EQ(readAll(drive.Path() + "/OTHER.AES"), QByteArray("second"));
+    EXPECT_EQ(entriesOf(drive.Path()).size(), 2);
+}
+
+} // namespace
