@@ -1,20 +1,29 @@
 // Contact store at organisation scale: a company list of 50,000 entries with 200,000 members plus 5,000 personal
-// contacts. Measures the rebuild of the working list with the fill of the contact list, and the members of the
-// largest group. Usage: quorvel-bench-contacts [WORK_DIR]
+// contacts. Measures the rebuild of the working list with the fill of the contact list, the members of the largest
+// group, typing into the list's search box, and opening the contacts screen of the window with them.
+// Usage: quorvel-bench-contacts [WORK_DIR]
 #include "AllSettings.h"
 #include "CompanyList.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "Database.h"
 #include "MessageSink.h"
+#include "ScriptedDialogs.h"
 #include "knownfolders.h"
 #include "languagedb.h"
+#include "main.h"
+#include "pages/ContactsPage.h"
+#include "pages/PageWidgets.h"
+#include "pages/StartPage.h"
 #include "pw_userlist.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -106,11 +115,13 @@ struct Times
     std::vector<double> cpu; // less disturbed by other work on the machine
 };
 
-// Milliseconds of each run.
-Times timeRuns(int runs, const std::function<void()>& work)
+// Milliseconds of each run; `prepare` runs before each and is not timed.
+Times timeRuns(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {})
 {
     Times times;
     for (int run = 0; run < runs; ++run) {
+        if (prepare)
+            prepare();
         QElapsedTimer timer;
         const double cpuStart = cpuMilliseconds();
         timer.start();
@@ -143,9 +154,75 @@ long peakRssMiB()
 
 } // namespace
 
+// Typing into the search box of a contact list of every row, until the view has painted.
+void benchmarkSearch(TUserPWL& store, bool& ok)
+{
+    quorvel::ui::TContactListView view(QStringLiteral("ListView1"), true);
+    view.resize(800, 600);
+    ok = store.FillContactList(*view.contactModel()) && ok;
+    view.show();
+    QCoreApplication::processEvents();
+    QLineEdit* search = view.searchBox();
+    const auto typeAndPaint = [&](const QString& text) {
+        search->setText(text);
+        view.viewport()->repaint();
+    };
+    const auto emptySearch = [&] { typeAndPaint(QString()); };
+    report("type one character into the search (55,002 rows)",
+           timeRuns(
+               kRuns, [&] { typeAndPaint(QStringLiteral("7")); }, emptySearch));
+    std::printf("  rows shown for \"7\": %d\n", view.model()->rowCount());
+    report("  the first search of a new fill (folds every row once)",
+           timeRuns(
+               kRuns, [&] { typeAndPaint(QStringLiteral("7")); },
+               [&] {
+                   emptySearch();
+                   store.FillContactList(*view.contactModel());
+               }));
+    report("  a second character (\"72\")",
+           timeRuns(
+               kRuns, [&] { typeAndPaint(QStringLiteral("72")); }, [&] { typeAndPaint(QStringLiteral("7")); }));
+    report("  emptying the search", timeRuns(kRuns, emptySearch, [&] { typeAndPaint(QStringLiteral("7")); }));
+}
+
+// The window starts logged out; the contacts button asks for the password, fills the contact list and the
+// contact chooser and shows the screen.
+void benchmarkContactsScreen(Tlang& lang, const BenchFolders& folders, bool& ok)
+{
+    quorvel::test::ScriptedDialogs dialogs;
+    quorvel::ui::TForm1Options options;
+    options.folders = &folders;
+    options.animations = false;
+    options.isFileTypeRegistered = [](const QString&) { return false; };
+    quorvel::ui::TForm1 form(lang, dialogs, options);
+    form.resize(1024, 700);
+    QCoreApplication::processEvents();
+    const auto openScreen = [&] {
+        QTest::mouseClick(form.BT_ContactsMenue, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        form.repaint();
+    };
+    report("open the contacts screen: login, both lists filled", timeRuns(kRuns, [&] {
+               form.Store()->SetContactsPassword(QString());
+               form.TabControl1->setCurrentWidget(form.Tab_Start);
+               dialogs.AnswerPassword(kPassword);
+               openScreen();
+           }));
+    report("open the contacts screen again while logged in", timeRuns(kRuns, [&] {
+               form.TabControl1->setCurrentWidget(form.Tab_Start);
+               openScreen();
+           }));
+    const int rows = form.Tab_Contacts->ListView1->model()->rowCount();
+    std::printf("  rows in the list: %d\n", rows);
+    ok = ok && form.TabControl1->currentWidget() == form.Tab_Contacts && rows == kEntries + kPersonal + 2;
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Measured without a display as well.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QTemporaryDir work(base + QStringLiteral("/quorvel-bench-contacts-XXXXXX"));
     if (!work.isValid()) {
@@ -193,6 +270,19 @@ int main(int argc, char** argv)
 
     ContactListModel list;
     bool ok = true;
+    report("open an encrypted file (key derivation)",
+           timeRuns(kRuns, [&] { ok = store->CanOpen(contactsDb, kPassword) && ok; }));
+    {
+        // Released after the timing, as a store lives as long as the window.
+        std::vector<std::unique_ptr<TUserPWL>> fresh;
+        std::vector<std::unique_ptr<ContactListModel>> freshLists;
+        report("first rebuild + fill of a new store (copies the list)", timeRuns(kRuns, [&] {
+                   fresh.push_back(TUserPWL::Create(contactsDb, kPassword, settings, lang, sink));
+                   freshLists.push_back(std::make_unique<ContactListModel>());
+                   fresh.back()->SetCompanyDatabase(companyDb);
+                   ok = fresh.back()->LoadContactList() && fresh.back()->FillContactList(*freshLists.back()) && ok;
+               }));
+    }
     report("LoadContactList + FillContactList",
            timeRuns(kRuns, [&] { ok = store->LoadContactList() && store->FillContactList(list) && ok; }));
     std::printf("  rows in the contact list: %lld\n", static_cast<long long>(list.rowCount()));
@@ -207,6 +297,24 @@ int main(int argc, char** argv)
                ok = store->FillGroupMembers(1, members) && ok;
            }));
     std::printf("  members listed: %lld\n", static_cast<long long>(members.rowCount()));
+
+    benchmarkSearch(*store, ok);
+    settings.User().SetFirstName(QStringLiteral("Bench"));
+    settings.User().SetLastName(QStringLiteral("Mark"));
+    settings.SetLanguage(QStringLiteral("english"));
+    settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
+    settings.SaveSettings();
+    {
+        // The window reads the organisation values from the deployment file beside the program.
+        QDir().mkpath(folders.programFolder());
+        QFile ini(folders.programFolder() + QStringLiteral("/organisation.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return 2;
+        ini.write("[Organisation]\nCompany=Example Ltd\nUserId=bench\nCompanyKey=" + kCompanyKey.toUtf8()
+                  + "\nServiceKey=service\nServiceKeyCaption=Help Desk\n");
+    }
+    store.reset();
+    benchmarkContactsScreen(lang, folders, ok);
     std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
     if (!ok || list.rowCount() != kEntries + kPersonal + 2 || members.rowCount() != kLargestGroupMembers) {
         std::fprintf(stderr, "unexpected result\n");

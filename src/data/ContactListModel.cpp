@@ -29,6 +29,17 @@ void ContactListItem::setImage(int index)
     m_set |= bit(ItemObject::Image5);
 }
 
+// The one place that says what the search looks at: the name and the detail line.
+static QString searchTextOf(const ContactListItem& item)
+{
+    return (item.text(ItemObject::Text1) + QLatin1Char('\n') + item.text(ItemObject::Text2)).toCaseFolded();
+}
+
+void ContactListItem::PrepareSearch()
+{
+    m_folded = searchTextOf(*this);
+}
+
 QString ContactListItem::text(ItemObject object) const
 {
     return has(object) ? m_texts[slot(object)] : QString();
@@ -106,6 +117,7 @@ void ContactListModel::setItems(QList<ContactListItem> items)
 {
     beginResetModel();
     m_items = std::move(items);
+    m_foldedTexts.clear();
     endResetModel();
 }
 
@@ -116,6 +128,7 @@ void ContactListModel::appendItems(const QList<ContactListItem>& items)
     const int first = int(m_items.size());
     beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
     m_items.append(items);
+    m_foldedTexts.clear();
     endInsertRows();
 }
 
@@ -124,7 +137,21 @@ void ContactListModel::setSearchText(const QString& text)
     if (text == m_searchText)
         return;
     m_searchText = text;
+    m_foldedNeedle = text.trimmed().toCaseFolded();
     emit searchTextChanged(m_searchText);
+}
+
+bool ContactListModel::matchesSearch(int row) const
+{
+    if (m_foldedNeedle.isEmpty())
+        return true;
+    if (m_foldedTexts.size() != m_items.size()) {
+        m_foldedTexts.clear();
+        m_foldedTexts.reserve(m_items.size());
+        for (const ContactListItem& item : m_items)
+            m_foldedTexts.append(item.preparedSearchText().isNull() ? searchTextOf(item) : item.preparedSearchText());
+    }
+    return row >= 0 && row < m_foldedTexts.size() && m_foldedTexts.at(row).contains(m_foldedNeedle);
 }
 
 } // namespace quorvel::data

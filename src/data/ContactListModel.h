@@ -30,6 +30,11 @@ class ContactListItem
 public:
     void setText(ItemObject object, const QString& text);
     void setImage(int index);
+    // Keeps Text1 and Text2 case-folded for the search box; lists that are filled again and again from the same
+    // rows fold them once this way (set the texts first).
+    void PrepareSearch();
+    // The folded texts PrepareSearch() kept; empty before.
+    const QString& preparedSearchText() const { return m_folded; }
 
     bool has(ItemObject object) const { return m_set & bit(object); }
     bool isEmpty() const { return m_set == 0; }
@@ -48,6 +53,7 @@ private:
     static int slot(ItemObject object);
 
     std::array<QString, 5> m_texts;
+    QString m_folded;
     int m_image = -1;
     unsigned m_set = 0;
 };
@@ -95,6 +101,9 @@ public:
 
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString& text);
+    // Whether a row's name or detail contains the search text (blanks around it ignored, case ignored). Every row
+    // matches an empty search. The rows' folded texts are made once per fill, so typing stays quick on long lists.
+    bool matchesSearch(int row) const;
 
 signals:
     void searchTextChanged(const QString& text);
@@ -102,6 +111,8 @@ signals:
 private:
     QList<ContactListItem> m_items;
     QString m_searchText;
+    QString m_foldedNeedle;
+    mutable QStringList m_foldedTexts; // per row: Text1, a line break, Text2, case-folded; made on first search
 };
 
 } // namespace quorvel::data

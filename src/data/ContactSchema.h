@@ -29,6 +29,10 @@ inline const QString kInsertContact
 inline const QString kInsertWorkingContact
     = QStringLiteral("insert into pw (firstname, lastname, company, pw, uid, t, oldid, source) values (:fn, :ln, "
                      ":cmpy, :pw, :uid, :t, :oldid, :src)");
+// The same with the list id given, so that ids stay the same from one rebuild to the next.
+inline const QString kInsertNumberedWorkingContact
+    = QStringLiteral("insert into pw (id, firstname, lastname, company, pw, uid, t, oldid, source) values (:id, :fn, "
+                     ":ln, :cmpy, :pw, :uid, :t, :oldid, :src)");
 inline const QString kInsertWorkingMember
     = QStringLiteral("INSERT into users (firstname, lastname, division, function, email, phone1, phone2, GroupID) "
                      "values(:fn, :ln, :div, :func, :mail, :p1, :p2, :GID)");

@@ -46,6 +46,12 @@ void SqlStatement::bindInteger(int parameter, qint64 value)
         fail(QStringLiteral("cannot bind parameter"));
 }
 
+void SqlStatement::bindBytes(int parameter, const QByteArray& value)
+{
+    if (sqlite3_bind_blob(m_statement, parameter, value.constData(), int(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail(QStringLiteral("cannot bind parameter"));
+}
+
 void SqlStatement::bindColumn(int parameter, const SqlStatement& source, int column)
 {
     if (sqlite3_bind_value(m_statement, parameter, sqlite3_column_value(source.m_statement, column)) != SQLITE_OK)

@@ -24,6 +24,8 @@ public:
     int parameter(const QString& name) const;
     void bindText(int parameter, const QString& value);
     void bindInteger(int parameter, qint64 value);
+    // Binds the bytes as they are (a blob), for values SQL reads byte by byte, such as the key of an attached file.
+    void bindBytes(int parameter, const QByteArray& value);
     // Binds the value of a column of another statement's current row as it is stored (type included).
     void bindColumn(int parameter, const SqlStatement& source, int column);
     // An integer when the column holds a whole number (also as text), else the stored value.

@@ -361,28 +361,19 @@ bool TUserPWL::LoadContactList()
         m_memory.open();
         makeWritable(m_companyDbPath);
         loadPersonalPart();
-
-        const bool companyListPresent = !m_companyDbPath.trimmed().isEmpty() && QFileInfo(m_companyDbPath).isFile();
-        if (!companyListPresent)
-            return true;
-        DbConnection company(kFileSettings);
-        if (openCompanyList(company))
-            loadCompanyPart(company);
-        else
-            discardUnreadableCompanyList();
+        loadCompanyList();
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-// The list is emptied on every rebuild, so that a rebuild without a password keeps neither the personal contacts
-// of an earlier login nor a second copy of the company entries.
+// The personal rows and the built-in contacts are replaced on every rebuild, so that a rebuild without a password
+// keeps none of an earlier login.
 void TUserPWL::loadPersonalPart()
 {
     SqlTransaction transaction(m_memory);
-    m_memory.execute(QStringLiteral("delete from pw"));
-    m_memory.execute(QStringLiteral("delete from users"));
+    m_memory.execute(QStringLiteral("delete from pw where source is not 'c'"));
 
     const bool loggedIn
         = !m_contactsDbPath.isEmpty() && QFileInfo(m_contactsDbPath).isFile() && !m_contactsPassword.isEmpty();
@@ -390,16 +381,18 @@ void TUserPWL::loadPersonalPart()
         if (!OpenLocal())
             throw DbError(QStringLiteral("the contact database does not open"));
         SqlStatement read(m_local, QStringLiteral("Select * from pw order by firstname"));
-        SqlStatement insert(m_memory, kInsertWorkingContact);
-        copyContacts(read, insert, ContactSource::Personal);
-        insertBuiltInContacts(insert);
+        SqlStatement insert(m_memory, kInsertNumberedWorkingContact);
+        qint64 listId = 0;
+        copyContacts(read, insert, ContactSource::Personal, listId);
+        insertBuiltInContacts(insert, listId);
     }
     transaction.commit();
 }
 
-void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source)
+void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId)
 {
     const ContactColumns c(read);
+    const int id = insert.parameter(QStringLiteral("id"));
     const int fn = insert.parameter(QStringLiteral("fn"));
     const int ln = insert.parameter(QStringLiteral("ln"));
     const int company = insert.parameter(QStringLiteral("cmpy"));
@@ -409,6 +402,7 @@ void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QStr
     const int oldId = insert.parameter(QStringLiteral("oldid"));
     const int src = insert.parameter(QStringLiteral("src"));
     while (read.step()) {
+        insert.bindInteger(id, ++listId);
         insert.bindColumn(fn, read, c.firstName);
         insert.bindColumn(ln, read, c.lastName);
         insert.bindColumn(company, read, c.company);
@@ -421,10 +415,11 @@ void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QStr
     }
 }
 
-void TUserPWL::insertBuiltInContacts(SqlStatement& insert)
+void TUserPWL::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
 {
-    const auto add = [&insert](const QString& firstName, const QString& company, const QString& password,
-                               const QString& userId, qint64 type, qint64 oldId) {
+    const auto add = [&insert, &listId](const QString& firstName, const QString& company, const QString& password,
+                                        const QString& userId, qint64 type, qint64 oldId) {
+        insert.bindInteger(insert.parameter(QStringLiteral("id")), ++listId);
         insert.bindText(insert.parameter(QStringLiteral("fn")), firstName);
         insert.bindText(insert.parameter(QStringLiteral("ln")), QString());
         insert.bindText(insert.parameter(QStringLiteral("cmpy")), company);
@@ -444,67 +439,191 @@ void TUserPWL::insertBuiltInContacts(SqlStatement& insert)
         QStringLiteral("GlobalTest"), ContactType::GlobalTestKey, kGlobalTestKeyId);
 }
 
-// The company list opens with the user's e-mail address followed by the company key, or counts as unreadable.
-bool TUserPWL::openCompanyList(DbConnection& company)
+TUserPWL::CompanyListStamp TUserPWL::stampOf(const QString& path, const QString& password)
 {
+    const QFileInfo file(path);
+    return {path, password, file.size(), file.lastModified().toMSecsSinceEpoch(),
+            file.metadataChangeTime().toMSecsSinceEpoch()};
+}
+
+// The company list opens with the user's e-mail address followed by the company key, or counts as unreadable.
+void TUserPWL::loadCompanyList()
+{
+    const bool present = !m_companyDbPath.trimmed().isEmpty() && QFileInfo(m_companyDbPath).isFile();
+    if (!present) {
+        dropCompanyPart();
+        return;
+    }
     const QString password = m_settings.User().Email() + m_settings.CompanyKey();
     m_companyPassword = password;
-    company.setDatabase(m_companyDbPath);
-    company.setPassword(password);
+    const CompanyListStamp stamp = stampOf(m_companyDbPath, password);
+    if (m_companyListLoaded == stamp)
+        return;
+    dropCompanyPart();
+    if (!attachCompanyList()) {
+        discardUnreadableCompanyList();
+        return;
+    }
     try {
-        company.open();
+        SqlTransaction transaction(m_memory);
+        copyCompanyPart();
+        transaction.commit();
+    } catch (...) {
+        detachCompanyList();
+        throw;
+    }
+    detachCompanyList();
+    m_companyListLoaded = stamp;
+}
+
+// The list is read inside the working list's own connection, so its rows are copied by SQLite in one statement
+// per table rather than row by row through this class.
+bool TUserPWL::attachCompanyList()
+{
+    QByteArray key = m_companyPassword.toUtf8();
+    try {
+        SqlStatement attach(m_memory, QStringLiteral("ATTACH DATABASE :file AS companylist KEY :key"));
+        attach.bindText(attach.parameter(QStringLiteral("file")), m_companyDbPath);
+        attach.bindBytes(attach.parameter(QStringLiteral("key")), key);
+        key.fill('\0');
+        attach.execute();
+    } catch (const DbError&) {
+        key.fill('\0');
+        return false;
+    }
+    try {
+        // A wrong key shows on the first read.
+        m_memory.execute(QStringLiteral("select count(*) from companylist.sqlite_master"));
         return true;
     } catch (const DbError&) {
+        detachCompanyList();
         return false;
     }
 }
 
-void TUserPWL::loadCompanyPart(DbConnection& company)
+void TUserPWL::detachCompanyList()
+{
+    try {
+        m_memory.execute(QStringLiteral("DETACH DATABASE companylist"));
+    } catch (const DbError&) {
+        // Not attached.
+    }
+}
+
+// Types and group ids are compared as numbers, whichever way the list stored them: a whole number stored as text
+// becomes an integer (the columns' integer affinity does the same for t and oldid).
+// List ids stay the same from one rebuild to the next, so a list filled earlier still selects the right rows:
+// personal and built-in rows are numbered from 1 in their order, company rows from 2^32 by their row in the file.
+void TUserPWL::copyCompanyPart()
+{
+    m_memory.execute(QStringLiteral(
+        "insert into pw (id, firstname, lastname, company, pw, uid, t, oldid, source) "
+        "select 4294967296 + rowid, firstname, lastname, company, pw, uid, t, id, 'c' from companylist.pw "
+        "order by rowid"));
+}
+
+// Members are copied when a group's members are first listed: most rebuilds never need the largest table.
+void TUserPWL::copyCompanyMembers()
+{
+    m_memory.execute(
+        QStringLiteral("insert into users (firstname, lastname, division, function, email, phone1, phone2, GroupID) "
+                       "select firstname, lastname, division, function, email, phone1, phone2, "
+                       "case when typeof(FK_G) = 'text' and trim(FK_G) <> '' and trim(FK_G) not glob '*[^0-9]*' "
+                       "then cast(trim(FK_G) as integer) else FK_G end from companylist.users order by rowid"));
+    m_memory.execute(QStringLiteral("create index if not exists users_group on users (GroupID)"));
+}
+
+bool TUserPWL::ensureCompanyMembers()
+{
+    if (!m_companyListLoaded || m_companyMembersCopied)
+        return true;
+    if (!attachCompanyList())
+        return false;
+    try {
+        SqlTransaction transaction(m_memory);
+        m_memory.execute(QStringLiteral("delete from users"));
+        copyCompanyMembers();
+        transaction.commit();
+    } catch (...) {
+        detachCompanyList();
+        throw;
+    }
+    detachCompanyList();
+    m_companyMembersCopied = true;
+    return true;
+}
+
+void TUserPWL::dropCompanyPart()
 {
     SqlTransaction transaction(m_memory);
-    {
-        SqlStatement read(company, QStringLiteral("select * from pw"));
-        SqlStatement insert(m_memory, kInsertWorkingContact);
-        copyContacts(read, insert, ContactSource::Company);
-    }
-    SqlStatement read(company, QStringLiteral("select * from users"));
-    SqlStatement insert(m_memory, kInsertWorkingMember);
-    const std::pair<const char*, const char*> textColumns[] = {
-        {"firstname", "fn"}, {"lastname", "ln"}, {"division", "div"}, {"function", "func"},
-        {"email", "mail"},   {"phone1", "p1"},   {"phone2", "p2"},
-    };
-    QList<std::pair<int, int>> columnToParameter;
-    for (const auto& [column, parameter] : textColumns)
-        columnToParameter.append(
-            {read.column(QString::fromLatin1(column)), insert.parameter(QString::fromLatin1(parameter))});
-    const int groupColumn = read.column(QStringLiteral("FK_G"));
-    const int groupParameter = insert.parameter(QStringLiteral("GID"));
-    while (read.step()) {
-        for (const auto& [column, parameter] : std::as_const(columnToParameter))
-            insert.bindColumn(parameter, read, column);
-        // Group ids are compared as numbers, whichever way the list stored them.
-        insert.bindIntegerColumn(groupParameter, read, groupColumn);
-        insert.execute();
-    }
+    m_memory.execute(QStringLiteral("delete from pw where source = 'c'"));
+    m_memory.execute(QStringLiteral("delete from users"));
     transaction.commit();
+    m_companyListLoaded.reset();
+    m_companyMembersCopied = false;
+    m_companyItems.reset();
 }
 
 // -------------------------------------------------------------------------------------------------------------------
 // List views
+
+// The company rows change only with the company list, so their items are built and sorted once per copy; the few
+// personal rows are merged in on every fill. On equal names personal rows come first, as they did when the whole
+// list was sorted at once.
+struct TUserPWL::SortedItems
+{
+    QList<SortableItem> rows;
+};
+
+namespace {
+
+QList<SortableItem> readSortedItems(DbConnection& workingList, const QString& sql)
+{
+    SqlStatement read(workingList, sql);
+    const ContactColumns c(read);
+    QList<SortableItem> rows;
+    while (read.step()) {
+        ContactListItem item = workingListItem(read, c);
+        item.PrepareSearch();
+        rows.append({read.text(c.firstName).toCaseFolded(), std::move(item)});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SortableItem& a, const SortableItem& b) { return a.key < b.key; });
+    return rows;
+}
+
+} // namespace
+
+QList<ContactListItem> TUserPWL::sortedWorkingListItems()
+{
+    if (!m_companyItems) {
+        auto company = std::make_shared<SortedItems>();
+        company->rows = readSortedItems(m_memory, QStringLiteral("select * from pw where source = 'c' order by id"));
+        m_companyItems = std::move(company);
+    }
+    const QList<SortableItem> personal
+        = readSortedItems(m_memory, QStringLiteral("select * from pw where source is not 'c' order by id"));
+    const QList<SortableItem>& company = m_companyItems->rows;
+    QList<ContactListItem> items;
+    items.reserve(personal.size() + company.size());
+    auto p = personal.cbegin();
+    auto c = company.cbegin();
+    while (p != personal.cend() || c != company.cend()) {
+        const bool takePersonal = c == company.cend() || (p != personal.cend() && !(c->key < p->key));
+        items.append(takePersonal ? (p++)->item : (c++)->item);
+    }
+    return items;
+}
 
 bool TUserPWL::FillContactList(ContactListModel& list)
 {
     list.setSearchText(QString());
     list.clear();
     try {
-        SqlStatement read(m_memory, QStringLiteral("select * from pw"));
-        const ContactColumns c(read);
-        QList<SortableItem> rows;
-        while (read.step())
-            rows.append({read.text(c.firstName).toCaseFolded(), workingListItem(read, c)});
-        if (rows.isEmpty())
+        QList<ContactListItem> items = sortedWorkingListItems();
+        if (items.isEmpty())
             return false;
-        list.setItems(sortedByFirstName(rows));
+        list.setItems(std::move(items));
         return true;
     } catch (const DbError&) {
         return false;
@@ -521,6 +640,8 @@ bool TUserPWL::FillGroupMembers(qint64 groupId, ContactListModel& list)
 {
     list.setSearchText(QString());
     try {
+        if (!ensureCompanyMembers())
+            return false;
         SqlStatement read(m_memory, QStringLiteral("Select * from users where GroupID =:GroupID order by firstname"));
         read.bindInteger(read.parameter(QStringLiteral("GroupID")), groupId);
         const int firstName = read.column(QStringLiteral("firstname"));

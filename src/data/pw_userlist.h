@@ -11,6 +11,7 @@
 
 namespace quorvel::data {
 
+class ContactListItem;
 class ContactListModel;
 class SqlStatement;
 class IMessageSink;
@@ -201,11 +202,18 @@ private:
     void show(const QString& message) const;
 
     void loadPersonalPart();
-    static void copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source);
-    void insertBuiltInContacts(SqlStatement& insert);
-    bool openCompanyList(DbConnection& company);
-    void loadCompanyPart(DbConnection& company);
+    static void copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId);
+    void insertBuiltInContacts(SqlStatement& insert, qint64& listId);
+    // Brings the company rows and members of the working list up to date with "company.db".
+    void loadCompanyList();
+    bool attachCompanyList();
+    void detachCompanyList();
+    void copyCompanyPart();
+    void copyCompanyMembers();
+    bool ensureCompanyMembers();
+    void dropCompanyPart();
     void discardUnreadableCompanyList();
+    QList<ContactListItem> sortedWorkingListItems();
     static void fillPersonalItems(DbConnection& connection, ContactListModel& list);
 
     void settleSideFile(const QString& databasePath);
@@ -224,6 +232,24 @@ private:
     QString m_companyPassword;
     DbConnection m_local;
     DbConnection m_memory;
+
+    // The file the company rows of the working list were copied from, as it was then. A company list of tens of
+    // thousands of entries is copied again only when the file or its password changes.
+    struct CompanyListStamp
+    {
+        QString path;
+        QString password;
+        qint64 size = -1;
+        qint64 modifiedMs = 0;
+        qint64 changedMs = 0;
+        bool operator==(const CompanyListStamp&) const = default;
+    };
+    static CompanyListStamp stampOf(const QString& path, const QString& password);
+    std::optional<CompanyListStamp> m_companyListLoaded;
+    bool m_companyMembersCopied = false;
+    // The company rows as sorted list items, built once per copy of the company list.
+    struct SortedItems;
+    std::shared_ptr<const SortedItems> m_companyItems;
     TSelectedUser m_selectedUser;
     TSelectedpw m_selectedPw;
 };

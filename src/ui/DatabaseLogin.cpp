@@ -262,11 +262,13 @@ bool DatabaseLogin::createEmptyDatabase()
 }
 
 // A new or re-opened database changes every list that shows its contacts.
+// One rebuild of the working list serves both.
 void DatabaseLogin::refreshLists()
 {
-    if (data::ContactListModel* chooser = m_view.ContactChooser())
-        m_store->RefreshContactList(*chooser);
-    if (data::ContactListModel* list = m_view.ContactList())
+    data::ContactListModel* chooser = m_view.ContactChooser();
+    data::ContactListModel* list = m_view.ContactList();
+    const bool rebuilt = chooser && m_store->RefreshContactList(*chooser);
+    if (list && !(rebuilt && m_store->FillContactList(*list)))
         m_store->RefreshContactList(*list);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace quorvel::data {
+class ContactListModel;
 class QuorvelSettings;
 class Tlang;
 } // namespace quorvel::data
@@ -135,6 +136,43 @@ struct CopyToPcRequest
     QString cancelText;
 };
 
+// The password generator dialog: it starts with `password` in its memo; its renew picture draws a new one.
+struct GeneratePasswordRequest
+{
+    QString caption;
+    QString title;
+    QString password;
+    QString okText;
+    QString cancelText;
+};
+
+// The user-ID help window: a heading over an explanatory picture and one OK button.
+struct UserIdHelpRequest
+{
+    QString caption;
+    QString heading;
+    QString okText;
+};
+
+// The contact import dialog for one file. The caller configures the texts; the dialog lists the file's contacts
+// with `showContents` (false when the password does not open the file, then `failureText` is shown) and fills its
+// contact chooser with `fillChooser`, whose picked contact gives the password. With `okEnabled` false, OK is
+// enabled only by a successful show.
+struct ImportContactsRequest
+{
+    QString caption;
+    QString title;
+    QString okText;
+    QString cancelText;
+    int buttonWidth = 150;
+    QString passwordLabel;
+    QString file;
+    QString failureText;
+    bool okEnabled = false;
+    std::function<bool(const QString& password, data::ContactListModel& list)> showContents;
+    std::function<void(data::ContactListModel& list)> fillChooser;
+};
+
 // A wait window on screen while a worker runs; it closes when released.
 class WaitWindow
 {
@@ -181,6 +219,12 @@ public:
     virtual bool RecordAudio(const AudioRecorderRequest& request) = 0;
 
     // --- contacts screen, sharing, import, password generator ---
+    // The password generator: the memo's text when OK closed it.
+    virtual std::optional<QString> AskGeneratedPassword(const GeneratePasswordRequest& request) = 0;
+    // The user-ID help window.
+    virtual void ShowUserIdHelp(const UserIdHelpRequest& request) = 0;
+    // The contact import dialog: the password typed in it when OK closed it.
+    virtual std::optional<QString> AskImportContacts(const ImportContactsRequest& request) = 0;
 
     // --- settings screen and portable copies ---
     // The USB clone dialog: the target folder and the two choices, or nothing when cancelled.

@@ -8,19 +8,26 @@
 #include "copytolocalform.h"
 #include "dbmissing.h"
 #include "fileinformation.h"
+#include "importcontacts.h"
 #include "infodialog.h"
+#include "pages/PageWidgets.h"
+#include "passwordgenerator.h"
 #include "recordaudio.h"
+#include "useridhelp.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace quorvel::ui {
 namespace {
@@ -204,6 +211,73 @@ bool WidgetDialogs::RecordAudio(const AudioRecorderRequest& request)
 }
 
 // --- contacts screen, sharing, import, password generator ---
+std::optional<QString> WidgetDialogs::AskGeneratedPassword(const GeneratePasswordRequest& request)
+{
+    TF_GeneratePw dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.lbl_MsgTitle, request.title);
+    dialog.Memo1->setPlainText(request.password);
+    dialog.Memo1->setAccessibleName(request.caption);
+    dialog.Image1->setToolTip(request.title);
+    dialog.Image1->setAccessibleName(request.title);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.Bt_MsgCancel->setText(request.cancelText);
+    centreOnOwner(dialog);
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return dialog.Password();
+}
+
+void WidgetDialogs::ShowUserIdHelp(const UserIdHelpRequest& request)
+{
+    TF_InfoUserID dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.Label1, request.heading);
+    dialog.Image1->setAccessibleName(request.heading);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.exec();
+}
+
+std::optional<QString> WidgetDialogs::AskImportContacts(const ImportContactsRequest& request)
+{
+    TImportUser dialog(*this, m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.lbl_MsgTitle, request.title);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.Bt_MsgCancel->setText(request.cancelText);
+    // At least the width asked for; a longer text in another language widens the button instead of being cut.
+    for (QPushButton* button : {dialog.Bt_MsgOK, dialog.Bt_MsgCancel}) {
+        button->setMinimumWidth(request.buttonWidth);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setMinimumWidth(qMax(request.buttonWidth, button->sizeHint().width()));
+    }
+    dialog.Bt_MsgOK->setEnabled(request.okEnabled);
+    dialog.lbl_decryptpw->setText(request.passwordLabel);
+    dialog.ED_PW->setAccessibleName(request.passwordLabel);
+    dialog.MultiView1->HideDrawer();
+    if (request.fillChooser)
+        request.fillChooser(*dialog.ListView5->contactModel());
+    dialog.FileName = request.file;
+    dialog.showContents = request.showContents;
+    dialog.failureText = request.failureText;
+    SetPlainText(dialog.lbl_Filename, QFileInfo(request.file).fileName());
+    centreOnOwner(dialog);
+    QApplication::processEvents();
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return dialog.Password();
+}
+
+// Left and top: the owner's plus the rounded half of the size difference.
+void WidgetDialogs::centreOnOwner(QWidget& dialog) const
+{
+    if (!m_owner)
+        return;
+    const QWidget* window = m_owner->window();
+    const QSize size = dialog.size();
+    dialog.move(window->x() + qRound((window->width() - size.width()) / 2.0),
+                window->y() + qRound((window->height() - size.height()) / 2.0));
+}
 
 // --- settings screen and portable copies ---
 std::optional<CloneAppChoice> WidgetDialogs::AskCloneApp(const CloneAppRequest& request)

@@ -37,6 +37,9 @@ public:
     bool RecordAudio(const AudioRecorderRequest& request) override;
 
     // --- contacts screen, sharing, import, password generator ---
+    std::optional<QString> AskGeneratedPassword(const GeneratePasswordRequest& request) override;
+    void ShowUserIdHelp(const UserIdHelpRequest& request) override;
+    std::optional<QString> AskImportContacts(const ImportContactsRequest& request) override;
 
     // --- settings screen and portable copies ---
     std::optional<CloneAppChoice> AskCloneApp(const CloneAppRequest& request) override;
@@ -49,6 +52,8 @@ public:
     void SetTexts(TextLookup texts) { m_texts = std::move(texts); }
 
 private:
+    void centreOnOwner(QWidget& dialog) const;
+
     QPointer<QWidget> m_owner;
     TextLookup m_texts;
 };

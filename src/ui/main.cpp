@@ -3,6 +3,7 @@
 #include "AllSettings.h"
 #include "ContactChooser.h"
 #include "ContactListModel.h"
+#include "ContactsHost.h"
 #include "Deployment.h"
 #include "EngineSlot.h"
 #include "FWipes.h"
@@ -275,6 +276,16 @@ void TForm1::connectHandlers()
         if (m_settings)
             OpenMakerWeb(*m_settings);
     });
+
+    m_contactsHost = std::make_unique<TWindowContactsHost>(*this);
+    Tab_Contacts->Bind(*m_contactsHost);
+    Tab_ExportUser->Bind(*m_contactsHost);
+    MV_ContactTools->Bind(*m_contactsHost);
+}
+
+void TForm1::RestoreBackup()
+{
+    MV_ContactTools->Rectangle13Click();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -661,6 +672,7 @@ void TForm1::ApplyLanguage()
     MV_ContactTools->lbl_ToolsTitle->setText(text(187));
     Tab_Info->lbl_InfoTitle->setText(text(121));
     Tab_Contacts->P_ImportUsers->setToolTip(text(42));
+    Tab_Contacts->ApplyTexts();
     const QList<QPair<TActionRect*, int>> hints = {
         {BTN_Home, 0},
         {BM_Encrypt, 21},
@@ -941,7 +953,7 @@ void TForm1::OpenFileByType(const QString& path)
             m_store->RefreshContactList(*ContactList());
         Tab_Contacts->TabContacts->setCurrentWidget(Tab_Contacts->Tab_Contact_List);
         TabControl1->setCurrentWidget(Tab_Contacts);
-        // The personal import dialog of the contacts screen takes the file from here.
+        Tab_Contacts->ImportPersonalList(file.absoluteFilePath());
     } else if (extension == QStringLiteral("cpwl")) {
         if (!OpenContactDatabase())
             return;

@@ -28,6 +28,7 @@ class TUserPWL;
 namespace quorvel::ui {
 
 class TActionRect;
+class TWindowContactsHost;
 class TContactChooserDrawer;
 class TContactToolsDrawer;
 class TContactsPage;
@@ -134,6 +135,11 @@ public:
     class TContactChooser* Chooser; // the drawer MultiView2 with ListView5
 
     // --- contacts screen, sharing, import, password generator ---
+    DatabaseLogin* Login() { return m_login.get(); }
+    // The window's part of the contacts screen: navigation, login, company-list install, the file manager.
+    TWindowContactsHost& ContactsHost() { return *m_contactsHost; }
+    // The missing-database dialog's restore: the tools-drawer command that restores a backup.
+    void RestoreBackup() override;
 
     // --- settings screen and portable copies ---
     TPortableCopy* PortableCopy;
@@ -214,6 +220,7 @@ private:
     void buildWorkflows();
 
     // --- contacts screen, sharing, import, password generator ---
+    std::unique_ptr<TWindowContactsHost> m_contactsHost;
 
     // --- settings screen and portable copies ---
 };

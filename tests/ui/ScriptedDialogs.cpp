@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "ContactListModel.h"
+
 #include <QFile>
 
 namespace quorvel::test {
@@ -158,6 +160,49 @@ bool ScriptedDialogs::RecordAudio(const ui::AudioRecorderRequest& request)
 }
 
 // --- contacts screen, sharing, import, password generator ---
+std::optional<QString> ScriptedDialogs::AskGeneratedPassword(const ui::GeneratePasswordRequest& request)
+{
+    generateRequests << request;
+    log << QStringLiteral("generator: ") + request.title;
+    return take(m_generatedAnswers, QStringLiteral("generator: ") + request.title).value_or(std::nullopt);
+}
+
+void ScriptedDialogs::ShowUserIdHelp(const ui::UserIdHelpRequest& request)
+{
+    userIdHelpRequests << request;
+    log << QStringLiteral("user ID help: ") + request.heading;
+}
+
+std::optional<QString> ScriptedDialogs::AskImportContacts(const ui::ImportContactsRequest& request)
+{
+    importRequests << request;
+    importListings << QStringList();
+    log << QStringLiteral("import: %1 | %2").arg(request.title, request.file);
+    bool okEnabled = request.okEnabled;
+    for (;;) {
+        const std::optional<QString> password
+            = take(m_importAnswers, QStringLiteral("import: ") + request.title).value_or(std::nullopt);
+        if (!password)
+            return std::nullopt;
+        if (okEnabled)
+            return password;
+        data::ContactListModel list;
+        bool shown = false;
+        try {
+            shown = request.showContents && request.showContents(*password, list);
+        } catch (const std::exception&) {
+            shown = false;
+        }
+        if (shown) {
+            QStringList names;
+            for (int row = 0; row < list.rowCount(); ++row)
+                names << list.item(row).text(data::ItemObject::Text1);
+            importListings.last() = names;
+            return password;
+        }
+        ShowPlainMessage(request.failureText);
+    }
+}
 
 // --- settings screen and portable copies ---
 std::optional<ui::CloneAppChoice> ScriptedDialogs::AskCloneApp(const ui::CloneAppRequest& request)

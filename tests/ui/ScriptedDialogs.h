@@ -51,7 +51,7 @@ public:
     QList<ui::CloneAppRequest> cloneRequests;
     QList<ui::CopyToPcRequest> copyToPcRequests;
 
-    // Answers queued but never asked for.
+    // Answers queued but never asked for (the contacts screen's own answers are in PendingContactAnswers()).
     int PendingAnswers() const;
     // Questions asked without an answer queued, by kind and title.
     QStringList Unanswered() const { return m_unanswered; }
@@ -88,6 +88,23 @@ public:
     bool RecordAudio(const ui::AudioRecorderRequest& request) override;
 
     // --- contacts screen, sharing, import, password generator ---
+    std::optional<QString> AskGeneratedPassword(const ui::GeneratePasswordRequest& request) override;
+    void ShowUserIdHelp(const ui::UserIdHelpRequest& request) override;
+    std::optional<QString> AskImportContacts(const ui::ImportContactsRequest& request) override;
+
+    // The generator dialog closes with OK and this memo text, or with Cancel.
+    void AnswerGeneratedPassword(const QString& password) { m_generatedAnswers.enqueue(password); }
+    void CancelGeneratedPassword() { m_generatedAnswers.enqueue(std::nullopt); }
+    // The import dialog: the password is typed and, unless OK is enabled from the start, shown first; a password
+    // that does not open the file shows the failure text, OK stays disabled and the next answer is taken.
+    void AnswerImport(const QString& password) { m_importAnswers.enqueue(password); }
+    void CancelImport() { m_importAnswers.enqueue(std::nullopt); }
+    int PendingContactAnswers() const { return int(m_generatedAnswers.size() + m_importAnswers.size()); }
+    QList<ui::GeneratePasswordRequest> generateRequests;
+    QList<ui::UserIdHelpRequest> userIdHelpRequests;
+    QList<ui::ImportContactsRequest> importRequests;
+    // The contacts each import dialog listed after its last successful show (Text1 of each row).
+    QList<QStringList> importListings;
 
     // --- settings screen and portable copies ---
     std::optional<ui::CloneAppChoice> AskCloneApp(const ui::CloneAppRequest& request) override;
@@ -110,6 +127,8 @@ private:
     QQueue<std::function<bool(const ui::AudioRecorderRequest&)>> m_recorderAnswers;
 
     // --- contacts screen, sharing, import, password generator ---
+    QQueue<std::optional<QString>> m_generatedAnswers;
+    QQueue<std::optional<QString>> m_importAnswers;
 
     // --- settings screen and portable copies ---
     QQueue<std::optional<ui::CloneAppChoice>> m_cloneAnswers;

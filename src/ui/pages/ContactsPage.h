@@ -3,12 +3,14 @@
 #include <QWidget>
 
 class QComboBox;
+class QModelIndex;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace quorvel::ui {
 
+class IContactsHost;
 class IWindowContext;
 class TActionRect;
 class TClickLabel;
@@ -79,12 +81,64 @@ public:
     QLabel* lbl_GroupMembers;
     TContactListView* lv_members;
 
+    // The error look of a field that failed validation.
+    static inline const QString kErrorStyle = QStringLiteral("ED_FN1Style1");
+    // The style of a field: empty for the default look, kErrorStyle for the error look.
+    static QString FieldStyle(const QWidget* field);
+
+    // Connects the handlers; the host stays for the page's life.
+    void Bind(IContactsHost& host);
+    // Puts the language texts where the window's table does not reach (accessible names of the fields).
+    void ApplyTexts();
+    // Refills the contact list and the contact chooser from the store.
+    void RefreshContactLists();
+    // Imports a contact list by its extension: ".cpwl" (any case) as the company list, anything else through the
+    // personal import dialog.
+    void ImportListFile(const QString& path);
+    // The personal import dialog for an exchange file; on OK its contacts are added to the contact database.
+    void ImportPersonalList(const QString& path);
+
+public slots:
+    void ListView1ItemClick(const QModelIndex& index);
+    void ListView1DblClick();
+    void AddNeContactClick();
+    void RoundRect12Click();
+    void cb_usertypeChange(int index);
+    void img_showpw1Click();
+    void Image8Click();
+    void img_changepw1Click();
+    void Label5Click();
+    void BTN_SaveClick();
+    void BTN_CancelClick();
+    void Btn_DeleteContactClick();
+    void Btn_ShareContactClick();
+    void Button4Click();
+    void RoundRect10Click();
+    void Rectangle37Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildListPage();
     QWidget* buildEditPage();
     QWidget* buildMembersPage();
 
+    QList<QLineEdit*> formFields() const;
+    void setFieldStyle(QLineEdit* field, const QString& style);
+    void resetFieldStyles();
+    void clearFieldsForNewContact();
+    void showListPage();
+    void togglePasswordMask(QLineEdit* field, TActionRect* icon);
+    void setPasswordsMasked(bool masked);
+    void showMembers();
+    void showContactForm();
+    bool storeForm();
+    void importCompanyList(const QString& path);
+    void P_ImportUsersDragDrop(const QStringList& files);
+
     IWindowContext& m_context;
+    IContactsHost* m_host = nullptr;
 };
 
 } // namespace quorvel::ui

@@ -6,6 +6,7 @@ class QLabel;
 
 namespace quorvel::ui {
 
+class IContactsHost;
 class IWindowContext;
 
 // The contact chooser: a searchable list of every contact, sliding over the window.
@@ -53,8 +54,25 @@ public:
     TActionRect* Rectangle36; // delete the company list
     QLabel* lbl_deleteCompanyDB;
 
+    void Bind(IContactsHost& host);
+
+public slots:
+    void Rectangle4Click();
+    void Rectangle10Click();
+    void Rectangle11Click();
+    void Rectangle12Click();
+    void Rectangle13Click();
+    void Rectangle14Click();
+    void Rectangle36Click();
+
 private:
+    QString text(int number) const;
+    void refreshBothLists();
+    void showProcessResult(const QString& caption, const QString& title, bool done, const QString& detail);
+    void restoreWithAnotherPassword(const QString& file);
+
     IWindowContext& m_context;
+    IContactsHost* m_host = nullptr;
 };
 
 } // namespace quorvel::ui

@@ -4,10 +4,16 @@
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QRadioButton;
 
 namespace quorvel::ui {
 
+// The folder joined with the name when no such file exists; otherwise the first free path that puts 1, 2, 3 ...
+// between the name and its extension. The folder is made when it is missing.
+QString UniqueFilePath(const QString& folder, const QString& fileName, const QString& extension);
+
+class IContactsHost;
 class IWindowContext;
 class TActionRect;
 class TContactListView;
@@ -60,8 +66,35 @@ public:
     QWidget* ly_sharedb;
     TContactListView* ListView2;
 
+    // What the export button writes: one contact, one group or the whole personal list (the header icon's tag).
+    enum ShareMode { SingleContact = 0, SingleGroup = 1, WholeList = 2 };
+    ShareMode Mode() const;
+
+    void Bind(IContactsHost& host);
+    // The share screen for the contact store's selected contact.
+    void OpenForSelectedContact();
+    // The share screen for the whole personal list.
+    void OpenForWholeList();
+
+public slots:
+    void CheckBox1Change();
+    void BTN_PWShareContactClick();
+    void ListView5ItemClick(const QModelIndex& index);
+    void Button2Click();
+
 private:
+    void nameFields();
+    void setMode(ShareMode mode);
+    void showUnknownPassword();
+    void fillRecord(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
+                    const QString& password);
+    void addPreview(const QString& name, const QString& company, const QString& userId, int image);
+    QString receiverTag() const;
+    // Writes the file of the current mode; its path, or empty after a failure (the reason in `failure`).
+    QString writeExchangeFile(const QString& password, QString& failure);
+
     IWindowContext& m_context;
+    IContactsHost* m_host = nullptr;
 };
 
 } // namespace quorvel::ui

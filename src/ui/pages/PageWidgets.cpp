@@ -535,21 +535,15 @@ public:
     void setNeedle(const QString& needle)
     {
         m_needle = needle.trimmed();
-        invalidateFilter();
+        invalidate();
     }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
-        const QString& needle = m_needle;
-        if (needle.isEmpty())
+        if (m_needle.isEmpty() || parent.isValid())
             return true;
-        const QModelIndex index = sourceModel()->index(row, 0, parent);
-        for (int role : {data::ContactListModel::Text1Role, data::ContactListModel::Text2Role}) {
-            if (index.data(role).toString().contains(needle, Qt::CaseInsensitive))
-                return true;
-        }
-        return false;
+        return static_cast<const data::ContactListModel*>(sourceModel())->matchesSearch(row);
     }
 
 private:

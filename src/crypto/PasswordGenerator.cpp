@@ -1,0 +1,71 @@
+#include "PasswordGenerator.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <limits>
+#include <stdexcept>
+
+namespace quorvel {
+
+CryptoRandomSource::CryptoRandomSource()
+    : m_next(m_buffer.size())
+{
+}
+
+// Unused words are part of what was drawn; they do not outlive the source.
+CryptoRandomSource::~CryptoRandomSource()
+{
+    OPENSSL_cleanse(m_buffer.data(), sizeof(m_buffer));
+}
+
+void CryptoRandomSource::refill()
+{
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(m_buffer.data()), int(sizeof(m_buffer))) != 1)
+        throw std::runtime_error("the system's random generator did not deliver");
+    m_next = 0;
+}
+
+std::uint32_t CryptoRandomSource::Next32()
+{
+    if (m_next == m_buffer.size())
+        refill();
+    const std::uint32_t word = m_buffer[m_next];
+    m_buffer[m_next++] = 0;
+    return word;
+}
+
+std::uint32_t UniformBelow(IRandomSource& source, std::uint32_t bound)
+{
+    if (bound <= 1)
+        return 0;
+    // 2^32 mod bound, computed without 64-bit arithmetic: the words below 2^32 - excess split into equal blocks.
+    const std::uint32_t excess = (std::numeric_limits<std::uint32_t>::max() % bound + 1) % bound;
+    const std::uint32_t limit = std::numeric_limits<std::uint32_t>::max() - excess; // last accepted word
+    std::uint32_t word;
+    do {
+        word = source.Next32();
+    } while (word > limit);
+    return word % bound;
+}
+
+QString GeneratePassword(int lower, int upper, IRandomSource& source)
+{
+    const int spread = upper - lower;
+    const int length = lower + (spread > 0 ? int(UniformBelow(source, std::uint32_t(spread))) : 0);
+    QString password;
+    password.reserve(length);
+    while (password.size() < length) {
+        const QStringView alphabet = kPasswordAlphabets[UniformBelow(source, kPasswordAlphabets.size())];
+        password.append(alphabet[UniformBelow(source, std::uint32_t(alphabet.size()))]);
+    }
+    return password;
+}
+
+QString GeneratePassword(int lower, int upper)
+{
+    CryptoRandomSource source;
+    return GeneratePassword(lower, upper, source);
+}
+
+} // namespace quorvel
