@@ -1,6 +1,7 @@
 // quorvel: the desktop application.
 #include "main.h"
 #include "F_WaitForWipe.h"
+#include "InstallationCheck.h"
 #include "Theme.h"
 #include "WidgetDialogs.h"
 #include "WorkerThreads.h"
@@ -42,6 +43,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("quorvel 256"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.2"));
+    if (quorvel::ui::IsInstallationCheck(app.arguments())) {
+        const int checked = quorvel::ui::RunInstallationCheck(app.arguments());
+        quorvel::WorkerThreads::JoinAll();
+        return checked;
+    }
     quorvel::ui::Theme::Apply(app);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &removeUnfinishedFiles);
 

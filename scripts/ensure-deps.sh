@@ -15,6 +15,7 @@ PACKAGES=(
     # contacts screen
 
     # settings screen, portable copies
+    fusefat fuse3 dosfstools patchelf
 
     # file safety, sanitizers, fuzzing
     fusefat dosfstools fuse3 util-linux clang

@@ -17,56 +17,63 @@ QString programPath()
     return QCoreApplication::applicationFilePath();
 }
 
-// Results are not looked at: a registration that fails (the machine-wide one without administrator rights) must not
-// stop the steps after it.
-void registerFileType(const FileTypeInfo& type)
+MachineFileType machineType(const FileTypeInfo& type)
 {
-    RegisterMachineFileType(type.extension, type.progId, MachineDescription, type.iconIndex, OpenArgument,
-                            programPath());
+    return {QString::fromLatin1(type.extension), QString::fromLatin1(type.progId), MachineDescription, type.iconIndex};
 }
 
-void registerUserFileType(const FileTypeInfo& type)
+MachineOutcome machineOutcome(RightsResult result)
 {
-    RegisterUserFileType(type.extension, type.progId, UserDescription, type.iconIndex);
+    switch (result) {
+    case RightsResult::Done:
+        return MachineOutcome::Done;
+    case RightsResult::Refused:
+        return MachineOutcome::Refused;
+    case RightsResult::Failed:
+        break;
+    }
+    return MachineOutcome::Failed;
+}
+
+// Every step runs whatever the one before it gave: a machine-wide registration that was refused must not stop the
+// per-user one, which alone makes the association work for this user.
+AssociationOutcome applyAssociation(const QList<FileTypeInfo>& types, bool registered)
+{
+    AssociationOutcome outcome;
+    for (const FileTypeInfo& type : types)
+        outcome.user = SetCommonFileType(type.extension, !registered, type.description) && outcome.user;
+
+    QList<MachineFileType> machineTypes;
+    QStringList extensions;
+    for (const FileTypeInfo& type : types) {
+        machineTypes << machineType(type);
+        extensions << QString::fromLatin1(type.extension);
+    }
+    const RightsResult machine = registered
+        ? RegisterMachineFileTypes(machineTypes, OpenArgument, programPath(), &outcome.machineDetail)
+        : UnregisterMachineFileTypes(extensions, &outcome.machineDetail);
+    outcome.machine = machineOutcome(machine);
+
+    for (const FileTypeInfo& type : types) {
+        const bool done = registered
+            ? RegisterUserFileType(type.extension, type.progId, UserDescription, type.iconIndex)
+            : UnregisterUserFileType(type.extension, type.progId);
+        outcome.user = done && outcome.user;
+    }
+    NotifyAssociationsChanged();
+    return outcome;
 }
 
 } // namespace
 
-void ApplyPackageFileAssociation(bool registered)
+AssociationOutcome ApplyPackageFileAssociation(bool registered)
 {
-    const FileTypeInfo& aes = PackageFileType;
-    if (registered) {
-        SetCommonFileType(aes.extension, false, aes.description);
-        registerFileType(aes);
-        registerUserFileType(aes);
-    } else {
-        SetCommonFileType(aes.extension, true, aes.description);
-        UnregisterMachineFileType(aes.extension);
-        UnregisterUserFileType(aes.extension, aes.progId);
-    }
-    NotifyAssociationsChanged();
+    return applyAssociation({PackageFileType}, registered);
 }
 
-void ApplyContactListFileAssociation(bool registered)
+AssociationOutcome ApplyContactListFileAssociation(bool registered)
 {
-    const FileTypeInfo& pwl = ContactListFileType;
-    const FileTypeInfo& cpwl = CompanyListFileType;
-    if (registered) {
-        SetCommonFileType(pwl.extension, false, pwl.description);
-        SetCommonFileType(cpwl.extension, false, cpwl.description);
-        registerFileType(pwl);
-        registerFileType(cpwl);
-        registerUserFileType(pwl);
-        registerUserFileType(cpwl);
-    } else {
-        SetCommonFileType(pwl.extension, true, pwl.description);
-        SetCommonFileType(cpwl.extension, true, cpwl.description);
-        UnregisterMachineFileType(pwl.extension);
-        UnregisterMachineFileType(cpwl.extension);
-        UnregisterUserFileType(pwl.extension, pwl.progId);
-        UnregisterUserFileType(cpwl.extension, cpwl.progId);
-    }
-    NotifyAssociationsChanged();
+    return applyAssociation({ContactListFileType, CompanyListFileType}, registered);
 }
 
 } // namespace quorvel::platform

@@ -37,9 +37,28 @@ bool IsUserFileTypeRegistered(const QString& extension);
 // Tells the desktop that file associations changed.
 void NotifyAssociationsChanged();
 
+// How the registration for every user of the machine went.
+enum class MachineOutcome {
+    Done,
+    // Administrator rights were needed and not granted (authentication dismissed or refused, or no way to ask).
+    Refused,
+    Failed,
+};
+
+// What one of the settings screen's association steps achieved; the per-user part alone makes the association work
+// for the current user.
+struct AssociationOutcome
+{
+    bool user = true;
+    MachineOutcome machine = MachineOutcome::Done;
+    // Why the machine-wide part did not succeed, for the message that reports it.
+    QString machineDetail;
+};
+
 // The steps behind the settings screen's two check boxes: packages (".aes"), and contact lists (".pwl" with ".cpwl").
-// Each step runs whatever the previous one gave; the desktop is told once more at the end.
-void ApplyPackageFileAssociation(bool registered);
-void ApplyContactListFileAssociation(bool registered);
+// Each step runs whatever the previous one gave; the desktop is told once more at the end. The machine-wide part asks
+// for administrator rights at most once per call.
+AssociationOutcome ApplyPackageFileAssociation(bool registered);
+AssociationOutcome ApplyContactListFileAssociation(bool registered);
 
 } // namespace quorvel::platform

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -67,6 +69,40 @@ bool RegisterMachineFileType(const QString& extension, const QString& progId, co
 
 // Removes what RegisterMachineFileType wrote for the extension. False when it is not registered or cannot be removed.
 bool UnregisterMachineFileType(const QString& extension);
+
+// How a change that may need administrator rights went.
+enum class RightsResult { Done, Refused, Failed };
+
+// One file type of a machine-wide registration (see RegisterMachineFileType).
+struct MachineFileType
+{
+    QString extension;
+    QString progId;
+    QString description;
+    int iconIndex = 1;
+};
+
+// Registers, respectively removes, several file types for every user in one step. Where the machine-wide folders are
+// not writable by this process, the change is prepared in a private folder and put in place with administrator rights
+// asked for once (pkexec); a dismissed or refused authentication gives Refused. `detail` receives the reason of a
+// result other than Done. Removing leaves a type that does not name one of our handlers alone.
+RightsResult RegisterMachineFileTypes(const QList<MachineFileType>& types, const QString& argumentText,
+                                      const QString& programPath, QString* detail = nullptr);
+RightsResult UnregisterMachineFileTypes(const QStringList& extensions, QString* detail = nullptr);
+
+// How administrator rights are obtained: whether writing below a folder needs them, and running a program with them.
+// Tests replace both; an empty member restores the platform's own (root needs none; others ask through pkexec).
+struct ElevatedRun
+{
+    RightsResult result = RightsResult::Failed;
+    QString detail;
+};
+struct Elevation
+{
+    std::function<bool(const QString& folder)> needed;
+    std::function<ElevatedRun(const QString& program, const QStringList& arguments)> run;
+};
+void SetElevation(Elevation elevation);
 
 // Where machine-wide registrations go; an empty root restores the platform's own place. Lets tests use a scratch
 // folder instead of the real one.

@@ -82,6 +82,45 @@ struct FileInfoRequest
 // The button that closed the file information dialog; closing the window counts as Cancel.
 enum class FileInfoChoice { Open, Properties, Browse, Remove, Cancel };
 
+// --- settings screen and portable copies ---
+// The USB clone dialog (TF_CloneApp): title, path prompt, the two boxes, the buttons, and an optional note on what
+// the copy takes along.
+struct CloneAppRequest
+{
+    QString title;
+    QString pathPrompt;
+    QString contactsText;
+    QString filesText;
+    QString okText;
+    QString cancelText;
+    QString note;
+    // The folder chooser behind "...": its title, and the folder proposed for the one chosen.
+    QString chooserTitle;
+    std::function<QString(const QString& chosen)> proposeFolder;
+    // Checked when OK closes the dialog; false keeps it open after `missingInputText` was shown.
+    std::function<bool(const QString& path)> acceptPath;
+    QString missingInputText;
+};
+
+struct CloneAppChoice
+{
+    QString path;
+    bool copyContacts = true;
+    bool copyFiles = false;
+};
+
+// The clone-to-PC dialog (TF_CopyToPC): where the program and the settings go.
+struct CopyToPcRequest
+{
+    QString title;
+    QString programCaption;
+    QString programFolder;
+    QString settingsCaption;
+    QString settingsFolder;
+    QString okText;
+    QString cancelText;
+};
+
 // A wait window on screen while a worker runs; it closes when released.
 class WaitWindow
 {
@@ -128,6 +167,10 @@ public:
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    // The USB clone dialog: the target folder and the two choices, or nothing when cancelled.
+    virtual std::optional<CloneAppChoice> AskCloneApp(const CloneAppRequest& request) = 0;
+    // The clone-to-PC dialog: true when OK closed it.
+    virtual bool AskCopyToPc(const CopyToPcRequest& request) = 0;
 };
 
 // Language text by number.

@@ -4,13 +4,18 @@
 #include "DB_Password.h"
 #include "F_WaitForWipe.h"
 #include "MessageForm.h"
+#include "cloneapp.h"
+#include "copytolocalform.h"
 #include "dbmissing.h"
 #include "infodialog.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -171,5 +176,50 @@ FileInfoChoice WidgetDialogs::AskFileInfo(const FileInfoRequest&)
 // --- contacts screen, sharing, import, password generator ---
 
 // --- settings screen and portable copies ---
+std::optional<CloneAppChoice> WidgetDialogs::AskCloneApp(const CloneAppRequest& request)
+{
+    TF_CloneApp dialog(m_owner);
+    SetPlainText(dialog.lbl_MsgTitle, request.title);
+    SetPlainText(dialog.lbl_Path, request.pathPrompt);
+    dialog.ED_PAth->setPlaceholderText(request.pathPrompt);
+    dialog.ED_PAth->setAccessibleName(request.pathPrompt);
+    dialog.SpeedButton1->setAccessibleName(request.chooserTitle);
+    dialog.SpeedButton1->setToolTip(request.chooserTitle);
+    dialog.CHKBDatabase->setText(request.contactsText);
+    dialog.CHK_Files->setText(request.filesText);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.Bt_MsgCancel->setText(request.cancelText);
+    if (!request.note.isEmpty()) {
+        SetPlainText(dialog.lbl_Note, request.note);
+        dialog.lbl_Note->show();
+    }
+    dialog.SetProposal([this, &request] {
+        const QString chosen = ChooseFolder(request.chooserTitle, QString());
+        return chosen.isEmpty() || !request.proposeFolder ? chosen : request.proposeFolder(chosen);
+    });
+    dialog.SetPathCheck([this, &request](const QString& path) {
+        if (!request.acceptPath || request.acceptPath(path))
+            return true;
+        ShowInfo(request.missingInputText);
+        return false;
+    });
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return CloneAppChoice {dialog.ED_PAth->text(), dialog.CHKBDatabase->isChecked(), dialog.CHK_Files->isChecked()};
+}
+
+bool WidgetDialogs::AskCopyToPc(const CopyToPcRequest& request)
+{
+    TF_CopyToPC dialog(m_owner);
+    dialog.setWindowTitle(request.title);
+    SetPlainText(dialog.lbl_MsgTitle, request.title);
+    dialog.Label1->setText(request.programCaption);
+    dialog.Label2->setText(request.programFolder);
+    dialog.Label3->setText(request.settingsCaption);
+    dialog.Label4->setText(request.settingsFolder);
+    dialog.Bt_MsgOK->setText(request.okText);
+    dialog.Bt_MsgCancel->setText(request.cancelText);
+    return dialog.exec() == ModalResult::OK;
+}
 
 } // namespace quorvel::ui

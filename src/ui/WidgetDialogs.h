@@ -38,6 +38,8 @@ public:
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    std::optional<CloneAppChoice> AskCloneApp(const CloneAppRequest& request) override;
+    bool AskCopyToPc(const CopyToPcRequest& request) override;
 
     // Qt's filter for one given as "Name|*.x;*.y|..." (a Qt filter stays as it is).
     static QString ToQtFilter(const QString& filter);

@@ -1,9 +1,12 @@
 #include "main.h"
 
 #include "AllSettings.h"
+#include "ContactChooser.h"
 #include "ContactListModel.h"
 #include "Deployment.h"
+#include "EngineSlot.h"
 #include "FWipes.h"
+#include "PortableCopy.h"
 #include "Theme.h"
 #include "WorkerThreads.h"
 #include "fileassociation.h"
@@ -104,7 +107,9 @@ TForm1::TForm1(data::Tlang& lang, IDialogs& dialogs, TForm1Options options, QWid
     setWindowIcon(ProgramIcon());
     setStyleSheet(Theme::StyleSheet());
     buildWindow();
+    Tab_Settings->SetWipeFolder(m_options.wipeFolder);
     connectHandlers();
+    buildWorkflows();
     resize(kDesignWidth, kDesignHeight);
     FormCreate();
 }
@@ -169,6 +174,28 @@ void TForm1::buildWindow()
     Timer1->setInterval(m_options.passwordTimeoutMs);
 }
 
+void TForm1::buildWorkflows()
+{
+    EngineSlot = new TEngineSlot(
+        *this, {TabControl1, Tab_Encrypt, Tab_Decrypt, Tab_encrypted_content, Tab_decrypted_content, Tab_Progress},
+        this);
+    Tab_Encrypt->Attach(*EngineSlot, *Timer1);
+    Tab_Decrypt->Attach(*EngineSlot);
+    if (m_options.clock)
+        Tab_Decrypt->SetClock(m_options.clock);
+
+    Chooser = new TContactChooser(
+        *this, *MultiView2, *TabControl1, [this] { return OpenContactDatabase(); }, this);
+    connect(Tab_Encrypt->BTN_Enc_Password, &TActionRect::clicked, Chooser, &TContactChooser::BTN_Enc_PasswordClick);
+    connect(Tab_Decrypt->BTN_DecryptPw, &TActionRect::clicked, Chooser, &TContactChooser::BTN_DecryptPwClick);
+    Chooser->SetTaker(Tab_Encrypt, [this](qint64 listId) {
+        Chooser->TakeIntoPasswordRow(listId, Tab_Encrypt->EdPW_Encrypt, Tab_Encrypt->lbl_UID_Encrypt);
+    });
+    Chooser->SetTaker(Tab_Decrypt, [this](qint64 listId) {
+        Chooser->TakeIntoPasswordRow(listId, Tab_Decrypt->ED_PWDECR, Tab_Decrypt->lbl_DecryptPWInfo);
+    });
+}
+
 void TForm1::SetToolBarEnabled(bool enabled)
 {
     ToolBar1->setEnabled(enabled);
@@ -226,6 +253,27 @@ void TForm1::connectHandlers()
     connect(Tab_FirstRun->CB_Lang_start, &QComboBox::currentIndexChanged, this, &TForm1::CB_Lang_startChange);
     connect(Tab_FirstRun->BTN_FirstRunConfirm, &QPushButton::clicked, this, &TForm1::BTN_FirstRunConfirmClick);
     connect(MV_ContactTools, &TDrawer::hidden, MV_ContactTools, [this] { MV_ContactTools->setEnabled(false); });
+    // --- settings screen and portable copies ---
+    connect(Tab_Settings, &TSettingsPage::languageChosen, this, [this](int index) {
+        Tab_FirstRun->CB_Lang_start->setCurrentIndex(index);
+        fillUserBlock();
+        UpdateFolderInfo();
+    });
+    connect(Tab_Settings, &TSettingsPage::decryptedFilesChanged, this, &TForm1::UpdateFolderInfo);
+    TPortableCopy::Host copyHost;
+    copyHost.openContactDatabase = [this] { return OpenContactDatabase(); };
+    copyHost.passwordTimeout = [this](bool running) { running ? Timer1->start() : Timer1->stop(); };
+    copyHost.showProgressPage = [this] { TabControl1->slideTo(Tab_Progress); };
+    copyHost.showSettingsPage = [this] { TabControl1->slideTo(Tab_Settings); };
+    copyHost.progressPage = Tab_Progress;
+    PortableCopy = new TPortableCopy(*this, copyHost, this);
+    connect(Tab_Settings->RoundRect11, &TActionRect::clicked, PortableCopy, &TPortableCopy::RoundRect11Click);
+    connect(Tab_Settings->BTN_CreatePC_Clone, &TActionRect::clicked, PortableCopy,
+            &TPortableCopy::BTN_CreatePC_CloneClick);
+    connect(Tab_Start->Image5, &TActionRect::clicked, this, [this] {
+        if (m_settings)
+            OpenMakerWeb(*m_settings);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -283,12 +331,8 @@ void TForm1::runStartUp()
         Tab_Settings->cboLlanguage2->setCurrentIndex(Tab_FirstRun->CB_Lang_start->currentIndex());
         Tab_Settings->lbl_documentsText->setText(m_settings->Paths().DocumentsDir());
         Tab_Settings->lbl_settingsSettingsIni->setText(QFileInfo(m_settings->Paths().SettingsFile()).absolutePath());
-        {
-            const QSignalBlocker blockAes(Tab_Settings->CHKB_AESF);
-            const QSignalBlocker blockPwl(Tab_Settings->CHK_PWLF);
-            Tab_Settings->CHKB_AESF->setChecked(m_options.isFileTypeRegistered(QStringLiteral(".aes")));
-            Tab_Settings->CHK_PWLF->setChecked(m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
-        }
+        Tab_Settings->ShowFileAssociations(m_options.isFileTypeRegistered(QStringLiteral(".aes")),
+                                           m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
         if (m_settings->LanguageDataOutdated())
             m_settings->UpdateLanguageData();
 
@@ -637,10 +681,16 @@ void TForm1::ApplyLanguage()
         control->setToolTip(hint);
         control->setAccessibleName(hint);
     }
+    Tab_Encrypt->ApplyLanguage();
+    Tab_Decrypt->ApplyLanguage();
+    Tab_encrypted_content->ApplyLanguage();
+    Tab_decrypted_content->ApplyLanguage();
     if (m_settings) {
         Tab_Info->lbl_web->setText(m_settings->MakerWeb());
         Tab_Info->lbl_mail->setText(m_settings->MakerMail());
     }
+    Tab_Settings->ApplyTexts();
+    Tab_Info->ApplyTexts();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -709,17 +759,8 @@ void TForm1::RoundRect2Click()
 
 void TForm1::prepareDecryptScreen()
 {
-    Tab_Decrypt->LY_SelectDecryptedContent->show();
-    try {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-        Tab_Decrypt->RoundRect6->setVisible(data && data->hasText());
-    } catch (const std::exception&) {
-        m_dialogs.ShowPlainMessage(QStringLiteral("Error Clipboard"));
-    }
+    Tab_Decrypt->PrepareScreen();
     Tab_decrypted_content->RoundRect13->hide();
-    Tab_Decrypt->MMO_TextToDecrypt->show();
-    Tab_Decrypt->MMO_TextToDecrypt->setEnabled(true);
 }
 
 void TForm1::BT_ContactsClick()
@@ -886,7 +927,10 @@ void TForm1::OpenFileByType(const QString& path)
         return;
     const QString extension = file.suffix().toLower();
     if (extension == QStringLiteral("aes")) {
+        // The same preparation as the decrypt button gives, then the package.
         TabControl1->setCurrentWidget(Tab_Decrypt);
+        ResetWorkScreens();
+        prepareDecryptScreen();
         Tab_Decrypt->AddPackageToDecrypt(file.absoluteFilePath());
     } else if (extension == QStringLiteral("pwl")) {
         if (!OpenContactDatabase())
@@ -1003,9 +1047,8 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
-    QTextEdit* memo = Tab_Encrypt->Memo1;
-    if (!memo->toPlainText().isEmpty())
-        memo->setFixedHeight(qRound(memo->document()->size().height()) + 35);
+    // The message wraps anew at the new width.
+    Tab_Encrypt->FitMessageMemo();
 
     // Wide windows keep the pages in a column of at most 1024 at the left.
     const int clientWidth = centralWidget()->width();

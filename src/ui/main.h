@@ -5,6 +5,7 @@
 #include "SettingsView.h"
 #include "pages/WindowContext.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -38,6 +39,7 @@ class TExportUserPage;
 class TFirstRunPage;
 class TFirstStartPage;
 class TInfoPage;
+class TPortableCopy;
 class TProgressPage;
 class TSettingsPage;
 class TSlideStack;
@@ -54,6 +56,8 @@ struct TForm1Options
     std::function<bool(const QString& folder)> wipeFolder;
     // Whether the current user has a file type registered to this program; empty asks the desktop.
     std::function<bool(const QString& extension)> isFileTypeRegistered;
+    // The clock that names the folders of decrypted packages; empty takes the local time.
+    std::function<QDateTime()> clock;
     // The command-line arguments after the program name.
     QStringList arguments;
     // Page transitions slide; tests switch it off to see each page at once.
@@ -126,10 +130,13 @@ public:
     TContactToolsDrawer* MV_ContactTools;
 
     // --- encrypt and decrypt screens, file information, voice notes ---
+    class TEngineSlot* EngineSlot; // the one engine of both screens and its result handler
+    class TContactChooser* Chooser; // the drawer MultiView2 with ListView5
 
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    TPortableCopy* PortableCopy;
 
 public slots:
     void BTN_HomeClick();
@@ -204,6 +211,7 @@ private:
     bool m_closed = false;
 
     // --- encrypt and decrypt screens, file information, voice notes ---
+    void buildWorkflows();
 
     // --- contacts screen, sharing, import, password generator ---
 

@@ -28,7 +28,7 @@ int ScriptedDialogs::PendingAnswers() const
 {
     return int(m_messageAnswers.size() + m_passwordAnswers.size() + m_newPasswordAnswers.size()
                + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size()
-               + m_fileInfoAnswers.size());
+               + m_fileInfoAnswers.size() + m_cloneAnswers.size() + m_copyToPcAnswers.size());
 }
 
 template <typename T> std::optional<T> ScriptedDialogs::take(QQueue<T>& answers, const QString& what)
@@ -137,5 +137,24 @@ ui::FileInfoChoice ScriptedDialogs::AskFileInfo(const ui::FileInfoRequest& reque
 // --- contacts screen, sharing, import, password generator ---
 
 // --- settings screen and portable copies ---
+std::optional<ui::CloneAppChoice> ScriptedDialogs::AskCloneApp(const ui::CloneAppRequest& request)
+{
+    cloneRequests << request;
+    log << QStringLiteral("clone: ") + request.title;
+    for (;;) {
+        const std::optional<ui::CloneAppChoice> choice
+            = take(m_cloneAnswers, QStringLiteral("clone: ") + request.title).value_or(std::nullopt);
+        if (!choice || !request.acceptPath || request.acceptPath(choice->path))
+            return choice;
+        ShowInfo(request.missingInputText);
+    }
+}
+
+bool ScriptedDialogs::AskCopyToPc(const ui::CopyToPcRequest& request)
+{
+    copyToPcRequests << request;
+    log << QStringLiteral("copy to PC: ") + request.title;
+    return take(m_copyToPcAnswers, QStringLiteral("copy to PC: ") + request.title).value_or(false);
+}
 
 } // namespace quorvel::test

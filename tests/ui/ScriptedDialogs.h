@@ -34,6 +34,13 @@ public:
     void AnswerFile(const QString& file) { m_fileAnswers.enqueue(file); }
     void AnswerFolder(const QString& folder) { m_folderAnswers.enqueue(folder); }
     void AnswerFileInfo(ui::FileInfoChoice choice) { m_fileInfoAnswers.enqueue(choice); }
+    // --- settings screen and portable copies ---
+    // The USB clone dialog closes with OK and this choice (its path checked as the dialog checks it), or cancelled.
+    void AnswerCloneApp(const ui::CloneAppChoice& choice) { m_cloneAnswers.enqueue(choice); }
+    void CancelCloneApp() { m_cloneAnswers.enqueue(std::nullopt); }
+    void AnswerCopyToPc(bool ok) { m_copyToPcAnswers.enqueue(ok); }
+    QList<ui::CloneAppRequest> cloneRequests;
+    QList<ui::CopyToPcRequest> copyToPcRequests;
 
     // Answers queued but never asked for.
     int PendingAnswers() const;
@@ -72,6 +79,8 @@ public:
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    std::optional<ui::CloneAppChoice> AskCloneApp(const ui::CloneAppRequest& request) override;
+    bool AskCopyToPc(const ui::CopyToPcRequest& request) override;
 
 private:
     template <typename T> std::optional<T> take(QQueue<T>& answers, const QString& what);
@@ -91,6 +100,8 @@ private:
     // --- contacts screen, sharing, import, password generator ---
 
     // --- settings screen and portable copies ---
+    QQueue<std::optional<ui::CloneAppChoice>> m_cloneAnswers;
+    QQueue<bool> m_copyToPcAnswers;
 };
 
 } // namespace quorvel::test

@@ -158,3 +158,9 @@ INSERT INTO "deutsch" VALUES (248, 'Nicht alle Dateien konnten gelöscht werden'
 INSERT INTO "deutsch" VALUES (249, 'Möchten Sie wirklich alle entschlüsselten Dateien löschen?');
 INSERT INTO "deutsch" VALUES (250, 'Die entschlüsselten Dateien werden gelöscht ...');
 INSERT INTO "deutsch" VALUES (251, 'Version');
+INSERT INTO "deutsch" VALUES (300, 'Audio');
+INSERT INTO "deutsch" VALUES (301, 'Eine Ver- oder Entschlüsselung läuft noch. Bitte warten Sie, bis sie beendet ist.');
+INSERT INTO "deutsch" VALUES (302, 'Der Ordner kann nicht angelegt oder beschrieben werden:');
+INSERT INTO "deutsch" VALUES (303, 'Auf dem Datenträger ist nicht genug Platz frei für:');
+INSERT INTO "deutsch" VALUES (304, 'Das Paket ist beschädigt oder unvollständig.');
+INSERT INTO "deutsch" VALUES (305, 'von');

@@ -158,3 +158,9 @@ INSERT INTO "español" VALUES (248, 'No se han podido eliminar todos los archivo
 INSERT INTO "español" VALUES (249, '¿Seguro que quieres eliminar todos los archivos descifrados?');
 INSERT INTO "español" VALUES (250, 'Eliminando los archivos descifrados ...');
 INSERT INTO "español" VALUES (251, 'Versión');
+INSERT INTO "español" VALUES (300, 'Audio');
+INSERT INTO "español" VALUES (301, 'Todavía se está ejecutando un cifrado o descifrado. Espere a que termine.');
+INSERT INTO "español" VALUES (302, 'No se puede crear la carpeta o escribir en ella:');
+INSERT INTO "español" VALUES (303, 'No hay suficiente espacio libre en el disco para:');
+INSERT INTO "español" VALUES (304, 'El paquete está dañado o incompleto.');
+INSERT INTO "español" VALUES (305, 'de');

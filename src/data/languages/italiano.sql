@@ -158,3 +158,9 @@ INSERT INTO "italiano" VALUES (248, 'Non è stato possibile eliminare tutti i fi
 INSERT INTO "italiano" VALUES (249, 'Vuoi davvero eliminare tutti i file decrittografati?');
 INSERT INTO "italiano" VALUES (250, 'Eliminazione dei file decrittografati in corso ...');
 INSERT INTO "italiano" VALUES (251, 'Versione');
+INSERT INTO "italiano" VALUES (300, 'Audio');
+INSERT INTO "italiano" VALUES (301, 'Una crittografia o decrittografia è ancora in corso. Attendere che sia terminata.');
+INSERT INTO "italiano" VALUES (302, 'Impossibile creare la cartella o scrivervi:');
+INSERT INTO "italiano" VALUES (303, 'Spazio libero su disco insufficiente per:');
+INSERT INTO "italiano" VALUES (304, 'Il pacchetto è danneggiato o incompleto.');
+INSERT INTO "italiano" VALUES (305, 'di');

@@ -3,6 +3,7 @@
 
 #include "bundledicons.h"
 #include "fileassociation.h"
+#include "outputfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -29,15 +29,18 @@ QString extensionName(const QString& extension)
     return extension.mid(1).toLower();
 }
 
+// Registration files are read by the desktop and, machine-wide, by every user: readable by all, secret to nobody.
 bool writeWholeFile(const QString& path, const QByteArray& content)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    try {
+        MakeFolders(QFileInfo(path).absolutePath());
+        OutputFolder folder(QFileInfo(path).absolutePath());
+        if (!folder.WriteFile(QFileInfo(path).fileName(), content, CommitMode::Replace))
+            return false;
+    } catch (const FileWriteError&) {
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content);
-    return file.commit();
+    }
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 bool removeIfPresent(const QString& path)
@@ -372,7 +375,11 @@ bool Registration::removeFileType(const QString& extension)
 {
     const bool packageRemoved = removeIfPresent(packageFile(extension));
     const bool iconRemoved = removeIfPresent(iconFile(extension));
-    const bool defaultRemoved = editDefaultApplication(m_mimeAppsFile, mimeTypeForExtension(extension), std::nullopt);
+    // A default another program set for the type since is its own business, not ours to remove.
+    const QString mimeType = mimeTypeForExtension(extension);
+    const auto handler = defaultHandler(mimeType);
+    const bool defaultRemoved
+        = !handler || !isOwnDesktopId(*handler) || editDefaultApplication(m_mimeAppsFile, mimeType, std::nullopt);
     return packageRemoved && iconRemoved && defaultRemoved;
 }
 

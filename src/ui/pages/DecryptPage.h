@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -11,6 +15,7 @@ namespace quorvel::ui {
 
 class IWindowContext;
 class TActionRect;
+class TEngineSlot;
 class TSvgIcon;
 
 // Decrypt a package or an armoured text.
@@ -52,10 +57,38 @@ public:
     // The path of the listed package, empty when none is listed.
     QString PackageToDecrypt() const;
 
+    // The engine slot that Send uses.
+    void Attach(TEngineSlot& engines) { m_engines = &engines; }
+    // The clock that names output folders; the local time when unset.
+    void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Entering the screen: the paste button only while the clipboard holds text, the text memo usable.
+    void PrepareScreen();
+    void ApplyLanguage();
+
+    // The folder a package decryption writes into: DECRYPTED/peer/"yyyy-MM-dd-HHmm", then "-1", "-2", … until
+    // the name is free.
+    static QString OutputFolderName(const QString& decryptedDir, const QString& peer, const QDateTime& now);
+
+public slots:
+    void RoundRect6Click();
+    void RoundRect7Click();
+    void MMO_TextToDecryptChangeTracking();
+    void Button7Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void resizePackageList();
+    void clearPackages();
+    void clearTextSilently();
+    void takeDroppedPackage(const QString& path);
+    void startPackageDecryption(const QString& package, const QString& password, const QString& peer);
+    void startTextDecryption(const QString& password, const QString& peer);
 
     IWindowContext& m_context;
+    TEngineSlot* m_engines = nullptr;
+    std::function<QDateTime()> m_clock;
 };
 
 } // namespace quorvel::ui

@@ -1,10 +1,16 @@
 #include "DecryptedContentPage.h"
 
+#include "Dialogs.h"
+#include "FileList.h"
+#include "MemoSizing.h"
 #include "PageWidgets.h"
 #include "Theme.h"
 #include "WindowContext.h"
+#include "encryption.h"
+#include "fileutils.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -35,7 +41,10 @@ TDecryptedContentPage::TDecryptedContentPage(IWindowContext& context, QWidget* p
     MMo_DecryptedText->setAcceptRichText(false);
     MMo_DecryptedText->setObjectName(QStringLiteral("MMo_DecryptedText"));
     MMo_DecryptedText->setReadOnly(true);
+    MMo_DecryptedText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     MMo_DecryptedText->setLineWrapMode(QTextEdit::WidgetWidth);
+    MMo_DecryptedText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MMo_DecryptedText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MMo_DecryptedText->setTabChangesFocus(true);
     QFont memoFont = MMo_DecryptedText->font();
     memoFont.setPointSize(14);
@@ -48,11 +57,82 @@ TDecryptedContentPage::TDecryptedContentPage(IWindowContext& context, QWidget* p
     contentLayout->addWidget(Layout90);
     LV_DecryptedFiles = new QListWidget(content);
     LV_DecryptedFiles->setObjectName(QStringLiteral("LV_DecryptedFiles"));
+    FileList::Prepare(LV_DecryptedFiles);
     LV_DecryptedFiles->setFixedHeight(0);
     contentLayout->addWidget(LV_DecryptedFiles);
     contentLayout->addStretch(1);
     VertScrollBox3->setWidget(content);
     layout->addWidget(VertScrollBox3, 1);
+
+    connect(MMo_DecryptedText, &QTextEdit::textChanged, this, &TDecryptedContentPage::MMo_DecryptedTextChangeTracking);
+    connect(LV_DecryptedFiles, &QListWidget::itemClicked, this, &TDecryptedContentPage::LV_DecryptedFilesItemClick);
+    connect(RoundRect13, &TActionRect::clicked, this, &TDecryptedContentPage::RoundRect13Click);
+}
+
+void TDecryptedContentPage::ApplyLanguage()
+{
+    MMo_DecryptedText->setAccessibleName(m_context.Text(41));
+    LV_DecryptedFiles->setAccessibleName(m_context.Text(88));
+}
+
+void TDecryptedContentPage::ShowDecryptedMessage(const QString& message)
+{
+    MMo_DecryptedText->setPlainText(message);
+    LV_DecryptedFiles->hide();
+    LV_DecryptedFiles->clear();
+    LV_DecryptedFilesChange();
+    MMo_DecryptedTextChangeTracking();
+}
+
+void TDecryptedContentPage::ShowDecryptedPackage(const QString& message, const QStringList& outputFiles)
+{
+    LV_DecryptedFiles->clear();
+    MMo_DecryptedText->clear();
+    MMo_DecryptedText->hide();
+    if (!message.isEmpty())
+        MMo_DecryptedText->setPlainText(message);
+    const int pictureWidth = qMax(FileList::kPictureHeight, MMo_DecryptedText->width() - 40);
+    for (const QString& path : outputFiles) {
+        if (QFileInfo(path).fileName() == TAESCrypt::MessageFileName)
+            continue;
+        FileList::Add(LV_DecryptedFiles, path, QFileInfo(path).fileName(), FileList::Preview(path), pictureWidth);
+    }
+    LV_DecryptedFilesChange();
+    MMo_DecryptedTextChangeTracking();
+}
+
+void TDecryptedContentPage::MMo_DecryptedTextChangeTracking()
+{
+    if (MMo_DecryptedText->toPlainText().trimmed().isEmpty()) {
+        MMo_DecryptedText->hide();
+        return;
+    }
+    MMo_DecryptedText->show();
+    FitMemo(MMo_DecryptedText, VertScrollBox3);
+}
+
+void TDecryptedContentPage::LV_DecryptedFilesChange()
+{
+    const bool hasFiles = LV_DecryptedFiles->count() > 0;
+    RoundRect13->setVisible(hasFiles);
+    LV_DecryptedFiles->setVisible(hasFiles);
+    if (hasFiles)
+        FileList::FitHeight(LV_DecryptedFiles, 50);
+    else
+        LV_DecryptedFiles->setFixedHeight(0);
+}
+
+void TDecryptedContentPage::LV_DecryptedFilesItemClick(QListWidgetItem* item)
+{
+    if (item)
+        FileList::ShowFileInformation(m_context.Dialogs(), FileList::PathOf(item), false);
+    LV_DecryptedFiles->clearSelection();
+}
+
+void TDecryptedContentPage::RoundRect13Click()
+{
+    if (LV_DecryptedFiles->count() > 0)
+        platform::ShowInExplorer(FileList::PathOf(LV_DecryptedFiles->item(0)));
 }
 
 } // namespace quorvel::ui

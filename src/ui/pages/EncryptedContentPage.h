@@ -4,6 +4,7 @@
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QTextEdit;
 class QScrollArea;
 
@@ -28,6 +29,18 @@ public:
     QScrollArea* VertScrollBox4;
     QTextEdit* MMo_EncryptedText;
     QListWidget* LV_EncryptedFiles;
+
+    // A package result: the package with its size, and the action button shows it in the file manager.
+    void ShowPackage(const QString& packagePath);
+    // A text result: the armoured text, and the action button copies it.
+    void ShowArmouredText(const QString& armouredText);
+    // Names for assistive technology, in the current language.
+    void ApplyLanguage();
+
+public slots:
+    void RoundRect8Click();
+    void LV_EncryptedFilesItemClick(QListWidgetItem* item);
+    void MMo_EncryptedTextChangeTracking();
 
 private:
     IWindowContext& m_context;

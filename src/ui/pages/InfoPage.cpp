@@ -1,8 +1,11 @@
 #include "InfoPage.h"
 
+#include "AllSettings.h"
 #include "PageWidgets.h"
+#include "SettingsPage.h"
 #include "Theme.h"
 #include "WindowContext.h"
+#include "fileutils.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -78,6 +81,47 @@ TInfoPage::TInfoPage(IWindowContext& context, QWidget* parent)
     layout->addStretch(1);
 
     scroll->setWidget(content);
+
+    connect(RoundRect28, &TActionRect::clicked, this, &TInfoPage::BT_UpdateCheckClick);
+    connect(lbl_updateinfo, &TClickLabel::clicked, this, &TInfoPage::lbl_updateinfoClick);
+    connect(lbl_web, &TClickLabel::clicked, this, &TInfoPage::lbl_webClick);
+    connect(lbl_mail, &TClickLabel::clicked, this, &TInfoPage::lbl_mailClick);
+}
+
+void TInfoPage::ApplyTexts()
+{
+    // No postal address configured: no empty line in its place.
+    lbl_makerAddress->setVisible(!lbl_makerAddress->text().isEmpty());
+    RoundRect28->setAccessibleName(lbl_CheckforUpdate->text());
+    lbl_updateinfo->setAccessibleName(lbl_updateinfo->text());
+    lbl_web->setAccessibleName(lbl_web->text());
+    lbl_mail->setAccessibleName(lbl_mail->text());
+}
+
+void TInfoPage::BT_UpdateCheckClick()
+{
+    if (const data::QuorvelSettings* settings = m_context.Settings()) {
+        const QString address = UpdatePageAddress(*settings);
+        if (!address.isEmpty())
+            platform::OpenWithShell(address);
+    }
+}
+
+void TInfoPage::lbl_updateinfoClick()
+{
+    BT_UpdateCheckClick();
+}
+
+void TInfoPage::lbl_webClick()
+{
+    if (const data::QuorvelSettings* settings = m_context.Settings())
+        OpenMakerWeb(*settings);
+}
+
+void TInfoPage::lbl_mailClick()
+{
+    if (const data::QuorvelSettings* settings = m_context.Settings())
+        OpenMakerMail(*settings);
 }
 
 } // namespace quorvel::ui

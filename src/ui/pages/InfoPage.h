@@ -31,6 +31,15 @@ public:
     TClickLabel* lbl_web;
     TClickLabel* lbl_mail;
 
+    // The accessible names of the links; run after the language texts were applied.
+    void ApplyTexts();
+
+public slots:
+    void BT_UpdateCheckClick();
+    void lbl_updateinfoClick();
+    void lbl_webClick();
+    void lbl_mailClick();
+
 private:
     IWindowContext& m_context;
 };

@@ -1,9 +1,15 @@
 #include "SettingsPage.h"
 
 #include "AllSettings.h"
+#include "Dialogs.h"
+#include "FWipes.h"
 #include "PageWidgets.h"
+#include "SettingsTexts.h"
 #include "Theme.h"
 #include "WindowContext.h"
+#include "WorkerThreads.h"
+#include "fileassociation.h"
+#include "fileutils.h"
 #include "widgets/DialogLook.h"
 
 #include <QBoxLayout>
@@ -13,8 +19,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
 
 namespace quorvel::ui {
 
@@ -52,8 +68,22 @@ TSettingsPage::TSettingsPage(IWindowContext& context, QWidget* parent)
     TabControl2->addWidget(buildAppPage());
     layout->addWidget(TabControl2, 1);
 
+    m_wipeFolder = [](const QString& folder) { return WipeFolder(folder); };
     connect(RoundRect21, &TActionRect::clicked, this, &TSettingsPage::RoundRect21Click);
     connect(RoundRect22, &TActionRect::clicked, this, &TSettingsPage::RoundRect22Click);
+    connect(cboLlanguage2, &QComboBox::currentIndexChanged, this, &TSettingsPage::cboLlanguage2Change);
+    connect(Chk_B_DeleteAtStart, &QCheckBox::toggled, this, &TSettingsPage::Chk_B_DeleteAtStartChange);
+    connect(Chk_B_DeleteAtEnd, &QCheckBox::toggled, this, &TSettingsPage::Chk_B_DeleteAtEndChange);
+    connect(B_Wipe, &TActionRect::clicked, this, &TSettingsPage::B_WipeClick);
+    connect(RectOpenDecryptedFiles, &TActionRect::clicked, this, &TSettingsPage::RectOpenDecryptedFilesClick);
+    connect(Rectangle42, &TActionRect::clicked, this, &TSettingsPage::Rectangle42Click);
+    connect(Rectangle43, &TActionRect::clicked, this, &TSettingsPage::Rectangle43Click);
+    connect(Rectangle44, &TActionRect::clicked, this, &TSettingsPage::Rectangle44Click);
+    connect(lbl_installationstype, &TClickLabel::clicked, this, &TSettingsPage::lbl_installationstypeClick);
+    connect(Rect_update2, &TActionRect::clicked, this, &TSettingsPage::BT_UpdateCheckClick);
+    // The association boxes act when the focus leaves them, so toggling back and forth changes nothing meanwhile.
+    CHKB_AESF->installEventFilter(this);
+    CHK_PWLF->installEventFilter(this);
 }
 
 QWidget* TSettingsPage::buildPersonalPage()
@@ -80,6 +110,7 @@ QWidget* TSettingsPage::buildPersonalPage()
     auto* languageRow = new QHBoxLayout();
     lbl_Language = MakeLabel(QStringLiteral("lbl_Language"), card);
     cboLlanguage2 = new QComboBox(card);
+    lbl_Language->setBuddy(cboLlanguage2);
     cboLlanguage2->setObjectName(QStringLiteral("cboLlanguage2"));
     cboLlanguage2->setMinimumWidth(200);
     languageRow->addWidget(lbl_Language);
@@ -244,10 +275,12 @@ void TSettingsPage::FillSettingsScreen()
     if (!settings)
         return;
     const data::TProgrammUser& user = settings->User();
-    const QString lines = user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed()
-        + QStringLiteral("\r\n") + user.Email().trimmed() + QStringLiteral("\r\n") + m_context.Text(4)
-        + QStringLiteral(": ") + user.UserId().trimmed();
-    SetPlainText(lbl_userinfo, lines);
+    // The company line, as the start-up shows it, stays when the page is refilled.
+    QStringList lines {user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed()};
+    if (!user.Company().trimmed().isEmpty())
+        lines << user.Company().trimmed();
+    lines << user.Email().trimmed() << m_context.Text(4) + QStringLiteral(": ") + user.UserId().trimmed();
+    SetPlainText(lbl_userinfo, lines.join(QStringLiteral("\r\n")));
 
     Rectangle44->setVisible(!settings->Portable());
 
@@ -263,6 +296,336 @@ void TSettingsPage::FillSettingsScreen()
     lbl_documentsText->setText(QDir::toNativeSeparators(settings->Paths().DocumentsDir()));
     lbl_settingsSettingsIni->setText(
         QDir::toNativeSeparators(QFileInfo(settings->Paths().SettingsFile()).absolutePath()));
+    ApplyTexts();
+}
+
+void TSettingsPage::ApplyTexts()
+{
+    // The outlined buttons are named by their visible text.
+    RoundRect21->setAccessibleName(lbl_ShowUserSettings->text());
+    RoundRect22->setAccessibleName(lbl_ShowAppSettings->text());
+    RoundRect11->setAccessibleName(lbl_USB_Clone->text());
+    BTN_CreatePC_Clone->setAccessibleName(lbl_PC_Clone->text());
+    cboLlanguage2->setAccessibleName(lbl_Language->text());
+    Rectangle42->setAccessibleName(lbl_DocumentsCaption->text() + QStringLiteral(": ") + lbl_documentsText->text());
+    Rectangle43->setAccessibleName(lbl_settingspath->text() + QStringLiteral(": ") + lbl_settingsSettingsIni->text());
+    LY_ResetDB->setAccessibleName(lbl_DeleteDB->text());
+    lbl_installationstype->setAccessibleName(lbl_installationstype->text());
+    Path15->setAccessibleName(m_context.Text(180));
+}
+
+bool TSettingsPage::isShowing() const
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
+    return stack ? stack->currentWidget() == this : isVisible();
+}
+
+void TSettingsPage::saveSettings()
+{
+    data::QuorvelSettings* settings = m_context.Settings();
+    if (!settings)
+        return;
+    try {
+        settings->SaveSettings();
+    } catch (const std::exception& error) {
+        m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Language and shredder flags: each change is in the settings file at once, so a crash loses none of them.
+
+void TSettingsPage::cboLlanguage2Change(int index)
+{
+    // Only the user's own choice on this page counts; filling the box while another page shows is no choice.
+    data::QuorvelSettings* settings = m_context.Settings();
+    if (index < 0 || !settings || !isShowing())
+        return;
+    settings->SetLanguage(cboLlanguage2->itemText(index));
+    emit languageChosen(index);
+    FillSettingsScreen();
+    saveSettings();
+}
+
+void TSettingsPage::Chk_B_DeleteAtStartChange(bool checked)
+{
+    if (data::QuorvelSettings* settings = m_context.Settings()) {
+        settings->SetDeleteAtStartup(checked);
+        saveSettings();
+    }
+}
+
+void TSettingsPage::Chk_B_DeleteAtEndChange(bool checked)
+{
+    if (data::QuorvelSettings* settings = m_context.Settings()) {
+        settings->SetDeleteAtExit(checked);
+        saveSettings();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Wipe now
+
+void TSettingsPage::B_WipeClick()
+{
+    data::QuorvelSettings* settings = m_context.Settings();
+    if (!settings)
+        return;
+    const QString folder = settings->Paths().DecryptedDir();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    MessageRequest question;
+    question.caption = kMessageCaption;
+    question.title = m_context.Text(24);
+    question.text = m_context.Text(249);
+    question.okText = m_context.Text(110);
+    question.cancelText = m_context.Text(111);
+    if (!m_context.Dialogs().AskMessage(question))
+        return;
+
+    bool wiped = false;
+    // Nothing or one file needs neither a wait window nor a thread.
+    if (CountFiles(folder) < 2) {
+        try {
+            wiped = m_wipeFolder(folder);
+        } catch (const std::exception& error) {
+            m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
+            emit decryptedFilesChanged();
+            return;
+        }
+    } else {
+        wiped = wipeWithWaitWindow(folder);
+    }
+    emit decryptedFilesChanged();
+    m_context.Dialogs().ShowInfo(m_context.Text(wiped ? 247 : 248));
+}
+
+bool TSettingsPage::wipeWithWaitWindow(const QString& folder)
+{
+    std::unique_ptr<WaitWindow> wait = m_context.Dialogs().ShowWait(m_context.Text(36), m_context.Text(250));
+    QCoreApplication::processEvents();
+
+    // The result and the flag are written and read on this thread only: the worker hands them over by a blocking
+    // call, also when the wipe gave up with an error.
+    struct Outcome
+    {
+        bool done = false;
+        bool wiped = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto wipe = m_wipeFolder;
+    const TDispatcher dispatch = DefaultDispatcher();
+    WorkerThreads::Start([wipe, folder, outcome, dispatch] {
+        bool wiped = false;
+        try {
+            wiped = wipe(folder);
+        } catch (...) {
+            wiped = false;
+        }
+        dispatch([outcome, wiped] {
+            outcome->wiped = wiped;
+            outcome->done = true;
+        });
+    });
+    while (!outcome->done) {
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+    }
+    return outcome->wiped;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Folders
+
+void TSettingsPage::showFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        platform::ShowInExplorer(folder);
+}
+
+void TSettingsPage::RectOpenDecryptedFilesClick()
+{
+    if (data::QuorvelSettings* settings = m_context.Settings())
+        showFolder(settings->Paths().DecryptedDir());
+}
+
+void TSettingsPage::Rectangle42Click()
+{
+    Rectangle42->clearFill();
+    showFolder(QDir::fromNativeSeparators(lbl_documentsText->text()));
+}
+
+void TSettingsPage::Rectangle43Click()
+{
+    Rectangle43->clearFill();
+    showFolder(QDir::fromNativeSeparators(lbl_settingsSettingsIni->text()));
+}
+
+void TSettingsPage::Rectangle44Click()
+{
+    data::QuorvelSettings* settings = m_context.Settings();
+    if (!settings || settings->Portable())
+        return;
+    const QString chosen = m_context.Dialogs().ChooseFolder(
+        m_context.Text(167), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (chosen.isEmpty())
+        return;
+    try {
+        // The working folders go directly below the chosen root; a folder that cannot be made changes nothing.
+        settings->Paths().SetupFolders(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()), false);
+    } catch (const std::exception& error) {
+        m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
+        return;
+    }
+    lbl_documentsText->setText(QDir::toNativeSeparators(settings->Paths().DocumentsDir()));
+    lbl_settingsSettingsIni->setText(QDir::toNativeSeparators(settings->InstalledSettingsFolder()));
+    ApplyTexts();
+    saveSettings();
+    emit decryptedFilesChanged();
+}
+
+void TSettingsPage::lbl_installationstypeClick()
+{
+    if (data::QuorvelSettings* settings = m_context.Settings())
+        platform::ShowInExplorer(QFileInfo(settings->PortableSettingsFolder()).absolutePath() + QLatin1Char('/'));
+}
+
+void TSettingsPage::BT_UpdateCheckClick()
+{
+    if (data::QuorvelSettings* settings = m_context.Settings()) {
+        const QString address = UpdatePageAddress(*settings);
+        if (!address.isEmpty())
+            platform::OpenWithShell(address);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// File associations
+
+void TSettingsPage::ShowFileAssociations(bool packages, bool contactLists)
+{
+    const QSignalBlocker blockPackages(CHKB_AESF);
+    const QSignalBlocker blockContactLists(CHK_PWLF);
+    CHKB_AESF->setChecked(packages);
+    CHK_PWLF->setChecked(contactLists);
+    m_packagesApplied = packages;
+    m_contactListsApplied = contactLists;
+}
+
+bool TSettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == CHKB_AESF)
+            CHKB_AESFExit();
+        else if (watched == CHK_PWLF)
+            CHK_PWLFExit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSettingsPage::hideEvent(QHideEvent* event)
+{
+    // Leaving the page (or closing the window) with the focus still on a box applies it too.
+    CHKB_AESFExit();
+    CHK_PWLFExit();
+    QWidget::hideEvent(event);
+}
+
+void TSettingsPage::CHKB_AESFExit()
+{
+    applyAssociation(CHKB_AESF, m_packagesApplied, false);
+}
+
+void TSettingsPage::CHK_PWLFExit()
+{
+    applyAssociation(CHK_PWLF, m_contactListsApplied, true);
+}
+
+// A state already in place is not written again: the machine-wide part may ask for the administrator password, and
+// nobody wants to be asked each time the focus passes a box.
+void TSettingsPage::applyAssociation(QCheckBox* box, bool& applied, bool contactLists)
+{
+    const bool wanted = box->isChecked();
+    if (wanted == applied)
+        return;
+    applied = wanted;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::AssociationOutcome outcome = contactLists ? platform::ApplyContactListFileAssociation(wanted)
+                                                              : platform::ApplyPackageFileAssociation(wanted);
+    QGuiApplication::restoreOverrideCursor();
+
+    const QString language = m_context.Settings() ? m_context.Settings()->Language() : QStringLiteral("english");
+    QStringList problems;
+    if (!outcome.user)
+        problems << SettingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
+                + QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (outcome.machine == platform::MachineOutcome::Refused)
+        problems << SettingsMessage(
+            wanted ? SettingsText::MachineRegistrationRefused : SettingsText::MachineRemovalRefused, language);
+    else if (outcome.machine == platform::MachineOutcome::Failed)
+        problems << SettingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
+                + outcome.machineDetail;
+    if (!problems.isEmpty())
+        m_context.Dialogs().ShowInfo(problems.join(kLineBreak));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Addresses of the maker
+
+namespace {
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+} // namespace
+
+QString UpdatePageAddress(const data::QuorvelSettings& settings)
+{
+    const QString language = settings.Language();
+    QString code = QStringLiteral("2");
+    if (language == QLatin1String("deutsch"))
+        code = QStringLiteral("1");
+    else if (language == QLatin1String("italiano"))
+        code = QStringLiteral("3");
+    QUrl address(settings.UpdateServer().trimmed(), QUrl::StrictMode);
+    if (!isWebAddress(address))
+        return {};
+    QString path = address.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    address.setPath(path + QStringLiteral("/quorvel/quorvelupdates.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("AppId"), QStringLiteral("2"));
+    query.addQueryItem(QStringLiteral("AppVer"), settings.Version());
+    query.addQueryItem(QStringLiteral("lng"), code);
+    address.setQuery(query);
+    address.setFragment(QString());
+    return address.toString(QUrl::FullyEncoded);
+}
+
+void OpenMakerWeb(const data::QuorvelSettings& settings)
+{
+    const QUrl address(settings.MakerWeb().trimmed(), QUrl::StrictMode);
+    if (isWebAddress(address))
+        platform::OpenWithShell(address.toString(QUrl::FullyEncoded));
+}
+
+void OpenMakerMail(const data::QuorvelSettings& settings)
+{
+    QString mail = settings.MakerMail().trimmed();
+    if (mail.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        mail = mail.mid(7);
+    // One plain address: no second recipient, no header or body smuggled in through the query.
+    const bool plain = mail.count(QLatin1Char('@')) == 1 && !mail.startsWith(QLatin1Char('@'))
+        && !mail.endsWith(QLatin1Char('@')) && std::none_of(mail.begin(), mail.end(), [](QChar c) {
+                           return c.isSpace() || c.unicode() < 32 || QStringLiteral("?&,;<>\"'").contains(c);
+                       });
+    if (plain)
+        platform::OpenWithShell(QStringLiteral("mailto:") + mail);
 }
 
 } // namespace quorvel::ui

@@ -2,10 +2,16 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QScrollArea;
+
+namespace quorvel::data {
+class QuorvelSettings;
+}
 
 namespace quorvel::ui {
 
@@ -82,17 +88,61 @@ public:
 
     // Refreshes the page from the settings object: identity, version and installation lines, folders.
     void FillSettingsScreen();
+    // The accessible names this page gives its fields; run after the language texts were applied.
+    void ApplyTexts();
+    // The secure wipe behind "wipe now"; the window hands in the one it uses at start and exit.
+    void SetWipeFolder(std::function<bool(const QString& folder)> wipe) { m_wipeFolder = std::move(wipe); }
+    // Shows the desktop's registrations in the two association boxes; leaving a box applies a changed state.
+    void ShowFileAssociations(bool packages, bool contactLists);
+
+signals:
+    // A language was chosen here; the window applies it through the first-run box.
+    void languageChosen(int index);
+    // Wipe now changed the decrypted-files folder.
+    void decryptedFilesChanged();
 
 public slots:
     void RoundRect21Click();
     void RoundRect22Click();
+    void cboLlanguage2Change(int index);
+    void Chk_B_DeleteAtStartChange(bool checked);
+    void Chk_B_DeleteAtEndChange(bool checked);
+    void B_WipeClick();
+    void RectOpenDecryptedFilesClick();
+    void Rectangle42Click();
+    void Rectangle43Click();
+    void Rectangle44Click();
+    void lbl_installationstypeClick();
+    void BT_UpdateCheckClick();
+    void CHKB_AESFExit();
+    void CHK_PWLFExit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    bool isShowing() const;
+    void saveSettings();
+    bool wipeWithWaitWindow(const QString& folder);
+    void showFolder(const QString& folder);
+    void applyAssociation(QCheckBox* box, bool& applied, bool contactLists);
+
     QWidget* buildPersonalPage();
     QWidget* buildAppPage();
     QWidget* makeBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent);
 
     IWindowContext& m_context;
+    std::function<bool(const QString& folder)> m_wipeFolder;
+    // The state each association box last showed of the desktop (start-up) or applied to it.
+    bool m_packagesApplied = false;
+    bool m_contactListsApplied = false;
 };
+
+// The address of the maker's update page for the program version and the current language.
+QString UpdatePageAddress(const data::QuorvelSettings& settings);
+// Opens the maker's web site, respectively a new mail to the maker; an address of another kind is not opened.
+void OpenMakerWeb(const data::QuorvelSettings& settings);
+void OpenMakerMail(const data::QuorvelSettings& settings);
 
 } // namespace quorvel::ui

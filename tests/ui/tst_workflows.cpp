@@ -1,0 +1,1008 @@
+// The encrypt and decrypt workflows driven end to end through the window's controls: packages and texts made in
+// the window are opened by quorvel-cli and the other way round, and what lands on disk is checked.
+#include "AllSettings.h"
+#include "ContactChooser.h"
+#include "ContactListModel.h"
+#include "EngineSlot.h"
+#include "FakeKnownFolders.h"
+#include "PasswordCodec.h"
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "WorkerThreads.h"
+#include "encryption.h"
+#include "fileutils.h"
+#include "languagedb.h"
+#include "linux/shell_linux.h"
+#include "main.h"
+#include "pages/DecryptPage.h"
+#include "pages/DecryptedContentPage.h"
+#include "pages/Drawers.h"
+#include "pages/EncryptPage.h"
+#include "pages/EncryptedContentPage.h"
+#include "pages/PageWidgets.h"
+#include "pages/ProgressPage.h"
+#include "pw_userlist.h"
+#include "scwvafil.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// Readable failure output for texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using quorvel::TAESCrypt;
+using quorvel::data::QuorvelSettings;
+using quorvel::data::Tlang;
+using quorvel::test::FakeKnownFolders;
+using quorvel::test::ScriptedDialogs;
+using quorvel::ui::FileInfoChoice;
+using quorvel::ui::TForm1;
+using quorvel::ui::TForm1Options;
+
+namespace {
+
+const QString kPassword = QStringLiteral("  shared secret ü ");
+const QDateTime kNoon(QDate(2026, 3, 7), QTime(12, 30, 15));
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Every file below a folder, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList foldersBelow(const QString& folder)
+{
+    QStringList folders;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << QDir(folder).relativeFilePath(it.next());
+    folders.sort();
+    return folders;
+}
+
+struct CliResult
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// quorvel-cli as CTest names it; the password goes through the environment, as a user without a terminal gives it.
+CliResult runCli(const QStringList& arguments, const QString& password, const QByteArray& input = {})
+{
+    const QString program = qEnvironmentVariable("QUORVEL_CLI");
+    EXPECT_FALSE(program.isEmpty()) << "QUORVEL_CLI is not set; run the tests through ctest";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVEL_PASSWORD"), password);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000))
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonObject vectorCase(const QString& file)
+{
+    const QJsonObject manifest
+        = QJsonDocument::fromJson(readAll(quorvel::test::vectorsDir() + "/manifest.json")).object();
+    for (const QJsonValue& entry : manifest.value("cases").toArray()) {
+        if (entry.toObject().value("file").toString() == file)
+            return entry.toObject();
+    }
+    ADD_FAILURE() << "no golden vector " << file.toStdString();
+    return {};
+}
+
+// A package whose container holds only its type and version: neither message nor files.
+QByteArray emptyPackage(const QString& password)
+{
+    quorvel::TScwVarFiler container;
+    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    QBuffer plain;
+    plain.open(QIODevice::ReadWrite);
+    container.SaveToStream(plain);
+    plain.seek(0);
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    quorvel::TPasswordCodec codec;
+    codec.SetPassword(password);
+    codec.EncryptStream(plain, cipher);
+    cipher.seek(0);
+    return quorvel::TPasswordCodec::Base64Encode(cipher).toLatin1();
+}
+
+class WorkflowTest : public ::testing::Test
+{
+protected:
+    WorkflowTest()
+        : m_folders(m_root.path() + "/Documents", m_root.path() + "/AppData", m_root.path() + "/Program")
+    {
+        QDir().mkpath(m_root.path() + "/Program");
+        QDir().mkpath(m_root.path() + "/Documents");
+        // The file manager and the default applications are recorded, never started.
+        quorvel::platform::xdg::setFileManagerBus(QDBusConnection(QStringLiteral("quorvel-test-no-bus")));
+        quorvel::platform::SetUrlOpener([this](const QUrl& url) {
+            openedUrls << url;
+            return true;
+        });
+        QGuiApplication::clipboard()->clear();
+    }
+
+    ~WorkflowTest() override
+    {
+        form.reset();
+        quorvel::WorkerThreads::JoinAll();
+        quorvel::platform::SetUrlOpener({});
+        quorvel::platform::xdg::setFileManagerBus(std::nullopt);
+    }
+
+    void start(TForm1Options options = {})
+    {
+        {
+            Tlang settingsLang;
+            QuorvelSettings settings(settingsLang, m_folders);
+            settings.LoadSettings();
+            settings.User().SetFirstName(QStringLiteral("Ada"));
+            settings.User().SetLastName(QStringLiteral("Lovelace"));
+            settings.User().SetEmail(QStringLiteral("ada@example.org"));
+            settings.SetLanguage(QStringLiteral("english"));
+            settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
+            settings.SaveSettings();
+            settingsLang.Conn_languages().close();
+        }
+        dialogs.AnswerNewPassword(QStringLiteral("db secret"));
+        options.folders = &m_folders;
+        options.animations = false;
+        options.isFileTypeRegistered = [](const QString&) { return false; };
+        if (!options.clock)
+            options.clock = [this] { return now; };
+        form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
+        ASSERT_EQ(page(), "Tab_Start") << dialogs.log.join('\n').toStdString();
+    }
+
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    std::string page() const { return form->TabControl1->currentWidget()->objectName().toStdString(); }
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    QString text(int number) const { return form->Text(number); }
+
+    // Clicks and waits until the engine's result has been handled.
+    void clickAndWaitForResult(const char* name)
+    {
+        QSignalSpy handled(form->EngineSlot, &quorvel::ui::TEngineSlot::ResultHandled);
+        click(name);
+        if (handled.isEmpty()) {
+            ASSERT_TRUE(handled.wait(60000)) << "no result from the engine";
+        }
+        lastResult = handled.first();
+    }
+
+    void drop(QWidget* target, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPointF centre = QRectF(target->rect()).center();
+        QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent dropped(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+    }
+
+    void goEncrypt(const QString& password = kPassword)
+    {
+        click("BM_Encrypt");
+        ASSERT_EQ(page(), "Tab_Encrypt");
+        control<QLineEdit>("EdPW_Encrypt")->setText(password);
+    }
+
+    void goDecrypt(const QString& password)
+    {
+        click("BM_Decrypt");
+        ASSERT_EQ(page(), "Tab_Decrypt");
+        control<QLineEdit>("ED_PWDECR")->setText(password);
+    }
+
+    QString documents() const { return m_root.path() + "/Documents/Quorvel"; }
+    QString decryptedDir() const { return documents() + "/Decrypted"; }
+    QString encryptedDir() const { return documents() + "/Encrypted"; }
+    QString input(const QString& name) const { return m_root.path() + "/in/" + name; }
+
+    QStringList listPaths(const char* name) const
+    {
+        QStringList paths;
+        auto* list = control<QListWidget>(name);
+        for (int row = 0; row < list->count(); ++row)
+            paths << list->item(row)->data(Qt::UserRole).toString();
+        return paths;
+    }
+
+    QTemporaryDir m_root;
+    FakeKnownFolders m_folders;
+    Tlang lang;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+    QDateTime now = kNoon;
+    QList<QUrl> openedUrls;
+    QList<QVariant> lastResult;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Encrypt screen
+
+TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTheSameBytes)
+{
+    start();
+    QByteArray big(300 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    writeFile(input("photo.bin"), big);
+    writeFile(input("notes ü.txt"), "first line\nsecond line\n");
+    goEncrypt();
+    control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("Hello Bob,\nthe two files. Grüße"));
+    dialogs.AnswerFiles({input("photo.bin")});
+    click("RoundRect5");
+    drop(control("Layout113"), {input("notes ü.txt")});
+    ASSERT_EQ(listPaths("lv_attachments"), QStringList({input("photo.bin"), input("notes ü.txt")}));
+
+    clickAndWaitForResult("Button5");
+    ASSERT_EQ(lastResult.value(1).toBool(), true) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(page(), "Tab_encrypted_content");
+    const QStringList packages = listPaths("LV_EncryptedFiles");
+    ASSERT_EQ(packages.size(), 1);
+    const QString package = packages.first();
+    EXPECT_TRUE(package.startsWith(encryptedDir() + "/nsu/")) << package.toStdString();
+    EXPECT_TRUE(control<QListWidget>("LV_EncryptedFiles")->item(0)->text().startsWith(QFileInfo(package).fileName()));
+    EXPECT_EQ(control<QLabel>("lbl_openInExplorer")->text(), text(193));
+    EXPECT_FALSE(form->EngineSlot->IsBusy());
+    // The progress page got the engine's count of bytes.
+    form->EngineSlot->RefreshProgress();
+    EXPECT_GE(form->Tab_Progress->ProgressBar1->value(), 99);
+    EXPECT_TRUE(form->Tab_Progress->lbl_ProgressBytes->text().contains("KB"))
+        << form->Tab_Progress->lbl_ProgressBytes->text().toStdString();
+
+    const QString out = m_root.path() + "/cli-out";
+    const CliResult cli
+        = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs", package}, kPassword);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(readAll(out + "/photo.bin"), big);
+    EXPECT_EQ(readAll(out + "/notes ü.txt"), "first line\nsecond line\n");
+    EXPECT_EQ(QString::fromUtf8(readAll(out + "/quorvel_msg.txt")), "Hello Bob,\nthe two files. Grüße");
+
+    // The action button shows the package in the file manager.
+    openedUrls.clear();
+    click("RoundRect8");
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_EQ(openedUrls.first(), QUrl::fromLocalFile(encryptedDir() + "/nsu"));
+}
+
+TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordGivesNsu)
+{
+    start();
+    form->Store()->AddContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
+    form->Store()->LoadContactList();
+    form->Store()->RefreshContactList(*form->MultiView2->ListView5->contactModel());
+    goEncrypt(QString());
+    click("BTN_Enc_Password");
+    ASSERT_TRUE(form->MultiView2->isOpen());
+    auto* list = form->MultiView2->ListView5;
+    QModelIndex bob;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (list->contactModel()->item(list->modelRow(index)).text(quorvel::data::ItemObject::Text1).contains("Bob"))
+            bob = index;
+    }
+    ASSERT_TRUE(bob.isValid());
+    form->Chooser->ListView5ItemClick(bob);
+    EXPECT_FALSE(form->MultiView2->isOpen());
+    EXPECT_EQ(control<QLineEdit>("EdPW_Encrypt")->text(), kPassword);
+    EXPECT_EQ(control<QLabel>("lbl_UID_Encrypt")->text(), "Bob Builder (bob_b)");
+
+    control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("for Bob"));
+    dialogs.AnswerMessage(false);
+    clickAndWaitForResult("Button5");
+    const QString forBob = listPaths("LV_EncryptedFiles").value(0);
+    EXPECT_TRUE(forBob.startsWith(encryptedDir() + "/bob_b/")) << forBob.toStdString();
+
+    // The decrypt screen takes the contact from the same chooser and names the output folder after it.
+    click("BM_Decrypt");
+    click("BTN_DecryptPw");
+    ASSERT_TRUE(form->MultiView2->isOpen());
+    form->Chooser->ListView5ItemClick(bob);
+    EXPECT_EQ(control<QLineEdit>("ED_PWDECR")->text(), kPassword);
+    EXPECT_EQ(control<QLabel>("lbl_DecryptPWInfo")->text(), "Bob Builder (bob_b)");
+    drop(control("Layout115"), {forBob});
+    clickAndWaitForResult("Button7");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(readAll(decryptedDir() + "/bob_b/2026-03-07-1230/quorvel_msg.txt"), "for Bob");
+    EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(), "for Bob");
+
+    click("BM_Encrypt");
+    control<QLineEdit>("EdPW_Encrypt")->setText(kPassword + "x");
+    control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("typed"));
+    dialogs.AnswerMessage(false);
+    clickAndWaitForResult("Button5");
+    EXPECT_TRUE(listPaths("LV_EncryptedFiles").value(0).startsWith(encryptedDir() + "/nsu/"));
+}
+
+TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
+{
+    start();
+    form->Store()->SetContactsPassword(QString());
+    goEncrypt(QString());
+    dialogs.CancelPassword();
+    click("BTN_Enc_Password");
+    EXPECT_EQ(dialogs.passwordRequests.size(), 1);
+    EXPECT_FALSE(form->MultiView2->isOpen());
+    EXPECT_TRUE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+}
+
+TEST_F(WorkflowTest, MissingPasswordOrContentAsksForTheRequiredInputs)
+{
+    start();
+    struct Case
+    {
+        QString password;
+        QString message;
+    };
+    for (const Case& c : {Case {"   ", "message"}, Case {"pw", ""}}) {
+        goEncrypt(c.password);
+        control<QTextEdit>("Memo1")->setPlainText(c.message);
+        const qsizetype before = dialogs.messages.size();
+        click("Button5");
+        ASSERT_EQ(dialogs.messages.size(), before + 1) << c.password.toStdString();
+        EXPECT_EQ(dialogs.messages.last().text, text(8));
+        EXPECT_EQ(page(), "Tab_Encrypt");
+        EXPECT_FALSE(form->EngineSlot->IsBusy());
+    }
+}
+
+TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
+{
+    start();
+    goEncrypt();
+    // Blanks alone are a message.
+    control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("   "));
+    dialogs.AnswerMessage(true);
+    clickAndWaitForResult("Button5");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().title, text(136));
+    EXPECT_EQ(dialogs.messages.first().okText, text(138));
+    EXPECT_EQ(dialogs.messages.first().cancelText, text(66));
+    EXPECT_EQ(page(), "Tab_encrypted_content");
+    const QString armoured = control<QTextEdit>("MMo_EncryptedText")->toPlainText();
+    ASSERT_FALSE(armoured.isEmpty());
+    EXPECT_EQ(control<QListWidget>("LV_EncryptedFiles")->count(), 0);
+    EXPECT_EQ(control<QLabel>("lbl_openInExplorer")->text(), text(199));
+    click("RoundRect8");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), armoured);
+    const CliResult cli
+        = runCli({"decrypt-text", "--documents", m_root.path() + "/cli-docs"}, kPassword, armoured.toLatin1());
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(cli.out.left(3), "   ");
+
+    // Closing the question with the window's border button answers like "File": a message package.
+    click("BM_Encrypt");
+    control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+    control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("only a message"));
+    clickAndWaitForResult("Button5");
+    EXPECT_EQ(dialogs.Unanswered().size(), 1);
+    const QString package = listPaths("LV_EncryptedFiles").value(0);
+    ASSERT_TRUE(QFileInfo(package).isFile()) << package.toStdString();
+    const QString out = m_root.path() + "/cli-out";
+    const CliResult opened
+        = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs", package}, kPassword);
+    ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+    EXPECT_EQ(readAll(out + "/quorvel_msg.txt"), "only a message");
+}
+
+TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakesExactlyThatItem)
+{
+    start();
+    writeFile(input("a.txt"), "a");
+    writeFile(input("b.txt"), "b");
+    QDir().mkpath(input("folder"));
+    goEncrypt();
+    dialogs.AnswerFiles({input("a.txt"), input("a.txt")});
+    click("RoundRect5");
+    drop(control("Layout113"), {input("folder"), input("b.txt"), input("missing.txt"), input("a.txt")});
+    EXPECT_EQ(listPaths("lv_attachments"),
+              QStringList({input("a.txt"), input("a.txt"), input("b.txt"), input("a.txt")}));
+    drop(control("Layout113"), {input("folder")});
+    EXPECT_EQ(listPaths("lv_attachments").size(), 4);
+    // Dropped on the message box, a file is attached too, and its path does not become text.
+    drop(control<QTextEdit>("Memo1")->viewport(), {input("b.txt")});
+    EXPECT_EQ(listPaths("lv_attachments").size(), 5);
+    EXPECT_TRUE(control<QTextEdit>("Memo1")->toPlainText().isEmpty());
+    auto* list = control<QListWidget>("lv_attachments");
+    delete list->takeItem(4);
+
+    dialogs.AnswerFileInfo(FileInfoChoice::Remove);
+    emit list->itemClicked(list->item(2));
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileInfoRequests.first().path, input("b.txt"));
+    EXPECT_TRUE(dialogs.fileInfoRequests.first().canRemove);
+    EXPECT_EQ(listPaths("lv_attachments"), QStringList({input("a.txt"), input("a.txt"), input("a.txt")}));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+
+    dialogs.AnswerFileInfo(FileInfoChoice::Browse);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(listPaths("lv_attachments").size(), 3);
+    EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(m_root.path() + "/in"));
+
+    // The same file three times goes into the package three times.
+    clickAndWaitForResult("Button5");
+    const QString out = m_root.path() + "/cli-out";
+    const CliResult cli = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs",
+                                  listPaths("LV_EncryptedFiles").value(0)},
+                                 kPassword);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(cli.out.count("a.txt"), 3) << cli.out.toStdString();
+
+    click("RoundRect3");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isVisibleTo(form.get()));
+    EXPECT_TRUE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+}
+
+TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
+{
+    start();
+    writeFile(input("vanishing.txt"), "soon gone");
+    writeFile(encryptedDir() + "/blocked", "a file where the peer's folder would go");
+    struct Case
+    {
+        const char* name;
+        QString password;
+        std::function<void()> breakIt;
+        int reason;
+        QString where;
+    };
+    const QList<Case> cases {
+        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 64,
+         input("vanishing.txt")},
+        {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
+    };
+    form->Store()->AddContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(input("vanishing.txt"), "soon gone");
+        goEncrypt(c.password);
+        control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("kept"));
+        form->Tab_Encrypt->AddAttachment(input("vanishing.txt"));
+        if (c.reason == 302) {
+            // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
+            form->Store()->LoadContactList();
+            form->Store()->RefreshContactList(*form->MultiView2->ListView5->contactModel());
+            auto* list = form->MultiView2->ListView5;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (list->contactModel()
+                        ->item(list->modelRow(index))
+                        .text(quorvel::data::ItemObject::Text1)
+                        .contains("Blocked"))
+                    form->Chooser->TakeIntoPasswordRow(
+                        list->contactModel()->itemObject(list->modelRow(index), "Text4").toString().toLongLong(),
+                        form->Tab_Encrypt->EdPW_Encrypt, form->Tab_Encrypt->lbl_UID_Encrypt);
+            }
+            ASSERT_EQ(control<QLineEdit>("EdPW_Encrypt")->text(), "blocked pw");
+        }
+        c.breakIt();
+        dialogs.infos.clear();
+        clickAndWaitForResult("Button5");
+        EXPECT_FALSE(lastResult.value(1).toBool());
+        ASSERT_EQ(dialogs.infos.size(), 1);
+        EXPECT_EQ(dialogs.infos.first(), text(69) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
+        EXPECT_EQ(page(), "Tab_Encrypt");
+        EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), "kept");
+        EXPECT_EQ(listPaths("lv_attachments"), QStringList({input("vanishing.txt")}));
+        EXPECT_FALSE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
+    }
+}
+
+TEST_F(WorkflowTest, MessageMemoGrowsWithItsTextAndShrinksWhenEmptied)
+{
+    start();
+    goEncrypt();
+    auto* memo = control<QTextEdit>("Memo1");
+    EXPECT_EQ(memo->height(), 42);
+    memo->setPlainText(QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"));
+    QCoreApplication::processEvents();
+    const int grown = memo->height();
+    EXPECT_GT(grown, 6 * memo->fontMetrics().lineSpacing());
+    EXPECT_EQ(control("Rectangle45")->height(), grown + 10);
+    // Every line is inside the memo: nothing is scrolled out of sight.
+    EXPECT_LE(memo->document()->size().height(), memo->viewport()->height() + 1);
+    memo->clear();
+    EXPECT_EQ(memo->height(), 42);
+    EXPECT_EQ(control("Rectangle45")->height(), 52);
+}
+
+TEST_F(WorkflowTest, TypingInTheMessageRestartsTheRunningPasswordTimer)
+{
+    start();
+    goEncrypt();
+    ASSERT_TRUE(form->Timer1->isActive());
+    ASSERT_EQ(form->Timer1->interval(), 180000);
+    // Let a second of the time-out pass (waiting on the condition, not for a fixed time), then type.
+    QTRY_VERIFY_WITH_TIMEOUT(form->Timer1->remainingTime() < 179000, 10000);
+    QTest::keyClick(control("Memo1"), Qt::Key_A);
+    EXPECT_GT(form->Timer1->remainingTime(), 179000);
+
+    form->Timer1->stop();
+    QTest::keyClick(control("Memo1"), Qt::Key_B);
+    EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(WorkflowTest, AudioCaptionAndFieldNamesComeFromTheLanguage)
+{
+    start();
+    EXPECT_EQ(control<QLabel>("Label3")->text(), text(300));
+    EXPECT_EQ(control("EdPW_Encrypt")->accessibleName(), text(38));
+    EXPECT_EQ(control("Memo1")->accessibleName(), text(188));
+    form->Settings()->SetLanguage(QStringLiteral("deutsch"));
+    form->ApplyLanguage();
+    EXPECT_EQ(control<QLabel>("Label3")->text(), lang.GetText("deutsch", 300));
+    EXPECT_EQ(control("ED_PWDECR")->accessibleName(), lang.GetText("deutsch", 38));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Engine slot
+
+TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillReports)
+{
+    start();
+    writeFile(input("a.txt"), "a");
+    goEncrypt();
+    form->Tab_Encrypt->AddAttachment(input("a.txt"));
+    // The worker hands its result over on this thread, so it waits until the event loop runs again.
+    // Nothing here runs the event loop until the refusal has been seen.
+    QSignalSpy handled(form->EngineSlot, &quorvel::ui::TEngineSlot::ResultHandled);
+    form->Tab_Encrypt->Button5Click();
+    ASSERT_TRUE(form->EngineSlot->IsBusy());
+    EXPECT_EQ(page(), "Tab_Progress");
+
+    control<QLineEdit>("ED_PWDECR")->setText("pw");
+    control<QTextEdit>("MMO_TextToDecrypt")->setPlainText("AAAA");
+    form->Tab_Decrypt->Button7Click();
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_EQ(dialogs.infos.first(), text(301));
+
+    ASSERT_TRUE(handled.wait(60000));
+    EXPECT_EQ(handled.size(), 1);
+    EXPECT_EQ(handled.first().value(0).toString(), "EncryptFiles");
+    EXPECT_TRUE(handled.first().value(1).toBool());
+    EXPECT_EQ(page(), "Tab_encrypted_content");
+    EXPECT_FALSE(form->EngineSlot->IsBusy());
+}
+
+TEST_F(WorkflowTest, ClosingTheWindowWhileTheEngineWorksLetsItFinishSafely)
+{
+    start();
+    writeFile(input("a.txt"), QByteArray(1024 * 1024, 'x'));
+    goEncrypt();
+    form->Tab_Encrypt->AddAttachment(input("a.txt"));
+    form->Tab_Encrypt->Button5Click();
+    ASSERT_TRUE(form->EngineSlot->IsBusy());
+    form.reset();
+    quorvel::WorkerThreads::JoinAll();
+    EXPECT_EQ(filesBelow(encryptedDir() + "/nsu").size(), 1);
+}
+
+TEST_F(WorkflowTest, ProgressPageShowsPercentAndBytes)
+{
+    start();
+    auto* progress = form->Tab_Progress;
+    progress->StartProgress();
+    EXPECT_TRUE(progress->ProgressBar1->isHidden());
+    progress->SetProgress(3 * 1024 * 1024, 12 * 1024 * 1024);
+    EXPECT_EQ(progress->ProgressBar1->value(), 25);
+    EXPECT_EQ(progress->lbl_ProgressBytes->text(), "3.0 MB of 12.0 MB");
+    EXPECT_FALSE(progress->ProgressBar1->isHidden());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decrypt screen
+
+TEST_F(WorkflowTest, ArmouredTextFromTheCommandLineDecryptsOnTheDecryptScreen)
+{
+    start();
+    const QString message = QStringLiteral("Grüße über die Leitung\r\nzweite Zeile");
+    const CliResult cli
+        = runCli({"encrypt-text", "--documents", m_root.path() + "/cli-docs"}, kPassword, message.toUtf8());
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    // As a mail program hands it over: with a line break before and after.
+    const QString pasted = "\r\n" + QString::fromLatin1(cli.out.trimmed()) + "\n";
+    QGuiApplication::clipboard()->setText(pasted);
+    goDecrypt(kPassword);
+    ASSERT_TRUE(control("RoundRect6")->isVisibleTo(form.get()));
+    click("RoundRect6");
+    EXPECT_EQ(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().trimmed(), QString::fromLatin1(cli.out.trimmed()));
+    EXPECT_GT(control("MMO_TextToDecrypt")->height(), 42);
+
+    clickAndWaitForResult("Button7");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(page(), "Tab_decrypted_content");
+    EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(),
+              QStringLiteral("Grüße über die Leitung\nzweite Zeile"));
+    EXPECT_EQ(control<QListWidget>("LV_DecryptedFiles")->count(), 0);
+    EXPECT_FALSE(control("RoundRect13")->isVisibleTo(form.get()));
+    EXPECT_EQ(filesBelow(decryptedDir() + "/nsu/Plaintextmsg").size(), 1);
+}
+
+TEST_F(WorkflowTest, PasteButtonShowsOnlyWhileTheClipboardHoldsText)
+{
+    start();
+    goDecrypt(QString());
+    EXPECT_FALSE(control("RoundRect6")->isVisibleTo(form.get()));
+    QGuiApplication::clipboard()->setText("armoured");
+    click("BTN_Home");
+    click("BM_Decrypt");
+    EXPECT_TRUE(control("RoundRect6")->isVisibleTo(form.get()));
+}
+
+TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithoutTheMessageFile)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_three.aes");
+    goDecrypt(vector.value("password").toString());
+    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
+    click("RoundRect7");
+    ASSERT_EQ(listPaths("LV_FileToDecrypt").size(), 1);
+
+    clickAndWaitForResult("Button7");
+    ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(page(), "Tab_decrypted_content");
+    const QString folder = decryptedDir() + "/nsu/2026-03-07-1230";
+    EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(),
+              vector.value("expect").toObject().value("message").toString());
+    QStringList expected;
+    for (const QJsonValue& file : vector.value("expect").toObject().value("files").toArray()) {
+        const QJsonArray entry = file.toArray();
+        const QString path = folder + "/" + entry.at(0).toString();
+        expected << path;
+        EXPECT_EQ(QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex(),
+                  entry.at(1).toString().toLatin1());
+    }
+    EXPECT_EQ(listPaths("LV_DecryptedFiles"), expected);
+    EXPECT_TRUE(control("RoundRect13")->isVisibleTo(form.get()));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/quorvel_msg.txt"));
+    EXPECT_TRUE(QFileInfo::exists(documents() + "/Incoming/nsu/files_three.aes"));
+
+    auto* files = control<QListWidget>("LV_DecryptedFiles");
+    dialogs.AnswerFileInfo(FileInfoChoice::Open);
+    emit files->itemClicked(files->item(1));
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
+    EXPECT_FALSE(dialogs.fileInfoRequests.first().canRemove);
+    EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(expected.at(1)));
+    EXPECT_EQ(files->count(), 3);
+    // Enter on the current item asks the same, without a mouse.
+    files->setCurrentRow(2);
+    QTest::keyClick(files, Qt::Key_Return);
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 2);
+    EXPECT_EQ(dialogs.fileInfoRequests.last().path, expected.at(2));
+    click("RoundRect13");
+    EXPECT_EQ(openedUrls.value(1), QUrl::fromLocalFile(folder));
+}
+
+TEST_F(WorkflowTest, TwoDecryptionsInOneMinuteLandInTheStampAndTheStampWithMinusOne)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_no_message.aes");
+    for (int run = 0; run < 2; ++run) {
+        goDecrypt(vector.value("password").toString());
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_no_message.aes", input("ignored.aes")});
+        ASSERT_EQ(listPaths("LV_FileToDecrypt").size(), 1);
+        clickAndWaitForResult("Button7");
+        ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+        EXPECT_FALSE(control("MMo_DecryptedText")->isVisibleTo(form.get()));
+        now = now.addSecs(20);
+    }
+    EXPECT_EQ(foldersBelow(decryptedDir() + "/nsu"), QStringList({"2026-03-07-1230", "2026-03-07-1230-1"}));
+    EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/nsu/2026-03-07-1230-1/only.dat"));
+}
+
+TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
+{
+    start();
+    goDecrypt(QStringLiteral("not the password"));
+    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
+    click("RoundRect7");
+    // Enter in the password field sends.
+    QSignalSpy handled(form->EngineSlot, &quorvel::ui::TEngineSlot::ResultHandled);
+    QTest::keyClick(control("ED_PWDECR"), Qt::Key_Return);
+    if (handled.isEmpty()) {
+        ASSERT_TRUE(handled.wait(60000));
+    }
+    lastResult = handled.first();
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_EQ(page(), "Tab_Decrypt");
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
+    EXPECT_EQ(listPaths("LV_FileToDecrypt").size(), 1);
+}
+
+TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
+{
+    start();
+    writeFile(input("letter.txt"), "Dear Bob, this is no package.");
+    goDecrypt(QStringLiteral("any password"));
+    drop(control("Layout115"), {input("letter.txt")});
+    ASSERT_EQ(listPaths("LV_FileToDecrypt"), QStringList({input("letter.txt")}));
+    clickAndWaitForResult("Button7");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    EXPECT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+}
+
+TEST_F(WorkflowTest, DamagedPackageSaysSoAndLeavesNothingPartial)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_three.aes");
+    QByteArray package = readAll(quorvel::test::vectorsDir() + "/files_three.aes");
+    package.truncate(package.size() / 2);
+    writeFile(input("cut.aes"), package);
+    goDecrypt(vector.value("password").toString());
+    drop(control("Layout115"), {input("cut.aes")});
+    clickAndWaitForResult("Button7");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(304));
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+}
+
+TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_no_message.aes");
+    // A file where the peer's folder would go: the output folder cannot be made, for any user.
+    writeFile(decryptedDir() + "/nsu", "in the way");
+    goDecrypt(vector.value("password").toString());
+    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_no_message.aes");
+    click("RoundRect7");
+    click("Button7");
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(68) + "\r\n\r\n" + text(302)));
+    EXPECT_TRUE(dialogs.infos.first().contains("2026-03-07-1230"));
+    EXPECT_EQ(page(), "Tab_Decrypt");
+    EXPECT_FALSE(form->EngineSlot->IsBusy());
+}
+
+TEST_F(WorkflowTest, PackageWithNeitherMessageNorFilesLeavesNoEmptyFolder)
+{
+    start();
+    writeFile(input("empty.aes"), emptyPackage(kPassword));
+    goDecrypt(kPassword);
+    drop(control<QTextEdit>("MMO_TextToDecrypt")->viewport(), {input("empty.aes")});
+    EXPECT_TRUE(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().isEmpty());
+    clickAndWaitForResult("Button7");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(page(), "Tab_decrypted_content");
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+    EXPECT_EQ(control<QListWidget>("LV_DecryptedFiles")->count(), 0);
+}
+
+TEST_F(WorkflowTest, ChoosingAPackageEmptiesTheTextAndPastingATextClearsThePackage)
+{
+    start();
+    QGuiApplication::clipboard()->setText("armoured text");
+    goDecrypt("pw");
+    click("RoundRect6");
+    dialogs.AnswerFile(input("message.AES"));
+    writeFile(input("message.AES"), "x");
+    click("RoundRect7");
+    EXPECT_TRUE(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().isEmpty());
+    EXPECT_EQ(control("MMO_TextToDecrypt")->height(), 42);
+    EXPECT_EQ(listPaths("LV_FileToDecrypt"), QStringList({input("message.AES")}));
+    click("RoundRect6");
+    EXPECT_EQ(control<QListWidget>("LV_FileToDecrypt")->count(), 0);
+    EXPECT_EQ(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText(), "armoured text");
+}
+
+TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
+{
+    writeFile(input("given.aes"), "x");
+    TForm1Options options;
+    options.arguments = QStringList {input("given.aes")};
+    {
+        // start() expects the start page; a package argument ends on the decrypt screen.
+        Tlang settingsLang;
+        QuorvelSettings settings(settingsLang, m_folders);
+        settings.LoadSettings();
+        settings.User().SetFirstName("Ada");
+        settings.User().SetLastName("Lovelace");
+        settings.User().SetEmail("ada@example.org");
+        settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
+        settings.SaveSettings();
+        settingsLang.Conn_languages().close();
+    }
+    dialogs.AnswerNewPassword("db secret");
+    options.folders = &m_folders;
+    options.animations = false;
+    options.isFileTypeRegistered = [](const QString&) { return false; };
+    form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
+    ASSERT_EQ(page(), "Tab_Decrypt");
+    EXPECT_EQ(listPaths("LV_FileToDecrypt"), QStringList({input("given.aes")}));
+    EXPECT_FALSE(control("RoundRect6")->isVisibleTo(form.get()));
+    EXPECT_TRUE(control("MMO_TextToDecrypt")->isEnabled());
+    EXPECT_TRUE(control("LY_SelectDecryptedContent")->isVisibleTo(form.get()));
+}
+
+TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)
+{
+    const QJsonObject vector = vectorCase("files_three.aes");
+    const QString package = quorvel::test::vectorsDir() + "/files_three.aes";
+    EXPECT_TRUE(quorvel::ui::PasswordOpensPackage(package, vector.value("password").toString()));
+    EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(package, "wrong"));
+    EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(package, QString()));
+    EXPECT_FALSE(quorvel::ui::PasswordOpensPackage(m_root.path() + "/missing.aes", "wrong"));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures of every state of both screens and their result pages, for looking at them: set QUORVEL_SHOTS_DIR and
+// run under a display.
+
+TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    QImage photo(640, 400, QImage::Format_RGB32);
+    photo.fill(QColor(0x32, 0x58, 0x8D));
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); x += 2)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    QDir().mkpath(input(QString()));
+    photo.save(input("holiday photo.png"));
+    writeFile(input("notes.txt"), "notes");
+    const QJsonObject vector = vectorCase("files_three.aes");
+
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("русский")}) {
+        const QString prefix = language == "english" ? QStringLiteral("english") : QStringLiteral("russian");
+        form.reset();
+        start();
+        form->Settings()->SetLanguage(language);
+        form->ApplyLanguage();
+        int index = 0;
+        const auto save = [&](const QString& name) {
+            QTest::qWait(400);
+            form->grab().save(
+                QStringLiteral("%1/%2_w%3_%4.png").arg(folder, prefix).arg(++index, 2, 10, QLatin1Char('0')).arg(name));
+        };
+        click("BM_Encrypt");
+        save("encrypt_empty");
+        control<QTextEdit>("Memo1")->setPlainText(
+            QStringLiteral("Hello Bob,\n\nhere are the photo and my notes from the meeting. The photo is large, so "
+                           "please wait until it has arrived.\n\nBest regards\nAda"));
+        form->Tab_Encrypt->AddAttachment(input("holiday photo.png"));
+        form->Tab_Encrypt->AddAttachment(input("notes.txt"));
+        save("encrypt_message_and_files");
+        form->Tab_Encrypt->VertScrollBox1->verticalScrollBar()->setValue(0);
+        save("encrypt_message_top");
+        click("BTN_Enc_Password");
+        save("encrypt_chooser");
+        form->MultiView2->HideDrawer();
+        form->TabControl1->setCurrentWidget(form->Tab_Progress);
+        form->Tab_Progress->StartProgress();
+        form->Tab_Progress->lbl_PleaseWait->setText(text(36) + "\n" + text(62));
+        form->Tab_Progress->SetProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
+        save("progress");
+        form->Tab_Progress->StopProgress();
+        form->TabControl1->setCurrentWidget(form->Tab_Encrypt);
+        control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+        clickAndWaitForResult("Button5");
+        save("encrypted_package");
+        click("BM_Encrypt");
+        control<QLineEdit>("EdPW_Encrypt")->setText(kPassword);
+        control<QTextEdit>("Memo1")->setPlainText(QStringLiteral("A short message for the chat."));
+        dialogs.AnswerMessage(true);
+        clickAndWaitForResult("Button5");
+        save("encrypted_text");
+
+        QGuiApplication::clipboard()->setText(control<QTextEdit>("MMo_EncryptedText")->toPlainText());
+        click("BM_Decrypt");
+        save("decrypt_empty_with_paste");
+        click("RoundRect6");
+        save("decrypt_text_pasted");
+        control<QLineEdit>("ED_PWDECR")->setText(kPassword);
+        clickAndWaitForResult("Button7");
+        save("decrypted_text");
+        click("BM_Decrypt");
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        control<QLineEdit>("ED_PWDECR")->setText(vector.value("password").toString());
+        save("decrypt_package");
+        clickAndWaitForResult("Button7");
+        save("decrypted_package");
+        form->Tab_decrypted_content->VertScrollBox3->verticalScrollBar()->setValue(10000);
+        save("decrypted_package_scrolled");
+        click("BM_Decrypt");
+        control<QLineEdit>("ED_PWDECR")->setText("wrong");
+        drop(control("Layout115"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        clickAndWaitForResult("Button7");
+        save("decrypt_after_wrong_password");
+        QGuiApplication::clipboard()->clear();
+        form.reset();
+
+        // A package given on the command line.
+        TForm1Options options;
+        options.arguments = QStringList {quorvel::test::vectorsDir() + "/files_three.aes"};
+        options.folders = &m_folders;
+        options.animations = false;
+        options.isFileTypeRegistered = [](const QString&) { return false; };
+        form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
+        form->Settings()->SetLanguage(language);
+        form->ApplyLanguage();
+        save("decrypt_command_line_package");
+    }
+}
+
+} // namespace
