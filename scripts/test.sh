@@ -10,3 +10,17 @@ cmake --build "$BUILD_DIR" -j2
 # Tests never see a real display or the real home folder.
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
+
+# Second stage: the whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails
+# the test that made it. Optimised and without debug information so that it stays quick; the stack traces still
+# name the functions. QUORVEL_SANITIZE=0 skips it.
+if [ "${QUORVEL_SANITIZE:-1}" != "0" ]; then
+    SANITIZE_DIR="${QUORVEL_SANITIZE_BUILD_DIR:-build-sanitize}"
+    cmake -S . -B "$SANITIZE_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+        -DQUORVEL_SANITIZE=ON >/dev/null
+    cmake --build "$SANITIZE_DIR" -j2
+    # Leaks are not checked: the toolkit keeps caches for the process's life on purpose.
+    ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1" \
+        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        ctest --test-dir "$SANITIZE_DIR" --output-on-failure -j2
+fi

@@ -19,6 +19,7 @@ constexpr qint64 ArmourFlushSize = 4 * 1024 * 1024;
 constexpr qint64 ReadChunk = 4 * 1024 * 1024;
 // No name the reader looks for is longer than this.
 constexpr qint64 NameLimit = 64;
+constexpr qint64 SpoolFlushSize = 1024 * 1024;
 
 const std::array<QByteArray, 4> SmallEntryNames = {"type", "version", "msg", "files"};
 
@@ -249,10 +250,15 @@ void PackageReader::EntryData(const char* data, qint64 length)
     if (m_target == Target::Small) {
         m_current.Data.append(data, length);
     } else if (m_target == Target::Stream && m_currentFile) {
-        m_currentFile->Write(data, length);
         m_currentPlace.length += static_cast<qint32>(length);
         if (m_currentPlace.fileSlot == InSpool) {
+            m_spoolBuffer.append(data, length);
             m_spoolSize += length;
+            if (m_spoolBuffer.size() >= SpoolFlushSize) {
+                FlushSpool();
+            }
+        } else {
+            m_currentFile->Write(data, length);
         }
     }
 }
@@ -285,6 +291,15 @@ void PackageReader::AbortEntry()
     }
     m_currentFile = nullptr;
     m_target = Target::Skip;
+}
+
+void PackageReader::FlushSpool()
+{
+    if (m_spool && !m_spoolBuffer.isEmpty()) {
+        m_spool->Write(m_spoolBuffer);
+        WipeBytes(m_spoolBuffer);
+        m_spoolBuffer.resize(0);
+    }
 }
 
 bool PackageReader::Commit(const Located& where, const QString& finalName, platform::CommitMode mode)
@@ -376,6 +391,7 @@ void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, 
     if (!m_parser->Finish()) {
         throw std::runtime_error("The package ends inside an entry");
     }
+    FlushSpool();
     std::stable_sort(m_numbered.begin(), m_numbered.end(),
                      [](const Located& a, const Located& b) { return a.index < b.index; });
 }

@@ -118,6 +118,7 @@ private:
     void AbortEntry() override;
 
     bool Commit(const Located& where, const QString& finalName, platform::CommitMode mode);
+    void FlushSpool();
     // Strips the nonce off the front of the stream and deciphers the rest.
     void Decipher(QByteArray& chunk);
 
@@ -127,6 +128,7 @@ private:
     std::vector<Located> m_numbered; // in package order until the end, then by index
     std::vector<std::unique_ptr<platform::OutputFile>> m_files;
     std::unique_ptr<platform::OutputFile> m_spool;
+    QByteArray m_spoolBuffer; // written out in large pieces, not one system call per tiny entry
     qint64 m_spoolSize = 0;
 
     // The entry being read.

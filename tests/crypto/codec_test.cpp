@@ -229,10 +229,13 @@ TEST(Base64, CharactersOutsideTheAlphabetNeverCrash)
         all.append(static_cast<char>(c));
     }
     EXPECT_EQ(decode(all).size(), 3 * 63); // the group holding "=" has one taken character: no bytes
+    // Each UTF-16 unit beyond ASCII stands in the text as one character outside the alphabet, so the
+    // emoji (two units) counts twice.
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    TPasswordCodec::Base64Decode(QString::fromUtf8("ÄÖÜ€😀abc"), out);
-    SUCCEED();
+    TPasswordCodec::Base64Decode(QString::fromUtf8("ÄÖÜ€😀abcdefg"), out);
+    EXPECT_EQ(out.data(), decode(QByteArray(6, '\x80') + "abcdefg"));
+    EXPECT_EQ(out.data().size(), 9); // three whole groups of four; the lone last character gives nothing
 }
 
 TEST(Base64, StreamDecoderCarriesGroupsAcrossChunks)

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -469,22 +470,24 @@ TEST_F(MainWindowTest, AboutButtonShowsTheInfoPage)
 
 TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain)
 {
+    // Time is driven: the timer is far too long to run out by itself, and the test makes it run out.
     TForm1Options opts = options();
-    opts.passwordTimeoutMs = 60;
+    opts.passwordTimeoutMs = 3600 * 1000;
     startReady({}, opts);
     ASSERT_EQ(form->Store()->ContactsPassword(), "secret");
+    EXPECT_EQ(form->Timer1->interval(), opts.passwordTimeoutMs);
 
     // Logged in since the database was created: the contacts screen opens without a question.
     click("BT_Contacts");
     EXPECT_EQ(currentPage(), "Tab_Contacts");
     EXPECT_TRUE(dialogs.passwordRequests.isEmpty());
-    EXPECT_FALSE(form->Timer1->isActive());
-    QTest::qWait(200);
-    EXPECT_EQ(form->Store()->ContactsPassword(), "secret") << "the timer must stay off on the contacts screen";
+    EXPECT_FALSE(form->Timer1->isActive()) << "the timer must stay off on the contacts screen";
 
     click("BTN_Home");
     EXPECT_TRUE(form->Timer1->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Store()->ContactsPassword().isEmpty(); }, 3000));
+    EXPECT_EQ(form->Store()->ContactsPassword(), "secret");
+    ASSERT_TRUE(QMetaObject::invokeMethod(form->Timer1, "timeout", Qt::DirectConnection));
+    EXPECT_TRUE(form->Store()->ContactsPassword().isEmpty());
 
     dialogs.AnswerPassword(QStringLiteral("secret"));
     click("BT_ContactsMenue");
@@ -737,14 +740,26 @@ TEST_F(MainWindowTest, PagesFillNarrowWindowsAndKeepAColumnOf1024InWideOnes)
 
 TEST_F(MainWindowTest, PicturesOfEveryPage)
 {
-    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    // The pictures are kept for looking at when QUORVEL_SHOTS_DIR names a folder; either way every page must draw
+    // a whole picture with more than one colour in it.
+    const QString keep = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    QTemporaryDir scratch;
+    const QString folder = keep.isEmpty() ? scratch.path() : keep;
     QDir().mkpath(folder);
     quorvel::ui::Theme::Apply(*qApp);
-    const auto save = [this, &folder](const QString& name) {
-        QTest::qWait(350);
-        form->grab().save(folder + "/" + name + ".png");
+    const auto save = [this, &folder, &keep](const QString& name) {
+        if (!keep.isEmpty())
+            QTest::qWait(350); // let the slide settle for a picture worth looking at
+        const QImage picture = form->grab().toImage();
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_EQ(picture.size(), form->size() * form->devicePixelRatio()) << name.toStdString();
+        const QRgb first = picture.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < picture.height() && !varied; y += 7)
+            for (int x = 0; x < picture.width() && !varied; x += 7)
+                varied = picture.pixel(x, y) != first;
+        EXPECT_TRUE(varied) << name.toStdString() << " is blank";
+        EXPECT_TRUE(picture.save(folder + "/" + name + ".png")) << name.toStdString();
     };
     writeFile(decryptedDir() + "/peer/a.txt");
     start(options());

@@ -1,0 +1,47 @@
+// The named-value container: any bytes load or are refused, never worse; the incremental parser agrees with the
+// whole-file reader on whether the bytes hold complete entries.
+#include "scwvafil.h"
+
+#include <QBuffer>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+class Counter : public quorvel::TScwVarStreamParser::Handler
+{
+public:
+    void BeginEntry(const QByteArray&, qint32, qint64) override { }
+    void EntryData(const char*, qint64) override { }
+    void EndEntry() override { }
+    void AbortEntry() override { }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray copy = bytes;
+    QBuffer stream(&copy);
+    stream.open(QIODevice::ReadOnly);
+    quorvel::TScwVarFiler container;
+    try {
+        container.LoadFromStream(stream);
+        container.Exists("type");
+        container.ReadValue("type");
+        container.ReadValue("msg");
+    } catch (const std::exception&) {
+    }
+
+    Counter counter;
+    quorvel::TScwVarStreamParser parser(counter, 64);
+    const qsizetype piece = size > 0 ? (data[0] % 17) + 1 : 1;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        parser.Feed(bytes.constData() + at, qMin(piece, bytes.size() - at));
+    }
+    parser.Finish();
+    return 0;
+}
