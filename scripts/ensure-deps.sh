@@ -19,6 +19,7 @@ PACKAGES=(
     # file safety, sanitizers, fuzzing
 
     # benchmarks
+    age gpg time
 )
 
 missing=()
