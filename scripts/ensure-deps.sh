@@ -23,6 +23,7 @@ PACKAGES=(
     fusefat dosfstools fuse3 util-linux clang
 
     # benchmarks
+    age gpg time
 )
 
 missing=()

@@ -95,6 +95,33 @@ struct ShiftedDecodeTables
 };
 constexpr ShiftedDecodeTables Shifted;
 
+// Encoding table of the armour: the two characters of each 12-bit value, so
+// that three bytes take two lookups.
+struct PairEncodeTable
+{
+    char pair[4096][2] {};
+    constexpr PairEncodeTable()
+    {
+        constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int v = 0; v < 4096; ++v) {
+            pair[v][0] = alphabet[v >> 6];
+            pair[v][1] = alphabet[v & 63];
+        }
+    }
+};
+
+constexpr PairEncodeTable Pairs;
+
+// Encodes whole groups of three bytes; `dest` takes four characters a group.
+void encodeGroups(const unsigned char* bytes, qint64 groups, char* dest)
+{
+    for (qint64 g = 0; g < groups; ++g, bytes += 3, dest += 4) {
+        const std::uint32_t bits = (std::uint32_t(bytes[0]) << 16) | (std::uint32_t(bytes[1]) << 8) | bytes[2];
+        std::memcpy(dest, Pairs.pair[bits >> 12], 2);
+        std::memcpy(dest + 2, Pairs.pair[bits & 0xfff], 2);
+    }
+}
+
 } // namespace
 
 // --- TNonceSource ---------------------------------------------------------
@@ -206,16 +233,9 @@ void Base64StreamEncoder::Encode(const char* data, qint64 length, QByteArray& ou
         m_carryLength = 0;
     }
     const qint64 whole = length - length % 3;
-    qint64 done = 0;
-    while (done < whole) {
-        // EVP_EncodeBlock takes an int and appends a NUL: encode in slices.
-        const qint64 slice = qMin<qint64>(whole - done, 3 * 1024 * 1024);
-        const qsizetype at = out.size();
-        out.resize(at + 4 * (slice / 3) + 1);
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()) + at, bytes + done, static_cast<int>(slice));
-        out.resize(at + 4 * (slice / 3));
-        done += slice;
-    }
+    const qsizetype at = out.size();
+    out.resize(at + 4 * (whole / 3));
+    encodeGroups(bytes, whole / 3, out.data() + at);
     for (qint64 i = whole; i < length; ++i) {
         m_carry[m_carryLength++] = bytes[i];
     }

@@ -1,0 +1,129 @@
+// CPU work per byte of each stage a package passes through: Base64 encoding and decoding of the armour and the
+// AES-256-OFB cipher. Each stage runs over the same buffer several times and the best run counts; cycles come
+// from the time-stamp counter where the processor has one, and from perf's cycle counter when it is given as
+// PERF_CYCLES_PER_NS (the benchmark script measures it), so a regression shows as a larger figure.
+//
+// Usage: quorvel-bench-stages [SIZE_MIB]
+#include "PasswordCodec.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#define QUORVEL_HAVE_TSC 1
+#endif
+
+using namespace quorvel;
+
+namespace {
+
+struct StageFigure
+{
+    double nsPerByte = 0;
+    double cyclesPerByte = 0;
+};
+
+// Cycles per nanosecond of the time-stamp counter, measured against the steady clock.
+double TscCyclesPerNs()
+{
+#ifdef QUORVEL_HAVE_TSC
+    const auto start = std::chrono::steady_clock::now();
+    const unsigned long long c0 = __rdtsc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const unsigned long long c1 = __rdtsc();
+    const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return double(c1 - c0) / ns;
+#else
+    return 0;
+#endif
+}
+
+StageFigure Measure(qint64 bytes, double cyclesPerNs, const std::function<void()>& stage)
+{
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        stage();
+        best = std::min(best, double(timer.nsecsElapsed()));
+    }
+    return {best / double(bytes), best * cyclesPerNs / double(bytes)};
+}
+
+void Print(const char* stage, const StageFigure& figure, double cyclesPerNs)
+{
+    std::printf("%-22s %6.3f ns/byte  %7.1f MB/s", stage, figure.nsPerByte, 1e3 / figure.nsPerByte);
+    if (cyclesPerNs > 0) {
+        std::printf("  %5.2f cycles/byte", figure.cyclesPerByte);
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const qint64 sizeMiB = argc > 1 ? std::atoll(argv[1]) : 64;
+    const qint64 size = sizeMiB * 1024 * 1024;
+
+    double cyclesPerNs = 0;
+    if (const char* given = std::getenv("PERF_CYCLES_PER_NS"); given && std::atof(given) > 0) {
+        cyclesPerNs = std::atof(given);
+        std::printf("cycles: perf cycle counter, %.3f GHz\n", cyclesPerNs);
+    } else {
+        cyclesPerNs = TscCyclesPerNs();
+        std::printf("cycles: time-stamp counter, %.3f GHz\n", cyclesPerNs);
+    }
+
+    QByteArray plain(size, Qt::Uninitialized);
+    quint64 x = 88172645463325252ULL;
+    for (char& c : plain) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        c = static_cast<char>(x);
+    }
+
+    QByteArray armour;
+    armour.reserve(Base64StreamEncoder::EncodedLength(size));
+    const StageFigure encode = Measure(size, cyclesPerNs, [&] {
+        armour.resize(0);
+        Base64StreamEncoder encoder;
+        encoder.Encode(plain.constData(), plain.size(), armour);
+        encoder.Finish(armour);
+    });
+
+    QByteArray decoded;
+    decoded.reserve(size);
+    const StageFigure decode = Measure(size, cyclesPerNs, [&] {
+        decoded.resize(0);
+        Base64StreamDecoder decoder;
+        decoder.Decode(armour.constData(), armour.size(), decoded);
+        decoder.Finish();
+    });
+    if (decoded != plain) {
+        std::printf("Base64 round trip MISMATCH\n");
+        return 1;
+    }
+
+    const std::array<unsigned char, 32> key = TPasswordCodec::DeriveKey(QStringLiteral("benchmark password"));
+    QByteArray cipherText(size, Qt::Uninitialized);
+    const StageFigure cipher = Measure(size, cyclesPerNs, [&] {
+        OfbStream stream(key, QByteArray(TPasswordCodec::NonceSize, '\x01'));
+        stream.Process(plain.constData(), cipherText.data(), plain.size());
+    });
+
+    std::printf("per byte of plaintext, best of 5 runs over %lld MiB:\n", static_cast<long long>(sizeMiB));
+    Print("Base64 encode", encode, cyclesPerNs);
+    Print("Base64 decode", decode, cyclesPerNs);
+    Print("AES-256-OFB", cipher, cyclesPerNs);
+    return 0;
+}
