@@ -5,6 +5,7 @@
 #include "DB_Password.h"
 #include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
+#include "UiTestSupport.h"
 #include "WorkerThreads.h"
 #include "languagedb.h"
 #include "main.h"
@@ -26,13 +27,6 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace quorvel;
 using namespace quorvel::ui;

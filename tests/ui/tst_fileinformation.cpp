@@ -1,4 +1,5 @@
 // The file information dialog: its layout and texts, the preview at its own size, and the choice each button gives.
+#include "UiTestSupport.h"
 #include "WidgetDialogs.h"
 #include "fileinformation.h"
 #include "languagedb.h"
@@ -18,39 +19,11 @@
 
 #include <functional>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::WhenModalShown;
 
 namespace {
-
-// Runs `action` on the modal dialog about to be shown, so that its blocking exec() returns; a dialog the action
-// leaves open is rejected after a while, and the test sees the wrong answer instead of hanging.
-void WhenModalShown(std::function<void(QWidget*)> action)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<QWidget> dialog = modal;
-        action(modal);
-        QTimer::singleShot(3000, qApp, [dialog] {
-            if (auto* stuck = qobject_cast<QDialog*>(dialog.data()); stuck && stuck->isVisible())
-                stuck->reject();
-        });
-    });
-    poll->start();
-}
 
 class FileInformation : public ::testing::Test
 {

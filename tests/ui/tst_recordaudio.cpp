@@ -1,6 +1,7 @@
 // The voice note and its recorder window with a scripted capture device: states, texts, file names and what is left
 // on disk after each way of closing. The real device is tested in tst_voicenote_devices.cpp.
 #include "FakeAudioCapture.h"
+#include "UiTestSupport.h"
 #include "VoiceNoteContext.h"
 #include "WidgetDialogs.h"
 #include "pages/PageWidgets.h"
@@ -20,13 +21,6 @@
 
 #include <functional>
 #include <stdexcept>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace quorvel;
 using namespace quorvel::ui;

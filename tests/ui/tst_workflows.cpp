@@ -8,6 +8,7 @@
 #include "PasswordCodec.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
+#include "UiTestSupport.h"
 #include "WorkerThreads.h"
 #include "encryption.h"
 #include "fileutils.h"
@@ -54,12 +55,6 @@
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using quorvel::TAESCrypt;
 using quorvel::data::QuorvelSettings;
