@@ -105,7 +105,7 @@ step "man -l"
 MANWIDTH=80 man -l /usr/share/man/man1/quorvel-cli.1.gz | head -4
 
 step "quorvel from $(command -v quorvel) under Xvfb :$DISPLAY_NUMBER"
-"${as_user[@]}" QT_QPA_PLATFORM=offscreen quorvel --check-installation | head -4 || true
+"${as_user[@]}" QT_QPA_PLATFORM=offscreen quorvel --check-installation || true
 export DISPLAY=":$DISPLAY_NUMBER"
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
