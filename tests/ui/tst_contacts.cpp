@@ -288,6 +288,43 @@ TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
     EXPECT_FALSE(control("LY_SingleUser")->isVisibleTo(form.get()));
 }
 
+TEST_F(ContactsScreenTest, ANewContactIsEnteredWithTheKeyboardAlone)
+{
+    startOnContacts();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    click("AddNeContact");
+    ASSERT_EQ(QApplication::focusWidget(), control("cb_usertype"));
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto typeHere = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    press(Qt::Key_Down);
+    ASSERT_TRUE(control("LY_SingleUser")->isVisibleTo(form.get()));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control("ed_firstname"));
+    typeHere("Bob");
+    press(Qt::Key_Tab);
+    typeHere("Builder");
+    press(Qt::Key_Tab);
+    typeHere("Acme");
+    press(Qt::Key_Tab);
+    typeHere("bob");
+    for (QWidget* focus = QApplication::focusWidget(); focus != control("BTN_Save");
+         focus = QApplication::focusWidget()) {
+        ASSERT_NE(focus, nullptr);
+        press(Qt::Key_Tab);
+    }
+    const QString password = control<QLineEdit>("pw1")->text();
+    press(Qt::Key_Space);
+
+    const std::vector<Contact> stored = storedContacts();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().firstName, QStringLiteral("Bob"));
+    EXPECT_EQ(stored.front().lastName, QStringLiteral("Builder"));
+    EXPECT_EQ(stored.front().company, QStringLiteral("Acme"));
+    EXPECT_EQ(stored.front().userId, QStringLiteral("bob"));
+    EXPECT_EQ(stored.front().password, password);
+}
+
 TEST_F(ContactsScreenTest, OkWithoutAContactTypeDoesNothing)
 {
     startOnContacts();

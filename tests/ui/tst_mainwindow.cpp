@@ -203,15 +203,15 @@ TEST_F(MainWindowTest, FolderSummaryListsEachExistingFolderWithItsFileCount)
     const auto line = [this](int number, const QString& literal, int files) {
         return text(number) + ": " + literal + " (" + text(182) + ": " + QString::number(files) + ")";
     };
-    const QString expected = text(153) + ": " + documents + kCrLf + line(87, "  \\Encrypted", 0) + kCrLf
-        + line(88, " \\Decrypted", 2) + kCrLf + line(90, " \\Backup", 0) + kCrLf + line(89, " \\ExportDB", 0) + kCrLf
-        + line(183, " \\Incoming", 0);
+    const QString expected = text(153) + ": " + documents + kCrLf + line(87, "  /Encrypted", 0) + kCrLf
+        + line(88, " /Decrypted", 2) + kCrLf + line(90, " /Backup", 0) + kCrLf + line(89, " /ExportDB", 0) + kCrLf
+        + line(183, " /Incoming", 0);
     EXPECT_EQ(control<QLabel>("lbl_folderinfo")->text(), shown(expected));
 
     // Without the incoming folder the last listed line still ends with a line break.
     QDir(documents + "Incoming").removeRecursively();
     form->UpdateFolderInfo();
-    EXPECT_TRUE(control<QLabel>("lbl_folderinfo")->text().endsWith(shown(line(89, " \\ExportDB", 0) + kCrLf)));
+    EXPECT_TRUE(control<QLabel>("lbl_folderinfo")->text().endsWith(shown(line(89, " /ExportDB", 0) + kCrLf)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -370,7 +370,8 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     EXPECT_EQ(form->PwlFilter(), text(165) + "|*.pwl");
 
     const QString programLine = control<QLabel>("lbl_appInfo")->text();
-    EXPECT_TRUE(programLine.startsWith("quorvel 256 (32Bit Version)\n" + text(251) + " 2.3.0.2 ("))
+    EXPECT_TRUE(programLine.startsWith(QStringLiteral("quorvel 256 (%1Bit Version)\n").arg(QT_POINTER_SIZE * 8)
+                                       + text(251) + " 2.3.0.2 ("))
         << programLine.toStdString();
     EXPECT_EQ(control<QLabel>("lbl_Versionsinfo")->text(), programLine);
 }
