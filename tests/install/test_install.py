@@ -1,7 +1,7 @@
 """Installs the build into a temporary prefix and checks it with the desktop's own tools.
 
-The environment names the build (QUORVEL_BUILD_DIR), cmake (QUORVEL_CMAKE) and the application ID
-(QUORVEL_APP_ID). Every program started here gets its own temporary HOME and XDG folders.
+The environment names the build (QUORVEL_BUILD_DIR), cmake (QUORVEL_CMAKE), the application ID
+(QUORVEL_APP_ID) and the version (QUORVEL_VERSION). Every program started here gets its own temporary HOME and XDG folders.
 """
 
 import os
@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 APP_ID = os.environ.get("QUORVEL_APP_ID", "")
 TYPES = {
@@ -132,6 +133,16 @@ class InstalledPrefix(unittest.TestCase):
         self.assertNotIn("warning:", desktop.stdout + desktop.stderr)
         self.run_tool(["appstreamcli", "validate", "--no-net", self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
 
+    def test_metadata_names_our_entry_and_this_version(self):
+        component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
+        self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("launchable"), f"{APP_ID}.desktop")
+        self.assertEqual([r.get("version") for r in component.iter("release")], [os.environ["QUORVEL_VERSION"]])
+        self.assertEqual({m.text for m in component.iter("mediatype")}, set(TYPES.values()))
+        for screenshot in component.iter("screenshot"):
+            languages = {c.get("{http://www.w3.org/XML/1998/namespace}lang") for c in screenshot.iter("caption")}
+            self.assertEqual(languages, {None, "de", "es", "it", "ru"})
+
     def test_desktop_entry_starts_the_installed_program_for_our_types(self):
         with open(self.path(f"share/applications/{APP_ID}.desktop"), encoding="utf-8") as entry:
             values = dict(line.split("=", 1) for line in entry.read().splitlines() if "=" in line)
@@ -203,6 +214,9 @@ printf '%s\\n' "${{COMPREPLY[@]}}"
         self.assertIn("Usage: quorvel-cli", self.cli_help())
         usage = self.run_tool([self.path("bin/quorvel"), "--help"])
         self.assertIn("Usage: quorvel", usage.stdout)
+        # The package, its metadata and the program must tell the same version.
+        version = self.run_tool([self.path("bin/quorvel"), "--version"]).stdout
+        self.assertEqual(version, f"quorvel {os.environ['QUORVEL_VERSION']}\n")
         # A deployment's package puts its organisation file into PREFIX/share/quorvel.
         shared = self.path("share/quorvel/organisation.ini")
         os.makedirs(os.path.dirname(shared))
