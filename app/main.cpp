@@ -37,9 +37,10 @@ Options:
   --check-installation [--contacts-password-file FILE] [--decrypt PACKAGE --contact NAME]
                   Checks the installation without a window: prints the deployment file
                   (organisation.ini) and the layout found (portable, installed, none), the
-                  settings file, the documents folder and the language database; with the contact-database password (first line of
-                  FILE) lists the contacts, and with --decrypt opens PACKAGE with the named
-                  contact's password. Needs a display or QT_QPA_PLATFORM=offscreen.
+                  settings file, the documents folder and the language database; with the
+                  contact-database password (first line of FILE) lists the contacts, and
+                  with --decrypt opens PACKAGE with the named contact's password. Needs a
+                  display or QT_QPA_PLATFORM=offscreen.
   -h, --help      Show this help.
   --version       Show the version.
 
