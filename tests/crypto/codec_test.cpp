@@ -93,6 +93,11 @@ struct LengthCase
     const char* armourEnding;
 };
 
+void PrintTo(const LengthCase& length, std::ostream* out)
+{
+    *out << length.plainSize << " plain bytes";
+}
+
 class CipherLengths : public ::testing::TestWithParam<LengthCase>
 {
 };
@@ -196,6 +201,11 @@ struct DecodeCase
     const char* text;
     QByteArray expected;
 };
+
+void PrintTo(const DecodeCase& decode, std::ostream* out)
+{
+    *out << '"' << decode.text << '"';
+}
 
 class Base64Decoding : public ::testing::TestWithParam<DecodeCase>
 {

@@ -109,6 +109,11 @@ struct HostileCase
     int expectedEntries;
 };
 
+void PrintTo(const HostileCase& hostile, std::ostream* out)
+{
+    *out << hostile.what;
+}
+
 class HostileContainers : public ::testing::TestWithParam<HostileCase>
 {
 };

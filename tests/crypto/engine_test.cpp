@@ -321,6 +321,11 @@ struct ArmourVariant
     bool opens;
 };
 
+void PrintTo(const ArmourVariant& variant, std::ostream* out)
+{
+    *out << variant.what;
+}
+
 class ArmourVariants : public EngineTest, public ::testing::WithParamInterface<ArmourVariant>
 {
 };

@@ -30,6 +30,11 @@ struct ProposalCase
     const char* proposed;
 };
 
+void PrintTo(const ProposalCase& proposal, std::ostream* out)
+{
+    *out << proposal.name;
+}
+
 class ProposalTest : public ::testing::TestWithParam<ProposalCase>
 {
 };
@@ -80,6 +85,11 @@ struct AdjustCase
     ui::CopiedLayout layout;
     QStringList after; // "Section/Key=Value" in order
 };
+
+void PrintTo(const AdjustCase& adjust, std::ostream* out)
+{
+    *out << adjust.name;
+}
 
 class AdjustTest : public ::testing::TestWithParam<AdjustCase>
 {

@@ -130,6 +130,11 @@ struct WipeCase
     bool waitWindow;
 };
 
+void PrintTo(const WipeCase& wipeCase, std::ostream* out)
+{
+    *out << wipeCase.files << " files";
+}
+
 class WipeNowTest : public SettingsPageTest, public ::testing::WithParamInterface<WipeCase>
 {
 };
@@ -261,6 +266,11 @@ struct UpdateCase
     const char* code;
 };
 
+void PrintTo(const UpdateCase& update, std::ostream* out)
+{
+    *out << update.language;
+}
+
 class UpdateAddressTest : public SettingsPageTest, public ::testing::WithParamInterface<UpdateCase>
 {
 };
@@ -294,6 +304,11 @@ struct MakerCase
     const char* openedWeb; // empty: nothing opened
     const char* openedMail; // empty: nothing opened
 };
+
+void PrintTo(const MakerCase& maker, std::ostream* out)
+{
+    *out << maker.web << " / " << maker.mail;
+}
 
 class MakerLinkTest : public SettingsPageTest, public ::testing::WithParamInterface<MakerCase>
 {
