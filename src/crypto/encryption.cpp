@@ -69,25 +69,15 @@ QString storeNewFile(OutputFolder& folder, const QString& name, const QByteArray
     throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.FilePath(name), EEXIST);
 }
 
-// Copies a file into the folder under name unless that name is taken.
+// Copies a file into the folder under name unless that name is taken. The copy is made by the file system where it
+// can (a clone, or inside the kernel), so that archiving a package does not read it through us a second time.
 void copyIfAbsent(OutputFolder& folder, const QString& name, const QString& source)
 {
     if (folder.Exists(name)) {
         return;
     }
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
-        throw OperationError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()));
-    }
     const auto file = folder.CreateFile();
-    QByteArray buffer(FileReadChunk, Qt::Uninitialized);
-    qint64 got;
-    while ((got = input.read(buffer.data(), buffer.size())) > 0) {
-        file->Write(buffer.constData(), got);
-    }
-    if (got < 0) {
-        throw OperationError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()));
-    }
+    file->CopyFrom(source);
     file->Commit(name, CommitMode::NeverReplace);
 }
 
