@@ -18,7 +18,6 @@ namespace quorvel {
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
-constexpr qint64 FileReadChunk = 4 * 1024 * 1024;
 
 QString peerOrDefault(QString& peer)
 {
@@ -190,23 +189,29 @@ struct PlainPart
     qint64 fileSize = 0;
 };
 
-void streamFile(const PlainPart& part, ArmourWriter& writer, qint64& done, qint64 total, const TProgressEvent& progress)
+// Hands a file's content to the sink in pieces; false when the pipeline
+// stopped.
+bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 total, const TProgressEvent& progress)
 {
     QFile file(part.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
     }
-    QByteArray buffer(FileReadChunk, Qt::Uninitialized);
     qint64 left = part.fileSize;
     while (left > 0) {
-        const qint64 got = file.read(buffer.data(), qMin(left, FileReadChunk));
+        QByteArray chunk = sink.Spare();
+        chunk.resize(qMin(left, PipelineChunk));
+        const qint64 got = file.read(chunk.data(), chunk.size());
         if (got < 0) {
             throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
         }
         if (got == 0) {
             throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
         }
-        writer.Write(buffer.constData(), got);
+        chunk.resize(got);
+        if (!sink.Push(std::move(chunk))) {
+            return false;
+        }
         left -= got;
         done += got;
         if (progress) {
@@ -217,7 +222,7 @@ void streamFile(const PlainPart& part, ArmourWriter& writer, qint64& done, qint6
     if (file.read(&probe, 1) != 0) {
         throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
     }
-    WipeBytes(buffer);
+    return true;
 }
 
 } // namespace
@@ -500,17 +505,23 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
         const auto package = folder.CreateFile();
         try {
             job->codec->SetPassword(job->password);
-            ArmourWriter writer(package->Device(), *job->codec);
-            qint64 done = 0;
-            for (const PlainPart& part : parts) {
-                if (part.filePath.isEmpty()) {
-                    writer.Write(part.bytes.constData(), part.bytes.size());
+            WriteArmoured(package->Device(), *job->codec, [&parts, total, &job](ChunkSink& sink) {
+                qint64 done = 0;
+                for (const PlainPart& part : parts) {
+                    if (!part.filePath.isEmpty()) {
+                        if (!streamFile(part, sink, done, total, job->onProgress)) {
+                            return;
+                        }
+                        continue;
+                    }
+                    QByteArray chunk = sink.Spare();
+                    chunk.append(part.bytes);
+                    if (!sink.Push(std::move(chunk))) {
+                        return;
+                    }
                     done += part.bytes.size();
-                } else {
-                    streamFile(part, writer, done, total, job->onProgress);
                 }
-            }
-            writer.Finish();
+            });
             job->codec->Burn();
         } catch (const OperationError&) {
             throw;

@@ -31,6 +31,7 @@ constexpr int MaxNameAttempts = 100;
 // Pieces of a kernel-side copy: large enough that the calls cost nothing, small enough that a signal is served soon.
 constexpr size_t KernelCopyPiece = 64 * 1024 * 1024;
 constexpr qint64 CopyBufferSize = 1024 * 1024;
+constexpr off_t WriteBackPiece = 8 * 1024 * 1024;
 
 QString errorText(int errorNumber)
 {
@@ -129,7 +130,9 @@ public:
             data += n;
             length -= n;
             m_written = true;
+            m_end += n;
         }
+        StartWriteBack();
         return true;
     }
     bool Written() const { return m_written; }
@@ -148,9 +151,21 @@ protected:
     qint64 writeData(const char* data, qint64 length) override { return WriteAll(data, length) ? length : -1; }
 
 private:
+    // Hands what was written so far to the disk in the background, so that the flush when the file is finished
+    // waits for the last piece only, not for the whole file. A hint: the flush checks the outcome.
+    void StartWriteBack()
+    {
+        if (m_end - m_writeBackStart >= WriteBackPiece) {
+            ::sync_file_range(m_fd, m_writeBackStart, m_end - m_writeBackStart, SYNC_FILE_RANGE_WRITE);
+            m_writeBackStart = m_end;
+        }
+    }
+
     int m_fd;
     int m_error = 0;
     bool m_written = false;
+    off_t m_end = 0;
+    off_t m_writeBackStart = 0;
 };
 
 int cloneFile(int targetFd, int sourceFd)
