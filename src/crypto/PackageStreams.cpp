@@ -15,7 +15,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr qint64 ReadChunk = 4 * 1024 * 1024;
+// Armour read at a time: a pipeline chunk once decoded.
+constexpr qint64 ReadChunk = PipelineChunk / 3 * 4;
 // No name the reader looks for is longer than this.
 constexpr qint64 NameLimit = 64;
 constexpr qint64 SpoolFlushSize = 1024 * 1024;
@@ -271,7 +272,7 @@ void PackageReader::Decipher(QByteArray& chunk)
 void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress)
 {
     QFile package(packagePath);
-    if (!package.open(QIODevice::ReadOnly)) {
+    if (!package.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw std::runtime_error(
             QStringLiteral("cannot open the package %1: %2").arg(packagePath, package.errorString()).toStdString());
     }

@@ -28,8 +28,9 @@ namespace quorvel::platform {
 namespace {
 
 constexpr int MaxNameAttempts = 100;
-// Pieces of a kernel-side copy: large enough that the calls cost nothing, small enough that a signal is served soon.
-constexpr size_t KernelCopyPiece = 64 * 1024 * 1024;
+// Pieces of a kernel-side copy: large enough that the calls cost nothing, small enough that a signal is served soon
+// and the disk starts writing early.
+constexpr size_t KernelCopyPiece = 16 * 1024 * 1024;
 constexpr qint64 CopyBufferSize = 1024 * 1024;
 constexpr off_t WriteBackPiece = 8 * 1024 * 1024;
 
@@ -219,6 +220,8 @@ CopyMethod copyContent(int sourceFd, const QString& sourcePath, int targetFd, co
         off_t targetOffset = offset;
         const ssize_t copied = calls.copyRange(sourceFd, &sourceOffset, targetFd, &targetOffset, KernelCopyPiece);
         if (copied > 0) {
+            // As with written pieces, the disk gets each copied piece at once rather than all of them at the flush.
+            ::sync_file_range(targetFd, offset, copied, SYNC_FILE_RANGE_WRITE);
             offset += copied;
             method = CopyMethod::KernelCopy;
             continue;
