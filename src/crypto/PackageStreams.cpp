@@ -200,6 +200,11 @@ void PackageReader::EndEntry()
         m_currentFile = nullptr;
     }
     m_target = Target::Skip;
+    if (m_onFirstEntry) {
+        const std::function<void()> handler = std::move(m_onFirstEntry);
+        m_onFirstEntry = nullptr;
+        handler();
+    }
 }
 
 void PackageReader::AbortEntry()

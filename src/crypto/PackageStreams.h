@@ -51,6 +51,9 @@ public:
     ~PackageReader() override;
 
     void ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress);
+    // Called once, on a thread of the reading, when the first entry has
+    // been read whole: the password is right and the package is one.
+    void OnFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
 
     // The first entry of each of the small names, when present.
     const std::optional<TScwVarRecord>& Entry(const QByteArray& name) const;
@@ -103,6 +106,7 @@ private:
     bool m_currentIsImg = false;
     platform::OutputFile* m_currentFile = nullptr;
 
+    std::function<void()> m_onFirstEntry;
     std::unique_ptr<OfbStream> m_cipher;
     QByteArray m_nonce;
     std::unique_ptr<TScwVarStreamParser> m_parser;
