@@ -9,6 +9,7 @@
 #include "outputfolder.h"
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <cstdio>
 
@@ -25,6 +26,47 @@ bool displayAvailable()
 #endif
 }
 
+const char* const kVersion = "2.3.0.2";
+
+// Answered before any window or display is needed, so that the manual and scripts can ask.
+const char* const kUsage = R"(Usage: quorvel [FILE]
+Starts the window of quorvel 256. FILE, a package (.aes), a contact list (.pwl) or a
+company list (.cpwl), is opened at start.
+
+Options:
+  --check-installation [--contacts-password-file FILE] [--decrypt PACKAGE --contact NAME]
+                  Checks the installation without a window: prints the deployment file
+                  (organisation.ini) and the layout found (portable, installed, none), the
+                  settings file, the documents folder and the language database; with the
+                  contact-database password (first line of FILE) lists the contacts, and
+                  with --decrypt opens PACKAGE with the named contact's password. Needs a
+                  display or QT_QPA_PLATFORM=offscreen.
+  -h, --help      Show this help.
+  --version       Show the version.
+
+Exit status: 0 success; 1 no display, or a step of --check-installation failed; 2 usage error.
+The command-line program quorvel-cli encrypts and decrypts without a window.
+)";
+
+// Only the first argument counts, as for the file to open: "quorvel ./--help" opens a file of that name.
+bool answersWithoutWindow(int argc, char** argv, int& status)
+{
+    if (argc < 2)
+        return false;
+    const QByteArray first(argv[1]);
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        status = 0;
+        return true;
+    }
+    if (first == "--version") {
+        std::printf("quorvel %s\n", kVersion);
+        status = 0;
+        return true;
+    }
+    return false;
+}
+
 // Files the workers had not finished when the window closed go with it, not into the user's folders.
 void removeUnfinishedFiles()
 {
@@ -35,6 +77,8 @@ void removeUnfinishedFiles()
 
 int main(int argc, char** argv)
 {
+    if (int status = 0; answersWithoutWindow(argc, argv, status))
+        return status;
     if (!displayAvailable()) {
         std::fprintf(stderr, "quorvel: no display found; run the command-line program instead: quorvel-cli --help\n");
         return 1;
@@ -42,7 +86,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("quorvel 256"));
-    QApplication::setApplicationVersion(QStringLiteral("2.3.0.2"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    // Lets the desktop match the window with the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     if (quorvel::ui::IsInstallationCheck(app.arguments())) {
         const int checked = quorvel::ui::RunInstallationCheck(app.arguments());
         quorvel::WorkerThreads::JoinAll();

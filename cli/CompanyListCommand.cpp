@@ -77,7 +77,11 @@ int CompanyListCommand(const QStringList& arguments)
         return ExitUsage;
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // The parser names the program by its path; the usage line names the command, as the other commands do.
+        QString text = parser.helpText();
+        if (const qsizetype options = text.indexOf(QLatin1String(" [options]")); options >= 0)
+            text.replace(0, options, QStringLiteral("Usage: quorvel-cli company-list"));
+        std::fputs(qPrintable(text), stdout);
         return ExitSuccess;
     }
     if (parser.value(email).trimmed().isEmpty() || !parser.isSet(keyFile) || !parser.isSet(out)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent and
-# silent when everything is already there.
+# Installs the Debian packages the build and the tests need, and those named as
+# arguments (tools only some scripts use). Idempotent and silent when everything
+# is already there.
 set -euo pipefail
 
 PACKAGES=(
@@ -24,7 +25,11 @@ PACKAGES=(
 
     # benchmarks
     age gpg time
+
+    # desktop installation: icons, validators, manual pages, completion (the install test)
+    librsvg2-bin appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin man-db bash-completion
 )
+PACKAGES+=("$@")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "knownfolders.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace quorvel::data {
@@ -17,6 +18,16 @@ void readKey(const IniFile& ini, const QString& key, QString& target)
     const QString value = ini.value(QStringLiteral("Contacts"), key);
     if (!value.isEmpty())
         target = value;
+}
+
+// An installed program lives in PREFIX/bin and finds what its package ships in PREFIX/share/quorvel; any other
+// program folder (build tree, portable copy) keeps to itself.
+QString installedDataFolder(const QString& programFolder)
+{
+    const QFileInfo program(programFolder);
+    if (program.fileName() != QLatin1String("bin"))
+        return {};
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/quorvel"));
 }
 
 } // namespace
@@ -44,11 +55,13 @@ DeploymentConfig DeploymentConfig::fromFile(const QString& path)
 
 QString DeploymentConfig::locate(const platform::IKnownFolders& folders)
 {
-    const QStringList candidates {
+    QStringList candidates {
         folders.programFolder() + '/' + kFileName,
         folders.programFolder() + QStringLiteral("/Settings/") + kFileName,
         folders.appDataFolder() + QStringLiteral("/Quorvel/Settings/") + kFileName,
     };
+    if (const QString shared = installedDataFolder(folders.programFolder()); !shared.isEmpty())
+        candidates << shared + '/' + kFileName;
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())
             return candidate;

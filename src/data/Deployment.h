@@ -16,7 +16,9 @@ namespace quorvel::data {
 //   [Maker]          Web, Mail, UpdateServer   addresses shown on the about page and used for the update page
 //
 // The file is looked for beside the program, then in the portable settings folder beside the program, then in the
-// installed settings folder; the first one found is used. A missing file or key gives the defaults below.
+// installed settings folder, and last, for a program installed in PREFIX/bin, in PREFIX/share/quorvel (where a
+// deployment's package puts it for every user); the first one found is used. A missing file or key gives the
+// defaults below.
 struct DeploymentConfig
 {
     QString company;

@@ -2,6 +2,7 @@
 
 #include "AllSettings.h"
 #include "ContactListModel.h"
+#include "Deployment.h"
 #include "MessageSink.h"
 #include "encryption.h"
 #include "knownfolders.h"
@@ -74,6 +75,8 @@ int RunInstallationCheck(const QStringList& arguments)
     line(QStringLiteral("plugin-folders"), QCoreApplication::libraryPaths().join(QLatin1Char(':')));
 
     const std::unique_ptr<platform::IKnownFolders> folders = platform::createKnownFolders();
+    const QString deployment = data::DeploymentConfig::locate(*folders);
+    line(QStringLiteral("organisation-file"), deployment.isEmpty() ? QStringLiteral("(none)") : deployment);
     data::Tlang lang;
     int status = 0;
     {

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -126,14 +127,36 @@ QString WidgetDialogs::ToQtFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+// Like the desktop's own dialogs, an open dialog without a folder of its own starts where the last one ended,
+// and at first in the home folder rather than wherever the program was started from.
+QString WidgetDialogs::openStartFolder(const QString& requested) const
+{
+    if (!requested.isEmpty())
+        return requested;
+    if (!m_lastOpenFolder.isEmpty() && QFileInfo(m_lastOpenFolder).isDir())
+        return m_lastOpenFolder;
+    return QDir::homePath();
+}
+
+void WidgetDialogs::rememberOpenFolder(const QString& chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        m_lastOpenFolder = QFileInfo(chosenFile).absolutePath();
+}
+
 QStringList WidgetDialogs::ChooseFilesToOpen(const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(m_owner, title, QString(), ToQtFilter(filter));
+    const QStringList files = QFileDialog::getOpenFileNames(m_owner, title, openStartFolder({}), ToQtFilter(filter));
+    if (!files.isEmpty())
+        rememberOpenFolder(files.first());
+    return files;
 }
 
 QString WidgetDialogs::ChooseFileToOpen(const QString& title, const QString& filter, const QString& startFolder)
 {
-    return QFileDialog::getOpenFileName(m_owner, title, startFolder, ToQtFilter(filter));
+    const QString file = QFileDialog::getOpenFileName(m_owner, title, openStartFolder(startFolder), ToQtFilter(filter));
+    rememberOpenFolder(file);
+    return file;
 }
 
 QString WidgetDialogs::ChooseFolder(const QString& title, const QString& start)

@@ -54,8 +54,12 @@ public:
 private:
     void centreOnOwner(QWidget& dialog) const;
 
+    QString openStartFolder(const QString& requested) const;
+    void rememberOpenFolder(const QString& chosenFile);
+
     QPointer<QWidget> m_owner;
     TextLookup m_texts;
+    QString m_lastOpenFolder;
 };
 
 } // namespace quorvel::ui

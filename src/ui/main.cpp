@@ -538,8 +538,10 @@ QString TForm1::ProgramLine() const
     const QString stored = m_settings ? m_settings->BuildDate() : kBuildDate;
     const QDate built = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
     const QString date = built.isValid() ? QLocale().toString(built, QLocale::ShortFormat) : stored;
-    return QStringLiteral("quorvel 256 ") + QStringLiteral("(32Bit Version)") + kCrLf + Text(251) + QLatin1Char(' ')
-        + version + QStringLiteral(" (") + date + QLatin1Char(')');
+    // The build's own word size: a 64-bit build must not call itself a 32-bit one.
+    const QString edition = QStringLiteral("(%1Bit Version)").arg(QT_POINTER_SIZE * 8);
+    return QStringLiteral("quorvel 256 ") + edition + kCrLf + Text(251) + QLatin1Char(' ') + version
+        + QStringLiteral(" (") + date + QLatin1Char(')');
 }
 
 void TForm1::ApplyLanguage()
@@ -724,12 +726,13 @@ void TForm1::UpdateFolderInfo()
         QString literal;
         bool lastLine;
     };
+    // The folders are shown relative to the root, with the platform's own separator.
     const Line lines[] = {
-        {paths.EncryptedDir(), 87, QStringLiteral("  \\Encrypted"), false},
-        {paths.DecryptedDir(), 88, QStringLiteral(" \\Decrypted"), false},
-        {paths.BackupDir(), 90, QStringLiteral(" \\Backup"), false},
-        {paths.ExportDbDir(), 89, QStringLiteral(" \\ExportDB"), false},
-        {paths.IncomingDir(), 183, QStringLiteral(" \\Incoming"), true},
+        {paths.EncryptedDir(), 87, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
+        {paths.DecryptedDir(), 88, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
+        {paths.BackupDir(), 90, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
+        {paths.ExportDbDir(), 89, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
+        {paths.IncomingDir(), 183, QDir::toNativeSeparators(QStringLiteral(" /Incoming")), true},
     };
     for (const Line& line : lines) {
         if (line.folder.isEmpty() || !QFileInfo(line.folder).isDir())

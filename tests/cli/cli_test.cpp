@@ -446,6 +446,7 @@ TEST_F(CliTest, HelpOfEveryCommandSucceeds)
         {"encrypt-files", "--help"},
         {"decrypt-file", "--help"},
         {"wipe", "--help"},
+        {"company-list", "--help"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

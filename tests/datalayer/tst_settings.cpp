@@ -341,6 +341,44 @@ TEST_F(SettingsTest, DeploymentFileSuppliesOrganisationValuesAndBuiltInKeys)
     EXPECT_FALSE(saved.contains("ck=1"));
 }
 
+// The deployment file of each layout the program runs in: build tree, installed prefix and portable folder.
+TEST_F(SettingsTest, DeploymentFileIsFoundInEveryLayout)
+{
+    struct Case
+    {
+        const char* layout;
+        QString programFolder;
+        QStringList files; // the first one is the file that must be found
+    };
+    const QString base = root() + "/layouts";
+    const QString home = base + "/home/.config/Quorvel/Settings/organisation.ini";
+    const QList<Case> cases {
+        {"build tree", base + "/build/app", {base + "/build/app/organisation.ini"}},
+        {"installed prefix", base + "/usr/bin", {base + "/usr/share/quorvel/organisation.ini"}},
+        {"portable folder", base + "/stick", {base + "/stick/Settings/organisation.ini"}},
+        {"user's file before the prefix's", base + "/opt/bin", {home, base + "/opt/share/quorvel/organisation.ini"}},
+        {"beside the program before the prefix's",
+         base + "/local/bin",
+         {base + "/local/bin/organisation.ini", base + "/local/share/quorvel/organisation.ini"}},
+        // A folder not called bin is no prefix: a stick must not read what lies next to it.
+        {"portable folder beside a share folder",
+         base + "/media/stick",
+         {QString(), base + "/media/share/quorvel/organisation.ini"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        QDir(base).removeRecursively();
+        for (const QString& file : c.files) {
+            if (!file.isEmpty())
+                writeFile(file, "[Organisation]\nCompany=" + file + "\n");
+        }
+        const quorvel::test::FakeKnownFolders folders(base + "/home/Documents", base + "/home/.config",
+                                                      c.programFolder);
+        EXPECT_EQ(DeploymentConfig::locate(folders), c.files.first());
+        EXPECT_EQ(DeploymentConfig::load(folders).company, c.files.first());
+    }
+}
+
 TEST_F(SettingsTest, FailedLookupReloadsTheSettings)
 {
     writeFile(installedIni(), "[App]\nlanguage=klingon\n" + kIdentity);

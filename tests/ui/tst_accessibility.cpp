@@ -3,9 +3,9 @@
 #include "AllSettings.h"
 #include "ChangeDBPassword.h"
 #include "DB_Password.h"
-#include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
 #include "UiTestSupport.h"
+#include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "languagedb.h"
 #include "main.h"
@@ -160,56 +160,18 @@ TEST(Accessibility, DialogFieldsCarryTheirLabels)
 
 // --- the main window ------------------------------------------------------------------------------------------------
 
-class WindowAccessibility : public ::testing::Test
+class WindowAccessibility : public test::WindowFixture
 {
 protected:
-    WindowAccessibility()
-        : m_folders(m_root.filePath("Documents"), m_root.filePath("AppData"), m_root.filePath("Program"))
-    {
-        QDir().mkpath(m_root.filePath("Program"));
-        QDir().mkpath(m_root.filePath("Documents"));
-    }
-    ~WindowAccessibility() override
-    {
-        form.reset();
-        WorkerThreads::JoinAll();
-    }
-
-    void WriteSettings()
-    {
-        data::Tlang lang;
-        data::QuorvelSettings settings(lang, m_folders);
-        settings.LoadSettings();
-        settings.User().SetFirstName(QStringLiteral("Ada"));
-        settings.User().SetLastName(QStringLiteral("Lovelace"));
-        settings.User().SetEmail(QStringLiteral("ada@example.org"));
-        settings.SetLanguage(QStringLiteral("english"));
-        settings.SetLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
-        settings.SaveSettings();
-        lang.Conn_languages().close();
-    }
-
     void Start(bool ready)
     {
         if (ready) {
-            WriteSettings();
+            writeSettings();
             dialogs.AnswerNewPassword(QStringLiteral("secret"));
         }
-        TForm1Options options;
-        options.folders = &m_folders;
-        options.animations = false;
-        options.isFileTypeRegistered = [](const QString&) { return false; };
-        form = std::make_unique<TForm1>(lang, dialogs, options);
+        form = std::make_unique<TForm1>(lang, dialogs, options());
         QApplication::processEvents();
     }
-
-    QString CurrentPage() const { return form->TabControl1->currentWidget()->objectName(); }
-
-    QTemporaryDir m_root;
-    test::FakeKnownFolders m_folders;
-    data::Tlang lang;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(WindowAccessibility, EveryClickableControlOfTheWindowIsANamedButton)
@@ -241,10 +203,10 @@ TEST_F(WindowAccessibility, EveryClickableControlOfTheWindowIsANamedButton)
 TEST_F(WindowAccessibility, TheEncryptToolbarButtonPressedByAssistiveTechnologyOpensTheEncryptScreen)
 {
     Start(true);
-    ASSERT_EQ(CurrentPage(), "Tab_Start");
+    ASSERT_EQ(currentPage(), "Tab_Start");
     EXPECT_EQ(NameOf(form->BM_Encrypt), "Encrypt");
     PressThroughAccessibility(form->BM_Encrypt);
-    EXPECT_EQ(CurrentPage(), "Tab_Encrypt");
+    EXPECT_EQ(currentPage(), "Tab_Encrypt");
 
     TEncryptPage* page = form->Tab_Encrypt;
     EXPECT_EQ(NameOf(page->EdPW_Encrypt), "Password");
@@ -258,7 +220,7 @@ TEST_F(WindowAccessibility, TheEncryptToolbarButtonPressedByAssistiveTechnologyO
 TEST_F(WindowAccessibility, FirstRunFieldsCarryTheirLabels)
 {
     Start(false);
-    ASSERT_EQ(CurrentPage(), "Tab_FirstRun");
+    ASSERT_EQ(currentPage(), "Tab_FirstRun");
     TFirstRunPage* page = form->Tab_FirstRun;
     EXPECT_EQ(NameOf(page->ED_FN1), page->lbl_SUP_Firstename->text());
     EXPECT_EQ(NameOf(page->ED_LN1), page->lbl_SUP_Lastname->text());

@@ -5,9 +5,9 @@
 #include "ContactSchema.h"
 #include "ContactsHost.h"
 #include "Database.h"
-#include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
 #include "Theme.h"
+#include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "importcontacts.h"
 #include "languagedb.h"
@@ -42,10 +42,7 @@
 
 using quorvel::data::ContactListModel;
 using quorvel::data::ItemObject;
-using quorvel::data::QuorvelSettings;
 using quorvel::data::Tlang;
-using quorvel::test::FakeKnownFolders;
-using quorvel::test::ScriptedDialogs;
 using quorvel::ui::TActionRect;
 using quorvel::ui::TContactListView;
 using quorvel::ui::TContactsPage;
@@ -114,44 +111,14 @@ void writeCompanyList(const QString& path, const QString& key)
     list.close();
 }
 
-class ContactsScreenTest : public ::testing::Test
+class ContactsScreenTest : public quorvel::test::WindowFixture
 {
 protected:
-    ContactsScreenTest()
-        : m_folders(m_root.path() + "/Documents", m_root.path() + "/AppData", m_root.path() + "/Program")
+    TForm1Options options(const QStringList& arguments = {}) const
     {
-        QDir().mkpath(m_root.path() + "/Program");
-        QDir().mkpath(m_root.path() + "/Documents");
-    }
-
-    ~ContactsScreenTest() override
-    {
-        form.reset();
-        quorvel::WorkerThreads::JoinAll();
-    }
-
-    TForm1Options options(const QStringList& arguments = {})
-    {
-        TForm1Options result;
-        result.folders = &m_folders;
-        result.animations = false;
-        result.isFileTypeRegistered = [](const QString&) { return false; };
+        TForm1Options result = WindowFixture::options();
         result.arguments = arguments;
         return result;
-    }
-
-    void writeSettings(const QString& language = QStringLiteral("english"))
-    {
-        Tlang settingsLang;
-        QuorvelSettings settings(settingsLang, m_folders);
-        settings.LoadSettings();
-        settings.User().SetFirstName(QStringLiteral("Ada"));
-        settings.User().SetLastName(QStringLiteral("Lovelace"));
-        settings.User().SetEmail(QStringLiteral("ada@example.org"));
-        settings.SetLanguage(language);
-        settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
-        settings.SaveSettings();
-        settingsLang.Conn_languages().close();
     }
 
     // Settings exist, the contact database is created under "secret" at start-up and the contacts screen shows.
@@ -176,23 +143,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    template <typename T = QWidget> T* control(const char* name) const
-    {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-
-    std::string currentPage() const { return form->TabControl1->currentWidget()->objectName().toStdString(); }
     std::string contactsSubPage() const
     {
         return form->Tab_Contacts->TabContacts->currentWidget()->objectName().toStdString();
     }
 
-    QString text(int number) { return lang.GetText(form->Settings()->Language(), number); }
-    QString settingsFolder() const { return m_root.path() + "/AppData/Quorvel/Settings"; }
     QString contactsDb() const { return settingsFolder() + "/contacts.db"; }
     QString exportFolder() const { return m_root.path() + "/Documents/Quorvel/ExportDB"; }
     QString backupFolder() const { return m_root.path() + "/Documents/Quorvel/Backup"; }
@@ -254,11 +209,6 @@ protected:
         ASSERT_TRUE(form->MV_ContactTools->isOpen());
     }
 
-    QTemporaryDir m_root;
-    FakeKnownFolders m_folders;
-    Tlang lang;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
     QStringList revealed;
 };
 
@@ -286,6 +236,43 @@ TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
     control<QComboBox>("cb_usertype")->setCurrentIndex(1);
     EXPECT_TRUE(control("LY_Group")->isVisibleTo(form.get()));
     EXPECT_FALSE(control("LY_SingleUser")->isVisibleTo(form.get()));
+}
+
+TEST_F(ContactsScreenTest, ANewContactIsEnteredWithTheKeyboardAlone)
+{
+    startOnContacts();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    click("AddNeContact");
+    ASSERT_EQ(QApplication::focusWidget(), control("cb_usertype"));
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto typeHere = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    press(Qt::Key_Down);
+    ASSERT_TRUE(control("LY_SingleUser")->isVisibleTo(form.get()));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control("ed_firstname"));
+    typeHere("Bob");
+    press(Qt::Key_Tab);
+    typeHere("Builder");
+    press(Qt::Key_Tab);
+    typeHere("Acme");
+    press(Qt::Key_Tab);
+    typeHere("bob");
+    for (QWidget* focus = QApplication::focusWidget(); focus != control("BTN_Save");
+         focus = QApplication::focusWidget()) {
+        ASSERT_NE(focus, nullptr);
+        press(Qt::Key_Tab);
+    }
+    const QString password = control<QLineEdit>("pw1")->text();
+    press(Qt::Key_Space);
+
+    const std::vector<Contact> stored = storedContacts();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().firstName, QStringLiteral("Bob"));
+    EXPECT_EQ(stored.front().lastName, QStringLiteral("Builder"));
+    EXPECT_EQ(stored.front().company, QStringLiteral("Acme"));
+    EXPECT_EQ(stored.front().userId, QStringLiteral("bob"));
+    EXPECT_EQ(stored.front().password, password);
 }
 
 TEST_F(ContactsScreenTest, OkWithoutAContactTypeDoesNothing)
@@ -785,7 +772,7 @@ TEST(UniqueFilePath, MakesTheFolderAndCountsBeforeTheExtension)
     const QString folder = root.path() + "/new/folder";
     EXPECT_EQ(quorvel::ui::UniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a.pwl");
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    for (const QString& name : {"a.pwl", "a1.pwl", "a3.pwl"}) {
+    for (const char* name : {"a.pwl", "a1.pwl", "a3.pwl"}) {
         QFile file(folder + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -1116,7 +1103,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             QTest::qWait(300);
             widget->grab().save(folder + "/" + prefix + "_" + name + ".png");
         };
-        writeSettings(prefix);
+        writeSettings({prefix});
         dialogs.AnswerNewPassword(kDbPassword);
         form = std::make_unique<TForm1>(lang, dialogs, options());
         form->ContactsHost().SetFileRevealer([](const QString&) {});

@@ -52,7 +52,8 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
     data::Tlang lang;
     lang.setDatabaseFile(dir.filePath("language.db"));
     ASSERT_TRUE(lang.CreateLanguageDatabase());
-    const QString photo = MakePhoto(dir.filePath("Holiday at the lake with the whole family and friends, summer 2026.png"));
+    const QString photo
+        = MakePhoto(dir.filePath("Holiday at the lake with the whole family and friends, summer 2026.png"));
     const QString received = dir.filePath("quorvel_msg.txt");
     {
         QFile file(received);

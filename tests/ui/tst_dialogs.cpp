@@ -19,8 +19,10 @@
 #include "pw_userlist.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -509,6 +511,40 @@ TEST(FileChooser, FiltersInEitherFormBecomeQtFilters)
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(WidgetDialogs::ToQtFilter(given), expected) << given.toStdString();
+}
+
+TEST(FileChooser, OpensInTheHomeFolderThenWhereTheLastChoiceWas)
+{
+    QTemporaryDir elsewhere;
+    const QString picked = elsewhere.filePath("report.txt");
+    QFile(picked).open(QIODevice::WriteOnly);
+    WidgetDialogs dialogs;
+    // Shows the dialog, notes the folder it opened in and answers it with `choice` (empty: Cancel).
+    const auto openedIn = [](const QString& choice, const std::function<void()>& show) {
+        QString folder;
+        WhenModalShown([&folder, choice](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            folder = chooser->directory().absolutePath();
+            if (choice.isEmpty()) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(choice);
+            static_cast<QDialog*>(chooser)->accept(); // as the Open button does
+        });
+        show();
+        return folder;
+    };
+
+    QStringList chosen;
+    EXPECT_EQ(openedIn(picked, [&] { chosen = dialogs.ChooseFilesToOpen("Open", QString()); }), QDir::homePath());
+    EXPECT_EQ(chosen, QStringList {picked});
+    EXPECT_EQ(openedIn({}, [&] { dialogs.ChooseFileToOpen("Open", "AES (*.aes)|*.aes"); }), elsewhere.path());
+    // A folder the caller asks for wins, and a cancelled dialog forgets nothing.
+    EXPECT_EQ(openedIn({}, [&] { dialogs.ChooseFileToOpen("Open", QString(), QDir::tempPath()); }),
+              QDir(QDir::tempPath()).absolutePath());
+    EXPECT_EQ(openedIn({}, [&] { dialogs.ChooseFilesToOpen("Open", QString()); }), elsewhere.path());
 }
 
 // --- database login and its flows ----------------------------------------------------------------------------------

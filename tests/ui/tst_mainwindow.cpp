@@ -3,9 +3,9 @@
 #include "AllSettings.h"
 #include "ContactSchema.h"
 #include "Database.h"
-#include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
 #include "Theme.h"
+#include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "knownfolders.h"
 #include "languagedb.h"
@@ -42,7 +42,7 @@
 
 using quorvel::data::QuorvelSettings;
 using quorvel::data::Tlang;
-using quorvel::test::FakeKnownFolders;
+using quorvel::test::Identity;
 using quorvel::test::ScriptedDialogs;
 using quorvel::ui::TForm1;
 using quorvel::ui::TForm1Options;
@@ -75,53 +75,9 @@ void writeFile(const QString& path, const QByteArray& content = "content")
 }
 
 // What the settings file of a ready installation holds besides the identity.
-struct Identity
-{
-    QString language = QStringLiteral("english");
-    bool deleteAtExit = false;
-};
-
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public quorvel::test::WindowFixture
 {
 protected:
-    MainWindowTest()
-        : m_folders(m_root.path() + "/Documents", m_root.path() + "/AppData", m_root.path() + "/Program")
-    {
-        QDir().mkpath(m_root.path() + "/Program");
-        QDir().mkpath(m_root.path() + "/Documents");
-    }
-
-    ~MainWindowTest() override
-    {
-        form.reset();
-        quorvel::WorkerThreads::JoinAll();
-    }
-
-    TForm1Options options()
-    {
-        TForm1Options result;
-        result.folders = &m_folders;
-        result.animations = false;
-        result.isFileTypeRegistered = [](const QString&) { return false; };
-        return result;
-    }
-
-    // A settings file with a complete identity, as a confirmed first run leaves it.
-    void writeSettings(const Identity& identity = Identity())
-    {
-        Tlang lang;
-        QuorvelSettings settings(lang, m_folders);
-        settings.LoadSettings();
-        settings.User().SetFirstName(QStringLiteral("Ada"));
-        settings.User().SetLastName(QStringLiteral("Lovelace"));
-        settings.User().SetEmail(QStringLiteral("ada@example.org"));
-        settings.SetLanguage(identity.language);
-        settings.SetDeleteAtExit(identity.deleteAtExit);
-        settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
-        settings.SaveSettings();
-        lang.Conn_languages().close();
-    }
-
     void start(TForm1Options opts) { form = std::make_unique<TForm1>(lang, dialogs, std::move(opts)); }
 
     // Settings exist and the missing contact database is created under "secret" at start-up.
@@ -135,28 +91,6 @@ protected:
         start(std::move(opts));
         ASSERT_EQ(currentPage(), page) << dialogs.log.join('\n').toStdString();
     }
-
-    template <typename T = QWidget> T* control(const char* name) const
-    {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    std::string currentPage() const { return form->TabControl1->currentWidget()->objectName().toStdString(); }
-
-    QString text(int number) { return lang.GetText(form->Settings()->Language(), number); }
-
-    QString decryptedDir() const { return m_root.path() + "/Documents/Quorvel/Decrypted"; }
-    QString settingsFolder() const { return m_root.path() + "/AppData/Quorvel/Settings"; }
-
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-
-    QTemporaryDir m_root;
-    FakeKnownFolders m_folders;
-    Tlang lang;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -203,15 +137,15 @@ TEST_F(MainWindowTest, FolderSummaryListsEachExistingFolderWithItsFileCount)
     const auto line = [this](int number, const QString& literal, int files) {
         return text(number) + ": " + literal + " (" + text(182) + ": " + QString::number(files) + ")";
     };
-    const QString expected = text(153) + ": " + documents + kCrLf + line(87, "  \\Encrypted", 0) + kCrLf
-        + line(88, " \\Decrypted", 2) + kCrLf + line(90, " \\Backup", 0) + kCrLf + line(89, " \\ExportDB", 0) + kCrLf
-        + line(183, " \\Incoming", 0);
+    const QString expected = text(153) + ": " + documents + kCrLf + line(87, "  /Encrypted", 0) + kCrLf
+        + line(88, " /Decrypted", 2) + kCrLf + line(90, " /Backup", 0) + kCrLf + line(89, " /ExportDB", 0) + kCrLf
+        + line(183, " /Incoming", 0);
     EXPECT_EQ(control<QLabel>("lbl_folderinfo")->text(), shown(expected));
 
     // Without the incoming folder the last listed line still ends with a line break.
     QDir(documents + "Incoming").removeRecursively();
     form->UpdateFolderInfo();
-    EXPECT_TRUE(control<QLabel>("lbl_folderinfo")->text().endsWith(shown(line(89, " \\ExportDB", 0) + kCrLf)));
+    EXPECT_TRUE(control<QLabel>("lbl_folderinfo")->text().endsWith(shown(line(89, " /ExportDB", 0) + kCrLf)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -370,7 +304,8 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     EXPECT_EQ(form->PwlFilter(), text(165) + "|*.pwl");
 
     const QString programLine = control<QLabel>("lbl_appInfo")->text();
-    EXPECT_TRUE(programLine.startsWith("quorvel 256 (32Bit Version)\n" + text(251) + " 2.3.0.2 ("))
+    EXPECT_TRUE(programLine.startsWith(QStringLiteral("quorvel 256 (%1Bit Version)\n").arg(QT_POINTER_SIZE * 8)
+                                       + text(251) + " 2.3.0.2 ("))
         << programLine.toStdString();
     EXPECT_EQ(control<QLabel>("lbl_Versionsinfo")->text(), programLine);
 }
@@ -533,7 +468,7 @@ TEST_P(ExitWipeTest, WipesInlineBelowTwoFilesElseBehindTheWaitWindow)
             throw std::runtime_error("file held open");
         return QDir(folder).removeRecursively() && QDir().mkpath(folder);
     };
-    startReady({QStringLiteral("english"), true}, opts);
+    startReady({.deleteAtExit = true}, opts);
     const QString waitFirst = text(36);
     const QString waitSecond = text(250);
 
@@ -568,7 +503,7 @@ TEST_F(MainWindowTest, ExitWithTheRealWipeRemovesTwoDecryptedFiles)
 {
     writeFile(decryptedDir() + "/peer/a.txt");
     writeFile(decryptedDir() + "/peer/b.txt");
-    startReady({QStringLiteral("english"), true});
+    startReady({.deleteAtExit = true});
     form->close();
     EXPECT_EQ(dialogs.waits.size(), 1);
     EXPECT_TRUE(QDir(decryptedDir()).isEmpty());
@@ -772,7 +707,7 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
     for (const char* language : {"english", "русский"}) {
         const QString prefix
             = language == std::string("english") ? QStringLiteral("english") : QStringLiteral("russian");
-        writeSettings({QString::fromUtf8(language), false});
+        writeSettings({.language = QString::fromUtf8(language)});
         dialogs.AnswerNewPassword(QStringLiteral("secret"));
         start(options());
         form->Tab_Decrypt->AddPackageToDecrypt(m_root.path() + "/in/message.aes");

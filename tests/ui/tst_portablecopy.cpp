@@ -230,7 +230,7 @@ TEST_F(PortableCopyTest, UsbCloneDialogKeepsAskingForAMissingPathAndCancelCopies
 
 TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSettings)
 {
-    startReady(test::Identity {QStringLiteral("english"), true});
+    startReady({.portable = true});
     ASSERT_TRUE(form->Settings()->Portable());
     ASSERT_FALSE(control("BTN_CreatePC_Clone")->isHidden());
     const QString desktop = m_root.path() + "/Desktop";

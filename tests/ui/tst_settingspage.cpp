@@ -244,7 +244,7 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderHoldsTheWorkingFoldersAndIsSaved)
 
 TEST_F(SettingsPageTest, PortableInstallationHidesTheFolderChangeAndShowsItsMark)
 {
-    startReady(test::Identity {QStringLiteral("english"), true});
+    startReady({.portable = true});
     openSettings();
     EXPECT_TRUE(form->Settings()->Portable());
     EXPECT_TRUE(control("Rectangle44")->isHidden());

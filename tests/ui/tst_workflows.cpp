@@ -4,11 +4,11 @@
 #include "ContactChooser.h"
 #include "ContactListModel.h"
 #include "EngineSlot.h"
-#include "FakeKnownFolders.h"
 #include "PasswordCodec.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
+#include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "encryption.h"
 #include "fileutils.h"
@@ -59,8 +59,6 @@
 using quorvel::TAESCrypt;
 using quorvel::data::QuorvelSettings;
 using quorvel::data::Tlang;
-using quorvel::test::FakeKnownFolders;
-using quorvel::test::ScriptedDialogs;
 using quorvel::ui::FileInfoChoice;
 using quorvel::ui::TForm1;
 using quorvel::ui::TForm1Options;
@@ -161,14 +159,11 @@ QByteArray emptyPackage(const QString& password)
     return quorvel::TPasswordCodec::Base64Encode(cipher).toLatin1();
 }
 
-class WorkflowTest : public ::testing::Test
+class WorkflowTest : public quorvel::test::WindowFixture
 {
 protected:
     WorkflowTest()
-        : m_folders(m_root.path() + "/Documents", m_root.path() + "/AppData", m_root.path() + "/Program")
     {
-        QDir().mkpath(m_root.path() + "/Program");
-        QDir().mkpath(m_root.path() + "/Documents");
         // The file manager and the default applications are recorded, never started.
         quorvel::platform::xdg::setFileManagerBus(QDBusConnection(QStringLiteral("quorvel-test-no-bus")));
         quorvel::platform::SetUrlOpener([this](const QUrl& url) {
@@ -188,38 +183,17 @@ protected:
 
     void start(TForm1Options options = {})
     {
-        {
-            Tlang settingsLang;
-            QuorvelSettings settings(settingsLang, m_folders);
-            settings.LoadSettings();
-            settings.User().SetFirstName(QStringLiteral("Ada"));
-            settings.User().SetLastName(QStringLiteral("Lovelace"));
-            settings.User().SetEmail(QStringLiteral("ada@example.org"));
-            settings.SetLanguage(QStringLiteral("english"));
-            settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
-            settings.SaveSettings();
-            settingsLang.Conn_languages().close();
-        }
+        writeSettings();
         dialogs.AnswerNewPassword(QStringLiteral("db secret"));
-        options.folders = &m_folders;
-        options.animations = false;
-        options.isFileTypeRegistered = [](const QString&) { return false; };
+        TForm1Options defaults = WindowFixture::options();
+        options.folders = defaults.folders;
+        options.animations = defaults.animations;
+        options.isFileTypeRegistered = defaults.isFileTypeRegistered;
         if (!options.clock)
             options.clock = [this] { return now; };
         form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
-        ASSERT_EQ(page(), "Tab_Start") << dialogs.log.join('\n').toStdString();
+        ASSERT_EQ(currentPage(), "Tab_Start") << dialogs.log.join('\n').toStdString();
     }
-
-    template <typename T = QWidget> T* control(const char* name) const
-    {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    std::string page() const { return form->TabControl1->currentWidget()->objectName().toStdString(); }
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-    QString text(int number) const { return form->Text(number); }
 
     // Clicks and waits until the engine's result has been handled.
     void clickAndWaitForResult(const char* name)
@@ -251,20 +225,17 @@ protected:
     void goEncrypt(const QString& password = kPassword)
     {
         click("BM_Encrypt");
-        ASSERT_EQ(page(), "Tab_Encrypt");
+        ASSERT_EQ(currentPage(), "Tab_Encrypt");
         control<QLineEdit>("EdPW_Encrypt")->setText(password);
     }
 
     void goDecrypt(const QString& password)
     {
         click("BM_Decrypt");
-        ASSERT_EQ(page(), "Tab_Decrypt");
+        ASSERT_EQ(currentPage(), "Tab_Decrypt");
         control<QLineEdit>("ED_PWDECR")->setText(password);
     }
 
-    QString documents() const { return m_root.path() + "/Documents/Quorvel"; }
-    QString decryptedDir() const { return documents() + "/Decrypted"; }
-    QString encryptedDir() const { return documents() + "/Encrypted"; }
     QString input(const QString& name) const { return m_root.path() + "/in/" + name; }
 
     QStringList listPaths(const char* name) const
@@ -276,11 +247,6 @@ protected:
         return paths;
     }
 
-    QTemporaryDir m_root;
-    FakeKnownFolders m_folders;
-    Tlang lang;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
     QDateTime now = kNoon;
     QList<QUrl> openedUrls;
     QList<QVariant> lastResult;
@@ -306,7 +272,7 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
 
     clickAndWaitForResult("Button5");
     ASSERT_EQ(lastResult.value(1).toBool(), true) << dialogs.log.join('\n').toStdString();
-    EXPECT_EQ(page(), "Tab_encrypted_content");
+    EXPECT_EQ(currentPage(), "Tab_encrypted_content");
     const QStringList packages = listPaths("LV_EncryptedFiles");
     ASSERT_EQ(packages.size(), 1);
     const QString package = packages.first();
@@ -411,7 +377,7 @@ TEST_F(WorkflowTest, MissingPasswordOrContentAsksForTheRequiredInputs)
         click("Button5");
         ASSERT_EQ(dialogs.messages.size(), before + 1) << c.password.toStdString();
         EXPECT_EQ(dialogs.messages.last().text, text(8));
-        EXPECT_EQ(page(), "Tab_Encrypt");
+        EXPECT_EQ(currentPage(), "Tab_Encrypt");
         EXPECT_FALSE(form->EngineSlot->IsBusy());
     }
 }
@@ -428,7 +394,7 @@ TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
     EXPECT_EQ(dialogs.messages.first().title, text(136));
     EXPECT_EQ(dialogs.messages.first().okText, text(138));
     EXPECT_EQ(dialogs.messages.first().cancelText, text(66));
-    EXPECT_EQ(page(), "Tab_encrypted_content");
+    EXPECT_EQ(currentPage(), "Tab_encrypted_content");
     const QString armoured = control<QTextEdit>("MMo_EncryptedText")->toPlainText();
     ASSERT_FALSE(armoured.isEmpty());
     EXPECT_EQ(control<QListWidget>("LV_EncryptedFiles")->count(), 0);
@@ -552,7 +518,7 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         EXPECT_FALSE(lastResult.value(1).toBool());
         ASSERT_EQ(dialogs.infos.size(), 1);
         EXPECT_EQ(dialogs.infos.first(), text(69) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
-        EXPECT_EQ(page(), "Tab_Encrypt");
+        EXPECT_EQ(currentPage(), "Tab_Encrypt");
         EXPECT_EQ(control<QTextEdit>("Memo1")->toPlainText(), "kept");
         EXPECT_EQ(listPaths("lv_attachments"), QStringList({input("vanishing.txt")}));
         EXPECT_FALSE(control<QLineEdit>("EdPW_Encrypt")->text().isEmpty());
@@ -619,7 +585,7 @@ TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillRep
     QSignalSpy handled(form->EngineSlot, &quorvel::ui::TEngineSlot::ResultHandled);
     form->Tab_Encrypt->Button5Click();
     ASSERT_TRUE(form->EngineSlot->IsBusy());
-    EXPECT_EQ(page(), "Tab_Progress");
+    EXPECT_EQ(currentPage(), "Tab_Progress");
 
     control<QLineEdit>("ED_PWDECR")->setText("pw");
     control<QTextEdit>("MMO_TextToDecrypt")->setPlainText("AAAA");
@@ -631,7 +597,7 @@ TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillRep
     EXPECT_EQ(handled.size(), 1);
     EXPECT_EQ(handled.first().value(0).toString(), "EncryptFiles");
     EXPECT_TRUE(handled.first().value(1).toBool());
-    EXPECT_EQ(page(), "Tab_encrypted_content");
+    EXPECT_EQ(currentPage(), "Tab_encrypted_content");
     EXPECT_FALSE(form->EngineSlot->IsBusy());
 }
 
@@ -681,7 +647,7 @@ TEST_F(WorkflowTest, ArmouredTextFromTheCommandLineDecryptsOnTheDecryptScreen)
 
     clickAndWaitForResult("Button7");
     EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
-    EXPECT_EQ(page(), "Tab_decrypted_content");
+    EXPECT_EQ(currentPage(), "Tab_decrypted_content");
     EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(),
               QStringLiteral("Grüße über die Leitung\nzweite Zeile"));
     EXPECT_EQ(control<QListWidget>("LV_DecryptedFiles")->count(), 0);
@@ -711,7 +677,7 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
 
     clickAndWaitForResult("Button7");
     ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
-    EXPECT_EQ(page(), "Tab_decrypted_content");
+    EXPECT_EQ(currentPage(), "Tab_decrypted_content");
     const QString folder = decryptedDir() + "/nsu/2026-03-07-1230";
     EXPECT_EQ(control<QTextEdit>("MMo_DecryptedText")->toPlainText(),
               vector.value("expect").toObject().value("message").toString());
@@ -726,7 +692,7 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     EXPECT_EQ(listPaths("LV_DecryptedFiles"), expected);
     EXPECT_TRUE(control("RoundRect13")->isVisibleTo(form.get()));
     EXPECT_TRUE(QFileInfo::exists(folder + "/quorvel_msg.txt"));
-    EXPECT_TRUE(QFileInfo::exists(documents() + "/Incoming/nsu/files_three.aes"));
+    EXPECT_TRUE(QFileInfo::exists(documentsRoot() + "/Incoming/nsu/files_three.aes"));
 
     auto* files = control<QListWidget>("LV_DecryptedFiles");
     dialogs.AnswerFileInfo(FileInfoChoice::Open);
@@ -776,7 +742,7 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     lastResult = handled.first();
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
-    EXPECT_EQ(page(), "Tab_Decrypt");
+    EXPECT_EQ(currentPage(), "Tab_Decrypt");
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
     EXPECT_EQ(listPaths("LV_FileToDecrypt").size(), 1);
 }
@@ -823,7 +789,7 @@ TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
     ASSERT_EQ(dialogs.infos.size(), 1);
     EXPECT_TRUE(dialogs.infos.first().startsWith(text(68) + "\r\n\r\n" + text(302)));
     EXPECT_TRUE(dialogs.infos.first().contains("2026-03-07-1230"));
-    EXPECT_EQ(page(), "Tab_Decrypt");
+    EXPECT_EQ(currentPage(), "Tab_Decrypt");
     EXPECT_FALSE(form->EngineSlot->IsBusy());
 }
 
@@ -836,7 +802,7 @@ TEST_F(WorkflowTest, PackageWithNeitherMessageNorFilesLeavesNoEmptyFolder)
     EXPECT_TRUE(control<QTextEdit>("MMO_TextToDecrypt")->toPlainText().isEmpty());
     clickAndWaitForResult("Button7");
     EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
-    EXPECT_EQ(page(), "Tab_decrypted_content");
+    EXPECT_EQ(currentPage(), "Tab_decrypted_content");
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
     EXPECT_EQ(control<QListWidget>("LV_DecryptedFiles")->count(), 0);
 }
@@ -880,7 +846,7 @@ TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
     options.animations = false;
     options.isFileTypeRegistered = [](const QString&) { return false; };
     form = std::make_unique<TForm1>(lang, dialogs, std::move(options));
-    ASSERT_EQ(page(), "Tab_Decrypt");
+    ASSERT_EQ(currentPage(), "Tab_Decrypt");
     EXPECT_EQ(listPaths("LV_FileToDecrypt"), QStringList({input("given.aes")}));
     EXPECT_FALSE(control("RoundRect6")->isVisibleTo(form.get()));
     EXPECT_TRUE(control("MMO_TextToDecrypt")->isEnabled());

@@ -137,13 +137,25 @@ private:
     }
 };
 
-// The grid of a block of label and field rows; the labels share a column at least 140 wide.
+// The columns every label-and-field grid of the form shares (label, field, two small buttons), so that the type box
+// and the fields of the person and group blocks line up although each block has a grid of its own.
+constexpr int kLabelColumnWidth = 140;
+constexpr int kFieldButtonColumnWidth = 36;
+
+void shapeFieldGrid(QGridLayout* grid)
+{
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(Theme::kSpacing);
+    grid->setColumnMinimumWidth(0, kLabelColumnWidth);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(2, kFieldButtonColumnWidth);
+    grid->setColumnMinimumWidth(3, kFieldButtonColumnWidth);
+}
+
 QGridLayout* makeFieldGrid(QWidget* block)
 {
     auto* grid = new QGridLayout(block);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setColumnMinimumWidth(0, 140);
-    grid->setColumnStretch(1, 1);
+    shapeFieldGrid(grid);
     return grid;
 }
 
@@ -240,8 +252,10 @@ QWidget* TContactsPage::buildEditPage()
     cb_usertype->setObjectName(QStringLiteral("cb_usertype"));
     typeRow->addWidget(lbl_contacttype, 0, 0);
     typeRow->addWidget(cb_usertype, 0, 1);
-    typeRow->setColumnMinimumWidth(0, 140);
-    typeRow->setColumnStretch(1, 1);
+    shapeFieldGrid(typeRow);
+    // The button columns stay empty here, and a grid puts no spacing before an empty column.
+    typeRow->setColumnMinimumWidth(2, kFieldButtonColumnWidth + Theme::kSpacing);
+    typeRow->setColumnMinimumWidth(3, kFieldButtonColumnWidth + Theme::kSpacing);
     layout->addLayout(typeRow);
 
     // Label, edit and the small buttons after the edit, one row per field.

@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window in a world of its own: documents, settings and program folders below one temporary directory, the
+// language texts, and every modal dialog answered by the scripted dialogs. The window suites derive their fixtures
+// from it and add what their screens need.
+#include "AllSettings.h"
+#include "FakeKnownFolders.h"
+#include "ScriptedDialogs.h"
+#include "WorkerThreads.h"
+#include "languagedb.h"
+#include "main.h"
+#include "pages/PageWidgets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace quorvel::test {
+
+// What the settings file of a ready installation holds besides the identity.
+struct Identity
+{
+    QString language = QStringLiteral("english");
+    bool portable = false;
+    bool deleteAtExit = false;
+};
+
+class WindowFixture : public ::testing::Test
+{
+protected:
+    WindowFixture()
+        : m_folders(m_root.path() + "/Documents", m_root.path() + "/AppData", m_root.path() + "/Program")
+    {
+        QDir().mkpath(programFolder());
+        QDir().mkpath(m_root.path() + "/Documents");
+    }
+
+    ~WindowFixture() override
+    {
+        // The window first, then the threads it may have left finishing their work.
+        form.reset();
+        WorkerThreads::JoinAll();
+    }
+
+    // The folders of this fixture, no animations, and no file type registered with the desktop.
+    ui::TForm1Options options() const
+    {
+        ui::TForm1Options result;
+        result.folders = &m_folders;
+        result.animations = false;
+        result.isFileTypeRegistered = [](const QString&) { return false; };
+        return result;
+    }
+
+    // A settings file with a complete identity, as a confirmed first run leaves it.
+    void writeSettings(const Identity& identity = Identity())
+    {
+        data::Tlang settingsLang;
+        data::QuorvelSettings settings(settingsLang, m_folders);
+        settings.LoadSettings();
+        settings.User().SetFirstName(QStringLiteral("Ada"));
+        settings.User().SetLastName(QStringLiteral("Lovelace"));
+        settings.User().SetEmail(QStringLiteral("ada@example.org"));
+        settings.SetLanguage(identity.language);
+        settings.SetPortable(identity.portable);
+        settings.SetDeleteAtExit(identity.deleteAtExit);
+        settings.SetLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
+        if (identity.portable)
+            settings.Paths().SetupFolders(m_folders.programFolder(), true);
+        settings.SaveSettings();
+        settingsLang.Conn_languages().close();
+        if (identity.portable)
+            QFile::copy(settingsFolder() + "/language.db", m_folders.programFolder() + "/Settings/language.db");
+    }
+
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    std::string currentPage() const { return form->TabControl1->currentWidget()->objectName().toStdString(); }
+    QString text(int number) { return lang.GetText(form->Settings()->Language(), number); }
+
+    QString documentsRoot() const { return m_root.path() + "/Documents/Quorvel"; }
+    QString decryptedDir() const { return documentsRoot() + "/Decrypted"; }
+    QString encryptedDir() const { return documentsRoot() + "/Encrypted"; }
+    QString settingsFolder() const { return m_root.path() + "/AppData/Quorvel/Settings"; }
+    QString settingsFile() const { return settingsFolder() + "/localsettings.ini"; }
+    QString programFolder() const { return m_root.path() + "/Program"; }
+
+    QTemporaryDir m_root;
+    FakeKnownFolders m_folders;
+    data::Tlang lang;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ui::TForm1> form;
+};
+
+} // namespace quorvel::test
