@@ -6,6 +6,14 @@
 set -euo pipefail
 
 CLI="$1"
+# The other tools come from Debian (age, gpg, openssl, time), installed by scripts/ensure-deps.sh, which bench/run.sh
+# runs first.
+for tool in age age-keygen gpg openssl /usr/bin/time; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "compare.sh: $tool is missing; run scripts/ensure-deps.sh (Debian packages age, gpg, openssl, time)" >&2
+        exit 2
+    fi
+done
 SIZE_MIB="${2:-256}"
 RUNS="${3:-5}"
 WORK_DIR="$(mktemp -d "${4:-${TMPDIR:-/tmp}}/quorvel-compare-XXXXXX")"
@@ -66,7 +74,6 @@ for ((run = 1; run <= RUNS; run++)); do
         rm -rf "$OPENED" && mkdir -p "$OPENED"
         measure open_package "$tool"
     done
-    cmp -s "$INPUT" "$OPENED/quorvel/input.bin" 2>/dev/null || true
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

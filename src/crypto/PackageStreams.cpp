@@ -15,8 +15,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr qint64 ArmourFlushSize = 4 * 1024 * 1024;
-constexpr qint64 ReadChunk = 4 * 1024 * 1024;
+// Armour read at a time: a pipeline chunk once decoded.
+constexpr qint64 ReadChunk = PipelineChunk / 3 * 4;
 // No name the reader looks for is longer than this.
 constexpr qint64 NameLimit = 64;
 constexpr qint64 SpoolFlushSize = 1024 * 1024;
@@ -69,124 +69,44 @@ qint64 NumberedEntryIndex(const QByteArray& name)
     return name.toLongLong();
 }
 
-// --- BackgroundWriter -----------------------------------------------------
+// --- WriteArmoured --------------------------------------------------------
 
-BackgroundWriter::BackgroundWriter(QIODevice& out)
-    : m_out(out)
-    , m_thread([this] { Run(); })
+void WriteArmoured(QIODevice& out, TPasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce)
 {
-}
-
-BackgroundWriter::~BackgroundWriter()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_closing = true;
-    }
-    m_changed.notify_all();
-    m_thread.join();
-}
-
-void BackgroundWriter::Run()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_closing || !m_pending.empty(); });
-        if (m_pending.empty()) {
+    std::unique_ptr<OfbStream> cipher;
+    QByteArray nonce;
+    const auto encrypt = [&codec, &cipher, &nonce](QByteArray& chunk) {
+        if (chunk.isEmpty()) {
             return;
         }
-        QByteArray buffer = std::move(m_pending.front());
-        m_pending.pop_front();
-        const bool failed = m_failed;
-        lock.unlock();
-        const bool written = failed || m_out.write(buffer) == buffer.size();
-        buffer.resize(0);
-        lock.lock();
-        m_failed = m_failed || !written;
-        m_spare.push_back(std::move(buffer));
-        m_changed.notify_all();
-    }
-}
-
-QByteArray BackgroundWriter::Submit(QByteArray&& buffer)
-{
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_pending.size() < 2 || m_failed; });
-    if (m_failed) {
-        throw std::runtime_error("Cannot write the package");
-    }
-    m_pending.push_back(std::move(buffer));
-    m_changed.notify_all();
-    if (m_spare.empty()) {
-        return {};
-    }
-    QByteArray next = std::move(m_spare.front());
-    m_spare.pop_front();
-    return next;
-}
-
-void BackgroundWriter::Finish()
-{
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_pending.empty(); });
-    if (m_failed) {
-        throw std::runtime_error("Cannot write the package");
-    }
-}
-
-// --- ArmourWriter ---------------------------------------------------------
-
-ArmourWriter::ArmourWriter(QIODevice& out, TPasswordCodec& codec)
-    : m_codec(codec)
-    , m_writer(out)
-{
-    m_armour.reserve(ArmourFlushSize + ArmourFlushSize / 2);
-}
-
-ArmourWriter::~ArmourWriter()
-{
-    WipeBytes(m_cipherText);
-}
-
-void ArmourWriter::Write(const char* data, qint64 length)
-{
-    if (length <= 0) {
-        return;
-    }
-    if (!m_cipher) {
         // An empty plaintext gives an empty ciphertext: the nonce is only
         // drawn once there is something to encrypt.
-        const QByteArray nonce = TNonceSource::Instance().Read(TPasswordCodec::NonceSize);
-        m_cipher = m_codec.CreateStream(nonce);
-        m_encoder.Encode(nonce.constData(), nonce.size(), m_armour);
-    }
-    while (length > 0) {
-        const qint64 piece = qMin<qint64>(length, ReadChunk);
-        m_cipherText.resize(piece);
-        m_cipher->Process(data, m_cipherText.data(), piece);
-        m_encoder.Encode(m_cipherText.constData(), piece, m_armour);
-        data += piece;
-        length -= piece;
-        Flush(false);
-    }
-}
-
-void ArmourWriter::Flush(bool force)
-{
-    if (m_armour.isEmpty() || (!force && m_armour.size() < ArmourFlushSize)) {
-        return;
-    }
-    m_armour = m_writer.Submit(std::move(m_armour));
-    if (m_armour.capacity() < ArmourFlushSize) {
-        m_armour.reserve(ArmourFlushSize + ArmourFlushSize / 2);
-    }
-}
-
-void ArmourWriter::Finish()
-{
-    m_encoder.Finish(m_armour);
-    Flush(true);
-    m_writer.Finish();
+        const bool first = !cipher;
+        if (first) {
+            nonce = TNonceSource::Instance().Read(TPasswordCodec::NonceSize);
+            cipher = codec.CreateStream(nonce);
+        }
+        cipher->Process(chunk.constData(), chunk.data(), chunk.size());
+        if (first) {
+            chunk.prepend(nonce);
+        }
+    };
+    Base64StreamEncoder encoder;
+    QByteArray armour;
+    const auto writeAll = [&out](const QByteArray& bytes) {
+        if (out.write(bytes) != bytes.size()) {
+            throw std::runtime_error("Cannot write the package");
+        }
+    };
+    const auto encodeAndWrite = [&encoder, &armour, &writeAll](const QByteArray& cipherText) {
+        armour.resize(0);
+        encoder.Encode(cipherText.constData(), cipherText.size(), armour);
+        writeAll(armour);
+    };
+    RunPipeline(produce, encrypt, encodeAndWrite);
+    armour.resize(0);
+    encoder.Finish(armour);
+    writeAll(armour);
 }
 
 // --- PackageReader --------------------------------------------------------
@@ -280,6 +200,11 @@ void PackageReader::EndEntry()
         m_currentFile = nullptr;
     }
     m_target = Target::Skip;
+    if (m_onFirstEntry) {
+        const std::function<void()> handler = std::move(m_onFirstEntry);
+        m_onFirstEntry = nullptr;
+        handler();
+    }
 }
 
 void PackageReader::AbortEntry()
@@ -352,7 +277,7 @@ void PackageReader::Decipher(QByteArray& chunk)
 void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress)
 {
     QFile package(packagePath);
-    if (!package.open(QIODevice::ReadOnly)) {
+    if (!package.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw std::runtime_error(
             QStringLiteral("cannot open the package %1: %2").arg(packagePath, package.errorString()).toStdString());
     }

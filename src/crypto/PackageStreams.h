@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PasswordCodec.h"
+#include "Pipeline.h"
 #include "outputfolder.h"
 #include "scwvafil.h"
 
@@ -21,55 +22,18 @@ namespace quorvel {
 
 using TProgressEvent = std::function<void(qint64 done, qint64 total)>;
 
-// Writes buffers to a device on a thread of its own, so that encrypting and
-// encoding the next buffer overlaps with the kernel copying the previous one.
-class BackgroundWriter
-{
-public:
-    explicit BackgroundWriter(QIODevice& out);
-    ~BackgroundWriter();
-    BackgroundWriter(const BackgroundWriter&) = delete;
-    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+// Pieces of plaintext that travel through the pipelines: small enough to
+// stay in the caches from one stage to the next, large enough to keep the
+// hand-overs and the system calls few.
+constexpr qint64 PipelineChunk = 1024 * 1024;
 
-    // Queues a buffer (waiting while two are pending) and returns an empty
-    // buffer to fill next. Throws when an earlier write failed.
-    QByteArray Submit(QByteArray&& buffer);
-    // Waits until everything is written; throws when a write failed.
-    void Finish();
-
-private:
-    void Run();
-
-    QIODevice& m_out;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<QByteArray> m_pending;
-    std::deque<QByteArray> m_spare;
-    bool m_closing = false;
-    bool m_failed = false;
-    std::thread m_thread;
-};
-
-// Encrypts a plaintext fed in pieces and writes its armoured form.
-class ArmourWriter
-{
-public:
-    ArmourWriter(QIODevice& out, TPasswordCodec& codec);
-    ~ArmourWriter();
-
-    void Write(const char* data, qint64 length);
-    void Finish();
-
-private:
-    void Flush(bool force);
-
-    TPasswordCodec& m_codec;
-    std::unique_ptr<OfbStream> m_cipher;
-    Base64StreamEncoder m_encoder;
-    QByteArray m_cipherText;
-    QByteArray m_armour;
-    BackgroundWriter m_writer;
-};
+// Encrypts the plaintext that produce hands to its sink, in order and in
+// pieces of any size, and writes the armoured form to out. Reading, the
+// cipher (serial by its nature) and encoding with writing run on three
+// threads, so that two cores share the work; memory stays a few pieces.
+// The first failure of any stage is rethrown; a failed write as
+// std::runtime_error (the device knows why).
+void WriteArmoured(QIODevice& out, TPasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce);
 
 // Reads a package file piece by piece: armour, cipher and container are
 // undone on the fly. Small entries stay in memory. "img" and the numbered
@@ -87,6 +51,9 @@ public:
     ~PackageReader() override;
 
     void ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress);
+    // Called once, on a thread of the reading, when the first entry has
+    // been read whole: the password is right and the package is one.
+    void OnFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
 
     // The first entry of each of the small names, when present.
     const std::optional<TScwVarRecord>& Entry(const QByteArray& name) const;
@@ -139,6 +106,7 @@ private:
     bool m_currentIsImg = false;
     platform::OutputFile* m_currentFile = nullptr;
 
+    std::function<void()> m_onFirstEntry;
     std::unique_ptr<OfbStream> m_cipher;
     QByteArray m_nonce;
     std::unique_ptr<TScwVarStreamParser> m_parser;

@@ -11,14 +11,15 @@
 #include <QStringDecoder>
 
 #include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace quorvel {
 
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
-constexpr qint64 FileReadChunk = 4 * 1024 * 1024;
 
 QString peerOrDefault(QString& peer)
 {
@@ -69,27 +70,102 @@ QString storeNewFile(OutputFolder& folder, const QString& name, const QByteArray
     throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.FilePath(name), EEXIST);
 }
 
-// Copies a file into the folder under name unless that name is taken.
-void copyIfAbsent(OutputFolder& folder, const QString& name, const QString& source)
+// The folders of path that do not exist yet, outermost first.
+QStringList missingFolders(const QString& path)
 {
-    if (folder.Exists(name)) {
-        return;
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(path); !folder.isEmpty() && !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) {
+            break;
+        }
+        folder = parent;
     }
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
-        throw OperationError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()));
-    }
-    const auto file = folder.CreateFile();
-    QByteArray buffer(FileReadChunk, Qt::Uninitialized);
-    qint64 got;
-    while ((got = input.read(buffer.data(), buffer.size())) > 0) {
-        file->Write(buffer.constData(), got);
-    }
-    if (got < 0) {
-        throw OperationError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()));
-    }
-    file->Commit(name, CommitMode::NeverReplace);
+    return missing;
 }
+
+// The copy of an opened package kept in the archive folder. It is made while
+// the package is being opened, as soon as the package has shown itself
+// genuine, so that copying and its way to the disk overlap with decrypting;
+// the file system makes it where it can (a clone, or inside the kernel). It
+// only gets its name when the whole opening succeeded, never replaces a file
+// of that name, and otherwise leaves nothing behind, not even the folders
+// made for it. The copy is a convenience: its failures are not the opening's.
+class ArchiveCopy
+{
+public:
+    ArchiveCopy(const QString& folderPath, const QString& packagePath)
+        : m_folderPath(folderPath)
+        , m_packagePath(packagePath)
+        , m_name(QFileInfo(packagePath).fileName())
+    {
+    }
+    ~ArchiveCopy()
+    {
+        Wait();
+        m_file.reset();
+        m_folder.reset();
+        if (!m_committed) {
+            for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder) {
+                QDir().rmdir(*folder); // only when empty: nothing of anybody else's goes
+            }
+        }
+    }
+    ArchiveCopy(const ArchiveCopy&) = delete;
+    ArchiveCopy& operator=(const ArchiveCopy&) = delete;
+
+    // Starts the copy on a thread of its own; from any thread, once.
+    void Start()
+    {
+        std::call_once(m_started, [this] { m_thread = std::thread([this] { Make(); }); });
+    }
+
+    void Commit()
+    {
+        Start();
+        Wait();
+        try {
+            m_committed = m_file && m_file->Commit(m_name, CommitMode::NeverReplace);
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    void Wait()
+    {
+        std::call_once(m_started, [] {});
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    void Make()
+    {
+        try {
+            m_madeFolders = missingFolders(m_folderPath);
+            platform::MakeFolders(m_folderPath);
+            m_folder = std::make_unique<OutputFolder>(m_folderPath);
+            if (m_folder->Exists(m_name)) {
+                return;
+            }
+            m_file = m_folder->CreateFile();
+            m_file->CopyFrom(m_packagePath);
+            m_file->Finish();
+        } catch (const std::exception&) {
+            m_file.reset();
+        }
+    }
+
+    QString m_folderPath;
+    QString m_packagePath;
+    QString m_name;
+    std::once_flag m_started;
+    std::thread m_thread;
+    QStringList m_madeFolders;
+    std::unique_ptr<OutputFolder> m_folder;
+    std::unique_ptr<platform::OutputFile> m_file;
+    bool m_committed = false;
+};
 
 QByteArray serialise(const TScwVarFiler& container)
 {
@@ -200,23 +276,29 @@ struct PlainPart
     qint64 fileSize = 0;
 };
 
-void streamFile(const PlainPart& part, ArmourWriter& writer, qint64& done, qint64 total, const TProgressEvent& progress)
+// Hands a file's content to the sink in pieces; false when the pipeline
+// stopped.
+bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 total, const TProgressEvent& progress)
 {
     QFile file(part.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
     }
-    QByteArray buffer(FileReadChunk, Qt::Uninitialized);
     qint64 left = part.fileSize;
     while (left > 0) {
-        const qint64 got = file.read(buffer.data(), qMin(left, FileReadChunk));
+        QByteArray chunk = sink.Spare();
+        chunk.resize(qMin(left, PipelineChunk));
+        const qint64 got = file.read(chunk.data(), chunk.size());
         if (got < 0) {
             throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
         }
         if (got == 0) {
             throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
         }
-        writer.Write(buffer.constData(), got);
+        chunk.resize(got);
+        if (!sink.Push(std::move(chunk))) {
+            return false;
+        }
         left -= got;
         done += got;
         if (progress) {
@@ -227,7 +309,7 @@ void streamFile(const PlainPart& part, ArmourWriter& writer, qint64& done, qint6
     if (file.read(&probe, 1) != 0) {
         throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
     }
-    WipeBytes(buffer);
+    return true;
 }
 
 } // namespace
@@ -510,17 +592,23 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
         const auto package = folder.CreateFile();
         try {
             job->codec->SetPassword(job->password);
-            ArmourWriter writer(package->Device(), *job->codec);
-            qint64 done = 0;
-            for (const PlainPart& part : parts) {
-                if (part.filePath.isEmpty()) {
-                    writer.Write(part.bytes.constData(), part.bytes.size());
+            WriteArmoured(package->Device(), *job->codec, [&parts, total, &job](ChunkSink& sink) {
+                qint64 done = 0;
+                for (const PlainPart& part : parts) {
+                    if (!part.filePath.isEmpty()) {
+                        if (!streamFile(part, sink, done, total, job->onProgress)) {
+                            return;
+                        }
+                        continue;
+                    }
+                    QByteArray chunk = sink.Spare();
+                    chunk.append(part.bytes);
+                    if (!sink.Push(std::move(chunk))) {
+                        return;
+                    }
                     done += part.bytes.size();
-                } else {
-                    streamFile(part, writer, done, total, job->onProgress);
                 }
-            }
-            writer.Finish();
+            });
             job->codec->Burn();
         } catch (const OperationError&) {
             throw;
@@ -602,6 +690,10 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
         }
         platform::OutputFolder folder(output);
         PackageReader reader(folder);
+        ArchiveCopy archive(
+            joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId)),
+            job->inputPackage);
+        reader.OnFirstEntry([&archive] { archive.Start(); });
         job->codec->SetPassword(job->password);
         try {
             reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
@@ -666,15 +758,7 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
                     : QStringLiteral("%1 files could not be stored; the first: %2").arg(failures).arg(firstFailure));
         }
         success = true;
-        try {
-            const QString incoming
-                = joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId));
-            platform::MakeFolders(incoming);
-            platform::OutputFolder archive(incoming);
-            copyIfAbsent(archive, QFileInfo(job->inputPackage).fileName(), job->inputPackage);
-        } catch (...) {
-            // The archive copy is a convenience; the files are out.
-        }
+        archive.Commit();
     } catch (const std::exception& error) {
         job->codec->Burn();
         job->errorText = describe(error);

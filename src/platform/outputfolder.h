@@ -32,6 +32,13 @@ private:
     int m_errorNumber;
 };
 
+// How OutputFile::CopyFrom made its copy.
+enum class CopyMethod {
+    Clone, // the file system shares the blocks until either file changes (copy on write): no data moved
+    KernelCopy, // copied inside the kernel, never passing through this process
+    ReadWrite, // read and written through this process
+};
+
 enum class CommitMode {
     Replace, // an existing file (or link) of the final name is replaced
     NeverReplace, // the commit fails when the final name is taken
@@ -53,6 +60,10 @@ public:
     void ReadAt(qint64 offset, char* data, qint64 length);
     // A device over the same checked writes, for stream writers; its failures surface in Finish().
     QIODevice& Device();
+    // Fills the still empty file with the whole content of the file at sourcePath, the cheapest way the file
+    // systems allow: a clone, else a copy inside the kernel, else read and write. Either way the result is a file
+    // of its own, never a link to the source. Throws FileWriteError (a full disk too).
+    CopyMethod CopyFrom(const QString& sourcePath);
 
     // Flushes the data to the disk and closes the file. Throws FileWriteError.
     void Finish();

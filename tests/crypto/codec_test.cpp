@@ -263,6 +263,42 @@ TEST(Base64, StreamDecoderCarriesGroupsAcrossChunks)
     }
 }
 
+// Long runs of armour are decoded (and encoded) many characters at a time; a "=" or a character outside the
+// alphabet anywhere in them must still follow the group-of-four rules exactly, as it does one group at a time.
+TEST(Base64, LongTextsFollowTheRulesOfSingleGroups)
+{
+    QByteArray text = randomBytes(3000).toBase64();
+    const QByteArray odd = QByteArray("=\x80 \r\n\0-_.~\xff", 11);
+    for (int i = 0; i < odd.size(); ++i) {
+        text[37 + 211 * i] = odd[i]; // one oddity every few blocks, at every position of a group
+    }
+    text[2001] = '=';
+    text[2002] = '=';
+    Base64StreamDecoder whole;
+    QByteArray atOnce;
+    whole.Decode(text.constData(), text.size(), atOnce);
+    Base64StreamDecoder single;
+    QByteArray groupByGroup;
+    for (int at = 0; at < text.size(); ++at) {
+        single.Decode(text.constData() + at, 1, groupByGroup);
+    }
+    EXPECT_EQ(atOnce, groupByGroup);
+    EXPECT_LT(atOnce.size(), 3000);
+
+    for (int size = 0; size <= 100; ++size) {
+        const QByteArray bytes = randomBytes(size);
+        Base64StreamEncoder encoder;
+        QByteArray encoded;
+        encoder.Encode(bytes.constData(), bytes.size(), encoded);
+        encoder.Finish(encoded);
+        ASSERT_EQ(encoded, bytes.toBase64()) << size;
+        Base64StreamDecoder decoder;
+        QByteArray decoded;
+        decoder.Decode(encoded.constData(), encoded.size(), decoded);
+        ASSERT_EQ(decoded, bytes) << size;
+    }
+}
+
 TEST(NonceSource, EveryNonceIsOneStepOfTheGenerator)
 {
     TNonceSource& source = TNonceSource::Instance();

@@ -455,6 +455,29 @@ TEST_F(EngineTest, SecondOpeningLeavesTheArchivedCopyAlone)
     EXPECT_EQ(ReadAll(archived), "marker");
 }
 
+// The archive copy starts while the package is still being read; a package that breaks off after its first entries
+// must take it back whole: no copy, no temporary, not even the folders made for it. A whole package gets its copy,
+// byte for byte.
+TEST_F(EngineTest, ThePackageIsArchivedWhileItOpensAndOnlyWhenItOpens)
+{
+    QByteArray big(3 * 1024 * 1024, '\0');
+    for (int i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 7 + (i >> 11));
+    }
+    const QString package = Pack({Source("big.bin", big)}, "hello");
+    const QByteArray whole = ReadAll(package);
+    const QString broken = Source("broken.aes", whole.left(whole.size() / 2), "packages");
+    TAESCrypt first;
+    EXPECT_FALSE(DecryptPackage(first, broken, "pw").success);
+    EXPECT_TRUE(FilesBelow(Docs()).isEmpty()) << FilesBelow(Docs()).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming"));
+
+    TAESCrypt second;
+    ASSERT_TRUE(DecryptPackage(second, package, "pw").success);
+    EXPECT_EQ(FilesBelow(Docs()), QStringList {"Incoming/nsu/" + QFileInfo(package).fileName()});
+    EXPECT_EQ(ReadAll(Docs() + "/Incoming/nsu/" + QFileInfo(package).fileName()), whole);
+}
+
 TEST_F(EngineTest, MissingFileToPackFailsWithoutLeavingAPackage)
 {
     TAESCrypt engine;

@@ -1,6 +1,7 @@
 // The one way files are written: exclusive temporaries, checked writes, commits that replace or never replace,
 // and temporaries that do not outlive their process.
 #include "SmallDisk.h"
+#include "linux/kernelcopy_linux.h"
 #include "outputfolder.h"
 
 #include <QDir>
@@ -9,13 +10,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace {
 
 using quorvel::platform::CommitMode;
+using quorvel::platform::CopyMethod;
 using quorvel::platform::FileWriteError;
 using quorvel::platform::OutputFolder;
 
@@ -232,6 +240,235 @@ TEST(OutputFolderOnFat, CommitsWithoutReplacingOnAFatDrive)
     EXPECT_EQ(readAll(drive.Path() + "/PACKAGE.AES"), QByteArray("first"));
     EXPECT_EQ(readAll(drive.Path() + "/OTHER.AES"), QByteArray("second"));
     EXPECT_EQ(entriesOf(drive.Path()).size(), 2);
+}
+
+// --- Copies made by the file system ---------------------------------------------------------------------------------
+
+// Puts the real system calls back when a test that replaced them ends.
+class KernelCopyCallsGuard
+{
+public:
+    KernelCopyCallsGuard()
+        : m_saved(quorvel::platform::KernelCopySystemCalls())
+    {
+    }
+    ~KernelCopyCallsGuard() { quorvel::platform::KernelCopySystemCalls() = m_saved; }
+
+private:
+    quorvel::platform::KernelCopyCalls m_saved;
+};
+
+// Stand-ins for the faster ways: failing with an error, or copying a little at a time.
+auto failing(int error)
+{
+    return [error](auto...) {
+        errno = error;
+        return -1;
+    };
+}
+
+auto copyingAtMost(size_t limit)
+{
+    return [limit](int source, off_t* sourceOffset, int target, off_t* targetOffset, size_t length) -> ssize_t {
+        return ::copy_file_range(source, sourceOffset, target, targetOffset, std::min(length, limit), 0);
+    };
+}
+
+// A content that is not a multiple of any buffer or piece, so that a lost or repeated piece shows.
+QByteArray sampleContent()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (1 << 20) + 4099; ++i) {
+        bytes += QByteArray::number(i) + ',';
+    }
+    return bytes;
+}
+
+class OutputFileCopyTest : public OutputFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        m_source = m_outside.filePath(QStringLiteral("package.aes"));
+        writeAll(m_source, m_content);
+    }
+    QByteArray m_content = sampleContent();
+    QString m_source;
+};
+
+// Every way down to read and write gives the same complete file of its own: the faster ways are made to fail the
+// way file systems and kernels refuse them, or to copy less than asked.
+TEST_F(OutputFileCopyTest, EveryWayGivesTheSameFileOfItsOwn)
+{
+    using Clone = std::function<int(int, int)>;
+    using Range = std::function<ssize_t(int, off_t*, int, off_t*, size_t)>;
+    int interruptions = 0;
+    int pieces = 0;
+    struct Case
+    {
+        const char* label;
+        Clone clone; // empty: the real call
+        Range copyRange;
+        std::optional<CopyMethod> expected; // empty: whatever this file system offers
+    };
+    const std::vector<Case> cases = {
+        {"the real calls", {}, {}, std::nullopt},
+        {"no clones here", failing(EOPNOTSUPP), {}, CopyMethod::KernelCopy},
+        {"a clone that leaves something behind",
+         [](int target, int) {
+             (void)!::pwrite(target, "left over", 9, 4 << 20); // past the end of the content
+             errno = EINVAL;
+             return -1;
+         },
+         {},
+         CopyMethod::KernelCopy},
+        {"short kernel copies", failing(EXDEV), copyingAtMost(65537), CopyMethod::KernelCopy},
+        {"an interrupted kernel copy", failing(ENOTTY),
+         [&interruptions](int s, off_t* so, int t, off_t* to, size_t n) -> ssize_t {
+             if (interruptions++ < 2) {
+                 errno = EINTR;
+                 return -1;
+             }
+             return ::copy_file_range(s, so, t, to, n, 0);
+         },
+         CopyMethod::KernelCopy},
+        {"other file systems", failing(EXDEV), failing(EXDEV), CopyMethod::ReadWrite},
+        {"an old kernel", failing(ENOSYS), failing(ENOSYS), CopyMethod::ReadWrite},
+        {"an unsuitable file", failing(EINVAL), failing(EINVAL), CopyMethod::ReadWrite},
+        {"a file system without kernel copies", failing(EOPNOTSUPP), failing(EOPNOTSUPP), CopyMethod::ReadWrite},
+        {"a kernel copy that copies nothing", failing(EOPNOTSUPP), [](auto...) -> ssize_t { return 0; },
+         CopyMethod::ReadWrite},
+        {"a kernel copy that gives up half way", failing(EOPNOTSUPP),
+         [&pieces](int s, off_t* so, int t, off_t* to, size_t n) -> ssize_t {
+             if (pieces++ == 3) {
+                 errno = EXDEV;
+                 return -1;
+             }
+             return ::copy_file_range(s, so, t, to, std::min<size_t>(n, 100000), 0);
+         },
+         CopyMethod::ReadWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KernelCopyCallsGuard guard;
+        if (c.clone) {
+            quorvel::platform::KernelCopySystemCalls().clone = c.clone;
+        }
+        if (c.copyRange) {
+            quorvel::platform::KernelCopySystemCalls().copyRange = c.copyRange;
+        }
+        OutputFolder folder(m_dir.path());
+        auto file = folder.CreateFile();
+        const CopyMethod method = file->CopyFrom(m_source);
+        if (c.expected) {
+            EXPECT_EQ(method, *c.expected);
+        }
+        file->Write("+tail"); // a write after the copy continues it
+        ASSERT_TRUE(file->Commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace));
+        const QString copy = path(QStringLiteral("copy.aes"));
+        EXPECT_EQ(readAll(copy), m_content + "+tail");
+        struct stat copyInfo
+        {
+        };
+        struct stat sourceInfo
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(copy).constData(), &copyInfo), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(m_source).constData(), &sourceInfo), 0);
+        EXPECT_TRUE(S_ISREG(copyInfo.st_mode));
+        EXPECT_EQ(copyInfo.st_nlink, 1u);
+        EXPECT_NE(copyInfo.st_ino, sourceInfo.st_ino);
+        EXPECT_EQ(copyInfo.st_mode & 077, 0u);
+        file.reset();
+        EXPECT_EQ(entriesOf(m_dir.path()), QStringList {QStringLiteral("copy.aes")});
+        QFile::remove(copy);
+    }
+    // The copy is not the source under another name: changing one leaves the other.
+    OutputFolder folder(m_dir.path());
+    auto file = folder.CreateFile();
+    file->CopyFrom(m_source);
+    ASSERT_TRUE(file->Commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace));
+    writeAll(m_source, "changed");
+    EXPECT_EQ(readAll(path(QStringLiteral("copy.aes"))), m_content);
+}
+
+TEST_F(OutputFileCopyTest, AnEmptySourceGivesAnEmptyFile)
+{
+    writeAll(m_source, {});
+    OutputFolder folder(m_dir.path());
+    auto file = folder.CreateFile();
+    file->CopyFrom(m_source);
+    ASSERT_TRUE(file->Commit(QStringLiteral("empty"), CommitMode::NeverReplace));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("empty"))).size(), 0);
+}
+
+// A copy that fails says where and why, whichever way it took, and the file cannot be committed as if complete.
+TEST_F(OutputFileCopyTest, AFailedCopyIsAFailureWithThePathAndTheReason)
+{
+    struct Case
+    {
+        const char* label;
+        bool readWriteOnly;
+    };
+    for (const Case& c : {Case {"fastest way", false}, Case {"read and write", true}}) {
+        SCOPED_TRACE(c.label);
+        KernelCopyCallsGuard guard;
+        if (c.readWriteOnly) {
+            quorvel::platform::KernelCopySystemCalls().clone = failing(EOPNOTSUPP);
+            quorvel::platform::KernelCopySystemCalls().copyRange = failing(EXDEV);
+        }
+        quorvel::test::FullDisk disk(64 * 1024);
+        OutputFolder folder(disk.Path());
+        auto file = folder.CreateFile();
+        try {
+            file->CopyFrom(m_source);
+            FAIL() << "copying 1 MiB into 64 KiB succeeded";
+        } catch (const FileWriteError& error) {
+            EXPECT_TRUE(error.ErrorNumber() == ENOSPC || error.ErrorNumber() == EFBIG) << error.what();
+            EXPECT_EQ(error.Path(), file->TemporaryPath());
+        }
+        EXPECT_THROW(file->Commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace), FileWriteError);
+        file.reset();
+        EXPECT_TRUE(entriesOf(disk.Path()).isEmpty()) << entriesOf(disk.Path()).join(' ').toStdString();
+    }
+
+    KernelCopyCallsGuard guard;
+    quorvel::platform::KernelCopySystemCalls().clone = failing(EOPNOTSUPP);
+    quorvel::platform::KernelCopySystemCalls().copyRange = failing(EIO);
+    OutputFolder folder(m_dir.path());
+    auto broken = folder.CreateFile();
+    try {
+        broken->CopyFrom(m_source);
+        FAIL() << "a failing kernel copy went unnoticed";
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(error.ErrorNumber(), EIO);
+        EXPECT_TRUE(error.Message().contains(m_source)) << error.what();
+    }
+
+    auto missing = folder.CreateFile();
+    try {
+        missing->CopyFrom(m_outside.filePath(QStringLiteral("none.aes")));
+        FAIL() << "copied a file that does not exist";
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(error.ErrorNumber(), ENOENT);
+        EXPECT_EQ(error.Path(), m_outside.filePath(QStringLiteral("none.aes")));
+    }
+}
+
+// FAT over FUSE clones nothing; the copy still arrives whole and commits without replacing.
+TEST(OutputFileCopyOnFat, CopiesOntoAFatDrive)
+{
+    quorvel::test::FatDrive drive;
+    ASSERT_TRUE(drive.Mounted()) << drive.Error().toStdString();
+    QTemporaryDir outside;
+    const QString source = outside.filePath(QStringLiteral("package.aes"));
+    writeAll(source, sampleContent());
+    OutputFolder folder(drive.Path());
+    auto file = folder.CreateFile();
+    EXPECT_NE(file->CopyFrom(source), CopyMethod::Clone);
+    ASSERT_TRUE(file->Commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
+    EXPECT_EQ(readAll(drive.Path() + "/PACKAGE.AES"), sampleContent());
+    EXPECT_EQ(entriesOf(drive.Path()), QStringList {QStringLiteral("PACKAGE.AES")});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "outputfolder.h"
 
+#include "kernelcopy_linux.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QRandomGenerator>
@@ -7,9 +9,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,11 @@ namespace quorvel::platform {
 namespace {
 
 constexpr int MaxNameAttempts = 100;
+// Pieces of a kernel-side copy: large enough that the calls cost nothing, small enough that a signal is served soon
+// and the disk starts writing early.
+constexpr size_t KernelCopyPiece = 16 * 1024 * 1024;
+constexpr qint64 CopyBufferSize = 1024 * 1024;
+constexpr off_t WriteBackPiece = 8 * 1024 * 1024;
 
 QString errorText(int errorNumber)
 {
@@ -122,22 +131,159 @@ public:
             data += n;
             length -= n;
             m_written = true;
+            m_end += n;
         }
+        StartWriteBack();
         return true;
     }
     bool Written() const { return m_written; }
+    // Bytes went into the file by another way than WriteAll.
+    void MarkWritten() { m_written = true; }
+    // A failure of that other way, so that the file can no longer be finished as if complete.
+    void RecordFailure(int error)
+    {
+        if (m_error == 0) {
+            m_error = error;
+        }
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 length) override { return WriteAll(data, length) ? length : -1; }
 
 private:
+    // Hands what was written so far to the disk in the background, so that the flush when the file is finished
+    // waits for the last piece only, not for the whole file. A hint: the flush checks the outcome.
+    void StartWriteBack()
+    {
+        if (m_end - m_writeBackStart >= WriteBackPiece) {
+            ::sync_file_range(m_fd, m_writeBackStart, m_end - m_writeBackStart, SYNC_FILE_RANGE_WRITE);
+            m_writeBackStart = m_end;
+        }
+    }
+
     int m_fd;
     int m_error = 0;
     bool m_written = false;
+    off_t m_end = 0;
+    off_t m_writeBackStart = 0;
 };
 
+int cloneFile(int targetFd, int sourceFd)
+{
+    return ::ioctl(targetFd, FICLONE, sourceFd);
+}
+
+ssize_t copyFileRange(int sourceFd, off_t* sourceOffset, int targetFd, off_t* targetOffset, size_t length)
+{
+    return ::copy_file_range(sourceFd, sourceOffset, targetFd, targetOffset, length, 0);
+}
+
+// The errors with which copy_file_range says it cannot copy between these two files at all (other file systems,
+// a kernel or file system without it), as opposed to a copy that failed.
+bool kernelCopyUnsupported(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+bool isTargetFull(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+// Copies the whole of source into the empty target, both from their start, and leaves the target's position at its
+// end. Throws FileWriteError naming the side that failed.
+CopyMethod copyContent(int sourceFd, const QString& sourcePath, int targetFd, const QString& targetPath)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(sourceFd, &info) != 0) {
+        throw FileWriteError(QStringLiteral("cannot read"), sourcePath, errno);
+    }
+    // Only regular files of known size take the fast ways; anything else (a file of /proc, say) is read.
+    const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
+    const KernelCopyCalls& calls = KernelCopySystemCalls();
+    if (regular) {
+        if (calls.clone(targetFd, sourceFd) == 0) {
+            return CopyMethod::Clone;
+        }
+        // Whatever a failed clone may have left, the copy starts from an empty file.
+        if (::ftruncate(targetFd, 0) != 0) {
+            throw FileWriteError(QStringLiteral("cannot write"), targetPath, errno);
+        }
+    }
+    off_t offset = 0;
+    CopyMethod method = CopyMethod::ReadWrite;
+    while (regular) {
+        off_t sourceOffset = offset;
+        off_t targetOffset = offset;
+        const ssize_t copied = calls.copyRange(sourceFd, &sourceOffset, targetFd, &targetOffset, KernelCopyPiece);
+        if (copied > 0) {
+            // As with written pieces, the disk gets each copied piece at once rather than all of them at the flush.
+            ::sync_file_range(targetFd, offset, copied, SYNC_FILE_RANGE_WRITE);
+            offset += copied;
+            method = CopyMethod::KernelCopy;
+            continue;
+        }
+        if (copied == 0) {
+            // Nothing at all from a file with content: a file system that cannot copy but says so with silence.
+            if (offset == 0) {
+                break;
+            }
+            if (::lseek(targetFd, offset, SEEK_SET) < 0) {
+                throw FileWriteError(QStringLiteral("cannot write"), targetPath, errno);
+            }
+            return method;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (isTargetFull(errno)) {
+            throw FileWriteError(QStringLiteral("cannot write"), targetPath, errno);
+        }
+        if (!kernelCopyUnsupported(errno)) {
+            throw FileWriteError(QStringLiteral("cannot copy %1 into").arg(sourcePath), targetPath, errno);
+        }
+        break; // read and write the rest
+    }
+    std::unique_ptr<char[]> buffer(new char[CopyBufferSize]);
+    for (;;) {
+        const ssize_t got = ::pread(sourceFd, buffer.get(), CopyBufferSize, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FileWriteError(QStringLiteral("cannot read"), sourcePath, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(targetFd, buffer.get() + done, static_cast<size_t>(got - done), offset + done);
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                throw FileWriteError(QStringLiteral("cannot write"), targetPath, put < 0 ? errno : ENOSPC);
+            }
+            done += put;
+        }
+        offset += got;
+    }
+    if (::lseek(targetFd, offset, SEEK_SET) < 0) {
+        throw FileWriteError(QStringLiteral("cannot write"), targetPath, errno);
+    }
+    return CopyMethod::ReadWrite;
+}
+
 } // namespace
+
+KernelCopyCalls& KernelCopySystemCalls()
+{
+    static KernelCopyCalls calls {cloneFile, copyFileRange};
+    return calls;
+}
 
 // --- FileWriteError -------------------------------------------------------------------------------------------------
 
@@ -233,6 +379,28 @@ void OutputFile::ReadAt(qint64 offset, char* data, qint64 length)
 QIODevice& OutputFile::Device()
 {
     return *m_state->device;
+}
+
+CopyMethod OutputFile::CopyFrom(const QString& sourcePath)
+{
+    State& s = *m_state;
+    if (s.finished || s.device->Written()) {
+        throw FileWriteError(QStringLiteral("cannot copy %1 into").arg(sourcePath), s.Temporary(), EBADF);
+    }
+    const int source = ::open(encoded(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        throw FileWriteError(QStringLiteral("cannot read"), sourcePath, errno);
+    }
+    s.device->MarkWritten(); // from here on the file may hold data, which Finish must bring to the disk
+    try {
+        const CopyMethod method = copyContent(source, sourcePath, s.fd, s.Temporary());
+        ::close(source);
+        return method;
+    } catch (const FileWriteError& error) {
+        ::close(source);
+        s.device->RecordFailure(error.ErrorNumber());
+        throw;
+    }
 }
 
 void OutputFile::Finish()
@@ -493,38 +661,23 @@ void CopyFileContents(const QString& from, const QString& to)
         ::close(source);
         throw FileWriteError(QStringLiteral("cannot write"), to, error);
     }
-    CheckedDevice writer(target);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    int failure = 0;
-    QString failedPath = to;
-    for (;;) {
-        const ssize_t got = ::read(source, buffer.data(), static_cast<size_t>(buffer.size()));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            failure = errno;
-            failedPath = from;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        if (!writer.WriteAll(buffer.constData(), got)) {
-            failure = writer.ErrorNumber();
-            break;
-        }
+    try {
+        copyContent(source, from, target, to);
+    } catch (...) {
+        ::close(source);
+        ::close(target);
+        throw;
     }
     ::close(source);
-    if (failure == 0 && ::fdatasync(target) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    int failure = 0;
+    if (::fdatasync(target) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         failure = errno;
     }
     if (::close(target) != 0 && failure == 0 && errno != EINTR) {
         failure = errno;
     }
     if (failure != 0) {
-        throw FileWriteError(failedPath == from ? QStringLiteral("cannot read") : QStringLiteral("cannot write"),
-                             failedPath, failure);
+        throw FileWriteError(QStringLiteral("cannot write"), to, failure);
     }
 }
 
