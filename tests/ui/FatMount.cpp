@@ -83,9 +83,13 @@ FatMount::~FatMount()
     if (m_mounted) {
         // A file still held open by a program that just ended can keep the mount busy for a moment.
         const QDeadlineTimer deadline(30000);
-        while (!run(findTool(QStringLiteral("fusermount")), {QStringLiteral("-u"), path()}).isEmpty()
-               && !deadline.hasExpired())
+        const QString fusermount = findTool(QStringLiteral("fusermount"));
+        while (!run(fusermount, {QStringLiteral("-u"), path()}).isEmpty() && !deadline.hasExpired())
             QThread::msleep(100);
+        // Still busy: detach it anyway, so that the file system daemon ends once the last file closes instead of
+        // outliving the test.
+        if (isMountPoint(path()))
+            run(fusermount, {QStringLiteral("-u"), QStringLiteral("-z"), path()});
     }
 }
 

@@ -420,6 +420,8 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
     ASSERT_TRUE(runCopy("BTN_CreatePC_Clone")) << m_report.toStdString();
     form.reset();
     WorkerThreads::JoinAll();
+    // The language texts were read from the stick; the stick can only go once nothing holds a file on it.
+    lang.Conn_languages().close();
 
     const QString installed = freshHome.filePath("Desktop/Quorvel/quorvel");
     EXPECT_FALSE(QFileInfo::exists(freshHome.filePath("Desktop/Quorvel/Settings")));
