@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -31,14 +30,7 @@ const QString Password = QStringLiteral("benchmark password");
 
 int runEngine(TAESCrypt& engine, void (TAESCrypt::*operation)())
 {
-    QEventLoop loop;
-    bool succeeded = false;
-    engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
-        succeeded = success;
-        loop.quit();
-    };
-    (engine.*operation)();
-    loop.exec();
+    const bool succeeded = RunAndWait(engine, operation);
     WorkerThreads::JoinAll();
     return succeeded ? 0 : 1;
 }

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -66,14 +65,7 @@ int childOpen(const QString& package, const QString& outFolder, const QString& d
     engine.InputPackage = package;
     engine.OutputFolder = outFolder;
     engine.BaseFolder = documents;
-    QEventLoop loop;
-    bool succeeded = false;
-    engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
-        succeeded = success;
-        loop.quit();
-    };
-    engine.DecryptFile();
-    loop.exec();
+    const bool succeeded = RunAndWait(engine, &TAESCrypt::DecryptFile);
     WorkerThreads::JoinAll();
     return succeeded ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -129,20 +128,11 @@ TProgressEvent progressBar()
     };
 }
 
-// Starts an asynchronous engine operation and waits for its result while the
-// event loop runs, so that the worker can hand the result over.
+// Runs an engine operation with the progress bar on stderr.
 bool runAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)())
 {
-    QEventLoop loop;
-    bool succeeded = false;
-    engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
-        succeeded = success;
-        loop.quit();
-    };
     engine.OnProgress = progressBar();
-    (engine.*operation)();
-    loop.exec();
-    return succeeded;
+    return RunAndWait(engine, operation);
 }
 
 } // namespace

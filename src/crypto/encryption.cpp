@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
@@ -765,6 +766,23 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
         success = false;
     }
     Deliver(job, success);
+}
+
+bool RunAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)())
+{
+    QEventLoop loop;
+    bool delivered = false;
+    bool succeeded = false;
+    engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
+        delivered = true;
+        succeeded = success;
+        loop.quit();
+    };
+    (engine.*operation)();
+    // The synchronous operations have delivered already; a loop started now would wait for nothing.
+    if (!delivered)
+        loop.exec();
+    return succeeded;
 }
 
 } // namespace quorvel

@@ -81,4 +81,9 @@ private:
     std::shared_ptr<TPasswordCodec> m_codec;
 };
 
+// Runs one operation to its result for a program without a window (the command line, the installation check, the
+// benchmarks): on the application's thread, an event loop turns until a worker has handed the result over. Sets
+// OnResult; returns the success flag.
+bool RunAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)());
+
 } // namespace quorvel

@@ -12,7 +12,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -135,14 +134,7 @@ int RunInstallationCheck(const QStringList& arguments)
                 engine.OutputFolder = QDir(settings.Paths().DecryptedDir()).filePath(QStringLiteral("check"));
                 engine.BaseFolder = settings.Paths().DocumentsDir();
                 QDir().mkpath(engine.OutputFolder);
-                QEventLoop loop;
-                bool succeeded = false;
-                engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
-                    succeeded = success;
-                    loop.quit();
-                };
-                engine.DecryptFile();
-                loop.exec();
+                const bool succeeded = RunAndWait(engine, &TAESCrypt::DecryptFile);
                 line(QStringLiteral("decrypted"),
                      succeeded ? engine.OutputFiles.join(QStringLiteral(", ")) : QStringLiteral("failed"));
                 if (!succeeded)

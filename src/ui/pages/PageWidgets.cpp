@@ -474,7 +474,8 @@ QString TContactItemDelegate::ImageIcon(int imageIndex)
     }
 }
 
-void TContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TContactItemDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
@@ -482,6 +483,11 @@ void TContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     background.icon = QIcon();
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+}
+
+void TContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    paintBackground(painter, option, index);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QColor ink = selected ? QColor(Qt::white) : QColor(Theme::kBlue);

@@ -201,6 +201,10 @@ public:
 
     // The icon name of an index of the contact image list.
     static QString ImageIcon(int imageIndex);
+
+protected:
+    // The row's background and selection as the style draws them, without the model's own text and icon.
+    void paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
 // A contact list with its search box on top. The box filters the rows by their visible texts and is the list's
