@@ -258,11 +258,16 @@ TEST_F(ContactsScreenTest, ANewContactIsEnteredWithTheKeyboardAlone)
     typeHere("Acme");
     press(Qt::Key_Tab);
     typeHere("bob");
+    // Tab visits the buttons under the form from left to right, as they stand.
+    QStringList buttonsVisited;
     for (QWidget* focus = QApplication::focusWidget(); focus != control("BTN_Save");
          focus = QApplication::focusWidget()) {
         ASSERT_NE(focus, nullptr);
         press(Qt::Key_Tab);
+        if (qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            buttonsVisited << QApplication::focusWidget()->objectName();
     }
+    EXPECT_EQ(buttonsVisited, QStringList({"Btn_DeleteContact", "Btn_ShareContact", "BTN_Cancel", "BTN_Save"}));
     const QString password = control<QLineEdit>("pw1")->text();
     press(Qt::Key_Space);
 

@@ -316,10 +316,11 @@ QWidget* TContactsPage::buildEditPage()
         button->setObjectName(name);
         return button;
     };
-    BTN_Save = makeButton(QStringLiteral("BTN_Save"));
-    BTN_Cancel = makeButton(QStringLiteral("BTN_Cancel"));
-    Btn_ShareContact = makeButton(QStringLiteral("Btn_ShareContact"));
+    // Made in the order they stand in, which is the order Tab visits them.
     Btn_DeleteContact = makeButton(QStringLiteral("Btn_DeleteContact"));
+    Btn_ShareContact = makeButton(QStringLiteral("Btn_ShareContact"));
+    BTN_Cancel = makeButton(QStringLiteral("BTN_Cancel"));
+    BTN_Save = makeButton(QStringLiteral("BTN_Save"));
     BTN_Save->setDefault(true);
     buttons->addWidget(Btn_DeleteContact);
     buttons->addWidget(Btn_ShareContact);
