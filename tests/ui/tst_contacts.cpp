@@ -215,6 +215,19 @@ protected:
 // ---------------------------------------------------------------------------------------------------------------
 // The form
 
+TEST_F(ContactsScreenTest, NewContactStartsEmptyAfterAnotherContactWasShown)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme Ltd", "bob-pw", "bob", 0});
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    ASSERT_EQ(control<QLineEdit>("ED_Company")->text(), QStringLiteral("Acme Ltd"));
+    click("BTN_Cancel");
+    click("AddNeContact");
+    for (const char* field : {"ed_firstname", "Ed_Lastname", "ED_Company", "EDUserIDSingle", "ED_Group",
+                              "Ed_Description", "Ed_UserIDGroup"})
+        EXPECT_TRUE(control<QLineEdit>(field)->text().isEmpty()) << field;
+}
+
 TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
 {
     startOnContacts();

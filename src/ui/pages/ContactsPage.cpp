@@ -402,7 +402,7 @@ QString TContactsPage::FieldStyle(const QWidget* field)
 
 QList<QLineEdit*> TContactsPage::formFields() const
 {
-    return {ed_firstname, Ed_Lastname, pw1, EDUserIDSingle, ED_Group, Ed_Description, pw2, Ed_UserIDGroup};
+    return {ed_firstname, Ed_Lastname, ED_Company, pw1, EDUserIDSingle, ED_Group, Ed_Description, pw2, Ed_UserIDGroup};
 }
 
 void TContactsPage::setFieldStyle(QLineEdit* field, const QString& style)
