@@ -5,8 +5,8 @@
 #include "Theme.h"
 #include "WidgetDialogs.h"
 #include "WorkerThreads.h"
-#include "languagedb.h"
-#include "outputfolder.h"
+#include "LanguageTexts.h"
+#include "OutputFolder.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
-        quorvel::data::Tlang lang;
+        quorvel::data::LanguageTexts lang;
         quorvel::ui::TForm1* form = nullptr;
         quorvel::ui::WidgetDialogs dialogs;
         dialogs.SetTexts([&form, &lang](int number) {

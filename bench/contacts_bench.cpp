@@ -2,20 +2,20 @@
 // contacts. Measures the rebuild of the working list with the fill of the contact list, the members of the largest
 // group, typing into the list's search box, and opening the contacts screen of the window with them.
 // Usage: quorvel-bench-contacts [WORK_DIR]
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "CompanyList.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "Database.h"
 #include "MessageSink.h"
 #include "ScriptedDialogs.h"
-#include "knownfolders.h"
-#include "languagedb.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
 #include "main.h"
 #include "pages/ContactsPage.h"
 #include "pages/PageWidgets.h"
 #include "pages/StartPage.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -155,7 +155,7 @@ long peakRssMiB()
 } // namespace
 
 // Typing into the search box of a contact list of every row, until the view has painted.
-void benchmarkSearch(TUserPWL& store, bool& ok)
+void benchmarkSearch(ContactStore& store, bool& ok)
 {
     quorvel::ui::TContactListView view(QStringLiteral("ListView1"), true);
     view.resize(800, 600);
@@ -187,7 +187,7 @@ void benchmarkSearch(TUserPWL& store, bool& ok)
 
 // The window starts logged out; the contacts button asks for the password, fills the contact list and the
 // contact chooser and shows the screen.
-void benchmarkContactsScreen(Tlang& lang, const BenchFolders& folders, bool& ok)
+void benchmarkContactsScreen(LanguageTexts& lang, const BenchFolders& folders, bool& ok)
 {
     quorvel::test::ScriptedDialogs dialogs;
     quorvel::ui::TForm1Options options;
@@ -231,7 +231,7 @@ int main(int argc, char** argv)
     }
 
     BenchFolders folders(work.path());
-    Tlang lang;
+    LanguageTexts lang;
     lang.setDatabaseFile(work.filePath(QStringLiteral("language.db")));
     lang.CreateLanguageDatabase();
     QuorvelSettings settings(lang, folders);
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
     createPersonalContacts(contactsDb);
 
     NullMessageSink sink;
-    auto store = TUserPWL::Create(QString(), QString(), settings, lang, sink);
+    auto store = ContactStore::Create(QString(), QString(), settings, lang, sink);
     if (!store)
         return 1;
     store->SetContactsDatabase(contactsDb);
@@ -274,10 +274,10 @@ int main(int argc, char** argv)
            timeRuns(kRuns, [&] { ok = store->CanOpen(contactsDb, kPassword) && ok; }));
     {
         // Released after the timing, as a store lives as long as the window.
-        std::vector<std::unique_ptr<TUserPWL>> fresh;
+        std::vector<std::unique_ptr<ContactStore>> fresh;
         std::vector<std::unique_ptr<ContactListModel>> freshLists;
         report("first rebuild + fill of a new store (copies the list)", timeRuns(kRuns, [&] {
-                   fresh.push_back(TUserPWL::Create(contactsDb, kPassword, settings, lang, sink));
+                   fresh.push_back(ContactStore::Create(contactsDb, kPassword, settings, lang, sink));
                    freshLists.push_back(std::make_unique<ContactListModel>());
                    fresh.back()->SetCompanyDatabase(companyDb);
                    ok = fresh.back()->LoadContactList() && fresh.back()->FillContactList(*freshLists.back()) && ok;

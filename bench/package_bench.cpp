@@ -5,7 +5,7 @@
 //
 // Usage: quorvel-bench-package [SIZE_MIB] [WORK_DIR]
 #include "WorkerThreads.h"
-#include "encryption.h"
+#include "PackageEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +28,7 @@ namespace {
 
 const QString Password = QStringLiteral("benchmark password");
 
-int runEngine(TAESCrypt& engine, void (TAESCrypt::*operation)())
+int runEngine(PackageEngine& engine, void (PackageEngine::*operation)())
 {
     const bool succeeded = RunAndWait(engine, operation);
     WorkerThreads::JoinAll();
@@ -37,12 +37,12 @@ int runEngine(TAESCrypt& engine, void (TAESCrypt::*operation)())
 
 int childPack(const QString& input, const QString& outFolder)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = Password;
     engine.FilesToEncrypt = {input};
     engine.OutputFolder = outFolder;
     engine.OwnUserID = QStringLiteral("bench");
-    const int status = runEngine(engine, &TAESCrypt::EncryptFiles);
+    const int status = runEngine(engine, &PackageEngine::EncryptFiles);
     QFile::rename(engine.PackagePath, QDir(outFolder).filePath(QStringLiteral("package.aes")));
     return status;
 }
@@ -50,12 +50,12 @@ int childPack(const QString& input, const QString& outFolder)
 int childOpen(const QString& package, const QString& outFolder)
 {
     QDir().mkpath(outFolder);
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = Password;
     engine.InputPackage = package;
     engine.OutputFolder = outFolder;
     engine.BaseFolder = outFolder + QStringLiteral("-docs");
-    return runEngine(engine, &TAESCrypt::DecryptFile);
+    return runEngine(engine, &PackageEngine::DecryptFile);
 }
 
 struct Measurement

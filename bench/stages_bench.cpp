@@ -114,10 +114,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::array<unsigned char, 32> key = TPasswordCodec::DeriveKey(QStringLiteral("benchmark password"));
+    const std::array<unsigned char, 32> key = PasswordCodec::DeriveKey(QStringLiteral("benchmark password"));
     QByteArray cipherText(size, Qt::Uninitialized);
     const StageFigure cipher = Measure(size, cyclesPerNs, [&] {
-        OfbStream stream(key, QByteArray(TPasswordCodec::NonceSize, '\x01'));
+        OfbStream stream(key, QByteArray(PasswordCodec::NonceSize, '\x01'));
         stream.Process(plain.constData(), cipherText.data(), plain.size());
     });
 

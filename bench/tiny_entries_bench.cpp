@@ -5,8 +5,8 @@
 // Usage: quorvel-bench-tiny-entries [WORK_DIR]
 #include "PasswordCodec.h"
 #include "WorkerThreads.h"
-#include "encryption.h"
-#include "scwvafil.h"
+#include "PackageEngine.h"
+#include "NamedValueContainer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ const QString Password = QStringLiteral("benchmark password");
 
 QByteArray head()
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(3), "type");
     container.WriteValue(QVariant::fromValue<uchar>(1), "version");
     QBuffer buffer;
@@ -41,12 +41,12 @@ QByteArray head()
 
 QByteArray streamEntry(const QByteArray& name, const QByteArray& bytes)
 {
-    return TScwVarFiler::EntryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
+    return NamedValueContainer::EntryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
 }
 
 bool writePackage(const QString& path, QByteArray plain)
 {
-    TPasswordCodec codec;
+    PasswordCodec codec;
     codec.SetPassword(Password);
     QBuffer input(&plain);
     input.open(QIODevice::ReadOnly);
@@ -54,18 +54,18 @@ bool writePackage(const QString& path, QByteArray plain)
     cipher.open(QIODevice::ReadWrite);
     codec.EncryptStream(input, cipher);
     QFile out(path);
-    const QByteArray text = TPasswordCodec::Base64Encode(cipher).toLatin1();
+    const QByteArray text = PasswordCodec::Base64Encode(cipher).toLatin1();
     return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
 }
 
 int childOpen(const QString& package, const QString& outFolder, const QString& documents)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = Password;
     engine.InputPackage = package;
     engine.OutputFolder = outFolder;
     engine.BaseFolder = documents;
-    const bool succeeded = RunAndWait(engine, &TAESCrypt::DecryptFile);
+    const bool succeeded = RunAndWait(engine, &PackageEngine::DecryptFile);
     WorkerThreads::JoinAll();
     return succeeded ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 #include "CliCommands.h"
 
-#include "FWipes.h"
+#include "SecureWipe.h"
 #include "PasswordInput.h"
-#include "console.h"
-#include "encryption.h"
-#include "outputfolder.h"
+#include "Console.h"
+#include "PackageEngine.h"
+#include "OutputFolder.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -106,7 +106,7 @@ void writeStandardOutput(const QByteArray& bytes)
 }
 
 // A progress bar on stderr, drawn only for a terminal.
-TProgressEvent progressBar()
+ProgressHandler progressBar()
 {
     if (!platform::IsTerminal(platform::StandardStream::Error)) {
         return {};
@@ -129,7 +129,7 @@ TProgressEvent progressBar()
 }
 
 // Runs an engine operation with the progress bar on stderr.
-bool runAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)())
+bool runAndWait(PackageEngine& engine, void (PackageEngine::*operation)())
 {
     engine.OnProgress = progressBar();
     return RunAndWait(engine, operation);
@@ -172,7 +172,7 @@ int EncryptTextCommand(const QStringList& arguments)
                         status)) {
         return status;
     }
-    TAESCrypt engine;
+    PackageEngine engine;
     if (!obtainPassword(parser, engine.Password)) {
         return ExitUsage;
     }
@@ -184,7 +184,7 @@ int EncryptTextCommand(const QStringList& arguments)
     engine.BaseFolder = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
     engine.PeerUserID = parser.value(peer);
     bool succeeded = false;
-    engine.OnResult = [&succeeded](TAESCrypt*, bool success, const QString&) { succeeded = success; };
+    engine.OnResult = [&succeeded](PackageEngine*, bool success, const QString&) { succeeded = success; };
     try {
         engine.EncryptText();
     } catch (const std::exception& error) {
@@ -210,7 +210,7 @@ int DecryptTextCommand(const QStringList& arguments)
                         status)) {
         return status;
     }
-    TAESCrypt engine;
+    PackageEngine engine;
     if (!obtainPassword(parser, engine.Password)) {
         return ExitUsage;
     }
@@ -221,7 +221,7 @@ int DecryptTextCommand(const QStringList& arguments)
     }
     engine.BaseFolder = documentsRoot(parser);
     engine.PeerUserID = parser.value(peer);
-    if (!runAndWait(engine, &TAESCrypt::DecryptText)) {
+    if (!runAndWait(engine, &PackageEngine::DecryptText)) {
         fail(QStringLiteral("decryption failed: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
@@ -255,7 +255,7 @@ int EncryptFilesCommand(const QStringList& arguments)
         fail(QStringLiteral("give either --message or --message-file, not both"));
         return ExitUsage;
     }
-    TAESCrypt engine;
+    PackageEngine engine;
     if (parser.isSet(messageFile)) {
         QFile file(parser.value(messageFile));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -280,7 +280,7 @@ int EncryptFilesCommand(const QStringList& arguments)
     engine.OutputFolder = QDir(parser.value(out)).absolutePath();
     engine.OwnUserID = parser.value(own);
     engine.PeerUserID = parser.value(peer);
-    if (!runAndWait(engine, &TAESCrypt::EncryptFiles)) {
+    if (!runAndWait(engine, &PackageEngine::EncryptFiles)) {
         fail(QStringLiteral("encryption failed; no package was written: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
@@ -314,7 +314,7 @@ int DecryptFileCommand(const QStringList& arguments)
         fail(QStringLiteral("cannot read %1").arg(package.filePath()));
         return ExitUsage;
     }
-    TAESCrypt engine;
+    PackageEngine engine;
     if (!obtainPassword(parser, engine.Password)) {
         return ExitUsage;
     }
@@ -331,7 +331,7 @@ int DecryptFileCommand(const QStringList& arguments)
     engine.OutputFolder = outputFolder;
     engine.BaseFolder = documentsRoot(parser);
     engine.PeerUserID = parser.value(peer);
-    if (!runAndWait(engine, &TAESCrypt::DecryptFile)) {
+    if (!runAndWait(engine, &PackageEngine::DecryptFile)) {
         if (createdFolder) {
             QDir().rmdir(outputFolder); // only when it stayed empty
         }
@@ -377,7 +377,7 @@ int WipeCommand(const QStringList& arguments)
             }
             return ExitFailure;
         }
-    } catch (const TWipeOpenError& error) {
+    } catch (const WipeOpenError& error) {
         fail(QStringLiteral("cannot open %1 for wiping (read-only, in use or not accessible)").arg(error.Path()));
         return ExitUsage;
     }

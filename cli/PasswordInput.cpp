@@ -1,6 +1,6 @@
 #include "PasswordInput.h"
 
-#include "console.h"
+#include "Console.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #endif
 
 #include "WorkerThreads.h"
-#include "console.h"
+#include "Console.h"
 
 #include <QCoreApplication>
 

@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    quorvel::TPasswordCodec::Base64Decode(QString::fromUtf8(text, length), out);
+    quorvel::PasswordCodec::Base64Decode(QString::fromUtf8(text, length), out);
     return 0;
 }

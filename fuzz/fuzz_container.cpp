@@ -1,6 +1,6 @@
 // The named-value container: any bytes load or are refused, never worse; the incremental parser agrees with the
 // whole-file reader on whether the bytes hold complete entries.
-#include "scwvafil.h"
+#include "NamedValueContainer.h"
 
 #include <QBuffer>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class Counter : public quorvel::TScwVarStreamParser::Handler
+class Counter : public quorvel::ContainerStreamParser::Handler
 {
 public:
     void BeginEntry(const QByteArray&, qint32, qint64) override { }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray copy = bytes;
     QBuffer stream(&copy);
     stream.open(QIODevice::ReadOnly);
-    quorvel::TScwVarFiler container;
+    quorvel::NamedValueContainer container;
     try {
         container.LoadFromStream(stream);
         container.Exists("type");
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Counter counter;
-    quorvel::TScwVarStreamParser parser(counter, 64);
+    quorvel::ContainerStreamParser parser(counter, 64);
     const qsizetype piece = size > 0 ? (data[0] % 17) + 1 : 1;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         parser.Feed(bytes.constData() + at, qMin(piece, bytes.size() - at));

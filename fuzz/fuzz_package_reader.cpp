@@ -3,7 +3,7 @@
 // its entries committed under names. Nothing may crash, and nothing may be written outside the output folder.
 #include "PackageStreams.h"
 #include "PasswordCodec.h"
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray plain(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer input(&plain);
     input.open(QIODevice::ReadOnly);
-    TPasswordCodec codec;
+    PasswordCodec codec;
     codec.SetPassword(QStringLiteral("fuzz"));
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             __builtin_trap();
         }
-        file.write(TPasswordCodec::Base64Encode(cipher).toLatin1());
+        file.write(PasswordCodec::Base64Encode(cipher).toLatin1());
     }
     const QString out = work->filePath(QStringLiteral("out"));
     try {

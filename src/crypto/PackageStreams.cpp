@@ -71,7 +71,7 @@ qint64 NumberedEntryIndex(const QByteArray& name)
 
 // --- WriteArmoured --------------------------------------------------------
 
-void WriteArmoured(QIODevice& out, TPasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce)
+void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce)
 {
     std::unique_ptr<OfbStream> cipher;
     QByteArray nonce;
@@ -83,7 +83,7 @@ void WriteArmoured(QIODevice& out, TPasswordCodec& codec, const std::function<vo
         // drawn once there is something to encrypt.
         const bool first = !cipher;
         if (first) {
-            nonce = TNonceSource::Instance().Read(TPasswordCodec::NonceSize);
+            nonce = NonceSource::Instance().Read(PasswordCodec::NonceSize);
             cipher = codec.CreateStream(nonce);
         }
         cipher->Process(chunk.constData(), chunk.data(), chunk.size());
@@ -123,9 +123,9 @@ PackageReader::~PackageReader()
     }
 }
 
-const std::optional<TScwVarRecord>& PackageReader::Entry(const QByteArray& name) const
+const std::optional<ContainerEntry>& PackageReader::Entry(const QByteArray& name) const
 {
-    static const std::optional<TScwVarRecord> none;
+    static const std::optional<ContainerEntry> none;
     const int slot = smallSlotOf(name);
     return slot >= 0 ? m_small[slot] : none;
 }
@@ -136,7 +136,7 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
     m_smallSlot = smallSlotOf(name);
     if (m_smallSlot >= 0) {
         if (!m_small[m_smallSlot]) {
-            m_current = TScwVarRecord {name, valueType, {}};
+            m_current = ContainerEntry {name, valueType, {}};
             m_target = Target::Small;
         }
         return;
@@ -260,9 +260,9 @@ void PackageReader::Decipher(QByteArray& chunk)
 {
     qint64 skip = 0;
     if (!m_cipher) {
-        skip = qMin<qint64>(TPasswordCodec::NonceSize - m_nonce.size(), chunk.size());
+        skip = qMin<qint64>(PasswordCodec::NonceSize - m_nonce.size(), chunk.size());
         m_nonce.append(chunk.constData(), skip);
-        if (m_nonce.size() < TPasswordCodec::NonceSize) {
+        if (m_nonce.size() < PasswordCodec::NonceSize) {
             chunk.clear();
             return;
         }
@@ -274,7 +274,7 @@ void PackageReader::Decipher(QByteArray& chunk)
     m_cipher->Process(chunk.constData(), chunk.data(), chunk.size());
 }
 
-void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress)
+void PackageReader::ReadFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress)
 {
     QFile package(packagePath);
     if (!package.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -282,7 +282,7 @@ void PackageReader::ReadFile(const QString& packagePath, TPasswordCodec& codec, 
             QStringLiteral("cannot open the package %1: %2").arg(packagePath, package.errorString()).toStdString());
     }
     m_codec = &codec;
-    m_parser = std::make_unique<TScwVarStreamParser>(*this, NameLimit);
+    m_parser = std::make_unique<ContainerStreamParser>(*this, NameLimit);
     const auto readAndDecode = [&package, &progress](ChunkSink& sink) {
         Base64StreamDecoder decoder;
         QByteArray text(ReadChunk, Qt::Uninitialized);

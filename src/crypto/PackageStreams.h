@@ -2,8 +2,8 @@
 
 #include "PasswordCodec.h"
 #include "Pipeline.h"
-#include "outputfolder.h"
-#include "scwvafil.h"
+#include "OutputFolder.h"
+#include "NamedValueContainer.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ class QIODevice;
 
 namespace quorvel {
 
-using TProgressEvent = std::function<void(qint64 done, qint64 total)>;
+using ProgressHandler = std::function<void(qint64 done, qint64 total)>;
 
 // Pieces of plaintext that travel through the pipelines: small enough to
 // stay in the caches from one stage to the next, large enough to keep the
@@ -33,7 +33,7 @@ constexpr qint64 PipelineChunk = 1024 * 1024;
 // threads, so that two cores share the work; memory stays a few pieces.
 // The first failure of any stage is rethrown; a failed write as
 // std::runtime_error (the device knows why).
-void WriteArmoured(QIODevice& out, TPasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce);
+void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce);
 
 // Reads a package file piece by piece: armour, cipher and container are
 // undone on the fly. Small entries stay in memory. "img" and the numbered
@@ -41,7 +41,7 @@ void WriteArmoured(QIODevice& out, TPasswordCodec& codec, const std::function<vo
 // own, small ones into one shared spool file, so that a package of countless
 // tiny entries costs one file and a small index rather than a file each.
 // Memory use does not depend on the size of the entries.
-class PackageReader : public TScwVarStreamParser::Handler
+class PackageReader : public ContainerStreamParser::Handler
 {
 public:
     // Entries up to this size share the spool.
@@ -50,13 +50,13 @@ public:
     explicit PackageReader(platform::OutputFolder& outputFolder);
     ~PackageReader() override;
 
-    void ReadFile(const QString& packagePath, TPasswordCodec& codec, const TProgressEvent& progress);
+    void ReadFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress);
     // Called once, on a thread of the reading, when the first entry has
     // been read whole: the password is right and the package is one.
     void OnFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
 
     // The first entry of each of the small names, when present.
-    const std::optional<TScwVarRecord>& Entry(const QByteArray& name) const;
+    const std::optional<ContainerEntry>& Entry(const QByteArray& name) const;
     bool HasImg() const { return m_img.has_value(); }
     // Writes the first entry named "img", or with the decimal name of index,
     // under its final name (empty when it is absent or not a stream).
@@ -90,7 +90,7 @@ private:
     void Decipher(QByteArray& chunk);
 
     platform::OutputFolder& m_outputFolder;
-    std::optional<TScwVarRecord> m_small[4];
+    std::optional<ContainerEntry> m_small[4];
     std::optional<Located> m_img;
     std::vector<Located> m_numbered; // in package order until the end, then by index
     std::vector<std::unique_ptr<platform::OutputFile>> m_files;
@@ -101,7 +101,7 @@ private:
     // The entry being read.
     enum class Target { Skip, Small, Stream } m_target = Target::Skip;
     int m_smallSlot = -1;
-    TScwVarRecord m_current;
+    ContainerEntry m_current;
     Located m_currentPlace;
     bool m_currentIsImg = false;
     platform::OutputFile* m_currentFile = nullptr;
@@ -109,8 +109,8 @@ private:
     std::function<void()> m_onFirstEntry;
     std::unique_ptr<OfbStream> m_cipher;
     QByteArray m_nonce;
-    std::unique_ptr<TScwVarStreamParser> m_parser;
-    TPasswordCodec* m_codec = nullptr;
+    std::unique_ptr<ContainerStreamParser> m_parser;
+    PasswordCodec* m_codec = nullptr;
 };
 
 // The entry index a name stands for, or -1 when it is not the canonical

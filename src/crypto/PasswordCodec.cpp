@@ -234,27 +234,27 @@ void encodeGroups(const unsigned char* bytes, qint64 groups, char* dest)
 
 } // namespace
 
-// --- TNonceSource ---------------------------------------------------------
+// --- NonceSource ---------------------------------------------------------
 
-TNonceSource& TNonceSource::Instance()
+NonceSource& NonceSource::Instance()
 {
-    static TNonceSource source;
+    static NonceSource source;
     return source;
 }
 
-TNonceSource::TNonceSource()
+NonceSource::NonceSource()
 {
     m_state = osRandomSeed();
     Step();
 }
 
-void TNonceSource::SeedForTesting(std::uint64_t seed)
+void NonceSource::SeedForTesting(std::uint64_t seed)
 {
     m_state = seed;
     Step();
 }
 
-std::uint64_t TNonceSource::SeedForNonce(const QByteArray& nonce)
+std::uint64_t NonceSource::SeedForNonce(const QByteArray& nonce)
 {
     std::uint64_t next = 0;
     for (int i = qMin<int>(nonce.size(), 8) - 1; i >= 0; --i) {
@@ -263,7 +263,7 @@ std::uint64_t TNonceSource::SeedForNonce(const QByteArray& nonce)
     return (next - 1) * inverseMod64(LcgMultiplier);
 }
 
-void TNonceSource::Step()
+void NonceSource::Step()
 {
     m_state = m_state * LcgMultiplier + 1;
     for (int i = 0; i < 8; ++i) {
@@ -272,7 +272,7 @@ void TNonceSource::Step()
     m_available = 8;
 }
 
-QByteArray TNonceSource::Read(int count)
+QByteArray NonceSource::Read(int count)
 {
     QByteArray out;
     out.reserve(count);
@@ -400,15 +400,15 @@ void Base64StreamDecoder::Decode(const char* text, qint64 length, QByteArray& ou
     }
 }
 
-// --- TPasswordCodec -------------------------------------------------------
+// --- PasswordCodec -------------------------------------------------------
 
-TPasswordCodec::~TPasswordCodec()
+PasswordCodec::~PasswordCodec()
 {
     Burn();
     WipeString(m_password);
 }
 
-std::array<unsigned char, TPasswordCodec::KeySize> TPasswordCodec::DeriveKey(const QString& password)
+std::array<unsigned char, PasswordCodec::KeySize> PasswordCodec::DeriveKey(const QString& password)
 {
     QByteArray utf16le;
     utf16le.reserve(password.size() * 2);
@@ -434,7 +434,7 @@ std::array<unsigned char, TPasswordCodec::KeySize> TPasswordCodec::DeriveKey(con
     return key;
 }
 
-void TPasswordCodec::SetPassword(const QString& password)
+void PasswordCodec::SetPassword(const QString& password)
 {
     if (password.isEmpty()) {
         throw std::invalid_argument("Empty password");
@@ -447,32 +447,32 @@ void TPasswordCodec::SetPassword(const QString& password)
     m_hasKey = true;
 }
 
-void TPasswordCodec::EnsureKey()
+void PasswordCodec::EnsureKey()
 {
     if (!m_hasKey) {
         SetPassword(QString(m_password));
     }
 }
 
-void TPasswordCodec::Burn()
+void PasswordCodec::Burn()
 {
     OPENSSL_cleanse(m_key.data(), m_key.size());
     m_hasKey = false;
 }
 
-std::unique_ptr<OfbStream> TPasswordCodec::CreateStream(const QByteArray& nonce)
+std::unique_ptr<OfbStream> PasswordCodec::CreateStream(const QByteArray& nonce)
 {
     EnsureKey();
     return std::make_unique<OfbStream>(m_key, nonce);
 }
 
-void TPasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
+void PasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
 {
     plain.seek(0);
     if (plain.atEnd()) {
         return;
     }
-    const QByteArray nonce = TNonceSource::Instance().Read(NonceSize);
+    const QByteArray nonce = NonceSource::Instance().Read(NonceSize);
     const auto stream = CreateStream(nonce);
     if (cipher.write(nonce) != NonceSize) {
         throw std::runtime_error("Cannot write the ciphertext");
@@ -492,7 +492,7 @@ void TPasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
     }
 }
 
-void TPasswordCodec::DecryptStream(QIODevice& plain, QIODevice& cipher)
+void PasswordCodec::DecryptStream(QIODevice& plain, QIODevice& cipher)
 {
     cipher.seek(0);
     const QByteArray nonce = cipher.read(NonceSize);
@@ -515,7 +515,7 @@ void TPasswordCodec::DecryptStream(QIODevice& plain, QIODevice& cipher)
     }
 }
 
-QString TPasswordCodec::Base64Encode(QIODevice& bytes)
+QString PasswordCodec::Base64Encode(QIODevice& bytes)
 {
     bytes.seek(0);
     Base64StreamEncoder encoder;
@@ -533,7 +533,7 @@ QString TPasswordCodec::Base64Encode(QIODevice& bytes)
     return QString::fromLatin1(text);
 }
 
-void TPasswordCodec::Base64Decode(const QString& text, QIODevice& bytes)
+void PasswordCodec::Base64Decode(const QString& text, QIODevice& bytes)
 {
     // Characters beyond Latin-1 are outside the alphabet; any non-alphabet
     // byte serves as their stand-in.

@@ -15,10 +15,10 @@ namespace quorvel {
 // Process-wide nonce generator: seeded once from the OS random generator,
 // then stepped as a 64-bit linear congruential generator. Every nonce is one
 // full step, so the format's nonces stay reproducible from a known seed.
-class TNonceSource
+class NonceSource
 {
 public:
-    static TNonceSource& Instance();
+    static NonceSource& Instance();
 
     QByteArray Read(int count);
 
@@ -28,7 +28,7 @@ public:
     static std::uint64_t SeedForNonce(const QByteArray& nonce);
 
 private:
-    TNonceSource();
+    NonceSource();
     void Step();
 
     std::uint64_t m_state = 0;
@@ -85,16 +85,16 @@ private:
     int m_pendingLength = 0;
 };
 
-class TPasswordCodec
+class PasswordCodec
 {
 public:
     static constexpr int NonceSize = 8;
     static constexpr int KeySize = 32;
 
-    TPasswordCodec() = default;
-    ~TPasswordCodec();
-    TPasswordCodec(const TPasswordCodec&) = delete;
-    TPasswordCodec& operator=(const TPasswordCodec&) = delete;
+    PasswordCodec() = default;
+    ~PasswordCodec();
+    PasswordCodec(const PasswordCodec&) = delete;
+    PasswordCodec& operator=(const PasswordCodec&) = delete;
 
     // Stores the password and derives the key; throws on an empty password.
     void SetPassword(const QString& password);

@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-TDispatcher DefaultDispatcher()
+ResultDispatcher DefaultDispatcher()
 {
     return [](const std::function<void()>& call) {
         QCoreApplication* app = QCoreApplication::instance();

@@ -7,8 +7,8 @@ namespace quorvel {
 // Runs a callable on the thread that owns the application object and returns
 // once it has run: a blocking queued call from a worker, a direct call on
 // that thread itself or when there is no application object.
-using TDispatcher = std::function<void(const std::function<void()>&)>;
-TDispatcher DefaultDispatcher();
+using ResultDispatcher = std::function<void(const std::function<void()>&)>;
+ResultDispatcher DefaultDispatcher();
 
 // Owner of the engine's worker threads. Engines are destroyed by the receiver
 // of their result while their worker is still returning, so the threads

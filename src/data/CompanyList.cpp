@@ -1,9 +1,9 @@
 #include "CompanyList.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactSchema.h"
 #include "SqlStatement.h"
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

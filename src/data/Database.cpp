@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
 #include <sqlcipher/sqlite3.h>
 

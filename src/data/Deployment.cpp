@@ -1,7 +1,7 @@
 #include "Deployment.h"
 
 #include "IniFile.h"
-#include "knownfolders.h"
+#include "KnownFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

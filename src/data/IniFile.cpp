@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "pages/Drawers.h"
 #include "pages/PageWidgets.h"
 #include "pages/WindowContext.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 #include "widgets/DialogLook.h"
 
 #include <QLineEdit>
@@ -45,7 +45,7 @@ void TContactChooser::Open(bool scrollToTop)
         return;
     TContactListView* list = m_drawer.ListView5;
     ClearChooserSearch(list);
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (store && list->contactModel()->rowCount() == 0)
         store->RefreshContactList(*list->contactModel());
     m_drawer.setEnabled(true);
@@ -73,11 +73,11 @@ void TContactChooser::ListView5ItemClick(const QModelIndex& index)
 
 void TContactChooser::TakeIntoPasswordRow(qint64 listId, QLineEdit* field, QLabel* owner)
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store)
         return;
     store->SelectContact(listId);
-    const data::TSelectedUser& chosen = store->SelectedUser();
+    const data::SelectedContact& chosen = store->SelectedUser();
     field->setText(chosen.Password);
     SetPlainText(owner,
                  chosen.FirstName + QLatin1Char(' ') + chosen.LastName + QStringLiteral(" (") + chosen.UserId

@@ -1,6 +1,6 @@
 #include "ContactsHost.h"
 
-#include "fileutils.h"
+#include "FileUtils.h"
 #include "main.h"
 #include "pages/PageWidgets.h"
 #include "pages/StartPage.h"

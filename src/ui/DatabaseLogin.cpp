@@ -1,9 +1,9 @@
 #include "DatabaseLogin.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "languagedb.h"
-#include "pw_userlist.h"
+#include "LanguageTexts.h"
+#include "ContactStore.h"
 
 #include <QFileInfo>
 
@@ -36,8 +36,8 @@ constexpr int ProcessFailed = 211;
 
 } // namespace
 
-DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::TUserPWL>& store,
-                             const data::QuorvelSettings& settings, data::Tlang& lang,
+DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactStore>& store,
+                             const data::QuorvelSettings& settings, data::LanguageTexts& lang,
                              data::IMessageSink& storeMessages, IDatabaseLoginView& view)
     : m_dialogs(dialogs)
     , m_store(store)
@@ -175,8 +175,8 @@ void DatabaseLogin::ResetDatabase()
 // The old store goes only once a new one exists, so the window is never left without one.
 void DatabaseLogin::replaceStore(const QString& password)
 {
-    std::unique_ptr<data::TUserPWL> fresh
-        = data::TUserPWL::Create(contactsDb(), password, m_settings, m_lang, m_storeMessages);
+    std::unique_ptr<data::ContactStore> fresh
+        = data::ContactStore::Create(contactsDb(), password, m_settings, m_lang, m_storeMessages);
     if (!fresh) {
         m_store->SetContactsPassword(password);
         return;

@@ -8,8 +8,8 @@ namespace quorvel::data {
 class ContactListModel;
 class IMessageSink;
 class QuorvelSettings;
-class Tlang;
-class TUserPWL;
+class LanguageTexts;
+class ContactStore;
 } // namespace quorvel::data
 
 namespace quorvel::ui {
@@ -41,8 +41,8 @@ public:
 class DatabaseLogin
 {
 public:
-    DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::TUserPWL>& store, const data::QuorvelSettings& settings,
-                  data::Tlang& lang, data::IMessageSink& storeMessages, IDatabaseLoginView& view);
+    DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactStore>& store, const data::QuorvelSettings& settings,
+                  data::LanguageTexts& lang, data::IMessageSink& storeMessages, IDatabaseLoginView& view);
 
     // True when the contact database is open with a held password; asks for the password when none is held and
     // offers to create or restore a missing database (then false: the caller asks again later).
@@ -70,9 +70,9 @@ private:
     void replaceStore(const QString& password);
 
     IDialogs& m_dialogs;
-    std::unique_ptr<data::TUserPWL>& m_store;
+    std::unique_ptr<data::ContactStore>& m_store;
     const data::QuorvelSettings& m_settings;
-    data::Tlang& m_lang;
+    data::LanguageTexts& m_lang;
     data::IMessageSink& m_storeMessages;
     IDatabaseLoginView& m_view;
 };

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "AllSettings.h"
-#include "languagedb.h"
+#include "QuorvelSettings.h"
+#include "LanguageTexts.h"
 
 namespace quorvel::ui {
 
@@ -14,7 +14,7 @@ NewPasswordProblem CheckNewPassword(const QString& password, const QString& conf
     return NewPasswordProblem::None;
 }
 
-TextLookup TextsOf(data::Tlang& lang, const data::QuorvelSettings& settings)
+TextLookup TextsOf(data::LanguageTexts& lang, const data::QuorvelSettings& settings)
 {
     return [&lang, &settings](int number) { return lang.GetText(settings.Language(), number); };
 }
@@ -29,7 +29,7 @@ void ShowMissingInput(IDialogs& dialogs, const TextLookup& text)
     dialogs.AskMessage(request);
 }
 
-void ShowMissingInput(IDialogs& dialogs, data::Tlang& lang, const QString& language)
+void ShowMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language)
 {
     ShowMissingInput(dialogs, [&lang, &language](int number) { return lang.GetText(language, number); });
 }

@@ -12,7 +12,7 @@
 namespace quorvel::data {
 class ContactListModel;
 class QuorvelSettings;
-class Tlang;
+class LanguageTexts;
 } // namespace quorvel::data
 
 namespace quorvel::ui {
@@ -236,7 +236,7 @@ public:
 // Language text by number.
 using TextLookup = std::function<QString(int number)>;
 // Texts in the language the settings name at the time of each lookup.
-TextLookup TextsOf(data::Tlang& lang, const data::QuorvelSettings& settings);
+TextLookup TextsOf(data::LanguageTexts& lang, const data::QuorvelSettings& settings);
 
 // The caption of the application's message dialogs.
 inline const QString kMessageCaption = QStringLiteral("quorvel 256");
@@ -259,6 +259,6 @@ private:
 
 // The required-inputs error: a message dialog with the text "Required inputs are missing" and one OK button.
 void ShowMissingInput(IDialogs& dialogs, const TextLookup& text);
-void ShowMissingInput(IDialogs& dialogs, data::Tlang& lang, const QString& language);
+void ShowMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language);
 
 } // namespace quorvel::ui

@@ -3,14 +3,14 @@
 #include "Dialogs.h"
 #include "FileNames.h"
 #include "PasswordCodec.h"
-#include "encryption.h"
+#include "PackageEngine.h"
 #include "pages/DecryptPage.h"
 #include "pages/DecryptedContentPage.h"
 #include "pages/EncryptPage.h"
 #include "pages/EncryptedContentPage.h"
 #include "pages/ProgressPage.h"
 #include "pages/WindowContext.h"
-#include "scwvafil.h"
+#include "NamedValueContainer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,16 +57,16 @@ bool PasswordOpensPackage(const QString& packagePath, const QString& password)
         QByteArray bytes;
         Base64StreamDecoder decoder;
         decoder.Decode(text.constData(), text.size(), bytes);
-        const QByteArray expected = TScwVarFiler::EntryHeader("type", 0, 0).left(8);
-        if (bytes.size() < TPasswordCodec::NonceSize + expected.size())
+        const QByteArray expected = NamedValueContainer::EntryHeader("type", 0, 0).left(8);
+        if (bytes.size() < PasswordCodec::NonceSize + expected.size())
             return false;
-        TPasswordCodec codec;
+        PasswordCodec codec;
         codec.SetPassword(password);
-        const std::unique_ptr<OfbStream> cipher = codec.CreateStream(bytes.left(TPasswordCodec::NonceSize));
-        QByteArray head = bytes.mid(TPasswordCodec::NonceSize, expected.size());
+        const std::unique_ptr<OfbStream> cipher = codec.CreateStream(bytes.left(PasswordCodec::NonceSize));
+        QByteArray head = bytes.mid(PasswordCodec::NonceSize, expected.size());
         cipher->Process(head.constData(), head.data(), head.size());
         codec.Burn();
-        return TScwVarFiler::NamesEqual(head, expected);
+        return NamedValueContainer::NamesEqual(head, expected);
     } catch (const std::exception&) {
         return false;
     }
@@ -76,7 +76,7 @@ bool PasswordOpensPackage(const QString& packagePath, const QString& password)
 struct TEngineSlot::Shared
 {
     TEngineSlot* owner = nullptr;
-    std::unique_ptr<TAESCrypt> engine;
+    std::unique_ptr<PackageEngine> engine;
     std::atomic<qint64> done {0};
     std::atomic<qint64> total {0};
     // Set when the slot goes while its engine still works: the block then waits for the result by itself.
@@ -109,26 +109,26 @@ bool TEngineSlot::IsBusy() const
     return m_shared->engine != nullptr;
 }
 
-TAESCrypt* TEngineSlot::Engine() const
+PackageEngine* TEngineSlot::Engine() const
 {
     return m_shared->engine.get();
 }
 
-TAESCrypt* TEngineSlot::NewEngine()
+PackageEngine* TEngineSlot::NewEngine()
 {
     if (IsBusy()) {
         m_context.Dialogs().ShowInfo(m_context.Text(301));
         return nullptr;
     }
-    m_shared->engine = std::make_unique<TAESCrypt>();
+    m_shared->engine = std::make_unique<PackageEngine>();
     m_shared->done = 0;
     m_shared->total = 0;
     m_createdFolders.clear();
     m_started = false;
-    TAESCrypt* engine = m_shared->engine.get();
+    PackageEngine* engine = m_shared->engine.get();
     const std::weak_ptr<Shared> weak = m_shared;
     // The engine holds its callbacks; a strong reference there would keep the block alive forever.
-    engine->OnResult = [weak](TAESCrypt* reporting, bool success, const QString& tag) {
+    engine->OnResult = [weak](PackageEngine* reporting, bool success, const QString& tag) {
         const std::shared_ptr<Shared> shared = weak.lock();
         if (!shared)
             return;
@@ -148,9 +148,9 @@ TAESCrypt* TEngineSlot::NewEngine()
     return engine;
 }
 
-void TEngineSlot::Run(void (TAESCrypt::*operation)())
+void TEngineSlot::Run(void (PackageEngine::*operation)())
 {
-    TAESCrypt* engine = m_shared->engine.get();
+    PackageEngine* engine = m_shared->engine.get();
     if (!engine || m_started)
         return;
     m_started = true;
@@ -183,7 +183,7 @@ void TEngineSlot::RefreshProgress()
     m_pages.progress->SetProgress(m_shared->done, m_shared->total);
 }
 
-void TEngineSlot::EncryptedResult(TAESCrypt* engine, bool success, const QString& tag)
+void TEngineSlot::EncryptedResult(PackageEngine* engine, bool success, const QString& tag)
 {
     const QString operation = tag; // the reference may belong to the engine's job
     m_progressTimer->stop();
@@ -208,22 +208,22 @@ void TEngineSlot::EncryptedResult(TAESCrypt* engine, bool success, const QString
     emit ResultHandled(operation, success);
 }
 
-void TEngineSlot::showSuccess(TAESCrypt& engine, const QString& tag)
+void TEngineSlot::showSuccess(PackageEngine& engine, const QString& tag)
 {
-    if (tag == TAESCrypt::TagDecryptFile) {
+    if (tag == PackageEngine::TagDecryptFile) {
         try {
             m_pages.decrypted->ShowDecryptedPackage(engine.Message, engine.OutputFiles);
         } catch (const std::exception& error) {
             m_context.Dialogs().ShowPlainMessage(QString::fromUtf8(error.what()));
         }
         m_pages.stack->setCurrentWidget(m_pages.decrypted);
-    } else if (tag == TAESCrypt::TagDecryptText) {
+    } else if (tag == PackageEngine::TagDecryptText) {
         m_pages.decrypted->ShowDecryptedMessage(engine.Message);
         m_pages.stack->setCurrentWidget(m_pages.decrypted);
-    } else if (tag == TAESCrypt::TagEncryptFiles) {
+    } else if (tag == PackageEngine::TagEncryptFiles) {
         m_pages.stack->setCurrentWidget(m_pages.encrypted);
         m_pages.encrypted->ShowPackage(engine.PackagePath);
-    } else if (tag == TAESCrypt::TagEncryptText) {
+    } else if (tag == PackageEngine::TagEncryptText) {
         m_pages.stack->setCurrentWidget(m_pages.encrypted);
         m_pages.encrypted->ShowArmouredText(engine.ArmouredText);
     }
@@ -233,10 +233,10 @@ void TEngineSlot::showFailure(const QString& tag, const QString& detail)
 {
     const auto withDetail
         = [&detail](const QString& text) { return detail.isEmpty() ? text : text + kParagraph + detail; };
-    if (tag == TAESCrypt::TagDecryptFile) {
+    if (tag == PackageEngine::TagDecryptFile) {
         m_pages.stack->setCurrentWidget(m_pages.decrypt);
         m_context.Dialogs().ShowInfo(withDetail(m_context.Text(68)));
-    } else if (tag == TAESCrypt::TagDecryptText) {
+    } else if (tag == PackageEngine::TagDecryptText) {
         m_context.Dialogs().ShowInfo(withDetail(m_context.Text(68)));
     } else {
         m_pages.stack->setCurrentWidget(m_pages.encrypt);
@@ -244,12 +244,12 @@ void TEngineSlot::showFailure(const QString& tag, const QString& detail)
     }
 }
 
-QString TEngineSlot::failureDetail(const TAESCrypt& engine, const QString& tag) const
+QString TEngineSlot::failureDetail(const PackageEngine& engine, const QString& tag) const
 {
     const auto about = [this](int text, const QString& path) {
         return m_context.Text(text) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
     };
-    if (tag == TAESCrypt::TagDecryptFile) {
+    if (tag == PackageEngine::TagDecryptFile) {
         if (!PasswordOpensPackage(engine.InputPackage, engine.Password))
             return {};
         const QString folder = engine.OutputFolder;
@@ -260,7 +260,7 @@ QString TEngineSlot::failureDetail(const TAESCrypt& engine, const QString& tag) 
             return about(303, folder);
         return m_context.Text(304);
     }
-    if (tag == TAESCrypt::TagEncryptFiles) {
+    if (tag == PackageEngine::TagEncryptFiles) {
         qint64 plainBytes = engine.Message.toUtf8().size();
         for (const QString& file : engine.FilesToEncrypt) {
             const QFileInfo info(file);
@@ -280,9 +280,9 @@ QString TEngineSlot::failureDetail(const TAESCrypt& engine, const QString& tag) 
     return {};
 }
 
-void TEngineSlot::cleanUpOutput(const TAESCrypt& engine, const QString& tag, bool success)
+void TEngineSlot::cleanUpOutput(const PackageEngine& engine, const QString& tag, bool success)
 {
-    if (tag != TAESCrypt::TagDecryptFile || m_createdFolders.isEmpty())
+    if (tag != PackageEngine::TagDecryptFile || m_createdFolders.isEmpty())
         return;
     // A failed decryption leaves nothing of what it wrote: the innermost folder was made for it alone.
     if (!success && m_createdFolders.last() == engine.OutputFolder)

@@ -10,7 +10,7 @@ class QStackedWidget;
 class QTimer;
 
 namespace quorvel {
-class TAESCrypt;
+class PackageEngine;
 }
 
 namespace quorvel::ui {
@@ -46,12 +46,12 @@ public:
     // Whether an engine exists: its operation runs or its result is being shown.
     bool IsBusy() const;
     // A new engine reporting to EncryptedResult; null, after telling the user, while the previous one is busy.
-    TAESCrypt* NewEngine();
-    // Starts an operation of the engine NewEngine() gave, e.g. Run(&TAESCrypt::DecryptFile).
-    void Run(void (TAESCrypt::*operation)());
+    PackageEngine* NewEngine();
+    // Starts an operation of the engine NewEngine() gave, e.g. Run(&PackageEngine::DecryptFile).
+    void Run(void (PackageEngine::*operation)());
     // Releases the engine when its operation was not started after all.
     void AbandonIfNotStarted();
-    TAESCrypt* Engine() const;
+    PackageEngine* Engine() const;
 
     // Folders made for the running package decryption, outermost first. The innermost one is removed with what it
     // holds when the decryption fails; each is removed when it is left empty.
@@ -63,7 +63,7 @@ public:
     void RefreshProgress();
 
     // The result of any engine operation, on the GUI thread.
-    void EncryptedResult(TAESCrypt* engine, bool success, const QString& tag);
+    void EncryptedResult(PackageEngine* engine, bool success, const QString& tag);
 
 signals:
     // A result has been shown and its engine released.
@@ -72,11 +72,11 @@ signals:
 private:
     struct Shared;
 
-    void showSuccess(TAESCrypt& engine, const QString& tag);
+    void showSuccess(PackageEngine& engine, const QString& tag);
     void showFailure(const QString& tag, const QString& detail);
     // What the user can do something about; empty when the password or the input is simply wrong.
-    QString failureDetail(const TAESCrypt& engine, const QString& tag) const;
-    void cleanUpOutput(const TAESCrypt& engine, const QString& tag, bool success);
+    QString failureDetail(const PackageEngine& engine, const QString& tag) const;
+    void cleanUpOutput(const PackageEngine& engine, const QString& tag, bool success);
 
     IWindowContext& m_context;
     Pages m_pages;

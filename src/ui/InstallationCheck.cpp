@@ -1,13 +1,13 @@
 #include "InstallationCheck.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "Deployment.h"
 #include "MessageSink.h"
-#include "encryption.h"
-#include "knownfolders.h"
-#include "languagedb.h"
-#include "pw_userlist.h"
+#include "PackageEngine.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
+#include "ContactStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -76,7 +76,7 @@ int RunInstallationCheck(const QStringList& arguments)
     const std::unique_ptr<platform::IKnownFolders> folders = platform::createKnownFolders();
     const QString deployment = data::DeploymentConfig::locate(*folders);
     line(QStringLiteral("organisation-file"), deployment.isEmpty() ? QStringLiteral("(none)") : deployment);
-    data::Tlang lang;
+    data::LanguageTexts lang;
     int status = 0;
     {
         data::QuorvelSettings settings(lang, *folders);
@@ -105,7 +105,7 @@ int RunInstallationCheck(const QStringList& arguments)
             }
             StderrSink sink;
             settings.Paths().SetContactsDb(contactsDb);
-            auto store = data::TUserPWL::Create(contactsDb, *password, settings, lang, sink);
+            auto store = data::ContactStore::Create(contactsDb, *password, settings, lang, sink);
             store->SetCompanyDatabase(settings.Paths().CompanyDb());
             data::ContactListModel list;
             if (!QFileInfo::exists(contactsDb) || !store->OpenLocal() || !store->LoadContactList()
@@ -128,13 +128,13 @@ int RunInstallationCheck(const QStringList& arguments)
                     line(QStringLiteral("decrypted"), QStringLiteral("no contact named ") + parser.value(contact));
                     return 1;
                 }
-                TAESCrypt engine;
+                PackageEngine engine;
                 engine.Password = peerPassword;
                 engine.InputPackage = QFileInfo(parser.value(decrypt)).absoluteFilePath();
                 engine.OutputFolder = QDir(settings.Paths().DecryptedDir()).filePath(QStringLiteral("check"));
                 engine.BaseFolder = settings.Paths().DocumentsDir();
                 QDir().mkpath(engine.OutputFolder);
-                const bool succeeded = RunAndWait(engine, &TAESCrypt::DecryptFile);
+                const bool succeeded = RunAndWait(engine, &PackageEngine::DecryptFile);
                 line(QStringLiteral("decrypted"),
                      succeeded ? engine.OutputFiles.join(QStringLiteral(", ")) : QStringLiteral("failed"));
                 if (!succeeded)

@@ -1,11 +1,11 @@
 #include "PortableCopy.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "Dialogs.h"
 #include "SettingsTexts.h"
 #include "WorkerThreads.h"
-#include "fileutils.h"
-#include "outputfolder.h"
+#include "FileUtils.h"
+#include "OutputFolder.h"
 #include "pages/ProgressPage.h"
 #include "pages/WindowContext.h"
 #include "widgets/LoadingIndicator.h"
@@ -595,7 +595,7 @@ void TPortableCopy::start(const std::shared_ptr<Job>& job)
         m_host.showProgressPage();
     QCoreApplication::processEvents();
 
-    const TDispatcher dispatch = DefaultDispatcher();
+    const ResultDispatcher dispatch = DefaultDispatcher();
     QPointer<TPortableCopy> self(this);
     WorkerThreads::Start([job, dispatch, self] {
         Progress progress;

@@ -1,7 +1,7 @@
 #include "fileinformation.h"
 
-#include "filepreview.h"
-#include "fileutils.h"
+#include "FilePreview.h"
+#include "FileUtils.h"
 #include "widgets/DialogLook.h"
 
 #include <QFileInfo>

@@ -1,19 +1,19 @@
 #include "main.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactChooser.h"
 #include "ContactListModel.h"
 #include "ContactsHost.h"
 #include "Deployment.h"
 #include "EngineSlot.h"
-#include "FWipes.h"
+#include "SecureWipe.h"
 #include "PortableCopy.h"
 #include "Theme.h"
 #include "WorkerThreads.h"
-#include "fileassociation.h"
-#include "fileutils.h"
-#include "knownfolders.h"
-#include "languagedb.h"
+#include "FileAssociation.h"
+#include "FileUtils.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
 #include "pages/ContactsPage.h"
 #include "pages/DecryptPage.h"
 #include "pages/DecryptedContentPage.h"
@@ -28,7 +28,7 @@
 #include "pages/ProgressPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/StartPage.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 #include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
 
@@ -88,7 +88,7 @@ QString errorText(const std::exception& error)
 
 } // namespace
 
-TForm1::TForm1(data::Tlang& lang, IDialogs& dialogs, TForm1Options options, QWidget* parent)
+TForm1::TForm1(data::LanguageTexts& lang, IDialogs& dialogs, TForm1Options options, QWidget* parent)
     : QMainWindow(parent)
     , m_lang(lang)
     , m_dialogs(dialogs)
@@ -324,7 +324,7 @@ void TForm1::runStartUp()
     m_settings->SetLanguageVersion(0);
     m_settings->SetLanguage(QStringLiteral("english"));
 
-    m_store = data::TUserPWL::Create(QString(), QString(), *m_settings, m_lang, m_storeMessages);
+    m_store = data::ContactStore::Create(QString(), QString(), *m_settings, m_lang, m_storeMessages);
     m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, *m_settings, m_lang, m_storeMessages,
                                               static_cast<IDatabaseLoginView&>(*this));
 
@@ -410,7 +410,7 @@ QString TForm1::contactsDatabasePath() const
 void TForm1::fillUserBlock()
 {
     Tab_Settings->lbl_useraccount->setText(Text(231));
-    const data::TProgrammUser& user = m_settings->User();
+    const data::UserIdentity& user = m_settings->User();
     QStringList lines;
     lines << user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed();
     if (!user.Company().trimmed().isEmpty())
@@ -498,7 +498,7 @@ void TForm1::BTN_FirstRunConfirmClick()
         return;
     }
     try {
-        data::TProgrammUser& user = m_settings->User();
+        data::UserIdentity& user = m_settings->User();
         user.SetFirstName(Tab_FirstRun->ED_FN1->text().trimmed());
         user.SetLastName(Tab_FirstRun->ED_LN1->text().trimmed());
         user.SetEmail(Tab_FirstRun->ED_Email1->text().trimmed());
@@ -716,7 +716,7 @@ void TForm1::UpdateFolderInfo()
 {
     if (!m_settings)
         return;
-    const data::TProgrammPaths& paths = m_settings->Paths();
+    const data::AppFolders& paths = m_settings->Paths();
     QString info = Text(153) + QStringLiteral(": ")
         + QDir::toNativeSeparators(QFileInfo(paths.DecryptedDir()).absolutePath() + QLatin1Char('/')) + kCrLf;
     struct Line
@@ -1153,7 +1153,7 @@ void TForm1::wipeAtExit(const QString& folder)
     // The flag is written and read on this thread only: the worker sets it through a blocking call.
     auto done = std::make_shared<bool>(false);
     const auto wipe = m_options.wipeFolder;
-    const TDispatcher dispatch = DefaultDispatcher();
+    const ResultDispatcher dispatch = DefaultDispatcher();
     WorkerThreads::Start([wipe, folder, done, dispatch] {
         try {
             wipe(folder);

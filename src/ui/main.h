@@ -21,8 +21,8 @@ class IKnownFolders;
 
 namespace quorvel::data {
 class QuorvelSettings;
-class Tlang;
-class TUserPWL;
+class LanguageTexts;
+class ContactStore;
 } // namespace quorvel::data
 
 namespace quorvel::ui {
@@ -79,7 +79,7 @@ public:
     static constexpr int kColumnWidth = 1024;
 
     // Runs the start-up sequence, which shows the window.
-    TForm1(data::Tlang& lang, IDialogs& dialogs, TForm1Options options = {}, QWidget* parent = nullptr);
+    TForm1(data::LanguageTexts& lang, IDialogs& dialogs, TForm1Options options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- operations other screens use ------------------------------------------------------------------------------
@@ -101,7 +101,7 @@ public:
     QString Text(int number) const override;
     IDialogs& Dialogs() override { return m_dialogs; }
     data::QuorvelSettings* Settings() override { return m_settings.get(); }
-    data::TUserPWL* Store() override { return m_store.get(); }
+    data::ContactStore* Store() override { return m_store.get(); }
 
     // --- controls ---------------------------------------------------------------------------------------------------
     QWidget* ToolBar1;
@@ -201,7 +201,7 @@ private:
     void HideContactTools() override;
     void StartPasswordTimeout() override;
 
-    data::Tlang& m_lang;
+    data::LanguageTexts& m_lang;
     IDialogs& m_dialogs;
     TForm1Options m_options;
     std::unique_ptr<platform::IKnownFolders> m_ownFolders;
@@ -209,7 +209,7 @@ private:
     PlainMessageSink m_storeMessages;
 
     std::unique_ptr<data::QuorvelSettings> m_settings;
-    std::unique_ptr<data::TUserPWL> m_store;
+    std::unique_ptr<data::ContactStore> m_store;
     std::unique_ptr<DatabaseLogin> m_login;
 
     QString m_pwlFilter;

@@ -1,6 +1,6 @@
 #include "recordaudio.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "pages/PageWidgets.h"
 #include "pages/WindowContext.h"
 #include "widgets/DialogLook.h"

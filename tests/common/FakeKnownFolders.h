@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knownfolders.h"
+#include "KnownFolders.h"
 
 #include <QString>
 

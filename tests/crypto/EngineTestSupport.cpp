@@ -15,13 +15,13 @@
 
 namespace quorvel::test {
 
-EngineOutcome RunEngine(TAESCrypt& engine, void (TAESCrypt::*operation)())
+EngineOutcome RunEngine(PackageEngine& engine, void (PackageEngine::*operation)())
 {
     EngineOutcome outcome;
     bool noticeSeen = false;
     QEventLoop loop;
     engine.OnFailureNotice = [&noticeSeen] { noticeSeen = true; };
-    engine.OnResult = [&](TAESCrypt*, bool success, const QString& tag) {
+    engine.OnResult = [&](PackageEngine*, bool success, const QString& tag) {
         ++outcome.deliveries;
         outcome.success = success;
         outcome.tag = tag;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encryption.h"
+#include "PackageEngine.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -27,7 +27,7 @@ struct EngineOutcome
 
 // Starts an operation of the engine and runs the event loop until its result
 // has been delivered (or a time limit passed).
-EngineOutcome RunEngine(TAESCrypt& engine, void (TAESCrypt::*operation)());
+EngineOutcome RunEngine(PackageEngine& engine, void (PackageEngine::*operation)());
 
 QJsonObject VectorManifestCase(const QString& fileName);
 QList<QJsonObject> VectorManifestCases();

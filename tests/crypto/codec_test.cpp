@@ -11,7 +11,7 @@ namespace {
 
 QByteArray encrypt(const QString& password, const QByteArray& plain)
 {
-    TPasswordCodec codec;
+    PasswordCodec codec;
     codec.SetPassword(password);
     QByteArray input = plain;
     QBuffer in(&input);
@@ -24,7 +24,7 @@ QByteArray encrypt(const QString& password, const QByteArray& plain)
 
 QByteArray decrypt(const QString& password, const QByteArray& cipher)
 {
-    TPasswordCodec codec;
+    PasswordCodec codec;
     codec.SetPassword(password);
     QByteArray input = cipher;
     QBuffer in(&input);
@@ -39,7 +39,7 @@ QByteArray decode(const QByteArray& text)
 {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    TPasswordCodec::Base64Decode(QString::fromLatin1(text), out);
+    PasswordCodec::Base64Decode(QString::fromLatin1(text), out);
     return out.data();
 }
 
@@ -56,7 +56,7 @@ QByteArray randomBytes(int size)
 
 TEST(KeyDerivation, SixteenCodeUnitsKeyTheCipherDirectly)
 {
-    const auto key = TPasswordCodec::DeriveKey(QStringLiteral("abcdefghijklmnop"));
+    const auto key = PasswordCodec::DeriveKey(QStringLiteral("abcdefghijklmnop"));
     const QByteArray expected = QByteArray("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m\0n\0o\0p\0", 32);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(key.data()), 32), expected);
 }
@@ -64,7 +64,7 @@ TEST(KeyDerivation, SixteenCodeUnitsKeyTheCipherDirectly)
 TEST(KeyDerivation, OtherLengthsGoThroughSha1PaddedWithItsFirstTwelveBytes)
 {
     for (const QString& password : {QStringLiteral("abcdefghijklmno"), QStringLiteral("abcdefghijklmnopq")}) {
-        const auto key = TPasswordCodec::DeriveKey(password);
+        const auto key = PasswordCodec::DeriveKey(password);
         EXPECT_EQ(0, memcmp(key.data(), key.data() + 20, 12)) << password.toStdString();
         EXPECT_NE(key[0], 'a');
     }
@@ -74,14 +74,14 @@ TEST(KeyDerivation, CharacterOutsideBmpCountsAsTwoCodeUnits)
 {
     const QString password = QString::fromUtf8("🔑abcdefghijklmn");
     ASSERT_EQ(password.size(), 16);
-    const auto key = TPasswordCodec::DeriveKey(password);
+    const auto key = PasswordCodec::DeriveKey(password);
     EXPECT_EQ(key[0], 0x3D); // U+D83D, little-endian
     EXPECT_EQ(key[1], 0xD8);
 }
 
 TEST(PasswordCodec, EmptyPasswordIsRefused)
 {
-    TPasswordCodec codec;
+    PasswordCodec codec;
     EXPECT_THROW(codec.SetPassword(QString()), std::invalid_argument);
 }
 
@@ -109,7 +109,7 @@ TEST_P(CipherLengths, CiphertextIsNoncePlusPlaintextAndArmourFillsGroups)
     EXPECT_EQ(cipher.size(), c.cipherSize);
     QBuffer buffer(&cipher);
     buffer.open(QIODevice::ReadOnly);
-    const QString armour = TPasswordCodec::Base64Encode(buffer);
+    const QString armour = PasswordCodec::Base64Encode(buffer);
     EXPECT_EQ(armour.size(), c.armourSize);
     EXPECT_TRUE(armour.endsWith(QLatin1String(c.armourEnding)));
     EXPECT_EQ(armour.count(QLatin1Char('=')), QString::fromLatin1(c.armourEnding).size());
@@ -154,7 +154,7 @@ TEST(PasswordCodec, RoundTripOverChunkBoundaries)
 
 TEST(PasswordCodec, BurnForgetsTheKeyButKeepsThePassword)
 {
-    TPasswordCodec codec;
+    PasswordCodec codec;
     codec.SetPassword("pw");
     codec.Burn();
     QByteArray plain = "still works after burn";
@@ -168,7 +168,7 @@ TEST(PasswordCodec, BurnForgetsTheKeyButKeepsThePassword)
 
 TEST(OfbStream, ChunkingHasNoEffectOnTheOutput)
 {
-    const auto key = TPasswordCodec::DeriveKey("pw");
+    const auto key = PasswordCodec::DeriveKey("pw");
     const QByteArray nonce("12345678");
     const QByteArray plain = randomBytes(4099);
     QByteArray whole(plain.size(), '\0');
@@ -243,7 +243,7 @@ TEST(Base64, CharactersOutsideTheAlphabetNeverCrash)
     // emoji (two units) counts twice.
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    TPasswordCodec::Base64Decode(QString::fromUtf8("ÄÖÜ€😀abcdefg"), out);
+    PasswordCodec::Base64Decode(QString::fromUtf8("ÄÖÜ€😀abcdefg"), out);
     EXPECT_EQ(out.data(), decode(QByteArray(6, '\x80') + "abcdefg"));
     EXPECT_EQ(out.data().size(), 9); // three whole groups of four; the lone last character gives nothing
 }
@@ -301,7 +301,7 @@ TEST(Base64, LongTextsFollowTheRulesOfSingleGroups)
 
 TEST(NonceSource, EveryNonceIsOneStepOfTheGenerator)
 {
-    TNonceSource& source = TNonceSource::Instance();
+    NonceSource& source = NonceSource::Instance();
     source.SeedForTesting(0);
     // x1 = 0 * a + 1 = 1; x2 = a + 1
     EXPECT_EQ(source.Read(8), QByteArray("\x01\0\0\0\0\0\0\0", 8));
@@ -316,6 +316,6 @@ TEST(NonceSource, EveryNonceIsOneStepOfTheGenerator)
 TEST(NonceSource, SeedForNonceReproducesAGivenNonce)
 {
     const QByteArray nonce = QByteArray::fromHex("0102030405060708");
-    TNonceSource::Instance().SeedForTesting(TNonceSource::SeedForNonce(nonce));
-    EXPECT_EQ(TNonceSource::Instance().Read(8), nonce);
+    NonceSource::Instance().SeedForTesting(NonceSource::SeedForNonce(nonce));
+    EXPECT_EQ(NonceSource::Instance().Read(8), nonce);
 }

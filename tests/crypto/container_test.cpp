@@ -1,4 +1,4 @@
-#include "scwvafil.h"
+#include "NamedValueContainer.h"
 
 #include <QBuffer>
 
@@ -8,7 +8,7 @@ using namespace quorvel;
 
 namespace {
 
-QByteArray save(const TScwVarFiler& container)
+QByteArray save(const NamedValueContainer& container)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -16,16 +16,16 @@ QByteArray save(const TScwVarFiler& container)
     return buffer.data();
 }
 
-TScwVarFiler load(QByteArray bytes)
+NamedValueContainer load(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.LoadFromStream(buffer);
     return container;
 }
 
-QByteArray streamOf(const TScwVarFiler& container, const QByteArray& name)
+QByteArray streamOf(const NamedValueContainer& container, const QByteArray& name)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -43,7 +43,7 @@ const QByteArray TypeThreeEntry = QByteArray::fromHex("04000000"
 
 TEST(Container, IntegerEntrySerialisesToTheDocumentedBytes)
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(3), "type");
     EXPECT_EQ(save(container), TypeThreeEntry);
     EXPECT_EQ(load(TypeThreeEntry).ReadValue("type").toInt(), 3);
@@ -51,13 +51,13 @@ TEST(Container, IntegerEntrySerialisesToTheDocumentedBytes)
 
 TEST(Container, EmptyContainerIsZeroBytesAndBack)
 {
-    EXPECT_TRUE(save(TScwVarFiler()).isEmpty());
+    EXPECT_TRUE(save(NamedValueContainer()).isEmpty());
     EXPECT_TRUE(load(QByteArray()).Records().isEmpty());
 }
 
 TEST(Container, NamesCompareWithoutCaseAndTheFirstEntryWins)
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QString("first"), "msg");
     container.WriteValue(QString("second"), "MSG");
     container.WriteValue(QVariant::fromValue<uchar>(1), "Type");
@@ -71,10 +71,10 @@ TEST(Container, NamesCompareWithoutCaseAndTheFirstEntryWins)
 
 TEST(Container, EmptyStringHasNoDataBytes)
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QString(), "msg");
     EXPECT_EQ(save(container).size(), 4 + 3 + 4 + 4);
-    const TScwVarFiler loaded = load(save(container));
+    const NamedValueContainer loaded = load(save(container));
     EXPECT_TRUE(loaded.Exists("msg"));
     EXPECT_TRUE(loaded.ReadValue("msg").toByteArray().isEmpty());
 }
@@ -84,10 +84,10 @@ TEST(Container, StreamsAndValuesAreReadOnlyTheirOwnWay)
     QByteArray bytes = "raw \0 bytes";
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteStream(source, "0");
     container.WriteValue(QString("text"), "msg");
-    const TScwVarFiler loaded = load(save(container));
+    const NamedValueContainer loaded = load(save(container));
     EXPECT_EQ(streamOf(loaded, "0"), bytes);
     EXPECT_FALSE(loaded.ReadValue("0").isValid());
     EXPECT_TRUE(streamOf(loaded, "msg").isEmpty());
@@ -96,9 +96,9 @@ TEST(Container, StreamsAndValuesAreReadOnlyTheirOwnWay)
 
 TEST(Container, ValueThatDoesNotConvertRaises)
 {
-    TScwVarFiler container = load(TScwVarFiler::EntryHeader("type", ValueTypeUInt8, 1) + "x");
+    NamedValueContainer container = load(NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "x");
     EXPECT_THROW(container.ReadValue("type"), std::runtime_error);
-    container = load(TScwVarFiler::EntryHeader("type", ValueTypeUInt8, 3) + "300");
+    container = load(NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 3) + "300");
     EXPECT_THROW(container.ReadValue("type"), std::runtime_error);
 }
 
@@ -121,7 +121,7 @@ class HostileContainers : public ::testing::TestWithParam<HostileCase>
 // A stream that ends inside an entry is damaged: nothing of it is kept.
 TEST_P(HostileContainers, LoadWithoutCrashOrHugeAllocation)
 {
-    const TScwVarFiler container = load(GetParam().bytes);
+    const NamedValueContainer container = load(GetParam().bytes);
     EXPECT_EQ(container.Records().size(), GetParam().expectedEntries) << GetParam().what;
 }
 
@@ -130,19 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase {"huge name length", QByteArray::fromHex("ffffff7f") + QByteArray(12, 'a'), 0},
         HostileCase {"huge data length after a good entry",
-                     TypeThreeEntry + TScwVarFiler::EntryHeader("0", ValueTypeStream, 0x7FFFFFFF) + "abc", 0},
+                     TypeThreeEntry + NamedValueContainer::EntryHeader("0", ValueTypeStream, 0x7FFFFFFF) + "abc", 0},
         HostileCase {"negative lengths read as empty",
                      QByteArray::fromHex("feffffff"
                                          "11000000"
                                          "f0ffffff"),
                      1},
         HostileCase {"entry cut off inside its data",
-                     TypeThreeEntry + TScwVarFiler::EntryHeader("msg", ValueTypeString, 10) + "short", 0},
+                     TypeThreeEntry + NamedValueContainer::EntryHeader("msg", ValueTypeString, 10) + "short", 0},
         HostileCase {"entry cut off inside its header", TypeThreeEntry + QByteArray::fromHex("0400"), 0}));
 
 TEST(StreamParser, OverlongNamesAreReportedEmpty)
 {
-    struct Names : TScwVarStreamParser::Handler
+    struct Names : ContainerStreamParser::Handler
     {
         QList<QByteArray> names;
         void BeginEntry(const QByteArray& name, qint32, qint64) override { names.append(name); }
@@ -150,9 +150,9 @@ TEST(StreamParser, OverlongNamesAreReportedEmpty)
         void EndEntry() override { }
         void AbortEntry() override { }
     } handler;
-    TScwVarStreamParser parser(handler, 8);
-    const QByteArray bytes = TScwVarFiler::EntryHeader(QByteArray(100, 'n'), ValueTypeStream, 2) + "xy"
-        + TScwVarFiler::EntryHeader("type", ValueTypeUInt8, 1) + "3";
+    ContainerStreamParser parser(handler, 8);
+    const QByteArray bytes = NamedValueContainer::EntryHeader(QByteArray(100, 'n'), ValueTypeStream, 2) + "xy"
+        + NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "3";
     for (char c : bytes) {
         parser.Feed(&c, 1);
     }

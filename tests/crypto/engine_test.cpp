@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "FileNames.h"
-#include "encryption.h"
-#include "scwvafil.h"
+#include "PackageEngine.h"
+#include "NamedValueContainer.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -44,51 +44,51 @@ protected:
         return path;
     }
 
-    EngineOutcome DecryptPackage(TAESCrypt& engine, const QString& package, const QString& password)
+    EngineOutcome DecryptPackage(PackageEngine& engine, const QString& package, const QString& password)
     {
         engine.Password = password;
         engine.InputPackage = package;
         engine.OutputFolder = Out();
         engine.BaseFolder = Docs();
-        return RunEngine(engine, &TAESCrypt::DecryptFile);
+        return RunEngine(engine, &PackageEngine::DecryptFile);
     }
 
     // Packs files into a package under out/ and returns its path.
     QString Pack(const QStringList& files, const QString& message = {}, const QString& password = "pw",
                  const QString& peer = "U2")
     {
-        TAESCrypt engine;
+        PackageEngine engine;
         engine.Password = password;
         engine.Message = message;
         engine.FilesToEncrypt = files;
         engine.OutputFolder = Packages();
         engine.OwnUserID = "U1";
         engine.PeerUserID = peer;
-        const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::EncryptFiles);
+        const EngineOutcome outcome = RunEngine(engine, &PackageEngine::EncryptFiles);
         EXPECT_TRUE(outcome.success);
         return engine.PackagePath;
     }
 
     // A package made from an arbitrary container, for inputs our writer never makes.
-    QString Craft(const TScwVarFiler& container, const QString& password = "pw")
+    QString Craft(const NamedValueContainer& container, const QString& password = "pw")
     {
         QBuffer plain;
         plain.open(QIODevice::ReadWrite);
         container.SaveToStream(plain);
-        TPasswordCodec codec;
+        PasswordCodec codec;
         codec.SetPassword(password);
         QBuffer cipher;
         cipher.open(QIODevice::ReadWrite);
         codec.EncryptStream(plain, cipher);
         const QString path = Path("crafted.aes");
-        WriteAll(path, TPasswordCodec::Base64Encode(cipher).toLatin1());
+        WriteAll(path, PasswordCodec::Base64Encode(cipher).toLatin1());
         return path;
     }
 
     QTemporaryDir m_root;
 };
 
-void addStream(TScwVarFiler& container, const QByteArray& name, QByteArray bytes)
+void addStream(NamedValueContainer& container, const QByteArray& name, QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -112,13 +112,13 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
     const bool isText = entry.value("kind").toString() == "text";
 
     {
-        TAESCrypt engine;
+        PackageEngine engine;
         EngineOutcome outcome;
         if (isText) {
             engine.Password = password;
             engine.ArmouredText = QString::fromLatin1(ReadAll(VectorPath(GetParam())));
             engine.BaseFolder = Docs();
-            outcome = RunEngine(engine, &TAESCrypt::DecryptText);
+            outcome = RunEngine(engine, &PackageEngine::DecryptText);
         } else {
             outcome = DecryptPackage(engine, VectorPath(GetParam()), password);
         }
@@ -129,7 +129,7 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
 
         QStringList expectedFiles;
         if (!isText && !engine.Message.isEmpty()) {
-            expectedFiles << Out() + "/" + TAESCrypt::MessageFileName;
+            expectedFiles << Out() + "/" + PackageEngine::MessageFileName;
             EXPECT_EQ(QString::fromUtf8(ReadAll(expectedFiles.last())), engine.Message);
         }
         if (expect.contains("img_sha256")) {
@@ -156,13 +156,13 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
     QDir(Out()).removeRecursively();
     QDir(Docs()).removeRecursively();
     QDir().mkpath(Out());
-    TAESCrypt wrong;
+    PackageEngine wrong;
     EngineOutcome outcome;
     if (isText) {
         wrong.Password = password + "x";
         wrong.ArmouredText = QString::fromLatin1(ReadAll(VectorPath(GetParam())));
         wrong.BaseFolder = Docs();
-        outcome = RunEngine(wrong, &TAESCrypt::DecryptText);
+        outcome = RunEngine(wrong, &PackageEngine::DecryptText);
     } else {
         outcome = DecryptPackage(wrong, VectorPath(GetParam()), password + "x");
     }
@@ -190,9 +190,9 @@ TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
         if (entry.value("kind").toString() != "text") {
             continue;
         }
-        TNonceSource::Instance().SeedForTesting(
-            TNonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
-        TAESCrypt engine;
+        NonceSource::Instance().SeedForTesting(
+            NonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
+        PackageEngine engine;
         engine.Password = entry.value("password").toString();
         engine.Message = entry.value("expect").toObject().value("message").toString();
         engine.BaseFolder = Docs();
@@ -210,13 +210,13 @@ TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
         const QString password = entry.value("password").toString();
         QDir(Out()).removeRecursively();
         QDir().mkpath(Out());
-        TAESCrypt opener;
+        PackageEngine opener;
         ASSERT_TRUE(DecryptPackage(opener, VectorPath(name), password).success);
 
         const QString target = Path("again");
-        TNonceSource::Instance().SeedForTesting(
-            TNonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
-        TAESCrypt engine;
+        NonceSource::Instance().SeedForTesting(
+            NonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
+        PackageEngine engine;
         engine.Password = password;
         engine.Message = expect.value("message").toString();
         engine.OutputFolder = target;
@@ -227,7 +227,7 @@ TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
             for (const QJsonValue& file : expect.value("files").toArray()) {
                 engine.FilesToEncrypt << Out() + "/" + file.toArray().at(0).toString();
             }
-            ASSERT_TRUE(RunEngine(engine, &TAESCrypt::EncryptFiles).success);
+            ASSERT_TRUE(RunEngine(engine, &PackageEngine::EncryptFiles).success);
         }
         EXPECT_EQ(ReadAll(engine.PackagePath), ReadAll(VectorPath(name))) << name.toStdString();
         QDir(target).removeRecursively();
@@ -242,7 +242,7 @@ TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
     }
     const QStringList files = {Source("big.bin", big), Source("ä b.txt", "small")};
 
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(3), "type");
     container.WriteValue(QVariant::fromValue<uchar>(1), "version");
     container.WriteValue(QString::fromUtf8("Grüße"), "msg");
@@ -250,9 +250,9 @@ TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
     addStream(container, "1", "small");
     addStream(container, "files", Bom + QString::fromUtf8("big.bin\r\nä b.txt\r\n").toUtf8());
 
-    TNonceSource::Instance().SeedForTesting(42);
+    NonceSource::Instance().SeedForTesting(42);
     const QString crafted = ReadAll(Craft(container));
-    TNonceSource::Instance().SeedForTesting(42);
+    NonceSource::Instance().SeedForTesting(42);
     const QString streamed = ReadAll(Pack(files, QString::fromUtf8("Grüße")));
     EXPECT_EQ(streamed, crafted);
 }
@@ -262,7 +262,7 @@ TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
 TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
 {
     const QString message = QString::fromUtf8("Zeile 1\r\nЗдравствуй 🙂\r\n");
-    TAESCrypt encryptor;
+    PackageEngine encryptor;
     encryptor.Password = "shared secret";
     encryptor.Message = message;
     encryptor.BaseFolder = Docs() + "/Encrypted";
@@ -275,13 +275,13 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     EXPECT_EQ(ReadAll(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg/" + copies.first()),
               encryptor.ArmouredText.toLatin1());
 
-    TAESCrypt decryptor;
+    PackageEngine decryptor;
     decryptor.Password = "shared secret";
     decryptor.ArmouredText = encryptor.ArmouredText;
     decryptor.BaseFolder = Docs();
-    const EngineOutcome outcome = RunEngine(decryptor, &TAESCrypt::DecryptText);
+    const EngineOutcome outcome = RunEngine(decryptor, &PackageEngine::DecryptText);
     ASSERT_TRUE(outcome.success);
-    EXPECT_EQ(outcome.tag, TAESCrypt::TagDecryptText);
+    EXPECT_EQ(outcome.tag, PackageEngine::TagDecryptText);
     EXPECT_EQ(decryptor.Message, message);
     EXPECT_EQ(decryptor.PeerUserID, "nsu");
     const QStringList texts = FilesBelow(Docs() + "/Decrypted/nsu/Plaintextmsg");
@@ -296,15 +296,15 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
 TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
 {
     for (const auto& [password, message] : {std::pair {"", "msg"}, std::pair {"pw", ""}}) {
-        TAESCrypt engine;
+        PackageEngine engine;
         engine.Password = password;
         engine.Message = message;
         engine.BaseFolder = Docs();
         bool delivered = false, succeeded = true;
-        engine.OnResult = [&](TAESCrypt*, bool success, const QString& tag) {
+        engine.OnResult = [&](PackageEngine*, bool success, const QString& tag) {
             delivered = true;
             succeeded = success;
-            EXPECT_EQ(tag, TAESCrypt::TagEncryptText);
+            EXPECT_EQ(tag, PackageEngine::TagEncryptText);
         };
         engine.EncryptText();
         EXPECT_TRUE(delivered);
@@ -332,22 +332,22 @@ class ArmourVariants : public EngineTest, public ::testing::WithParamInterface<A
 
 TEST_P(ArmourVariants, OnlyTrailingLineBreaksAreHarmless)
 {
-    TAESCrypt encryptor;
+    PackageEngine encryptor;
     encryptor.Password = "pw";
     encryptor.Message = "A message that is long enough to be split in the middle.";
     encryptor.BaseFolder = Docs();
     encryptor.EncryptText();
     const QString changed = GetParam().change(encryptor.ArmouredText);
 
-    TAESCrypt text;
+    PackageEngine text;
     text.Password = "pw";
     text.ArmouredText = changed;
     text.BaseFolder = Docs();
-    EXPECT_EQ(RunEngine(text, &TAESCrypt::DecryptText).success, GetParam().opens) << GetParam().what;
+    EXPECT_EQ(RunEngine(text, &PackageEngine::DecryptText).success, GetParam().opens) << GetParam().what;
 
     // The same armour as a package file.
     WriteAll(Path("variant.aes"), changed.toLatin1());
-    TAESCrypt file;
+    PackageEngine file;
     EXPECT_EQ(DecryptPackage(file, Path("variant.aes"), "pw").success, GetParam().opens) << GetParam().what;
 }
 
@@ -364,19 +364,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, FilesPackagePastedAsTextOpensWithAnEmptyMessage)
 {
     const QString package = Pack({Source("a.txt", "content")}, "hidden message");
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = "pw";
     engine.ArmouredText = QString::fromLatin1(ReadAll(package));
     engine.BaseFolder = Docs();
-    EXPECT_TRUE(RunEngine(engine, &TAESCrypt::DecryptText).success);
+    EXPECT_TRUE(RunEngine(engine, &PackageEngine::DecryptText).success);
     EXPECT_TRUE(engine.Message.isEmpty());
 }
 
 TEST_F(EngineTest, DecryptTextWithoutPasswordOrTextSucceedsEmpty)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.BaseFolder = Docs();
-    const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::DecryptText);
+    const EngineOutcome outcome = RunEngine(engine, &PackageEngine::DecryptText);
     EXPECT_TRUE(outcome.success);
     EXPECT_TRUE(FilesBelow(Docs()).isEmpty());
 }
@@ -396,23 +396,23 @@ TEST_F(EngineTest, PackagesOfOneDayAreCounted)
 
 TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = "pw";
     engine.Message = "only a message";
     engine.OutputFolder = Path("packages");
     engine.OwnUserID = "U1";
     bool succeeded = false;
     QString tag;
-    engine.OnResult = [&](TAESCrypt*, bool success, const QString& t) {
+    engine.OnResult = [&](PackageEngine*, bool success, const QString& t) {
         succeeded = success;
         tag = t;
     };
     engine.EncryptMessageFile();
     ASSERT_TRUE(succeeded);
-    EXPECT_EQ(tag, TAESCrypt::TagEncryptFiles);
+    EXPECT_EQ(tag, PackageEngine::TagEncryptFiles);
     EXPECT_EQ(ReadAll(engine.PackagePath), engine.ArmouredText.toLatin1());
 
-    TAESCrypt opener;
+    PackageEngine opener;
     ASSERT_TRUE(DecryptPackage(opener, engine.PackagePath, "pw").success);
     EXPECT_EQ(opener.Message, "only a message");
     EXPECT_EQ(opener.OutputFiles, QStringList {Out() + "/quorvel_msg.txt"});
@@ -423,7 +423,7 @@ TEST_F(EngineTest, SameNameTwiceKeepsTheSecondAndAMessageFileNameReplacesTheMess
     const QString package = Pack({Source("same.txt", "first", "one"), Source("same.txt", "second", "two"),
                                   Source("quorvel_msg.txt", "attached", "three"), Source("empty.bin", "")},
                                  "the message");
-    TAESCrypt engine;
+    PackageEngine engine;
     ASSERT_TRUE(DecryptPackage(engine, package, "pw").success);
     EXPECT_EQ(ReadAll(Out() + "/same.txt"), "second");
     EXPECT_EQ(ReadAll(Out() + "/quorvel_msg.txt"), "attached");
@@ -437,7 +437,7 @@ TEST_F(EngineTest, SameNameTwiceKeepsTheSecondAndAMessageFileNameReplacesTheMess
 TEST_F(EngineTest, EmptyMessageWritesNoMessageFile)
 {
     const QString package = Pack({Source("a.txt", "x")});
-    TAESCrypt engine;
+    PackageEngine engine;
     ASSERT_TRUE(DecryptPackage(engine, package, "pw").success);
     EXPECT_TRUE(engine.Message.isEmpty());
     EXPECT_EQ(FilesBelow(Out()), QStringList {"a.txt"});
@@ -446,11 +446,11 @@ TEST_F(EngineTest, EmptyMessageWritesNoMessageFile)
 TEST_F(EngineTest, SecondOpeningLeavesTheArchivedCopyAlone)
 {
     const QString package = Pack({Source("a.txt", "x")});
-    TAESCrypt first;
+    PackageEngine first;
     ASSERT_TRUE(DecryptPackage(first, package, "pw").success);
     const QString archived = Docs() + "/Incoming/nsu/" + QFileInfo(package).fileName();
     WriteAll(archived, "marker");
-    TAESCrypt second;
+    PackageEngine second;
     ASSERT_TRUE(DecryptPackage(second, package, "pw").success);
     EXPECT_EQ(ReadAll(archived), "marker");
 }
@@ -467,12 +467,12 @@ TEST_F(EngineTest, ThePackageIsArchivedWhileItOpensAndOnlyWhenItOpens)
     const QString package = Pack({Source("big.bin", big)}, "hello");
     const QByteArray whole = ReadAll(package);
     const QString broken = Source("broken.aes", whole.left(whole.size() / 2), "packages");
-    TAESCrypt first;
+    PackageEngine first;
     EXPECT_FALSE(DecryptPackage(first, broken, "pw").success);
     EXPECT_TRUE(FilesBelow(Docs()).isEmpty()) << FilesBelow(Docs()).join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming"));
 
-    TAESCrypt second;
+    PackageEngine second;
     ASSERT_TRUE(DecryptPackage(second, package, "pw").success);
     EXPECT_EQ(FilesBelow(Docs()), QStringList {"Incoming/nsu/" + QFileInfo(package).fileName()});
     EXPECT_EQ(ReadAll(Docs() + "/Incoming/nsu/" + QFileInfo(package).fileName()), whole);
@@ -480,12 +480,12 @@ TEST_F(EngineTest, ThePackageIsArchivedWhileItOpensAndOnlyWhenItOpens)
 
 TEST_F(EngineTest, MissingFileToPackFailsWithoutLeavingAPackage)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = "pw";
     engine.FilesToEncrypt = {Source("a.txt", "x"), Path("src/missing.txt")};
     engine.OutputFolder = Out();
     engine.OwnUserID = "U1";
-    const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::EncryptFiles);
+    const EngineOutcome outcome = RunEngine(engine, &PackageEngine::EncryptFiles);
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.deliveries, 1);
     EXPECT_TRUE(FilesBelow(Out()).isEmpty());
@@ -493,28 +493,28 @@ TEST_F(EngineTest, MissingFileToPackFailsWithoutLeavingAPackage)
 
 TEST_F(EngineTest, EncryptFilesWithoutPasswordOrFilesReportsFailure)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.FilesToEncrypt = {Source("a.txt", "x")};
     engine.OutputFolder = Out();
-    EXPECT_FALSE(RunEngine(engine, &TAESCrypt::EncryptFiles).success);
-    TAESCrypt noFiles;
+    EXPECT_FALSE(RunEngine(engine, &PackageEngine::EncryptFiles).success);
+    PackageEngine noFiles;
     noFiles.Password = "pw";
     noFiles.OutputFolder = Out();
-    EXPECT_FALSE(RunEngine(noFiles, &TAESCrypt::EncryptFiles).success);
+    EXPECT_FALSE(RunEngine(noFiles, &PackageEngine::EncryptFiles).success);
 }
 
 TEST_F(EngineTest, DecryptFileNeedsAPackageAndARealOutputFolder)
 {
     const QString package = Pack({Source("a.txt", "x")});
-    TAESCrypt noFolder;
+    PackageEngine noFolder;
     noFolder.Password = "pw";
     noFolder.InputPackage = package;
     noFolder.BaseFolder = Docs();
-    EngineOutcome outcome = RunEngine(noFolder, &TAESCrypt::DecryptFile);
+    EngineOutcome outcome = RunEngine(noFolder, &PackageEngine::DecryptFile);
     EXPECT_FALSE(outcome.success);
     EXPECT_TRUE(outcome.noticeBeforeResult);
 
-    TAESCrypt noPackage;
+    PackageEngine noPackage;
     outcome = DecryptPackage(noPackage, Path("nothing.aes"), "pw");
     EXPECT_FALSE(outcome.success);
     EXPECT_TRUE(outcome.noticeBeforeResult);
@@ -525,7 +525,7 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
 {
     const QStringList names
         = {"../up.txt", "sub/dir/deep.txt", "C:\\Windows\\win.txt", "..", "", "/etc/abs.txt", "ok.txt"};
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(3), "type");
     container.WriteValue(QVariant::fromValue<uchar>(1), "version");
     QByteArray list = Bom;
@@ -534,7 +534,7 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
         list += names.at(i).toUtf8() + "\r\n";
     }
     addStream(container, "files", list);
-    TAESCrypt engine;
+    PackageEngine engine;
     const EngineOutcome outcome = DecryptPackage(engine, Craft(container), "pw");
     EXPECT_FALSE(outcome.success); // ".." and "" cannot be written
     EXPECT_EQ(FilesBelow(Out()), (QStringList {"abs.txt", "deep.txt", "ok.txt", "up.txt", "win.txt"}));
@@ -545,14 +545,14 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
 
 TEST_F(EngineTest, OddContainersStillOpenSensibly)
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(3), "TYPE");
     addStream(container, "1", "second"); // entries in any order
     addStream(container, "0", "first");
     addStream(container, "0", "duplicate"); // only the first entry of a name counts
     addStream(container, "07", "not an index");
     addStream(container, "files", Bom + QByteArray("a\nb\rc\r\n"));
-    TAESCrypt engine;
+    PackageEngine engine;
     ASSERT_TRUE(DecryptPackage(engine, Craft(container), "pw").success);
     EXPECT_EQ(ReadAll(Out() + "/a"), "first");
     EXPECT_EQ(ReadAll(Out() + "/b"), "second");
@@ -562,14 +562,14 @@ TEST_F(EngineTest, OddContainersStillOpenSensibly)
 
 TEST_F(EngineTest, TypeThatDoesNotConvertFails)
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QString("x"), "msg");
-    QByteArray bytes = TScwVarFiler::EntryHeader("type", ValueTypeUInt8, 1) + "x";
-    TScwVarFiler odd;
+    QByteArray bytes = NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "x";
+    NamedValueContainer odd;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     odd.LoadFromStream(buffer);
-    TAESCrypt engine;
+    PackageEngine engine;
     EXPECT_FALSE(DecryptPackage(engine, Craft(odd), "pw").success);
     EXPECT_TRUE(FilesBelow(Out()).isEmpty());
 }
@@ -577,14 +577,14 @@ TEST_F(EngineTest, TypeThatDoesNotConvertFails)
 TEST_F(EngineTest, ReceiverMayDestroyTheEngineInsideTheResult)
 {
     const QString package = Pack({Source("a.txt", "x")});
-    auto* engine = new TAESCrypt;
+    auto* engine = new PackageEngine;
     engine->Password = "pw";
     engine->InputPackage = package;
     engine->OutputFolder = Out();
     engine->BaseFolder = Docs();
     int deliveries = 0;
     QEventLoop loop;
-    engine->OnResult = [&](TAESCrypt* sender, bool, const QString&) {
+    engine->OnResult = [&](PackageEngine* sender, bool, const QString&) {
         ++deliveries;
         delete sender;
         loop.quit();
@@ -597,7 +597,7 @@ TEST_F(EngineTest, ReceiverMayDestroyTheEngineInsideTheResult)
 
 TEST_F(EngineTest, ProgressReachesTheTotal)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = "pw";
     engine.FilesToEncrypt = {Source("big.bin", QByteArray(9 * 1024 * 1024, 'z'))};
     engine.OutputFolder = Out();
@@ -608,7 +608,7 @@ TEST_F(EngineTest, ProgressReachesTheTotal)
         lastDone = done;
         lastTotal = total;
     };
-    ASSERT_TRUE(RunEngine(engine, &TAESCrypt::EncryptFiles).success);
+    ASSERT_TRUE(RunEngine(engine, &PackageEngine::EncryptFiles).success);
     EXPECT_GT(lastTotal, 9 * 1024 * 1024);
     EXPECT_LE(lastDone, lastTotal);
 }
@@ -637,12 +637,12 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
 
 TEST_F(EngineTest, JoiningWorkersOnTheApplicationThreadLetsTheirResultsThrough)
 {
-    TAESCrypt engine;
+    PackageEngine engine;
     engine.Password = "pw";
     engine.ArmouredText = "not really armour, but enough to start a worker";
     engine.BaseFolder = Docs();
     int deliveries = 0;
-    engine.OnResult = [&deliveries](TAESCrypt*, bool, const QString&) { ++deliveries; };
+    engine.OnResult = [&deliveries](PackageEngine*, bool, const QString&) { ++deliveries; };
     engine.DecryptText();
     // No event loop runs here: the worker's blocking hand-over must not deadlock the join.
     WorkerThreads::JoinAll();

@@ -4,9 +4,9 @@
 #include "FileNames.h"
 #include "PackageStreams.h"
 #include "SmallDisk.h"
-#include "encryption.h"
-#include "outputfolder.h"
-#include "scwvafil.h"
+#include "PackageEngine.h"
+#include "OutputFolder.h"
+#include "NamedValueContainer.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -27,12 +27,12 @@ const QByteArray Bom("\xEF\xBB\xBF");
 
 QByteArray streamEntry(const QByteArray& name, const QByteArray& bytes)
 {
-    return TScwVarFiler::EntryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
+    return NamedValueContainer::EntryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
 }
 
 QByteArray filesHead()
 {
-    TScwVarFiler head;
+    NamedValueContainer head;
     head.WriteValue(QVariant::fromValue<uchar>(3), "type");
     head.WriteValue(QVariant::fromValue<uchar>(1), "version");
     QBuffer buffer;
@@ -65,38 +65,38 @@ protected:
         QByteArray plain = plaintext;
         QBuffer input(&plain);
         input.open(QIODevice::ReadOnly);
-        TPasswordCodec codec;
+        PasswordCodec codec;
         codec.SetPassword("pw");
         QBuffer cipher;
         cipher.open(QIODevice::ReadWrite);
         codec.EncryptStream(input, cipher);
         const QString path = Path("crafted.aes");
-        WriteAll(path, TPasswordCodec::Base64Encode(cipher).toLatin1());
+        WriteAll(path, PasswordCodec::Base64Encode(cipher).toLatin1());
         return path;
     }
 
     QString Pack(const QStringList& files, const QString& message, const QString& outputFolder)
     {
-        TAESCrypt engine;
+        PackageEngine engine;
         engine.Password = "pw";
         engine.Message = message;
         engine.FilesToEncrypt = files;
         engine.OutputFolder = outputFolder;
         engine.OwnUserID = "U1";
         engine.PeerUserID = "U2";
-        const EngineOutcome outcome = RunEngine(engine, &TAESCrypt::EncryptFiles);
+        const EngineOutcome outcome = RunEngine(engine, &PackageEngine::EncryptFiles);
         m_lastError = engine.ErrorText;
         return outcome.success ? engine.PackagePath : QString();
     }
 
-    EngineOutcome Decrypt(TAESCrypt& engine, const QString& package, const QString& output, bool overwrite = false)
+    EngineOutcome Decrypt(PackageEngine& engine, const QString& package, const QString& output, bool overwrite = false)
     {
         engine.Password = "pw";
         engine.InputPackage = package;
         engine.OutputFolder = output;
         engine.BaseFolder = Path("docs");
         engine.OverwriteExisting = overwrite;
-        return RunEngine(engine, &TAESCrypt::DecryptFile);
+        return RunEngine(engine, &PackageEngine::DecryptFile);
     }
 
     QTemporaryDir m_root;
@@ -108,7 +108,7 @@ protected:
 // the link itself is replaced.
 TEST_F(FileSafetyTest, PlantedLinksAreNeverWrittenThrough)
 {
-    const QByteArray plain = filesHead() + TScwVarFiler::EntryHeader("msg", 256, 5) + "hello" + streamEntry("0", "zero")
+    const QByteArray plain = filesHead() + NamedValueContainer::EntryHeader("msg", 256, 5) + "hello" + streamEntry("0", "zero")
         + streamEntry("files", Bom + "a.txt\r\nabsent.txt\r\n");
     for (const bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite ? "overwrite" : "keep");
@@ -118,7 +118,7 @@ TEST_F(FileSafetyTest, PlantedLinksAreNeverWrittenThrough)
         WriteAll(victim, "precious");
         ASSERT_TRUE(QFile::link(victim, Out() + "/quorvel_msg.txt"));
         ASSERT_TRUE(QFile::link(victim, Out() + "/absent.txt"));
-        TAESCrypt engine;
+        PackageEngine engine;
         ASSERT_TRUE(Decrypt(engine, Craft(plain), Out(), overwrite).success) << engine.ErrorText.toStdString();
         EXPECT_EQ(ReadAll(victim), "precious");
         if (overwrite) {
@@ -145,11 +145,11 @@ TEST_F(FileSafetyTest, ExistingFilesAreKeptUnlessOverwriteIsAsked)
     const QString made = Pack({Path("src/a.txt")}, {}, Path("packages"));
     ASSERT_FALSE(made.isEmpty());
     WriteAll(Out() + "/a.txt", "old");
-    TAESCrypt keep;
+    PackageEngine keep;
     ASSERT_TRUE(Decrypt(keep, made, Out()).success);
     EXPECT_EQ(ReadAll(Out() + "/a.txt"), "old");
     EXPECT_EQ(ReadAll(Out() + "/a (1).txt"), "new");
-    TAESCrypt replace;
+    PackageEngine replace;
     ASSERT_TRUE(Decrypt(replace, made, Out(), true).success);
     EXPECT_EQ(ReadAll(Out() + "/a.txt"), "new");
 }
@@ -159,10 +159,10 @@ TEST_F(FileSafetyTest, AFullDiskIsAFailureNotAnEmptyFile)
 {
     FullDisk disk(64 * 1024);
     const QByteArray big(256 * 1024, 'm');
-    const QByteArray plain = filesHead() + TScwVarFiler::EntryHeader("msg", 256, big.size()) + big
+    const QByteArray plain = filesHead() + NamedValueContainer::EntryHeader("msg", 256, big.size()) + big
         + streamEntry("0", "x") + streamEntry("files", Bom + "a.txt\r\n");
     const QString package = Craft(plain);
-    TAESCrypt engine;
+    PackageEngine engine;
     const EngineOutcome outcome = Decrypt(engine, package, disk.Path());
     EXPECT_FALSE(outcome.success);
     EXPECT_TRUE(engine.ErrorText.contains(disk.Path())) << engine.ErrorText.toStdString();
@@ -173,16 +173,16 @@ TEST_F(FileSafetyTest, AFullDiskIsAFailureNotAnEmptyFile)
     EXPECT_TRUE(hiddenTemporaries(disk.Path()).isEmpty());
 
     // The text copies of a decrypted text go the same way.
-    TAESCrypt sender;
+    PackageEngine sender;
     sender.Password = "pw";
     sender.Message = QString::fromLatin1(big);
     sender.BaseFolder = Path("docs");
     sender.EncryptText();
-    TAESCrypt text;
+    PackageEngine text;
     text.Password = "pw";
     text.ArmouredText = sender.ArmouredText;
     text.BaseFolder = disk.Path();
-    EXPECT_FALSE(RunEngine(text, &TAESCrypt::DecryptText).success);
+    EXPECT_FALSE(RunEngine(text, &PackageEngine::DecryptText).success);
     EXPECT_TRUE(text.ErrorText.contains(disk.Path())) << text.ErrorText.toStdString();
     for (const QString& file : FilesBelow(disk.Path())) {
         EXPECT_GT(QFileInfo(disk.Path() + "/" + file).size(), 0) << file.toStdString();
@@ -211,11 +211,11 @@ TEST_F(FileSafetyTest, AFileOverTheEntryLimitIsRefusedWithItsName)
     const QString huge = Path("src/huge.bin");
     QFile file(huge);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(qint64(TScwVarFiler::MaxDataLength) + 1)); // sparse: no disk space used
+    ASSERT_TRUE(file.resize(qint64(NamedValueContainer::MaxDataLength) + 1)); // sparse: no disk space used
     file.close();
     EXPECT_TRUE(Pack({huge}, {}, Path("packages")).isEmpty());
     EXPECT_TRUE(m_lastError.contains(huge)) << m_lastError.toStdString();
-    EXPECT_TRUE(m_lastError.contains(QString::number(TScwVarFiler::MaxDataLength))) << m_lastError.toStdString();
+    EXPECT_TRUE(m_lastError.contains(QString::number(NamedValueContainer::MaxDataLength))) << m_lastError.toStdString();
 }
 
 // Tiny entries share one spool file: however many there are, reading them leaves a single temporary file, and
@@ -233,7 +233,7 @@ TEST_F(FileSafetyTest, CountlessTinyEntriesCostOneTemporaryFile)
 
     platform::OutputFolder folder(Out());
     PackageReader reader(folder);
-    TPasswordCodec codec;
+    PasswordCodec codec;
     codec.SetPassword("pw");
     reader.ReadFile(package, codec, {});
     EXPECT_EQ(reader.NumberedCount(), Entries + 1);
@@ -245,7 +245,7 @@ TEST_F(FileSafetyTest, CountlessTinyEntriesCostOneTemporaryFile)
     EXPECT_EQ(ReadAll(Out() + "/large.txt").size(), PackageReader::SpoolLimit + 1);
     EXPECT_EQ(ReadAll(Out() + "/absent.txt"), "");
 
-    TAESCrypt engine;
+    PackageEngine engine;
     ASSERT_TRUE(Decrypt(engine, package, Path("docs")).success);
     EXPECT_EQ(FilesBelow(Path("docs")).filter(".txt"), (QStringList {"first.txt", "second.txt"}));
 }

@@ -1,6 +1,6 @@
 // Secure wipe: lengths, single files, folder trees, files that must not be
 // touched and links that must not be followed.
-#include "FWipes.h"
+#include "SecureWipe.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -77,7 +77,7 @@ void expectOpenError(const QString& file)
     try {
         WipeFile(file);
         ADD_FAILURE() << "WipeFile did not raise for " << qPrintable(file);
-    } catch (const TWipeOpenError& error) {
+    } catch (const WipeOpenError& error) {
         EXPECT_EQ(error.Path(), file);
     }
 }
@@ -204,7 +204,7 @@ TEST_F(WipeTest, WipeFolderStopsAtReadOnlyFileAndRemovesNoFolder)
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     createFolder("root/e/empty");
 
-    EXPECT_THROW(WipeFolder(root), TWipeOpenError);
+    EXPECT_THROW(WipeFolder(root), WipeOpenError);
 
     EXPECT_EQ(contentOf(readOnly), QByteArray("read only"));
     for (const char* folder : {"a", "a/b", "c", "c/d", "e", "e/empty"}) {

@@ -2,15 +2,15 @@
 
 // A contact store in a temporary installation: settings with folders and an organisation, the language texts,
 // a recording message sink, and helpers to build company lists with the company-list writer.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "CompanyList.h"
 #include "ContactListModel.h"
 #include "Database.h"
 #include "FakeKnownFolders.h"
 #include "MessageSink.h"
-#include "knownfolders.h"
-#include "languagedb.h"
-#include "pw_userlist.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
+#include "ContactStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +110,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_languageDir = std::make_unique<QTemporaryDir>();
-        Tlang lang;
+        LanguageTexts lang;
         lang.setDatabaseFile(s_languageDir->filePath("language.db"));
         ASSERT_TRUE(lang.CreateLanguageDatabase());
     }
@@ -131,7 +131,7 @@ protected:
     void SetUp() override
     {
         // As the window does: an empty store first, then the database and its password.
-        m_store = TUserPWL::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        m_store = ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
         ASSERT_TRUE(m_store);
         m_store->SetCompanyDatabase(companyDb());
         m_store->SetContactsDatabase(contactsDb());
@@ -193,10 +193,10 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_languageDir;
     QTemporaryDir m_dir;
     quorvel::test::FakeKnownFolders m_folders;
-    Tlang m_lang;
+    LanguageTexts m_lang;
     QuorvelSettings m_settings;
     RecordingSink m_sink;
-    std::unique_ptr<TUserPWL> m_store;
+    std::unique_ptr<ContactStore> m_store;
     ContactListModel m_list;
 };
 

@@ -3,8 +3,8 @@
 #include "ContactFixture.h"
 
 #include "ContactSchema.h"
-#include "fileutils.h"
-#include "outputfolder.h"
+#include "FileUtils.h"
+#include "OutputFolder.h"
 
 #include <QDateTime>
 
@@ -37,7 +37,7 @@ public:
     bool renameFile(const QString& from, const QString& to) override
     {
         const bool intoPlace = quorvel::platform::IsTemporaryName(QFileInfo(from).fileName());
-        if (m_step == Step::MoveAside && to == TUserPWL::SideFilePath(from))
+        if (m_step == Step::MoveAside && to == ContactStore::SideFilePath(from))
             return false;
         if (m_step == Step::RenameIntoPlace && intoPlace)
             return false;
@@ -80,7 +80,7 @@ protected:
     QString contactFile(const QString& name, const QStringList& firstNames, const QString& password)
     {
         RecordingSink sink;
-        auto other = TUserPWL::Create(QString(), QString(), m_settings, m_lang, sink);
+        auto other = ContactStore::Create(QString(), QString(), m_settings, m_lang, sink);
         other->SetContactsPassword(password);
         const QString file = path(name);
         EXPECT_TRUE(other->CreateDatabase(file));
@@ -89,7 +89,7 @@ protected:
         return file;
     }
 
-    QString backupFile() const { return backupDir() + "/" + TUserPWL::BackupFileName(QDate::currentDate()); }
+    QString backupFile() const { return backupDir() + "/" + ContactStore::BackupFileName(QDate::currentDate()); }
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(ContactFilesTest, BackupFileIsNamedByItsDay)
 {
-    EXPECT_EQ(TUserPWL::BackupFileName(QDate(2024, 3, 7)), "DB_backup_2024-03-07.bak");
+    EXPECT_EQ(ContactStore::BackupFileName(QDate(2024, 3, 7)), "DB_backup_2024-03-07.bak");
 }
 
 TEST_F(ContactFilesTest, BackupCopiesTheDatabaseWithFreshTimes)
@@ -111,7 +111,7 @@ TEST_F(ContactFilesTest, BackupCopiesTheDatabaseWithFreshTimes)
     EXPECT_TRUE(opensWith(backupFile(), kPassword));
     EXPECT_TRUE(isRecent(backupFile()));
     EXPECT_TRUE(isOwnerOnly(backupFile()));
-    EXPECT_EQ(filesIn(backupDir()), QStringList({TUserPWL::BackupFileName(QDate::currentDate())}));
+    EXPECT_EQ(filesIn(backupDir()), QStringList({ContactStore::BackupFileName(QDate::currentDate())}));
 }
 
 TEST_F(ContactFilesTest, BackupCopiesTheCompanyListOnlyWhenThereIsOne)
@@ -223,7 +223,7 @@ TEST_F(ContactFilesTest, SideFileOfAnInterruptedRunGoesBackIntoPlace)
 {
     addPerson("Current");
     m_store->LocalConnection().close();
-    ASSERT_TRUE(QFile::rename(contactsDb(), TUserPWL::SideFilePath(contactsDb())));
+    ASSERT_TRUE(QFile::rename(contactsDb(), ContactStore::SideFilePath(contactsDb())));
     EXPECT_FALSE(m_store->RestoreDatabase(path("missing.bak"), kPassword, kPassword));
     const QString backup = contactFile("backup.bak", {"Restored"}, "backup password");
     EXPECT_FALSE(m_store->RestoreDatabase(backup, "wrong", kPassword));
@@ -231,7 +231,7 @@ TEST_F(ContactFilesTest, SideFileOfAnInterruptedRunGoesBackIntoPlace)
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
 
     // Beside an existing database the side file is a leftover and goes.
-    writeBytes(TUserPWL::SideFilePath(contactsDb()), "leftover");
+    writeBytes(ContactStore::SideFilePath(contactsDb()), "leftover");
     ASSERT_TRUE(m_store->RestoreDatabase(backup, "backup password", kPassword));
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
 }

@@ -28,10 +28,10 @@ TEST_F(ContactStoreTest, CreationThatCannotOpenTheDatabaseShowsTheMessageAndGive
 {
     RecordingSink sink;
     // contacts.db exists, but the password is another one.
-    EXPECT_FALSE(TUserPWL::Create(contactsDb(), "wrong", m_settings, m_lang, sink));
+    EXPECT_FALSE(ContactStore::Create(contactsDb(), "wrong", m_settings, m_lang, sink));
     // A folder where the database file is expected.
     QDir().mkpath(path("folder.db"));
-    EXPECT_FALSE(TUserPWL::Create(path("folder.db"), kPassword, m_settings, m_lang, sink));
+    EXPECT_FALSE(ContactStore::Create(path("folder.db"), kPassword, m_settings, m_lang, sink));
     EXPECT_EQ(sink.messages, QStringList({"Error creating PWLConnection", "Error creating PWLConnection"}));
 }
 
@@ -130,13 +130,13 @@ TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
     EXPECT_FALSE(opensWith(contactsDb(), kPassword));
 
     RecordingSink sink;
-    auto store = TUserPWL::Create(contactsDb(), "new password", m_settings, m_lang, sink);
+    auto store = ContactStore::Create(contactsDb(), "new password", m_settings, m_lang, sink);
     ASSERT_TRUE(store);
     store->SetContactsDatabase(contactsDb());
     store->SetContactsPassword("new password");
     ASSERT_TRUE(store->RefreshContactList(m_list));
     ASSERT_TRUE(store->SelectContact(m_list.itemObject(1, "Text4").toString().toLongLong()));
-    const TSelectedUser& service = store->SelectedUser();
+    const SelectedContact& service = store->SelectedUser();
     EXPECT_EQ(QStringList({service.FirstName, service.LastName, service.Company, service.UserId, service.Password}),
               QStringList({"Service", "key", "General Support", "Service", "deployment-reset-key"}));
     EXPECT_EQ(service.ContactType, ContactType::Group);
@@ -242,7 +242,7 @@ TEST_F(ContactStoreTest, ServiceKeyContactIsNamedAfterItsCaption)
         bool found = false;
         for (int row = 0; row < m_list.rowCount(); ++row) {
             m_store->SelectContact(m_list.itemObject(row, "Text4").toString().toLongLong());
-            const TSelectedUser& user = m_store->SelectedUser();
+            const SelectedContact& user = m_store->SelectedUser();
             if (user.ContactType != ContactType::ServiceKey)
                 continue;
             found = true;
@@ -430,7 +430,7 @@ TEST_F(ContactStoreTest, SelectingAnUnknownIdLeavesNsu)
 
     ASSERT_TRUE(m_store->SelectContact(anna));
     EXPECT_FALSE(m_store->SelectContact(4711));
-    const TSelectedUser& user = m_store->SelectedUser();
+    const SelectedContact& user = m_store->SelectedUser();
     EXPECT_EQ(user.UserId, "nsu");
     EXPECT_EQ(QStringList({user.FirstName, user.LastName, user.Company, user.Password, user.Source}),
               QStringList({"", "", "", "", ""}));

@@ -4,7 +4,7 @@
 #include "ContactFixture.h"
 
 #include "SmallDisk.h"
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
 #include <QDirIterator>
 
@@ -91,7 +91,7 @@ protected:
     QString contactFile(const QString& name)
     {
         RecordingSink sink;
-        auto other = TUserPWL::Create(QString(), QString(), m_settings, m_lang, sink);
+        auto other = ContactStore::Create(QString(), QString(), m_settings, m_lang, sink);
         other->SetContactsPassword(kPassword);
         const QString file = path(name);
         EXPECT_TRUE(other->CreateDatabase(file));

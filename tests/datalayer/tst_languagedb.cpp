@@ -1,4 +1,4 @@
-#include "languagedb.h"
+#include "LanguageTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -10,7 +10,7 @@
 using quorvel::data::DbConnection;
 using quorvel::data::DbError;
 using quorvel::data::DbQuery;
-using quorvel::data::Tlang;
+using quorvel::data::LanguageTexts;
 
 namespace {
 
@@ -52,16 +52,16 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    Tlang m_lang;
+    LanguageTexts m_lang;
     int m_recoveries = 0;
 };
 
 TEST(LanguageScripts, RunCleanlyOneByOneWithoutDoubleQuotes)
 {
     DbConnection connection; // a fresh in-memory database
-    for (const QString& name : Tlang::scriptNames()) {
+    for (const QString& name : LanguageTexts::scriptNames()) {
         SCOPED_TRACE(name.toStdString());
-        QString script = Tlang::scriptText(name);
+        QString script = LanguageTexts::scriptText(name);
         ASSERT_FALSE(script.isEmpty());
         EXPECT_NO_THROW(connection.execute(script.remove('"')));
     }
@@ -139,7 +139,7 @@ TEST_F(LanguageDbTest, RecoveryThatLooksUpAgainDoesNotRecurse)
 
 TEST_F(LanguageDbTest, NoFileYetAsksForOneFirst)
 {
-    Tlang lang;
+    LanguageTexts lang;
     lang.setOpenDatabaseHandler([&] { lang.setDatabaseFile(m_dir.filePath("language.db")); });
     EXPECT_EQ(lang.GetText("english", 22), "Decrypt");
 }
@@ -153,7 +153,7 @@ TEST_F(LanguageDbTest, RebuildReplacesTheFile)
     leftover.open();
     EXPECT_EQ(leftover.rowCount(), 0);
 
-    Tlang nowhere;
+    LanguageTexts nowhere;
     nowhere.setDatabaseFile(m_dir.filePath("no/such/folder/language.db"));
     EXPECT_FALSE(nowhere.CreateLanguageDatabase());
     EXPECT_TRUE(nowhere.FillLanguageList().isEmpty());

@@ -1,7 +1,7 @@
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
-#include "knownfolders.h"
-#include "languagedb.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +72,7 @@ protected:
     QTemporaryDir m_dir;
     quorvel::test::FakeKnownFolders m_folders;
     RecordingView m_view;
-    Tlang m_lang;
+    LanguageTexts m_lang;
     QuorvelSettings m_settings;
 };
 
@@ -135,7 +135,7 @@ TEST_F(SettingsTest, SaveAndLoadRoundTrip)
     m_settings.User().SetEmail("j@example.org");
     m_settings.SaveSettings();
 
-    Tlang lang;
+    LanguageTexts lang;
     RecordingView view;
     QuorvelSettings loaded(lang, m_folders, &view);
     ASSERT_TRUE(loaded.LoadSettings());

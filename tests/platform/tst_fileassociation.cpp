@@ -1,6 +1,6 @@
-#include "fileassociation.h"
-#include "fileutils.h"
-#include "linux/xdgregistration.h"
+#include "FileAssociation.h"
+#include "FileUtils.h"
+#include "linux/XdgRegistration.h"
 
 #include "PlatformTestSupport.h"
 

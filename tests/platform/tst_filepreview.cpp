@@ -1,5 +1,5 @@
-#include "bundledicons.h"
-#include "filepreview.h"
+#include "BundledIcons.h"
+#include "FilePreview.h"
 
 #include "PlatformTestSupport.h"
 

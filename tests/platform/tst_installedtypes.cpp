@@ -1,7 +1,7 @@
 // The file types a package installs for every user and those the settings screen registers per user must be the
 // same types: otherwise a file would change its type, icon or handler depending on which of the two is present.
-#include "fileassociation.h"
-#include "linux/xdgregistration.h"
+#include "FileAssociation.h"
+#include "linux/XdgRegistration.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,5 +1,5 @@
 #include "ScopedEnv.h"
-#include "knownfolders.h"
+#include "KnownFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The one way files are written: exclusive temporaries, checked writes, commits that replace or never replace,
 // and temporaries that do not outlive their process.
 #include "SmallDisk.h"
-#include "linux/kernelcopy_linux.h"
-#include "outputfolder.h"
+#include "linux/KernelCopy.h"
+#include "OutputFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "fileutils.h"
-#include "linux/shell_linux.h"
+#include "FileUtils.h"
+#include "linux/Shell.h"
 
 #include "PlatformTestSupport.h"
 

@@ -3,7 +3,7 @@
 // A main window over folders in a temporary directory, every dialog answered by the scripted dialogs, every URL the
 // desktop would open recorded instead.
 #include "WindowFixture.h"
-#include "fileutils.h"
+#include "FileUtils.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 #include "pages/WindowContext.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ public:
     QString Text(int number) const override { return m_lang.GetText(m_language, number); }
     ui::IDialogs& Dialogs() override { return dialogs; }
     data::QuorvelSettings* Settings() override { return m_settings.get(); }
-    data::TUserPWL* Store() override { return nullptr; }
+    data::ContactStore* Store() override { return nullptr; }
 
     QString TempDir() const { return m_settings->Paths().TempDir(); }
     QString RecordingFile() const { return QDir(TempDir()).filePath(QStringLiteral("Audio.wav")); }
@@ -43,7 +43,7 @@ public:
 private:
     QTemporaryDir m_root;
     FakeKnownFolders m_folders;
-    mutable data::Tlang m_lang;
+    mutable data::LanguageTexts m_lang;
     QString m_language;
     std::unique_ptr<data::QuorvelSettings> m_settings;
 };

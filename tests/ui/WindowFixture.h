@@ -3,11 +3,11 @@
 // The main window in a world of its own: documents, settings and program folders below one temporary directory, the
 // language texts, and every modal dialog answered by the scripted dialogs. The window suites derive their fixtures
 // from it and add what their screens need.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
 #include "WorkerThreads.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 #include "main.h"
 #include "pages/PageWidgets.h"
 
@@ -62,7 +62,7 @@ protected:
     // A settings file with a complete identity, as a confirmed first run leaves it.
     void writeSettings(const Identity& identity = Identity())
     {
-        data::Tlang settingsLang;
+        data::LanguageTexts settingsLang;
         data::QuorvelSettings settings(settingsLang, m_folders);
         settings.LoadSettings();
         settings.User().SetFirstName(QStringLiteral("Ada"));
@@ -100,7 +100,7 @@ protected:
 
     QTemporaryDir m_root;
     FakeKnownFolders m_folders;
-    data::Tlang lang;
+    data::LanguageTexts lang;
     ScriptedDialogs dialogs;
     std::unique_ptr<ui::TForm1> form;
 };

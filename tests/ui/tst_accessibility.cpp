@@ -1,13 +1,13 @@
 // What assistive technology sees through Qt's accessibility interfaces: the program's own clickable controls are
 // buttons with a name and a press action, reachable by keyboard, and fields carry the names of their labels.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ChangeDBPassword.h"
 #include "DB_Password.h"
 #include "ScriptedDialogs.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 #include "main.h"
 #include "pages/EncryptPage.h"
 #include "pages/FirstRunPage.h"

@@ -1,6 +1,6 @@
 // The contacts screen, the share screen, the contact tools and the import dialog, driven through their controls by
 // object name. Every dialog is answered by the scripted dialogs; every folder lies in a temporary directory.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "ContactsHost.h"
@@ -10,14 +10,14 @@
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "importcontacts.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 #include "main.h"
 #include "pages/ContactsPage.h"
 #include "pages/Drawers.h"
 #include "pages/ExportUserPage.h"
 #include "pages/PageWidgets.h"
 #include "passwordgenerator.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 #include "useridhelp.h"
 
 #include <QAccessible>
@@ -42,7 +42,7 @@
 
 using quorvel::data::ContactListModel;
 using quorvel::data::ItemObject;
-using quorvel::data::Tlang;
+using quorvel::data::LanguageTexts;
 using quorvel::ui::TActionRect;
 using quorvel::ui::TContactListView;
 using quorvel::ui::TContactsPage;
@@ -568,7 +568,7 @@ TEST_F(ContactsScreenTest, SearchFindsNamesAndCompaniesWhateverTheirCase)
 TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
 {
     startOnContacts();
-    quorvel::data::TUserPWL* store = form->Store();
+    quorvel::data::ContactStore* store = form->Store();
     const QString key = QStringLiteral("ada@example.org");
     const QString first = m_root.path() + "/in/first.cpwl";
     writeCompanyList(first, key);
@@ -625,7 +625,7 @@ TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
     ASSERT_TRUE(form->Store()->RefreshContactList(later));
     for (int row = 0; row < earlier.rowCount(); ++row) {
         ASSERT_TRUE(form->Store()->SelectContact(earlier.itemObject(row, "Text4").toString().toLongLong()));
-        const quorvel::data::TSelectedUser& selected = form->Store()->SelectedUser();
+        const quorvel::data::SelectedContact& selected = form->Store()->SelectedUser();
         const QString name
             = selected.ContactType == 0 ? selected.FirstName + ' ' + selected.LastName : selected.FirstName;
         EXPECT_EQ(name, earlier.itemObject(row, "Text1").toString());
@@ -869,7 +869,7 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
     QDir().mkpath(m_root.path() + "/in");
     ASSERT_TRUE(form->Store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,
                                              "fred-pw"));
-    quorvel::data::TUserPWL* store = form->Store();
+    quorvel::data::ContactStore* store = form->Store();
     quorvel::ui::TImportUser dialog(dialogs);
     dialog.FileName = personal;
     dialog.failureText = text(72);
@@ -912,7 +912,7 @@ TEST_F(ContactsScreenTest, ContactListGivenAtStartOpensTheImportDialog)
     writeSettings();
     // The database exists already: the start asks for its password.
     {
-        Tlang otherLang;
+        LanguageTexts otherLang;
         QDir().mkpath(settingsFolder());
         quorvel::data::DbConnection db(schema::kFileSettings);
         db.setDatabase(contactsDb());
@@ -994,7 +994,7 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("Rectangle12");
-    const QString backup = backupFolder() + "/" + quorvel::data::TUserPWL::BackupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::BackupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_EQ(dialogs.messages.last().title, text(103));
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
@@ -1060,7 +1060,7 @@ TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPasswo
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("Rectangle12");
-    const QString backup = backupFolder() + "/" + quorvel::data::TUserPWL::BackupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::BackupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
 
     click("BTN_Home");

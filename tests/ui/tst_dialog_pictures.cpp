@@ -4,7 +4,7 @@
 #include "MessageForm.h"
 #include "Theme.h"
 #include "fileinformation.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 #include "pages/PageWidgets.h"
 #include "recordaudio.h"
 
@@ -49,7 +49,7 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
     Theme::Apply(*qApp);
 
     QTemporaryDir dir;
-    data::Tlang lang;
+    data::LanguageTexts lang;
     lang.setDatabaseFile(dir.filePath("language.db"));
     ASSERT_TRUE(lang.CreateLanguageDatabase());
     const QString photo

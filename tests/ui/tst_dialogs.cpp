@@ -11,12 +11,12 @@
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "DatabaseLogin.h"
-#include "knownfolders.h"
-#include "languagedb.h"
-#include "pw_userlist.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
+#include "ContactStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -198,7 +198,7 @@ TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
 TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
 {
     QTemporaryDir dir;
-    data::Tlang lang;
+    data::LanguageTexts lang;
     lang.setDatabaseFile(dir.filePath("language.db"));
     ASSERT_TRUE(lang.CreateLanguageDatabase());
 
@@ -590,7 +590,7 @@ protected:
         m_lang.setDatabaseFile(m_dir.filePath("language.db"));
         EXPECT_TRUE(m_lang.CreateLanguageDatabase());
         m_settings.Paths().SetContactsDb(ContactsDb());
-        m_store = data::TUserPWL::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        m_store = data::ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
         EXPECT_NE(m_store, nullptr);
         m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_sink, m_view);
     }
@@ -607,7 +607,7 @@ protected:
     // A contact database made elsewhere, holding one contact per name.
     void MakeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
     {
-        auto maker = data::TUserPWL::Create(QString(), password, m_settings, m_lang, m_sink);
+        auto maker = data::ContactStore::Create(QString(), password, m_settings, m_lang, m_sink);
         ASSERT_NE(maker, nullptr);
         ASSERT_TRUE(maker->CreateDatabase(ContactsDb()));
         for (const QString& name : firstNames)
@@ -617,7 +617,7 @@ protected:
 
     bool OpensWith(const QString& password)
     {
-        auto probe = data::TUserPWL::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        auto probe = data::ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
         return probe && probe->CanOpen(ContactsDb(), password);
     }
 
@@ -633,12 +633,12 @@ protected:
 
     QTemporaryDir m_dir;
     test::FakeKnownFolders m_folders;
-    data::Tlang m_lang;
+    data::LanguageTexts m_lang;
     data::QuorvelSettings m_settings;
     ScriptedDialogs m_dialogs;
     PlainMessageSink m_sink;
     RecordingLoginView m_view;
-    std::unique_ptr<data::TUserPWL> m_store;
+    std::unique_ptr<data::ContactStore> m_store;
     std::unique_ptr<DatabaseLogin> m_login;
 };
 
@@ -897,7 +897,7 @@ TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
     m_dialogs.AnswerPassword("old secret");
     ASSERT_TRUE(m_login->OpenContactDatabase());
     m_store->SetCompanyDatabase(m_dir.filePath("company.db"));
-    const data::TUserPWL* oldStore = m_store.get();
+    const data::ContactStore* oldStore = m_store.get();
 
     m_dialogs.AnswerMessage(true);
     m_dialogs.AnswerNewPassword("reset secret");
@@ -953,7 +953,7 @@ TEST_F(DatabaseFlows, ResetDeclinedCancelledOrRefusedKeepsTheDatabase)
             m_dialogs.AnswerNewPassword(password, confirmation);
         if (c.confirm)
             m_dialogs.CancelNewPassword();
-        const data::TUserPWL* store = m_store.get();
+        const data::ContactStore* store = m_store.get();
 
         m_login->ResetDatabase();
 

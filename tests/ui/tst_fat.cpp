@@ -4,7 +4,7 @@
 #include "ContactListModel.h"
 #include "FatMount.h"
 #include "SettingsFixture.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -100,7 +100,7 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     // Everything the window writes lives on the stick: a portable copy's own layout.
     writeTextFile(onStick("Program/organisation.ini"), "[Organisation]\nCompanyKey=stick-key\n");
     test::FakeKnownFolders folders(onStick("Home/Documents"), onStick("Home/AppData"), onStick("Program"));
-    data::Tlang lang;
+    data::LanguageTexts lang;
     test::ScriptedDialogs dialogs;
     ui::TForm1Options options;
     options.folders = &folders;

@@ -2,7 +2,7 @@
 #include "UiTestSupport.h"
 #include "WidgetDialogs.h"
 #include "fileinformation.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +58,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    data::Tlang m_lang;
+    data::LanguageTexts m_lang;
 };
 
 void ShowAndSettle(QWidget* widget)

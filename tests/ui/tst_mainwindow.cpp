@@ -1,14 +1,14 @@
 // The main window driven through its controls, found by object name; every dialog is answered by the scripted
 // dialogs, every folder lies in a temporary directory.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactSchema.h"
 #include "Database.h"
 #include "ScriptedDialogs.h"
 #include "Theme.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "knownfolders.h"
-#include "languagedb.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
 #include "main.h"
 #include "pages/ContactsPage.h"
 #include "pages/DecryptPage.h"
@@ -16,7 +16,7 @@
 #include "pages/PageWidgets.h"
 #include "pages/SettingsPage.h"
 #include "pages/StartPage.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +41,7 @@
 #include <stdexcept>
 
 using quorvel::data::QuorvelSettings;
-using quorvel::data::Tlang;
+using quorvel::data::LanguageTexts;
 using quorvel::test::Identity;
 using quorvel::test::ScriptedDialogs;
 using quorvel::ui::TForm1;
@@ -515,7 +515,7 @@ TEST_F(MainWindowTest, ExitSavesTheSettingsOnce)
     form->Settings()->SetDeleteAtStartup(true);
     form->close();
     form->close();
-    Tlang otherLang;
+    LanguageTexts otherLang;
     QuorvelSettings reread(otherLang, m_folders);
     ASSERT_TRUE(reread.LoadSettings());
     EXPECT_TRUE(reread.DeleteAtStartup());

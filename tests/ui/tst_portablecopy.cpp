@@ -4,7 +4,7 @@
 #include "PortableCopy.h"
 #include "SettingsFixture.h"
 #include "SettingsTexts.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QLabel>
 #include <QProcess>

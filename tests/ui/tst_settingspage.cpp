@@ -4,7 +4,7 @@
 #include "SettingsFixture.h"
 #include "SettingsTexts.h"
 #include "WidgetDialogs.h"
-#include "fileassociation.h"
+#include "FileAssociation.h"
 #include "pages/InfoPage.h"
 #include "pages/SettingsPage.h"
 

@@ -1,7 +1,7 @@
 // The voice note against the desktop's real sound service: once with no input device at all, once with a virtual
 // microphone (a private sound server whose default source hears what is played into its null sink). Each test runs
 // in its own process (CTest), because the media service looks for devices once per process.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
 #include "ScopedEnv.h"
 #include "VoiceNoteContext.h"
@@ -43,7 +43,7 @@ namespace {
 // A settings file with a complete identity, as a confirmed first run leaves it.
 void WriteReadySettings(const platform::IKnownFolders& folders)
 {
-    data::Tlang lang;
+    data::LanguageTexts lang;
     data::QuorvelSettings settings(lang, folders);
     settings.LoadSettings();
     settings.User().SetFirstName(QStringLiteral("Ada"));
@@ -208,7 +208,7 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
     test::FakeKnownFolders folders(root.filePath("Documents"), root.filePath("AppData"), root.filePath("Program"));
     QDir().mkpath(root.filePath("Program"));
     WriteReadySettings(folders);
-    data::Tlang lang;
+    data::LanguageTexts lang;
     test::ScriptedDialogs dialogs;
     dialogs.AnswerNewPassword(QStringLiteral("secret"));
     TForm1Options options;

@@ -1,6 +1,6 @@
 // The encrypt and decrypt workflows driven end to end through the window's controls: packages and texts made in
 // the window are opened by quorvel-cli and the other way round, and what lands on disk is checked.
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactChooser.h"
 #include "ContactListModel.h"
 #include "EngineSlot.h"
@@ -10,10 +10,10 @@
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "encryption.h"
-#include "fileutils.h"
-#include "languagedb.h"
-#include "linux/shell_linux.h"
+#include "PackageEngine.h"
+#include "FileUtils.h"
+#include "LanguageTexts.h"
+#include "linux/Shell.h"
 #include "main.h"
 #include "pages/DecryptPage.h"
 #include "pages/DecryptedContentPage.h"
@@ -22,8 +22,8 @@
 #include "pages/EncryptedContentPage.h"
 #include "pages/PageWidgets.h"
 #include "pages/ProgressPage.h"
-#include "pw_userlist.h"
-#include "scwvafil.h"
+#include "ContactStore.h"
+#include "NamedValueContainer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -56,9 +56,9 @@
 
 // Readable failure output for texts.
 
-using quorvel::TAESCrypt;
+using quorvel::PackageEngine;
 using quorvel::data::QuorvelSettings;
-using quorvel::data::Tlang;
+using quorvel::data::LanguageTexts;
 using quorvel::ui::FileInfoChoice;
 using quorvel::ui::TForm1;
 using quorvel::ui::TForm1Options;
@@ -143,7 +143,7 @@ QJsonObject vectorCase(const QString& file)
 // A package whose container holds only its type and version: neither message nor files.
 QByteArray emptyPackage(const QString& password)
 {
-    quorvel::TScwVarFiler container;
+    quorvel::NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(3), "type");
     container.WriteValue(QVariant::fromValue<uchar>(1), "version");
     QBuffer plain;
@@ -152,11 +152,11 @@ QByteArray emptyPackage(const QString& password)
     plain.seek(0);
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    quorvel::TPasswordCodec codec;
+    quorvel::PasswordCodec codec;
     codec.SetPassword(password);
     codec.EncryptStream(plain, cipher);
     cipher.seek(0);
-    return quorvel::TPasswordCodec::Base64Encode(cipher).toLatin1();
+    return quorvel::PasswordCodec::Base64Encode(cipher).toLatin1();
 }
 
 class WorkflowTest : public quorvel::test::WindowFixture
@@ -831,7 +831,7 @@ TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
     options.arguments = QStringList {input("given.aes")};
     {
         // start() expects the start page; a package argument ends on the decrypt screen.
-        Tlang settingsLang;
+        LanguageTexts settingsLang;
         QuorvelSettings settings(settingsLang, m_folders);
         settings.LoadSettings();
         settings.User().SetFirstName("Ada");

@@ -1,6 +1,6 @@
 #include "ContactsPage.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactsHost.h"
 #include "Dialogs.h"
@@ -10,7 +10,7 @@
 #include "PasswordGenerator.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -427,7 +427,7 @@ void TContactsPage::showListPage()
 
 void TContactsPage::RefreshContactLists()
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store)
         return;
     // One rebuild of the working list serves both.
@@ -455,7 +455,7 @@ void TContactsPage::ListView1DblClick()
 
 void TContactsPage::AddNeContactClick()
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store)
         return;
     Rectangle19->setEnabled(false);
@@ -482,7 +482,7 @@ void TContactsPage::clearFieldsForNewContact()
 
 void TContactsPage::RoundRect12Click()
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     QAbstractItemModel* rows = ListView1->model();
     if (!store || rows->rowCount() == 0)
         return;
@@ -506,8 +506,8 @@ void TContactsPage::RoundRect12Click()
 
 void TContactsPage::showMembers()
 {
-    data::TUserPWL* store = m_context.Store();
-    const data::TSelectedUser& contact = store->SelectedUser();
+    data::ContactStore* store = m_context.Store();
+    const data::SelectedContact& contact = store->SelectedUser();
     lv_members->contactModel()->clear();
     const QString name = (contact.FirstName + QLatin1Char(' ') + contact.LastName).trimmed();
     lbl_GroupMembers->setText(m_context.Text(Text::MembersOfTheGroup) + QLatin1Char(' ') + name);
@@ -518,7 +518,7 @@ void TContactsPage::showMembers()
 
 void TContactsPage::showContactForm()
 {
-    const data::TSelectedUser& contact = m_context.Store()->SelectedUser();
+    const data::SelectedContact& contact = m_context.Store()->SelectedUser();
     resetFieldStyles();
     cb_usertype->setCurrentIndex(contact.ContactType == data::ContactType::Person ? 0 : 1);
     ed_firstname->setText(contact.FirstName);
@@ -642,8 +642,8 @@ void TContactsPage::BTN_SaveClick()
 // is, so nothing typed is lost.
 bool TContactsPage::storeForm()
 {
-    data::TUserPWL* store = m_context.Store();
-    const data::TSelectedUser& contact = store->SelectedUser();
+    data::ContactStore* store = m_context.Store();
+    const data::SelectedContact& contact = store->SelectedUser();
     const bool person = cb_usertype->currentIndex() == 0;
     const QString firstName = person ? ed_firstname->text() : ED_Group->text();
     const QString lastName = person ? Ed_Lastname->text() : QString();
@@ -674,10 +674,10 @@ void TContactsPage::BTN_CancelClick()
 
 void TContactsPage::Btn_DeleteContactClick()
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store)
         return;
-    const data::TSelectedUser contact = store->SelectedUser();
+    const data::SelectedContact contact = store->SelectedUser();
     if (contact.Id == -1) {
         clearFieldsForNewContact();
         resetFieldStyles();
@@ -763,7 +763,7 @@ void TContactsPage::importCompanyList(const QString& path)
 
 void TContactsPage::ImportPersonalList(const QString& path)
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store || !m_host)
         return;
     ImportContactsRequest request;

@@ -1,6 +1,6 @@
 #include "DecryptPage.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "Dialogs.h"
 #include "EngineSlot.h"
 #include "FileNames.h"
@@ -9,8 +9,8 @@
 #include "ProgressPage.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "encryption.h"
-#include "pw_userlist.h"
+#include "PackageEngine.h"
+#include "ContactStore.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -268,7 +268,7 @@ void TDecryptPage::Button7Click()
     }
     if (!m_engines || !m_context.Settings())
         return;
-    const data::TSelectedUser* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
+    const data::SelectedContact* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
     const QString peer
         = chosen && !chosen->Password.isEmpty() && chosen->Password == password && !chosen->UserId.isEmpty()
         ? chosen->UserId
@@ -308,10 +308,10 @@ QStringList makeFolders(const QString& folder)
 
 void TDecryptPage::startPackageDecryption(const QString& package, const QString& password, const QString& peer)
 {
-    TAESCrypt* engine = m_engines->NewEngine();
+    PackageEngine* engine = m_engines->NewEngine();
     if (!engine)
         return;
-    const data::TProgrammPaths& paths = m_context.Settings()->Paths();
+    const data::AppFolders& paths = m_context.Settings()->Paths();
     engine->Password = password;
     engine->PeerUserID = peer;
     engine->BaseFolder = paths.DocumentsDir();
@@ -333,12 +333,12 @@ void TDecryptPage::startPackageDecryption(const QString& package, const QString&
     if (auto* progress = window()->findChild<TProgressPage*>())
         progress->lbl_PleaseWait->setText(m_context.Text(36) + QStringLiteral("\n") + m_context.Text(62));
     m_engines->ShowProgressPage();
-    m_engines->Run(&TAESCrypt::DecryptFile);
+    m_engines->Run(&PackageEngine::DecryptFile);
 }
 
 void TDecryptPage::startTextDecryption(const QString& password, const QString& peer)
 {
-    TAESCrypt* engine = m_engines->NewEngine();
+    PackageEngine* engine = m_engines->NewEngine();
     if (!engine)
         return;
     engine->Password = password;
@@ -346,7 +346,7 @@ void TDecryptPage::startTextDecryption(const QString& password, const QString& p
     engine->BaseFolder = m_context.Settings()->Paths().DocumentsDir();
     // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
     engine->ArmouredText = MMO_TextToDecrypt->toPlainText().trimmed();
-    m_engines->Run(&TAESCrypt::DecryptText);
+    m_engines->Run(&PackageEngine::DecryptText);
 }
 
 void TDecryptPage::AddPackageToDecrypt(const QString& path)

@@ -6,8 +6,8 @@
 #include "PageWidgets.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "encryption.h"
-#include "fileutils.h"
+#include "PackageEngine.h"
+#include "FileUtils.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -93,7 +93,7 @@ void TDecryptedContentPage::ShowDecryptedPackage(const QString& message, const Q
         MMo_DecryptedText->setPlainText(message);
     const int pictureWidth = qMax(FileList::kPictureHeight, MMo_DecryptedText->width() - 40);
     for (const QString& path : outputFiles) {
-        if (QFileInfo(path).fileName() == TAESCrypt::MessageFileName)
+        if (QFileInfo(path).fileName() == PackageEngine::MessageFileName)
             continue;
         FileList::Add(LV_DecryptedFiles, path, QFileInfo(path).fileName(), FileList::Preview(path), pictureWidth);
     }

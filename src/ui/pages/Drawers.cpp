@@ -1,6 +1,6 @@
 #include "Drawers.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactsHost.h"
 #include "ContactsPage.h"
@@ -9,7 +9,7 @@
 #include "ExportUserPage.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -137,7 +137,7 @@ void TContactToolsDrawer::showProcessResult(const QString& caption, const QStrin
 void TContactToolsDrawer::Rectangle4Click()
 {
     HideDrawer();
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store)
         return;
     const int count = store->FindDuplicates(false);
@@ -176,13 +176,13 @@ void TContactToolsDrawer::Rectangle11Click()
 void TContactToolsDrawer::Rectangle12Click()
 {
     HideDrawer();
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     const data::QuorvelSettings* settings = m_context.Settings();
     if (!store || !settings)
         return;
     const QString folder = settings->Paths().BackupDir();
     QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(data::TUserPWL::BackupFileName(QDate::currentDate()));
+    const QString file = QDir(folder).filePath(data::ContactStore::BackupFileName(QDate::currentDate()));
     const bool done = store->BackupDatabase(settings->Paths().ContactsDb(), file);
     showProcessResult(text(Text::BackupDatabase), text(Text::BackupDatabase), done,
                       kCrLf + kCrLf + QStringLiteral("(") + QFileInfo(file).fileName() + QStringLiteral(")"));
@@ -191,7 +191,7 @@ void TContactToolsDrawer::Rectangle12Click()
 void TContactToolsDrawer::Rectangle13Click()
 {
     HideDrawer();
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     const data::QuorvelSettings* settings = m_context.Settings();
     if (!store || !settings)
         return;
@@ -217,7 +217,7 @@ void TContactToolsDrawer::Rectangle13Click()
 // the password held now; with none held (the database was missing) it keeps the backup's, which is then held.
 void TContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     const data::QuorvelSettings* settings = m_context.Settings();
     ImportContactsRequest request;
     request.caption = kCaption + text(Text::RestoreDatabase);
@@ -262,7 +262,7 @@ void TContactToolsDrawer::Rectangle14Click()
 void TContactToolsDrawer::Rectangle36Click()
 {
     HideDrawer();
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     const data::QuorvelSettings* settings = m_context.Settings();
     if (!store || !settings || !m_host)
         return;

@@ -1,6 +1,6 @@
 #include "EncryptPage.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "Dialogs.h"
 #include "EngineSlot.h"
 #include "FileList.h"
@@ -8,8 +8,8 @@
 #include "PageWidgets.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "encryption.h"
-#include "pw_userlist.h"
+#include "PackageEngine.h"
+#include "ContactStore.h"
 #include "recordaudio.h"
 
 #include <QBoxLayout>
@@ -346,7 +346,7 @@ void TEncryptPage::startEncryption()
     data::QuorvelSettings* settings = m_context.Settings();
     if (!settings)
         return;
-    TAESCrypt* engine = m_engines->NewEngine();
+    PackageEngine* engine = m_engines->NewEngine();
     if (!engine)
         return;
     try {
@@ -358,13 +358,13 @@ void TEncryptPage::startEncryption()
     }
 }
 
-void TEncryptPage::prepareAndStart(TAESCrypt& engine, const data::QuorvelSettings& settings)
+void TEncryptPage::prepareAndStart(PackageEngine& engine, const data::QuorvelSettings& settings)
 {
     const QString password = EdPW_Encrypt->text();
     engine.Password = password;
     engine.OwnUserID = settings.User().UserId();
     engine.Message = Memo1->toPlainText();
-    const data::TSelectedUser* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
+    const data::SelectedContact* chosen = m_context.Store() ? &m_context.Store()->SelectedUser() : nullptr;
     engine.PeerUserID = chosen && !chosen->Password.isEmpty() && chosen->Password == password ? chosen->UserId
                                                                                               : data::kNoSpecifiedUser;
     engine.BaseFolder = settings.Paths().EncryptedDir();
@@ -378,12 +378,12 @@ void TEncryptPage::prepareAndStart(TAESCrypt& engine, const data::QuorvelSetting
                                                                .cancelText = m_context.Text(66)});
         m_engines->ShowProgressPage();
         // Both report through the result handler before they return, which releases the engine.
-        m_engines->Run(plainText ? &TAESCrypt::EncryptText : &TAESCrypt::EncryptMessageFile);
+        m_engines->Run(plainText ? &PackageEngine::EncryptText : &PackageEngine::EncryptMessageFile);
         return;
     }
     engine.FilesToEncrypt = Attachments();
     m_engines->ShowProgressPage();
-    m_engines->Run(&TAESCrypt::EncryptFiles);
+    m_engines->Run(&PackageEngine::EncryptFiles);
 }
 
 void TEncryptPage::RoundRect3Click()

@@ -14,7 +14,7 @@ class QFrame;
 class QTimer;
 
 namespace quorvel {
-class TAESCrypt;
+class PackageEngine;
 }
 namespace quorvel::data {
 class QuorvelSettings;
@@ -94,7 +94,7 @@ private:
     void restartPasswordTimer();
     void fitAttachmentList();
     void startEncryption();
-    void prepareAndStart(TAESCrypt& engine, const data::QuorvelSettings& settings);
+    void prepareAndStart(PackageEngine& engine, const data::QuorvelSettings& settings);
 
     IWindowContext& m_context;
     TEngineSlot* m_engines = nullptr;

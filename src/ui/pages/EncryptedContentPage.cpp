@@ -6,7 +6,7 @@
 #include "PageWidgets.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "fileutils.h"
+#include "FileUtils.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "ExportUserPage.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactsHost.h"
 #include "ContactsPage.h"
@@ -10,7 +10,7 @@
 #include "PageWidgets.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -262,14 +262,14 @@ void TExportUserPage::nameFields()
 void TExportUserPage::OpenForSelectedContact()
 {
     nameFields();
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store || !m_host)
         return;
     LV_Preview->contactModel()->clear();
     ly_sharedb->hide();
     RectShareContacts->show();
     showUnknownPassword();
-    const data::TSelectedUser contact = store->SelectedUser();
+    const data::SelectedContact contact = store->SelectedUser();
     if (contact.Id == -1)
         return;
     store->SelectedPw().Clear();
@@ -313,7 +313,7 @@ void TExportUserPage::OpenForSelectedContact()
 void TExportUserPage::OpenForWholeList()
 {
     nameFields();
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store || !m_host)
         return;
     m_host->ResetWorkScreens();
@@ -338,7 +338,7 @@ void TExportUserPage::CheckBox1Change()
     LV_Preview->contactModel()->clear();
     if (Checkbox1->isChecked()) {
         // The contact gets the user's own card, protected by the contact's password.
-        const data::TProgrammUser& own = m_context.Settings()->User();
+        const data::UserIdentity& own = m_context.Settings()->User();
         fillRecord(own.FirstName(), own.LastName(), own.Company(), own.UserId(), ED_pw_f->text());
         addPreview(own.FirstName() + QLatin1Char(' ') + own.LastName(), own.Company(), own.UserId(),
                    data::ContactImage::SingleUser);
@@ -365,7 +365,7 @@ void TExportUserPage::BTN_PWShareContactClick()
 
 void TExportUserPage::ListView5ItemClick(const QModelIndex& index)
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store || !m_host || !index.isValid() || !m_host->IsScreenShowing(this))
         return;
     TContactChooserDrawer& chooser = m_host->ContactChooser();
@@ -376,7 +376,7 @@ void TExportUserPage::ListView5ItemClick(const QModelIndex& index)
     if (!isNumber)
         return;
     store->SelectPasswordContact(listId);
-    const data::TSelectedpw& picked = store->SelectedPw();
+    const data::ExportPassword& picked = store->SelectedPw();
     ed_pw_shareContact->setText(picked.Password);
     lbl_ShareContact_Pwinfo->setText(picked.FirstName + QLatin1Char(' ') + picked.LastName + QStringLiteral(" (")
                                      + picked.UserId + QLatin1Char(')'));
@@ -386,7 +386,7 @@ void TExportUserPage::ListView5ItemClick(const QModelIndex& index)
 // The picked contact's user ID while its password is used unchanged; "nsu" for any other password.
 QString TExportUserPage::receiverTag() const
 {
-    const data::TSelectedpw& picked = m_context.Store()->SelectedPw();
+    const data::ExportPassword& picked = m_context.Store()->SelectedPw();
     if (ed_pw_shareContact->text() == picked.Password && !picked.Password.isEmpty())
         return picked.UserId;
     return data::kNoSpecifiedUser;
@@ -394,7 +394,7 @@ QString TExportUserPage::receiverTag() const
 
 void TExportUserPage::Button2Click()
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     if (!store || !m_host)
         return;
     if (ed_pw_shareContact->text().trimmed().isEmpty()) {
@@ -441,7 +441,7 @@ void TExportUserPage::Button2Click()
 
 QString TExportUserPage::writeExchangeFile(const QString& password, QString& failure)
 {
-    data::TUserPWL* store = m_context.Store();
+    data::ContactStore* store = m_context.Store();
     const data::QuorvelSettings* settings = m_context.Settings();
     const QString folder = settings->Paths().ExportDbDir();
     // User IDs come from contact files of other people; in a file name they keep to the export folder.

@@ -1,8 +1,8 @@
 #include "FileList.h"
 
 #include "Dialogs.h"
-#include "filepreview.h"
-#include "fileutils.h"
+#include "FilePreview.h"
+#include "FileUtils.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

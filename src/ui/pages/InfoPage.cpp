@@ -1,11 +1,11 @@
 #include "InfoPage.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "PageWidgets.h"
 #include "SettingsPage.h"
 #include "Theme.h"
 #include "WindowContext.h"
-#include "fileutils.h"
+#include "FileUtils.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>

@@ -1,15 +1,15 @@
 #include "SettingsPage.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "Dialogs.h"
-#include "FWipes.h"
+#include "SecureWipe.h"
 #include "PageWidgets.h"
 #include "SettingsTexts.h"
 #include "Theme.h"
 #include "WindowContext.h"
 #include "WorkerThreads.h"
-#include "fileassociation.h"
-#include "fileutils.h"
+#include "FileAssociation.h"
+#include "FileUtils.h"
 #include "widgets/DialogLook.h"
 
 #include <QBoxLayout>
@@ -274,7 +274,7 @@ void TSettingsPage::FillSettingsScreen()
     data::QuorvelSettings* settings = m_context.Settings();
     if (!settings)
         return;
-    const data::TProgrammUser& user = settings->User();
+    const data::UserIdentity& user = settings->User();
     // The company line, as the start-up shows it, stays when the page is refilled.
     QStringList lines {user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed()};
     if (!user.Company().trimmed().isEmpty())
@@ -414,7 +414,7 @@ bool TSettingsPage::wipeWithWaitWindow(const QString& folder)
     };
     auto outcome = std::make_shared<Outcome>();
     const auto wipe = m_wipeFolder;
-    const TDispatcher dispatch = DefaultDispatcher();
+    const ResultDispatcher dispatch = DefaultDispatcher();
     WorkerThreads::Start([wipe, folder, outcome, dispatch] {
         bool wiped = false;
         try {

@@ -4,7 +4,7 @@
 
 namespace quorvel::data {
 class QuorvelSettings;
-class TUserPWL;
+class ContactStore;
 } // namespace quorvel::data
 
 namespace quorvel::ui {
@@ -22,7 +22,7 @@ public:
     virtual QString Text(int number) const = 0;
     virtual IDialogs& Dialogs() = 0;
     virtual data::QuorvelSettings* Settings() = 0;
-    virtual data::TUserPWL* Store() = 0;
+    virtual data::ContactStore* Store() = 0;
 };
 
 } // namespace quorvel::ui

@@ -1,6 +1,6 @@
-#include "fileutils.h"
+#include "FileUtils.h"
 
-#include "xdgregistration.h"
+#include "XdgRegistration.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "languagedb.h"
+#include "LanguageTexts.h"
 
 #include <QFile>
 
@@ -21,25 +21,25 @@ QString quotedIdentifier(const QString& name)
 
 } // namespace
 
-Tlang::Tlang()
+LanguageTexts::LanguageTexts()
     : m_connection(QStringList {"DriverID=SQLite", "StringFormat=Unicode", "LockingMode=Normal", "ForeignKeys=Off"})
 {
 }
 
-void Tlang::setDatabaseFile(const QString& file)
+void LanguageTexts::setDatabaseFile(const QString& file)
 {
     m_texts.clear();
     m_connection.setDatabase(file);
 }
 
-QStringList Tlang::scriptNames()
+QStringList LanguageTexts::scriptNames()
 {
     return {"createTables.sql", "languages.sql", "english.sql", "deutsch.sql",
             "italiano.sql",     "russisch.sql",  "espanol.sql"};
 }
 
 // Texts that span lines carry CR LF line breaks whatever line endings the source checkout uses.
-QString Tlang::scriptText(const QString& name)
+QString LanguageTexts::scriptText(const QString& name)
 {
     QFile file(QStringLiteral(":/languages/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -52,7 +52,7 @@ QString Tlang::scriptText(const QString& name)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString Tlang::GetText(const QString& language, const QString& number)
+QString LanguageTexts::GetText(const QString& language, const QString& number)
 {
     if (m_connection.database().isEmpty() && m_openDatabase)
         m_openDatabase();
@@ -84,7 +84,7 @@ QString Tlang::GetText(const QString& language, const QString& number)
 
 // The language name comes from the settings file, so it becomes a table name only after it matched a row of the
 // languages table, and then only as a quoted identifier.
-std::optional<QString> Tlang::lookUp(const QString& language, const QString& number)
+std::optional<QString> LanguageTexts::lookUp(const QString& language, const QString& number)
 {
     const QHash<QString, QString>& texts = textsOf(language);
     // Numbers are stored as integers, so "029" names text 29 as it would in a query.
@@ -98,7 +98,7 @@ std::optional<QString> Tlang::lookUp(const QString& language, const QString& num
 
 // The language name comes from the settings file, so it becomes a table name only after it matched a row of the
 // languages table, and then only as a quoted identifier.
-const QHash<QString, QString>& Tlang::textsOf(const QString& language)
+const QHash<QString, QString>& LanguageTexts::textsOf(const QString& language)
 {
     const auto cached = m_texts.constFind(language);
     if (cached != m_texts.constEnd())
@@ -124,7 +124,7 @@ const QHash<QString, QString>& Tlang::textsOf(const QString& language)
 
 // Recovery may re-apply the texts, which calls back into GetText; a second failure meanwhile must not recurse.
 // A lookup only ever answers with a text, so a failing recovery is not passed on.
-void Tlang::recoverFromLookupError()
+void LanguageTexts::recoverFromLookupError()
 {
     if (m_recovering || !m_lookupFailed)
         return;
@@ -137,7 +137,7 @@ void Tlang::recoverFromLookupError()
     m_recovering = false;
 }
 
-bool Tlang::CreateLanguageDatabase()
+bool LanguageTexts::CreateLanguageDatabase()
 {
     m_texts.clear();
     m_recoveredFile.clear();
@@ -172,7 +172,7 @@ bool Tlang::CreateLanguageDatabase()
     return allRan;
 }
 
-QStringList Tlang::FillLanguageList()
+QStringList LanguageTexts::FillLanguageList()
 {
     QStringList languages;
     try {

@@ -1,5 +1,5 @@
-#include "shell_linux.h"
-#include "fileutils.h"
+#include "Shell.h"
+#include "FileUtils.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

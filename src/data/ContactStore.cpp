@@ -1,13 +1,13 @@
 // The contact store: connections, contact database, working list, list views and selections. The exchange and
-// database files are in pw_userlist_files.cpp.
-#include "pw_userlist.h"
+// database files are in ContactStoreFiles.cpp.
+#include "ContactStore.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "MessageSink.h"
 #include "SqlStatement.h"
-#include "languagedb.h"
+#include "LanguageTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -121,20 +121,20 @@ ContactListItem workingListItem(const SqlStatement& row, const ContactColumns& c
 // -------------------------------------------------------------------------------------------------------------------
 // Selection records
 
-void TSelectedUser::Clear()
+void SelectedContact::Clear()
 {
-    *this = TSelectedUser();
+    *this = SelectedContact();
 }
 
-void TSelectedpw::Clear()
+void ExportPassword::Clear()
 {
-    *this = TSelectedpw();
+    *this = ExportPassword();
 }
 
 // -------------------------------------------------------------------------------------------------------------------
 // Creation
 
-TUserPWL::TUserPWL(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, Tlang& lang,
+ContactStore::ContactStore(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, LanguageTexts& lang,
                    IMessageSink& messages)
     : m_settings(settings)
     , m_lang(lang)
@@ -151,26 +151,26 @@ TUserPWL::TUserPWL(const QString& contactsDbPath, const QString& password, const
     m_memory.execute(kWorkingMembersTable);
 }
 
-TUserPWL::~TUserPWL() = default;
+ContactStore::~ContactStore() = default;
 
-std::unique_ptr<TUserPWL> TUserPWL::Create(const QString& contactsDbPath, const QString& password,
-                                           const QuorvelSettings& settings, Tlang& lang, IMessageSink& messages)
+std::unique_ptr<ContactStore> ContactStore::Create(const QString& contactsDbPath, const QString& password,
+                                           const QuorvelSettings& settings, LanguageTexts& lang, IMessageSink& messages)
 {
     try {
-        return std::make_unique<TUserPWL>(contactsDbPath, password, settings, lang, messages);
+        return std::make_unique<ContactStore>(contactsDbPath, password, settings, lang, messages);
     } catch (const DbError&) {
         messages.showMessage(QStringLiteral("Error creating PWLConnection"));
         return nullptr;
     }
 }
 
-void TUserPWL::SetFileSteps(std::shared_ptr<ContactFiles> files)
+void ContactStore::SetFileSteps(std::shared_ptr<ContactFiles> files)
 {
     m_files = files ? std::move(files) : std::make_shared<ContactFiles>();
 }
 
 // By the permission bits, not by access(): a privileged user may write anyway, but the file would stay read-only.
-void TUserPWL::makeWritable(const QString& path)
+void ContactStore::makeWritable(const QString& path)
 {
     const QFileInfo info(path);
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
@@ -178,7 +178,7 @@ void TUserPWL::makeWritable(const QString& path)
 }
 
 // A fresh configuration also drops a new password left pending by a failed re-encryption.
-void TUserPWL::pointLocalAt(const QString& file, const QString& password)
+void ContactStore::pointLocalAt(const QString& file, const QString& password)
 {
     DbConnection fresh(kFileSettings);
     fresh.setDatabase(file);
@@ -186,19 +186,19 @@ void TUserPWL::pointLocalAt(const QString& file, const QString& password)
     m_local.copyFrom(fresh);
 }
 
-void TUserPWL::configureTemporary(DbConnection& connection, const QString& file, const QString& password) const
+void ContactStore::configureTemporary(DbConnection& connection, const QString& file, const QString& password) const
 {
     connection.setSettings(m_local.settings());
     connection.setDatabase(file);
     connection.setPassword(password);
 }
 
-QString TUserPWL::text(int number) const
+QString ContactStore::text(int number) const
 {
     return m_lang.GetText(m_settings.Language(), number);
 }
 
-void TUserPWL::show(const QString& message) const
+void ContactStore::show(const QString& message) const
 {
     m_messages.showMessage(message);
 }
@@ -206,7 +206,7 @@ void TUserPWL::show(const QString& message) const
 // -------------------------------------------------------------------------------------------------------------------
 // Contact database
 
-bool TUserPWL::OpenLocal()
+bool ContactStore::OpenLocal()
 {
     if (m_local.isOpen() && m_local.database() == m_contactsDbPath)
         return true;
@@ -221,7 +221,7 @@ bool TUserPWL::OpenLocal()
     }
 }
 
-bool TUserPWL::CanOpen(const QString& file, const QString& password)
+bool ContactStore::CanOpen(const QString& file, const QString& password)
 {
     // Opening a missing file would create it.
     if (!QFileInfo(file).isFile())
@@ -238,12 +238,12 @@ bool TUserPWL::CanOpen(const QString& file, const QString& password)
     }
 }
 
-void TUserPWL::createContactsTable(DbConnection& connection)
+void ContactStore::createContactsTable(DbConnection& connection)
 {
     connection.execute(kContactsTable);
 }
 
-void TUserPWL::bindContact(SqlStatement& insert, const QString& firstName, const QString& lastName,
+void ContactStore::bindContact(SqlStatement& insert, const QString& firstName, const QString& lastName,
                            const QString& company, const QString& userId, qint64 type, const QString& password)
 {
     insert.bindText(insert.parameter(QStringLiteral("fn")), firstName);
@@ -254,7 +254,7 @@ void TUserPWL::bindContact(SqlStatement& insert, const QString& firstName, const
     insert.bindText(insert.parameter(QStringLiteral("uid")), userId);
 }
 
-void TUserPWL::insertContact(DbConnection& connection, const QString& firstName, const QString& lastName,
+void ContactStore::insertContact(DbConnection& connection, const QString& firstName, const QString& lastName,
                              const QString& company, const QString& userId, qint64 type, const QString& password)
 {
     SqlStatement insert(connection, kInsertContact);
@@ -262,7 +262,7 @@ void TUserPWL::insertContact(DbConnection& connection, const QString& firstName,
     insert.execute();
 }
 
-bool TUserPWL::CreateDatabase(const QString& path)
+bool ContactStore::CreateDatabase(const QString& path)
 {
     m_contactsDbPath = path;
     pointLocalAt(path, m_contactsPassword);
@@ -276,7 +276,7 @@ bool TUserPWL::CreateDatabase(const QString& path)
     }
 }
 
-void TUserPWL::ResetDatabase(const QString& newPassword)
+void ContactStore::ResetDatabase(const QString& newPassword)
 {
     m_local.close();
     QFile::remove(m_contactsDbPath);
@@ -291,7 +291,7 @@ void TUserPWL::ResetDatabase(const QString& newPassword)
         show(QStringLiteral("Fehler"));
 }
 
-bool TUserPWL::ChangePassword(const QString& oldPassword, const QString& newPassword)
+bool ContactStore::ChangePassword(const QString& oldPassword, const QString& newPassword)
 {
     m_local.close();
     // An empty password would leave the contacts unencrypted on disk.
@@ -311,7 +311,7 @@ bool TUserPWL::ChangePassword(const QString& oldPassword, const QString& newPass
     }
 }
 
-bool TUserPWL::AddContact(const QString& firstName, const QString& lastName, const QString& company,
+bool ContactStore::AddContact(const QString& firstName, const QString& lastName, const QString& company,
                           const QString& userId, int type, const QString& password)
 {
     if (!OpenLocal())
@@ -324,7 +324,7 @@ bool TUserPWL::AddContact(const QString& firstName, const QString& lastName, con
     }
 }
 
-bool TUserPWL::UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName,
+bool ContactStore::UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName,
                              const QString& company, const QString& userId, int type, const QString& password)
 {
     if (!OpenLocal())
@@ -338,7 +338,7 @@ bool TUserPWL::UpdateContact(qint64 databaseId, const QString& firstName, const 
     return true;
 }
 
-bool TUserPWL::DeleteContact(qint64 databaseId)
+bool ContactStore::DeleteContact(qint64 databaseId)
 {
     if (!OpenLocal())
         return false;
@@ -355,7 +355,7 @@ bool TUserPWL::DeleteContact(qint64 databaseId)
 // -------------------------------------------------------------------------------------------------------------------
 // Working list
 
-bool TUserPWL::LoadContactList()
+bool ContactStore::LoadContactList()
 {
     try {
         m_memory.open();
@@ -370,7 +370,7 @@ bool TUserPWL::LoadContactList()
 
 // The personal rows and the built-in contacts are replaced on every rebuild, so that a rebuild without a password
 // keeps none of an earlier login.
-void TUserPWL::loadPersonalPart()
+void ContactStore::loadPersonalPart()
 {
     SqlTransaction transaction(m_memory);
     m_memory.execute(QStringLiteral("delete from pw where source is not 'c'"));
@@ -389,7 +389,7 @@ void TUserPWL::loadPersonalPart()
     transaction.commit();
 }
 
-void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId)
+void ContactStore::copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId)
 {
     const ContactColumns c(read);
     const int id = insert.parameter(QStringLiteral("id"));
@@ -415,7 +415,7 @@ void TUserPWL::copyContacts(SqlStatement& read, SqlStatement& insert, const QStr
     }
 }
 
-void TUserPWL::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
+void ContactStore::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
 {
     const auto add = [&insert, &listId](const QString& firstName, const QString& company, const QString& password,
                                         const QString& userId, qint64 type, qint64 oldId) {
@@ -439,7 +439,7 @@ void TUserPWL::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
         QStringLiteral("GlobalTest"), ContactType::GlobalTestKey, kGlobalTestKeyId);
 }
 
-TUserPWL::CompanyListStamp TUserPWL::stampOf(const QString& path, const QString& password)
+ContactStore::CompanyListStamp ContactStore::stampOf(const QString& path, const QString& password)
 {
     const QFileInfo file(path);
     return {path, password, file.size(), file.lastModified().toMSecsSinceEpoch(),
@@ -447,7 +447,7 @@ TUserPWL::CompanyListStamp TUserPWL::stampOf(const QString& path, const QString&
 }
 
 // The company list opens with the user's e-mail address followed by the company key, or counts as unreadable.
-void TUserPWL::loadCompanyList()
+void ContactStore::loadCompanyList()
 {
     const bool present = !m_companyDbPath.trimmed().isEmpty() && QFileInfo(m_companyDbPath).isFile();
     if (!present) {
@@ -478,7 +478,7 @@ void TUserPWL::loadCompanyList()
 
 // The list is read inside the working list's own connection, so its rows are copied by SQLite in one statement
 // per table rather than row by row through this class.
-bool TUserPWL::attachCompanyList()
+bool ContactStore::attachCompanyList()
 {
     QByteArray key = m_companyPassword.toUtf8();
     try {
@@ -501,7 +501,7 @@ bool TUserPWL::attachCompanyList()
     }
 }
 
-void TUserPWL::detachCompanyList()
+void ContactStore::detachCompanyList()
 {
     try {
         m_memory.execute(QStringLiteral("DETACH DATABASE companylist"));
@@ -514,7 +514,7 @@ void TUserPWL::detachCompanyList()
 // becomes an integer (the columns' integer affinity does the same for t and oldid).
 // List ids stay the same from one rebuild to the next, so a list filled earlier still selects the right rows:
 // personal and built-in rows are numbered from 1 in their order, company rows from 2^32 by their row in the file.
-void TUserPWL::copyCompanyPart()
+void ContactStore::copyCompanyPart()
 {
     m_memory.execute(QStringLiteral(
         "insert into pw (id, firstname, lastname, company, pw, uid, t, oldid, source) "
@@ -523,7 +523,7 @@ void TUserPWL::copyCompanyPart()
 }
 
 // Members are copied when a group's members are first listed: most rebuilds never need the largest table.
-void TUserPWL::copyCompanyMembers()
+void ContactStore::copyCompanyMembers()
 {
     m_memory.execute(
         QStringLiteral("insert into users (firstname, lastname, division, function, email, phone1, phone2, GroupID) "
@@ -533,7 +533,7 @@ void TUserPWL::copyCompanyMembers()
     m_memory.execute(QStringLiteral("create index if not exists users_group on users (GroupID)"));
 }
 
-bool TUserPWL::ensureCompanyMembers()
+bool ContactStore::ensureCompanyMembers()
 {
     if (!m_companyListLoaded || m_companyMembersCopied)
         return true;
@@ -553,7 +553,7 @@ bool TUserPWL::ensureCompanyMembers()
     return true;
 }
 
-void TUserPWL::dropCompanyPart()
+void ContactStore::dropCompanyPart()
 {
     SqlTransaction transaction(m_memory);
     m_memory.execute(QStringLiteral("delete from pw where source = 'c'"));
@@ -570,7 +570,7 @@ void TUserPWL::dropCompanyPart()
 // The company rows change only with the company list, so their items are built and sorted once per copy; the few
 // personal rows are merged in on every fill. On equal names personal rows come first, as they did when the whole
 // list was sorted at once.
-struct TUserPWL::SortedItems
+struct ContactStore::SortedItems
 {
     QList<SortableItem> rows;
 };
@@ -594,7 +594,7 @@ QList<SortableItem> readSortedItems(DbConnection& workingList, const QString& sq
 
 } // namespace
 
-QList<ContactListItem> TUserPWL::sortedWorkingListItems()
+QList<ContactListItem> ContactStore::sortedWorkingListItems()
 {
     if (!m_companyItems) {
         auto company = std::make_shared<SortedItems>();
@@ -615,7 +615,7 @@ QList<ContactListItem> TUserPWL::sortedWorkingListItems()
     return items;
 }
 
-bool TUserPWL::FillContactList(ContactListModel& list)
+bool ContactStore::FillContactList(ContactListModel& list)
 {
     list.setSearchText(QString());
     list.clear();
@@ -630,13 +630,13 @@ bool TUserPWL::FillContactList(ContactListModel& list)
     }
 }
 
-bool TUserPWL::RefreshContactList(ContactListModel& list)
+bool ContactStore::RefreshContactList(ContactListModel& list)
 {
     pointLocalAt(m_contactsDbPath, m_contactsPassword);
     return LoadContactList() && FillContactList(list);
 }
 
-bool TUserPWL::FillGroupMembers(qint64 groupId, ContactListModel& list)
+bool ContactStore::FillGroupMembers(qint64 groupId, ContactListModel& list)
 {
     list.setSearchText(QString());
     try {
@@ -672,7 +672,7 @@ bool TUserPWL::FillGroupMembers(qint64 groupId, ContactListModel& list)
 }
 
 // Personal rows as an export shows them: names, company and user ID, never the passwords.
-void TUserPWL::fillPersonalItems(DbConnection& connection, ContactListModel& list)
+void ContactStore::fillPersonalItems(DbConnection& connection, ContactListModel& list)
 {
     SqlStatement read(connection, QStringLiteral("select * from pw"));
     const ContactColumns c(read);
@@ -695,7 +695,7 @@ void TUserPWL::fillPersonalItems(DbConnection& connection, ContactListModel& lis
     list.setItems(sortedByFirstName(rows));
 }
 
-void TUserPWL::FillPersonalList(ContactListModel& list)
+void ContactStore::FillPersonalList(ContactListModel& list)
 {
     if (m_contactsDbPath.isEmpty() || !QFileInfo(m_contactsDbPath).isFile() || m_contactsPassword.isEmpty())
         return;
@@ -707,7 +707,7 @@ void TUserPWL::FillPersonalList(ContactListModel& list)
 // -------------------------------------------------------------------------------------------------------------------
 // Selections
 
-std::optional<TSelectedUser> TUserPWL::readListEntry(qint64 listId)
+std::optional<SelectedContact> ContactStore::readListEntry(qint64 listId)
 {
     try {
         SqlStatement read(m_memory, QStringLiteral("Select * from pw where id = :id"));
@@ -715,7 +715,7 @@ std::optional<TSelectedUser> TUserPWL::readListEntry(qint64 listId)
         if (!read.step())
             return std::nullopt;
         const ContactColumns c(read);
-        TSelectedUser entry;
+        SelectedContact entry;
         entry.FirstName = read.text(c.firstName);
         entry.LastName = read.text(c.lastName);
         entry.Company = read.text(c.company);
@@ -731,7 +731,7 @@ std::optional<TSelectedUser> TUserPWL::readListEntry(qint64 listId)
     }
 }
 
-bool TUserPWL::SelectContact(qint64 listId)
+bool ContactStore::SelectContact(qint64 listId)
 {
     if (const auto entry = readListEntry(listId)) {
         m_selectedUser = *entry;
@@ -742,7 +742,7 @@ bool TUserPWL::SelectContact(qint64 listId)
     return false;
 }
 
-bool TUserPWL::SelectPasswordContact(qint64 listId)
+bool ContactStore::SelectPasswordContact(qint64 listId)
 {
     if (const auto entry = readListEntry(listId)) {
         m_selectedPw.FirstName = entry->FirstName;
@@ -756,7 +756,7 @@ bool TUserPWL::SelectPasswordContact(qint64 listId)
     return false;
 }
 
-int TUserPWL::FindDuplicates(bool deleteDuplicates)
+int ContactStore::FindDuplicates(bool deleteDuplicates)
 {
     if (!OpenLocal())
         return 0;

@@ -1,4 +1,4 @@
-#include "filewipe.h"
+#include "FileWipe.h"
 
 #include <QFile>
 

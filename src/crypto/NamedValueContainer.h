@@ -9,14 +9,14 @@ class QIODevice;
 namespace quorvel {
 
 // Type codes of the container's entries (the OLE variant numbering).
-enum TScwValueType : qint32 {
+enum ContainerValueType : qint32 {
     ValueTypeInt32 = 3,
     ValueTypeUInt8 = 17,
     ValueTypeString = 256,
     ValueTypeStream = 32768,
 };
 
-struct TScwVarRecord
+struct ContainerEntry
 {
     QByteArray EntryName;
     qint32 ValueType = 0;
@@ -26,7 +26,7 @@ struct TScwVarRecord
 // Ordered list of named entries, serialised back to back as
 // name length, name, type, data length, data (little-endian 32-bit fields).
 // Names compare case-insensitively; lookups use the first entry of a name.
-class TScwVarFiler
+class NamedValueContainer
 {
 public:
     static constexpr qint64 MaxDataLength = 0x7FFFFFFF;
@@ -54,21 +54,21 @@ public:
     // longer describe the bytes, and nothing read from them can be trusted.
     void LoadFromStream(QIODevice& stream);
 
-    const QList<TScwVarRecord>& Records() const { return m_records; }
+    const QList<ContainerEntry>& Records() const { return m_records; }
 
     static QByteArray EntryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength);
     static bool NamesEqual(const QByteArray& a, const QByteArray& b);
     static QVariant ConvertValue(qint32 valueType, const QByteArray& data);
 
 private:
-    const TScwVarRecord* Find(const QByteArray& name) const;
+    const ContainerEntry* Find(const QByteArray& name) const;
 
-    QList<TScwVarRecord> m_records;
+    QList<ContainerEntry> m_records;
 };
 
 // Incremental parser of a serialised container, for data too large to hold.
 // It hands every entry to a handler as it arrives, in pieces.
-class TScwVarStreamParser
+class ContainerStreamParser
 {
 public:
     class Handler
@@ -84,7 +84,7 @@ public:
 
     // Names longer than nameLimit bytes are skipped and reported as empty,
     // so that a hostile length cannot make the parser hold a huge name.
-    explicit TScwVarStreamParser(Handler& handler, qint64 nameLimit = 0x7FFFFFFF)
+    explicit ContainerStreamParser(Handler& handler, qint64 nameLimit = 0x7FFFFFFF)
         : m_handler(handler)
         , m_nameLimit(nameLimit)
     {

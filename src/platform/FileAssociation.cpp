@@ -1,6 +1,6 @@
-#include "fileassociation.h"
+#include "FileAssociation.h"
 
-#include "fileutils.h"
+#include "FileUtils.h"
 
 #include <QCoreApplication>
 

@@ -16,7 +16,7 @@ class ContactListModel;
 class SqlStatement;
 class IMessageSink;
 class QuorvelSettings;
-class Tlang;
+class LanguageTexts;
 
 // Contact types (column t).
 namespace ContactType {
@@ -38,7 +38,7 @@ inline const QString BuiltIn = QStringLiteral("L");
 inline const QString kNoSpecifiedUser = QStringLiteral("nsu");
 
 // The contact open in the contact editor or chosen on the encrypt and decrypt screens.
-struct TSelectedUser
+struct SelectedContact
 {
     QString Company;
     QString FirstName;
@@ -54,7 +54,7 @@ struct TSelectedUser
 };
 
 // The contact whose password protects an exported contact file.
-struct TSelectedpw
+struct ExportPassword
 {
     QString Company;
     QString FirstName;
@@ -94,22 +94,22 @@ public:
 // Files that replace a database (restore, company-list install, backups, exports) are written beside their target
 // under a temporary name, proved to open with their password and renamed into place; until then the previous file
 // stays where it was.
-class TUserPWL
+class ContactStore
 {
 public:
     // Opens the local connection (an empty path: a private in-memory database) and the working list; raises DbError.
-    TUserPWL(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, Tlang& lang,
+    ContactStore(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, LanguageTexts& lang,
              IMessageSink& messages);
-    ~TUserPWL();
-    TUserPWL(const TUserPWL&) = delete;
-    TUserPWL& operator=(const TUserPWL&) = delete;
+    ~ContactStore();
+    ContactStore(const ContactStore&) = delete;
+    ContactStore& operator=(const ContactStore&) = delete;
 
     // As the constructor, but a failure shows "Error creating PWLConnection" and gives no store.
-    static std::unique_ptr<TUserPWL> Create(const QString& contactsDbPath, const QString& password,
-                                            const QuorvelSettings& settings, Tlang& lang, IMessageSink& messages);
+    static std::unique_ptr<ContactStore> Create(const QString& contactsDbPath, const QString& password,
+                                            const QuorvelSettings& settings, LanguageTexts& lang, IMessageSink& messages);
 
-    TSelectedUser& SelectedUser() { return m_selectedUser; }
-    TSelectedpw& SelectedPw() { return m_selectedPw; }
+    SelectedContact& SelectedUser() { return m_selectedUser; }
+    ExportPassword& SelectedPw() { return m_selectedPw; }
 
     QString ContactsDbPath() const { return m_contactsDbPath; }
     QString ContactsPassword() const { return m_contactsPassword; }
@@ -189,7 +189,7 @@ public:
 
 private:
     // The working-list entry with this list id, or nothing when there is none.
-    std::optional<TSelectedUser> readListEntry(qint64 listId);
+    std::optional<SelectedContact> readListEntry(qint64 listId);
     void pointLocalAt(const QString& file, const QString& password);
     void configureTemporary(DbConnection& connection, const QString& file, const QString& password) const;
     static void createContactsTable(DbConnection& connection);
@@ -222,7 +222,7 @@ private:
     bool replaceDatabaseFile(const QString& newFile, const QString& databasePath, const QString& password);
 
     const QuorvelSettings& m_settings;
-    Tlang& m_lang;
+    LanguageTexts& m_lang;
     IMessageSink& m_messages;
     std::shared_ptr<ContactFiles> m_files;
 
@@ -250,8 +250,8 @@ private:
     // The company rows as sorted list items, built once per copy of the company list.
     struct SortedItems;
     std::shared_ptr<const SortedItems> m_companyItems;
-    TSelectedUser m_selectedUser;
-    TSelectedpw m_selectedPw;
+    SelectedContact m_selectedUser;
+    ExportPassword m_selectedPw;
 };
 
 } // namespace quorvel::data

@@ -1,6 +1,6 @@
-#include "fileassociation.h"
+#include "FileAssociation.h"
 
-#include "xdgregistration.h"
+#include "XdgRegistration.h"
 
 namespace quorvel::platform {
 

@@ -13,10 +13,10 @@ namespace quorvel::data {
 
 // The language texts: every visible text is fetched by number from "language.db", a plain SQLite file that is a
 // cache of the seven SQL scripts built into the program and is rebuilt from them whenever needed.
-class Tlang
+class LanguageTexts
 {
 public:
-    Tlang();
+    LanguageTexts();
 
     // Whoever takes the connection may change the texts, so the texts read so far are read again afterwards.
     DbConnection& Conn_languages()

@@ -1,9 +1,9 @@
-#include "xdgregistration.h"
-#include "xdgbasedirs.h"
+#include "XdgRegistration.h"
+#include "XdgBaseDirs.h"
 
-#include "bundledicons.h"
-#include "fileassociation.h"
-#include "outputfolder.h"
+#include "BundledIcons.h"
+#include "FileAssociation.h"
+#include "OutputFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

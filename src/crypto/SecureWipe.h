@@ -9,10 +9,10 @@ namespace quorvel {
 
 // Raised when a file to wipe cannot be opened for exclusive writing
 // (read-only, locked by another program, not accessible).
-class TWipeOpenError : public std::runtime_error
+class WipeOpenError : public std::runtime_error
 {
 public:
-    explicit TWipeOpenError(const QString& path);
+    explicit WipeOpenError(const QString& path);
     QString Path() const { return m_path; }
 
 private:
@@ -30,7 +30,7 @@ qint64 ExtendedLength(qint64 size);
 
 // Overwrites the file with random bytes beyond its length, renames it to a
 // meaningless name and deletes it. Returns false when a step after opening
-// failed; throws TWipeOpenError when the file cannot be opened.
+// failed; throws WipeOpenError when the file cannot be opened.
 bool WipeFile(const QString& path);
 // As above; what could not be done is added to problems, one line per path with the reason. A file whose data
 // other hard links share is not overwritten: its name is removed and the call returns false.
@@ -38,7 +38,7 @@ bool WipeFile(const QString& path, QStringList* problems);
 
 // Wipes every file below the folder, then removes the emptied sub-folders
 // (never the folder itself). Returns false, touching no folder, when some
-// file was not wiped; a TWipeOpenError ends the wipe at once.
+// file was not wiped; a WipeOpenError ends the wipe at once.
 bool WipeFolder(const QString& path);
 // As above; a sub-folder that cannot be read fails the wipe too. problems says which paths and why.
 bool WipeFolder(const QString& path, QStringList* problems);

@@ -3,14 +3,14 @@
 // A file that replaces another is first written beside it under a temporary name and proved to open with its
 // password; only then is it renamed into place. A database that is replaced moves to its side file (".bak") until
 // the new one opens, so a failure at any step leaves the previous database where it was.
-#include "pw_userlist.h"
+#include "ContactStore.h"
 
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "SqlStatement.h"
-#include "fileutils.h"
-#include "outputfolder.h"
+#include "FileUtils.h"
+#include "OutputFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -102,12 +102,12 @@ bool ContactFiles::removeFile(const QString& path)
 // -------------------------------------------------------------------------------------------------------------------
 // Helpers
 
-QString TUserPWL::BackupFileName(const QDate& day)
+QString ContactStore::BackupFileName(const QDate& day)
 {
     return QStringLiteral("DB_backup_") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".bak");
 }
 
-QString TUserPWL::SideFilePath(const QString& databasePath)
+QString ContactStore::SideFilePath(const QString& databasePath)
 {
     const QFileInfo info(databasePath);
     return info.path() + '/' + info.completeBaseName() + QStringLiteral(".bak");
@@ -115,7 +115,7 @@ QString TUserPWL::SideFilePath(const QString& databasePath)
 
 // A side file beside an existing database is left over and goes; beside a missing database it is the database of a
 // run that stopped between its two renames, and goes back into place.
-void TUserPWL::settleSideFile(const QString& databasePath)
+void ContactStore::settleSideFile(const QString& databasePath)
 {
     const QString side = SideFilePath(databasePath);
     if (!QFileInfo::exists(side))
@@ -128,7 +128,7 @@ void TUserPWL::settleSideFile(const QString& databasePath)
 }
 
 // Copies a file beside its target, checks the copy and renames it into place.
-void TUserPWL::placeCopy(const QString& from, const QString& target, const std::optional<QString>& password,
+void ContactStore::placeCopy(const QString& from, const QString& target, const std::optional<QString>& password,
                          bool stampTimes)
 {
     requireFile(from);
@@ -143,7 +143,7 @@ void TUserPWL::placeCopy(const QString& from, const QString& target, const std::
         throw ContactStoreError(QStringLiteral("cannot replace %1").arg(target));
 }
 
-void TUserPWL::reencrypt(const QString& file, const QString& password, const QString& newPassword)
+void ContactStore::reencrypt(const QString& file, const QString& password, const QString& newPassword)
 {
     DbConnection connection;
     configureTemporary(connection, file, password);
@@ -154,7 +154,7 @@ void TUserPWL::reencrypt(const QString& file, const QString& password, const QSt
 
 // Puts a complete new database file in place of a database. The previous file waits in the side file until the new
 // one opens with the password; on any failure it goes back.
-bool TUserPWL::replaceDatabaseFile(const QString& newFile, const QString& databasePath, const QString& password)
+bool ContactStore::replaceDatabaseFile(const QString& newFile, const QString& databasePath, const QString& password)
 {
     if (!CanOpen(newFile, password))
         return false;
@@ -182,7 +182,7 @@ bool TUserPWL::replaceDatabaseFile(const QString& newFile, const QString& databa
 // -------------------------------------------------------------------------------------------------------------------
 // Backup and restore
 
-bool TUserPWL::BackupDatabase(const QString& contactsDbPath, const QString& backupFile)
+bool ContactStore::BackupDatabase(const QString& contactsDbPath, const QString& backupFile)
 {
     m_local.close();
     try {
@@ -200,7 +200,7 @@ bool TUserPWL::BackupDatabase(const QString& contactsDbPath, const QString& back
     }
 }
 
-bool TUserPWL::RestoreDatabase(const QString& sourceFile, const QString& sourcePassword, const QString& currentPassword)
+bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sourcePassword, const QString& currentPassword)
 {
     m_local.close();
     const QString database = m_contactsDbPath;
@@ -228,7 +228,7 @@ bool TUserPWL::RestoreDatabase(const QString& sourceFile, const QString& sourceP
 // -------------------------------------------------------------------------------------------------------------------
 // Exchange files
 
-bool TUserPWL::ExportDatabase(const QString& targetFile, const QString& sharePassword)
+bool ContactStore::ExportDatabase(const QString& targetFile, const QString& sharePassword)
 {
     const QString database = m_local.database();
     // A whole list is never written without a password.
@@ -253,7 +253,7 @@ bool TUserPWL::ExportDatabase(const QString& targetFile, const QString& sharePas
     return true;
 }
 
-bool TUserPWL::ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
+bool ContactStore::ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
                              const QString& lastName, const QString& company, const QString& userId, int type,
                              const QString& password)
 {
@@ -273,7 +273,7 @@ bool TUserPWL::ExportContact(const QString& targetFile, const QString& sharePass
     return true;
 }
 
-bool TUserPWL::ImportContacts(const QString& file, const QString& password)
+bool ContactStore::ImportContacts(const QString& file, const QString& password)
 {
     requireFile(file);
     // Read first: the file may be "contacts.db" itself, which cannot be read and written at once.
@@ -308,7 +308,7 @@ bool TUserPWL::ImportContacts(const QString& file, const QString& password)
     return true;
 }
 
-bool TUserPWL::FillListFromFile(const QString& file, const QString& password, ContactListModel& list)
+bool ContactStore::FillListFromFile(const QString& file, const QString& password, ContactListModel& list)
 {
     requireFile(file);
     DbConnection source;
@@ -320,7 +320,7 @@ bool TUserPWL::FillListFromFile(const QString& file, const QString& password, Co
 // -------------------------------------------------------------------------------------------------------------------
 // Company lists
 
-bool TUserPWL::InstallCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath)
+bool ContactStore::InstallCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath)
 {
     try {
         makeWritable(companyDbPath);
@@ -336,7 +336,7 @@ bool TUserPWL::InstallCompanyList(const QString& listFile, const QString& passwo
     }
 }
 
-void TUserPWL::DeleteCompanyDatabase(const QString& companyDbPath)
+void ContactStore::DeleteCompanyDatabase(const QString& companyDbPath)
 {
     try {
         if (QFileInfo::exists(companyDbPath)) {
@@ -352,7 +352,7 @@ void TUserPWL::DeleteCompanyDatabase(const QString& companyDbPath)
 
 // The company list that did not open is kept for the organisation's support as "err_company.cpwl" in the backup
 // folder, and removed from its place only once that copy exists.
-void TUserPWL::discardUnreadableCompanyList()
+void ContactStore::discardUnreadableCompanyList()
 {
     show(text(60) + QStringLiteral("\n\n") + text(242) + '\n' + text(243));
     QString folder = m_settings.Paths().BackupDir();

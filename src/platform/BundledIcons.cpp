@@ -1,4 +1,4 @@
-#include "bundledicons.h"
+#include "BundledIcons.h"
 
 #include <QFileInfo>
 #include <QMimeType>

@@ -1,6 +1,6 @@
-#include "console.h"
+#include "Console.h"
 
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
 #include <pthread.h>
 #include <signal.h>

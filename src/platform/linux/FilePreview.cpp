@@ -1,4 +1,4 @@
-#include "previewsource.h"
+#include "PreviewSource.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

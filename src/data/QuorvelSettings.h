@@ -14,7 +14,7 @@ class IKnownFolders;
 namespace quorvel::data {
 
 class QuorvelSettings;
-class Tlang;
+class LanguageTexts;
 
 class SettingsError : public std::runtime_error
 {
@@ -26,7 +26,7 @@ public:
 };
 
 // The user's identity: names and e-mail as entered, company and user ID from the organisation values.
-class TProgrammUser
+class UserIdentity
 {
 public:
     QString FirstName() const { return m_firstName; }
@@ -49,10 +49,10 @@ private:
 };
 
 // The folder set of one layout; absolute paths with '/' separators and no trailing separator.
-class TProgrammPaths
+class AppFolders
 {
 public:
-    explicit TProgrammPaths(const platform::IKnownFolders& folders)
+    explicit AppFolders(const platform::IKnownFolders& folders)
         : m_folders(folders)
     {
     }
@@ -101,15 +101,15 @@ public:
 
     // The view receives what the window has to show; null shows nothing. Installs itself as the recovery of the
     // language lookup for its lifetime.
-    QuorvelSettings(Tlang& lang, const platform::IKnownFolders& folders, ISettingsView* view = nullptr);
+    QuorvelSettings(LanguageTexts& lang, const platform::IKnownFolders& folders, ISettingsView* view = nullptr);
     ~QuorvelSettings();
     QuorvelSettings(const QuorvelSettings&) = delete;
     QuorvelSettings& operator=(const QuorvelSettings&) = delete;
 
-    TProgrammPaths& Paths() { return m_paths; }
-    const TProgrammPaths& Paths() const { return m_paths; }
-    TProgrammUser& User() { return m_user; }
-    const TProgrammUser& User() const { return m_user; }
+    AppFolders& Paths() { return m_paths; }
+    const AppFolders& Paths() const { return m_paths; }
+    UserIdentity& User() { return m_user; }
+    const UserIdentity& User() const { return m_user; }
 
     // Finds the settings (portable copy first, then installed), sets up the folders and reads the file; true when
     // settings with a complete identity were found. Afterwards a language database exists.
@@ -167,12 +167,12 @@ private:
     void ensureLanguageDatabase(const QString& settingsFolder);
     void fillLanguageBoxes();
 
-    Tlang& m_lang;
+    LanguageTexts& m_lang;
     const platform::IKnownFolders& m_folders;
     ISettingsView m_silentView;
     ISettingsView& m_view;
-    TProgrammPaths m_paths;
-    TProgrammUser m_user;
+    AppFolders m_paths;
+    UserIdentity m_user;
     DeploymentConfig m_deployment;
 
     QString m_buildDate = QStringLiteral("2022-05-04");

@@ -1,4 +1,4 @@
-#include "xdgbasedirs.h"
+#include "XdgBaseDirs.h"
 
 #include <QDir>
 

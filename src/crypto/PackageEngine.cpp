@@ -1,7 +1,7 @@
-#include "encryption.h"
+#include "PackageEngine.h"
 
 #include "FileNames.h"
-#include "scwvafil.h"
+#include "NamedValueContainer.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -168,7 +168,7 @@ private:
     bool m_committed = false;
 };
 
-QByteArray serialise(const TScwVarFiler& container)
+QByteArray serialise(const NamedValueContainer& container)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -178,14 +178,14 @@ QByteArray serialise(const TScwVarFiler& container)
 
 QByteArray messageContainer(const QString& message)
 {
-    TScwVarFiler container;
+    NamedValueContainer container;
     container.WriteValue(QVariant::fromValue<uchar>(1), "type");
     container.WriteValue(message, "msg");
     return serialise(container);
 }
 
 // The armoured text of one plaintext, the way the small operations do it.
-QString armour(TPasswordCodec& codec, const QString& password, QByteArray plaintext)
+QString armour(PasswordCodec& codec, const QString& password, QByteArray plaintext)
 {
     codec.SetPassword(password);
     QBuffer plain(&plaintext);
@@ -194,14 +194,14 @@ QString armour(TPasswordCodec& codec, const QString& password, QByteArray plaint
     cipher.open(QIODevice::ReadWrite);
     codec.EncryptStream(plain, cipher);
     WipeBytes(plaintext);
-    return TPasswordCodec::Base64Encode(cipher);
+    return PasswordCodec::Base64Encode(cipher);
 }
 
-QByteArray dearmour(TPasswordCodec& codec, const QString& password, const QString& text)
+QByteArray dearmour(PasswordCodec& codec, const QString& password, const QString& text)
 {
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    TPasswordCodec::Base64Decode(text, cipher);
+    PasswordCodec::Base64Decode(text, cipher);
     codec.SetPassword(password);
     QBuffer plain;
     plain.open(QIODevice::ReadWrite);
@@ -279,7 +279,7 @@ struct PlainPart
 
 // Hands a file's content to the sink in pieces; false when the pipeline
 // stopped.
-bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 total, const TProgressEvent& progress)
+bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 total, const ProgressHandler& progress)
 {
     QFile file(part.filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -315,9 +315,9 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
 
 } // namespace
 
-struct TAESCrypt::Job
+struct PackageEngine::Job
 {
-    TAESCrypt* engine = nullptr;
+    PackageEngine* engine = nullptr;
     QString tag;
     QString password;
     QString message;
@@ -329,11 +329,11 @@ struct TAESCrypt::Job
     QString peerUserId;
     QString inputPackage;
     QStringList filesToEncrypt;
-    std::shared_ptr<TPasswordCodec> codec;
-    TCryptResultEvent onResult;
+    std::shared_ptr<PasswordCodec> codec;
+    ResultHandler onResult;
     std::function<void()> onFailureNotice;
-    TProgressEvent onProgress;
-    TDispatcher dispatcher;
+    ProgressHandler onProgress;
+    ResultDispatcher dispatcher;
 
     // Results, handed to the engine on the result thread.
     QString resultMessage;
@@ -344,17 +344,17 @@ struct TAESCrypt::Job
     ~Job() { WipeString(password); }
 };
 
-TAESCrypt::TAESCrypt()
-    : m_codec(std::make_shared<TPasswordCodec>())
+PackageEngine::PackageEngine()
+    : m_codec(std::make_shared<PasswordCodec>())
 {
 }
 
-TAESCrypt::~TAESCrypt()
+PackageEngine::~PackageEngine()
 {
     WipeString(Password);
 }
 
-std::shared_ptr<TAESCrypt::Job> TAESCrypt::Snapshot(const QString& tag)
+std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(const QString& tag)
 {
     auto job = std::make_shared<Job>();
     job->engine = this;
@@ -377,14 +377,14 @@ std::shared_ptr<TAESCrypt::Job> TAESCrypt::Snapshot(const QString& tag)
     return job;
 }
 
-void TAESCrypt::Deliver(const std::shared_ptr<Job>& job, bool success)
+void PackageEngine::Deliver(const std::shared_ptr<Job>& job, bool success)
 {
     const bool isDecryption = job->tag == TagDecryptText || job->tag == TagDecryptFile;
     if (!success && isDecryption && job->onFailureNotice) {
         job->dispatcher(job->onFailureNotice);
     }
     job->dispatcher([&job, success] {
-        TAESCrypt* engine = job->engine;
+        PackageEngine* engine = job->engine;
         engine->PeerUserID = job->peerUserId;
         if (job->tag == TagDecryptText || job->tag == TagDecryptFile) {
             engine->Message = job->resultMessage;
@@ -395,7 +395,7 @@ void TAESCrypt::Deliver(const std::shared_ptr<Job>& job, bool success)
             engine->PackagePath = job->packagePath;
         }
         // The receiver may destroy the engine: call through our own copy.
-        const TCryptResultEvent onResult = job->onResult;
+        const ResultHandler onResult = job->onResult;
         if (onResult) {
             onResult(engine, success, job->tag);
         }
@@ -404,11 +404,11 @@ void TAESCrypt::Deliver(const std::shared_ptr<Job>& job, bool success)
 
 // --- Text messages ----------------------------------------------------------
 
-void TAESCrypt::EncryptText()
+void PackageEngine::EncryptText()
 {
     ArmouredText.clear();
     ErrorText.clear();
-    const TCryptResultEvent onResult = OnResult;
+    const ResultHandler onResult = OnResult;
     const auto report = [this, &onResult](bool success) {
         if (onResult) {
             onResult(this, success, TagEncryptText);
@@ -446,14 +446,14 @@ void TAESCrypt::EncryptText()
     }
 }
 
-void TAESCrypt::DecryptText()
+void PackageEngine::DecryptText()
 {
     Message.clear();
     auto job = Snapshot(TagDecryptText);
     WorkerThreads::Start([job] { RunDecryptText(job); });
 }
 
-void TAESCrypt::RunDecryptText(const std::shared_ptr<Job>& job)
+void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
 {
     if (job->password.isEmpty() || job->armouredText.isEmpty()) {
         Deliver(job, true); // nothing to open is not an error: the message stays empty
@@ -469,7 +469,7 @@ void TAESCrypt::RunDecryptText(const std::shared_ptr<Job>& job)
         }
         QBuffer plainStream(&plain);
         plainStream.open(QIODevice::ReadOnly);
-        TScwVarFiler container;
+        NamedValueContainer container;
         try {
             container.LoadFromStream(plainStream);
         } catch (...) {
@@ -506,11 +506,11 @@ void TAESCrypt::RunDecryptText(const std::shared_ptr<Job>& job)
 
 // --- File packages ----------------------------------------------------------
 
-void TAESCrypt::EncryptMessageFile()
+void PackageEngine::EncryptMessageFile()
 {
     ArmouredText.clear();
     ErrorText.clear();
-    const TCryptResultEvent onResult = OnResult;
+    const ResultHandler onResult = OnResult;
     bool success = false;
     if (Message.isEmpty() || Password.isEmpty()) {
         ErrorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
@@ -535,13 +535,13 @@ void TAESCrypt::EncryptMessageFile()
     }
 }
 
-void TAESCrypt::EncryptFiles()
+void PackageEngine::EncryptFiles()
 {
     auto job = Snapshot(TagEncryptFiles);
     WorkerThreads::Start([job] { RunEncryptFiles(job); });
 }
 
-void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
+void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
 {
     bool success = false;
     try {
@@ -551,7 +551,7 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
         // Every size is known before packing, so each entry's header is
         // written just before its bytes stream through the cipher.
         QList<PlainPart> parts;
-        TScwVarFiler head;
+        NamedValueContainer head;
         head.WriteValue(QVariant::fromValue<uchar>(3), "type");
         head.WriteValue(QVariant::fromValue<uchar>(1), "version");
         if (!job->message.isEmpty()) {
@@ -567,21 +567,21 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(info.filePath(),
                              info.exists() ? QStringLiteral("Permission denied") : QStringLiteral("No such file")));
             }
-            if (info.size() > TScwVarFiler::MaxDataLength) {
+            if (info.size() > NamedValueContainer::MaxDataLength) {
                 throw OperationError(
                     QStringLiteral("cannot pack %1: a package entry holds at most %2 bytes, the file has %3")
                         .arg(info.filePath())
-                        .arg(TScwVarFiler::MaxDataLength)
+                        .arg(NamedValueContainer::MaxDataLength)
                         .arg(info.size()));
             }
             const QByteArray header
-                = TScwVarFiler::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
+                = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            TScwVarFiler::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
+            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -628,7 +628,7 @@ void TAESCrypt::RunEncryptFiles(const std::shared_ptr<Job>& job)
     Deliver(job, success);
 }
 
-void TAESCrypt::DecryptFile()
+void PackageEngine::DecryptFile()
 {
     auto job = Snapshot(TagDecryptFile);
     WorkerThreads::Start([job] { RunDecryptFile(job); });
@@ -677,7 +677,7 @@ const QString DamagedPackage = QStringLiteral("wrong password, or the package is
 
 } // namespace
 
-void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
+void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
 {
     bool success = false;
     try {
@@ -707,14 +707,14 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
         if (!type) {
             throw OperationError(DamagedPackage);
         }
-        TScwVarFiler::ConvertValue(type->ValueType, type->Data);
+        NamedValueContainer::ConvertValue(type->ValueType, type->Data);
         qlonglong version = 0;
         if (const auto& entry = reader.Entry("version")) {
-            version = TScwVarFiler::ConvertValue(entry->ValueType, entry->Data).toLongLong();
+            version = NamedValueContainer::ConvertValue(entry->ValueType, entry->Data).toLongLong();
         }
         ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage = QString::fromUtf8(TScwVarFiler::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+            job->resultMessage = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
@@ -768,12 +768,12 @@ void TAESCrypt::RunDecryptFile(const std::shared_ptr<Job>& job)
     Deliver(job, success);
 }
 
-bool RunAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)())
+bool RunAndWait(PackageEngine& engine, void (PackageEngine::*operation)())
 {
     QEventLoop loop;
     bool delivered = false;
     bool succeeded = false;
-    engine.OnResult = [&](TAESCrypt*, bool success, const QString&) {
+    engine.OnResult = [&](PackageEngine*, bool success, const QString&) {
         delivered = true;
         succeeded = success;
         loop.quit();

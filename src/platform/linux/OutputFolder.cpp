@@ -1,6 +1,6 @@
-#include "outputfolder.h"
+#include "OutputFolder.h"
 
-#include "kernelcopy_linux.h"
+#include "KernelCopy.h"
 
 #include <QFile>
 #include <QIODevice>

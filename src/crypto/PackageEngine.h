@@ -12,17 +12,17 @@
 
 namespace quorvel {
 
-class TAESCrypt;
+class PackageEngine;
 
 // Result callback: the engine, a success flag and the operation tag
 // ("EncryptText", "DecryptText", "EncryptFiles", "DecryptFile"). The receiver
 // may destroy the engine inside the callback.
-using TCryptResultEvent = std::function<void(TAESCrypt* engine, bool success, const QString& tag)>;
+using ResultHandler = std::function<void(PackageEngine* engine, bool success, const QString& tag)>;
 
 // The encryption engine: one object per user action, configured through its
 // properties and started with one operation. Results arrive exactly once
 // through OnResult on the thread of the application object.
-class TAESCrypt
+class PackageEngine
 {
 public:
     static inline const QString TagEncryptText = QStringLiteral("EncryptText");
@@ -31,10 +31,10 @@ public:
     static inline const QString TagDecryptFile = QStringLiteral("DecryptFile");
     static inline const QString MessageFileName = QStringLiteral("quorvel_msg.txt");
 
-    TAESCrypt();
-    ~TAESCrypt();
-    TAESCrypt(const TAESCrypt&) = delete;
-    TAESCrypt& operator=(const TAESCrypt&) = delete;
+    PackageEngine();
+    ~PackageEngine();
+    PackageEngine(const PackageEngine&) = delete;
+    PackageEngine& operator=(const PackageEngine&) = delete;
 
     // Properties. Worker operations take a snapshot when they start, so
     // changing a property later has no effect on a running operation.
@@ -55,12 +55,12 @@ public:
     // Why the last operation failed: what, on which path, and the reason.
     QString ErrorText;
 
-    TCryptResultEvent OnResult;
+    ResultHandler OnResult;
     // Runs on the result thread before a failed decryption's result.
     std::function<void()> OnFailureNotice;
     // Progress of the large operations, called on the worker thread.
-    TProgressEvent OnProgress;
-    TDispatcher Dispatcher = DefaultDispatcher();
+    ProgressHandler OnProgress;
+    ResultDispatcher Dispatcher = DefaultDispatcher();
 
     // Synchronous: the result is delivered before they return.
     void EncryptText();
@@ -78,12 +78,12 @@ private:
     static void RunEncryptFiles(const std::shared_ptr<Job>& job);
     static void RunDecryptFile(const std::shared_ptr<Job>& job);
 
-    std::shared_ptr<TPasswordCodec> m_codec;
+    std::shared_ptr<PasswordCodec> m_codec;
 };
 
 // Runs one operation to its result for a program without a window (the command line, the installation check, the
 // benchmarks): on the application's thread, an event loop turns until a worker has handed the result over. Sets
 // OnResult; returns the success flag.
-bool RunAndWait(TAESCrypt& engine, void (TAESCrypt::*operation)());
+bool RunAndWait(PackageEngine& engine, void (PackageEngine::*operation)());
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "FWipes.h"
+#include "SecureWipe.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "filewipe.h"
+#include "FileWipe.h"
 
 #include <cstdint>
 #include <random>
@@ -107,7 +107,7 @@ QStringList filesBelow(const QString& root)
 
 } // namespace
 
-TWipeOpenError::TWipeOpenError(const QString& path)
+WipeOpenError::WipeOpenError(const QString& path)
     : std::runtime_error("Cannot open file \"" + path.toStdString() + "\"")
     , m_path(path)
 {
@@ -138,7 +138,7 @@ bool WipeFile(const QString& path, QStringList* problems)
     case platform::OverwriteResult::Overwritten:
         break;
     case platform::OverwriteResult::CannotOpen:
-        throw TWipeOpenError(path);
+        throw WipeOpenError(path);
     case platform::OverwriteResult::SharedData:
         // Overwriting would change the file under its other names, possibly outside the wiped tree.
         if (!QFile::remove(path)) {

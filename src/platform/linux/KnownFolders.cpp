@@ -1,5 +1,5 @@
-#include "knownfolders.h"
-#include "xdgbasedirs.h"
+#include "KnownFolders.h"
+#include "XdgBaseDirs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "fileutils.h"
+#include "FileUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

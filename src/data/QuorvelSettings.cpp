@@ -1,8 +1,8 @@
-#include "AllSettings.h"
+#include "QuorvelSettings.h"
 
 #include "IniFile.h"
-#include "knownfolders.h"
-#include "languagedb.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,9 +75,9 @@ QString boolText(bool value)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
-// TProgrammPaths
+// AppFolders
 
-void TProgrammPaths::SetupFolders(const QString& root, bool portable)
+void AppFolders::SetupFolders(const QString& root, bool portable)
 {
     QString documents;
     QString settingsFolder;
@@ -119,7 +119,7 @@ void TProgrammPaths::SetupFolders(const QString& root, bool portable)
 // ---------------------------------------------------------------------------------------------------------------
 // QuorvelSettings
 
-QuorvelSettings::QuorvelSettings(Tlang& lang, const platform::IKnownFolders& folders, ISettingsView* view)
+QuorvelSettings::QuorvelSettings(LanguageTexts& lang, const platform::IKnownFolders& folders, ISettingsView* view)
     : m_lang(lang)
     , m_folders(folders)
     , m_view(view ? *view : m_silentView)

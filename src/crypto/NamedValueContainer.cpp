@@ -1,4 +1,4 @@
-#include "scwvafil.h"
+#include "NamedValueContainer.h"
 
 #include <QIODevice>
 #include <QString>
@@ -45,7 +45,7 @@ bool isIntegerCode(qint32 code)
 
 } // namespace
 
-QByteArray TScwVarFiler::EntryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength)
+QByteArray NamedValueContainer::EntryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength)
 {
     QByteArray header;
     header.reserve(3 * HeaderFieldSize + name.size());
@@ -56,14 +56,14 @@ QByteArray TScwVarFiler::EntryHeader(const QByteArray& name, qint32 valueType, q
     return header;
 }
 
-bool TScwVarFiler::NamesEqual(const QByteArray& a, const QByteArray& b)
+bool NamedValueContainer::NamesEqual(const QByteArray& a, const QByteArray& b)
 {
     return QString::fromUtf8(a).toLower() == QString::fromUtf8(b).toLower();
 }
 
-void TScwVarFiler::WriteValue(const QVariant& value, const QByteArray& name)
+void NamedValueContainer::WriteValue(const QVariant& value, const QByteArray& name)
 {
-    TScwVarRecord record;
+    ContainerEntry record;
     record.EntryName = name;
     switch (value.typeId()) {
     case QMetaType::UChar:
@@ -88,12 +88,12 @@ void TScwVarFiler::WriteValue(const QVariant& value, const QByteArray& name)
     m_records.append(record);
 }
 
-void TScwVarFiler::WriteStream(QIODevice& stream, const QByteArray& name)
+void NamedValueContainer::WriteStream(QIODevice& stream, const QByteArray& name)
 {
     if (!stream.seek(0) || stream.size() > MaxDataLength) {
         return;
     }
-    TScwVarRecord record;
+    ContainerEntry record;
     record.EntryName = name;
     record.ValueType = ValueTypeStream;
     record.Data = stream.readAll();
@@ -103,9 +103,9 @@ void TScwVarFiler::WriteStream(QIODevice& stream, const QByteArray& name)
     m_records.append(record);
 }
 
-const TScwVarRecord* TScwVarFiler::Find(const QByteArray& name) const
+const ContainerEntry* NamedValueContainer::Find(const QByteArray& name) const
 {
-    for (const TScwVarRecord& record : m_records) {
+    for (const ContainerEntry& record : m_records) {
         if (NamesEqual(record.EntryName, name)) {
             return &record;
         }
@@ -113,12 +113,12 @@ const TScwVarRecord* TScwVarFiler::Find(const QByteArray& name) const
     return nullptr;
 }
 
-bool TScwVarFiler::Exists(const QByteArray& name) const
+bool NamedValueContainer::Exists(const QByteArray& name) const
 {
     return Find(name) != nullptr;
 }
 
-QVariant TScwVarFiler::ConvertValue(qint32 valueType, const QByteArray& data)
+QVariant NamedValueContainer::ConvertValue(qint32 valueType, const QByteArray& data)
 {
     if (valueType > 16384) {
         return {};
@@ -140,24 +140,24 @@ QVariant TScwVarFiler::ConvertValue(qint32 valueType, const QByteArray& data)
     return QVariant::fromValue(number);
 }
 
-QVariant TScwVarFiler::ReadValue(const QByteArray& name) const
+QVariant NamedValueContainer::ReadValue(const QByteArray& name) const
 {
-    const TScwVarRecord* record = Find(name);
+    const ContainerEntry* record = Find(name);
     return record ? ConvertValue(record->ValueType, record->Data) : QVariant();
 }
 
-void TScwVarFiler::ReadStream(QIODevice& stream, const QByteArray& name) const
+void NamedValueContainer::ReadStream(QIODevice& stream, const QByteArray& name) const
 {
-    const TScwVarRecord* record = Find(name);
+    const ContainerEntry* record = Find(name);
     if (record && record->ValueType == ValueTypeStream) {
         stream.write(record->Data);
         stream.seek(0);
     }
 }
 
-void TScwVarFiler::SaveToStream(QIODevice& stream) const
+void NamedValueContainer::SaveToStream(QIODevice& stream) const
 {
-    for (const TScwVarRecord& record : m_records) {
+    for (const ContainerEntry& record : m_records) {
         const QByteArray header = EntryHeader(record.EntryName, record.ValueType, record.Data.size());
         if (stream.write(header) != header.size() || stream.write(record.Data) != record.Data.size()) {
             throw std::runtime_error("Cannot write the container");
@@ -168,33 +168,33 @@ void TScwVarFiler::SaveToStream(QIODevice& stream) const
 namespace {
 
 // Collects whole entries from the incremental parser.
-class RecordCollector : public TScwVarStreamParser::Handler
+class RecordCollector : public ContainerStreamParser::Handler
 {
 public:
-    explicit RecordCollector(QList<TScwVarRecord>& records)
+    explicit RecordCollector(QList<ContainerEntry>& records)
         : m_records(records)
     {
     }
     void BeginEntry(const QByteArray& name, qint32 valueType, qint64) override
     {
-        m_current = TScwVarRecord {name, valueType, {}};
+        m_current = ContainerEntry {name, valueType, {}};
     }
     void EntryData(const char* data, qint64 length) override { m_current.Data.append(data, length); }
     void EndEntry() override { m_records.append(m_current); }
     void AbortEntry() override { m_current = {}; }
 
 private:
-    QList<TScwVarRecord>& m_records;
-    TScwVarRecord m_current;
+    QList<ContainerEntry>& m_records;
+    ContainerEntry m_current;
 };
 
 } // namespace
 
-void TScwVarFiler::LoadFromStream(QIODevice& stream)
+void NamedValueContainer::LoadFromStream(QIODevice& stream)
 {
     Clear();
     RecordCollector collector(m_records);
-    TScwVarStreamParser parser(collector);
+    ContainerStreamParser parser(collector);
     char chunk[64 * 1024];
     qint64 got;
     while ((got = stream.read(chunk, sizeof chunk)) > 0) {
@@ -205,9 +205,9 @@ void TScwVarFiler::LoadFromStream(QIODevice& stream)
     }
 }
 
-// --- TScwVarStreamParser --------------------------------------------------
+// --- ContainerStreamParser --------------------------------------------------
 
-bool TScwVarStreamParser::TakeField(const char*& data, qint64& length, qint64 wanted)
+bool ContainerStreamParser::TakeField(const char*& data, qint64& length, qint64 wanted)
 {
     const qint64 take = qMin(length, wanted - m_field.size());
     m_field.append(data, take);
@@ -216,7 +216,7 @@ bool TScwVarStreamParser::TakeField(const char*& data, qint64& length, qint64 wa
     return m_field.size() == wanted;
 }
 
-void TScwVarStreamParser::StartData()
+void ContainerStreamParser::StartData()
 {
     m_handler.BeginEntry(m_name, m_valueType, m_remaining);
     if (m_remaining == 0) {
@@ -227,7 +227,7 @@ void TScwVarStreamParser::StartData()
     }
 }
 
-void TScwVarStreamParser::Feed(const char* data, qint64 length)
+void ContainerStreamParser::Feed(const char* data, qint64 length)
 {
     while (length > 0) {
         switch (m_state) {
@@ -285,7 +285,7 @@ void TScwVarStreamParser::Feed(const char* data, qint64 length)
     }
 }
 
-bool TScwVarStreamParser::Finish()
+bool ContainerStreamParser::Finish()
 {
     const bool complete = m_state == State::NameLength && m_field.isEmpty();
     if (m_state == State::Data) {

@@ -1,7 +1,7 @@
-#include "filepreview.h"
+#include "FilePreview.h"
 
-#include "bundledicons.h"
-#include "previewsource.h"
+#include "BundledIcons.h"
+#include "PreviewSource.h"
 
 #include <QMimeDatabase>
 #include <QPainter>
