@@ -144,7 +144,7 @@ private:
     {
         try {
             m_madeFolders = missingFolders(m_folderPath);
-            platform::MakeFolders(m_folderPath);
+            platform::MakeFolders(m_folderPath, platform::FolderAccess::OwnerOnly);
             m_folder = std::make_unique<OutputFolder>(m_folderPath);
             if (m_folder->Exists(m_name)) {
                 return;
@@ -433,7 +433,7 @@ void PackageEngine::EncryptText()
         const QString folder
             = joinPath(joinPath(joinPath(BaseFolder, QStringLiteral("Encrypted")), peerOrDefault(PeerUserID)),
                        QStringLiteral("Plaintextmsg"));
-        platform::MakeFolders(folder);
+        platform::MakeFolders(folder, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder copies(folder);
         storeNewFile(copies, EncryptedTextCopyName(QDateTime::currentDateTime()), ArmouredText.toLatin1());
     } catch (const std::exception& error) {
@@ -488,11 +488,11 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
         const QString plainFolder = QStringLiteral("Plaintextmsg");
         const QDateTime now = QDateTime::currentDateTime();
         const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
-        platform::MakeFolders(decrypted);
+        platform::MakeFolders(decrypted, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder decryptedFolder(decrypted);
         storeNewFile(decryptedFolder, DecryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
         const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
-        platform::MakeFolders(incoming);
+        platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder incomingFolder(incoming);
         storeNewFile(incomingFolder, DecryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
         job->resultMessage = message;
@@ -574,14 +574,16 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(NamedValueContainer::MaxDataLength)
                         .arg(info.size()));
             }
-            const QByteArray header
-                = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
+            const QByteArray header = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream,
+                                                                       static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
+            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names,
+            {},
+            0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -714,7 +716,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         }
         ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+            job->resultMessage
+                = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceivedDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,5 +51,23 @@ inline const QStringList kMemorySettings {
     QStringLiteral("StringFormat=Unicode"),
     QStringLiteral("JournalMode=Delete"),
 };
+
+// What a received file has to hold. A contact file (".pwl", a backup, "contacts.db"): the pw table. A company list
+// (".cpwl", "company.db"): the pw and users tables. Any of them: the pw table and perhaps the users table.
+inline QList<ExpectedTable> ContactFileTables()
+{
+    return ReceivedDatabase::TablesCreatedBy(kContactsTable);
+}
+inline QList<ExpectedTable> CompanyListTables()
+{
+    return ReceivedDatabase::TablesCreatedBy(kContactsTable + kCompanyMembersTable);
+}
+inline QList<ExpectedTable> AnyContactFileTables()
+{
+    QList<ExpectedTable> tables = CompanyListTables();
+    for (ExpectedTable& table : tables)
+        table.optional = table.name != QStringLiteral("pw");
+    return tables;
+}
 
 } // namespace quorvel::data::ContactSchema

@@ -28,7 +28,9 @@ const QSet<qint64> kCatalogueNumbers {
     // Texts of the encrypt and decrypt workflows: the audio caption, a second start, output and package failures.
     300, 301, 302, 303, 304, 305,
     // The name of the voice-note recorder's stop button.
-    390};
+    390,
+    // A received file that is not a contact file.
+    420};
 
 class LanguageDbTest : public ::testing::Test
 {
