@@ -56,17 +56,22 @@ inline const QStringList kMemorySettings {
 // (".cpwl", "company.db"): the pw and users tables. Any of them: the pw table and perhaps the users table.
 inline QList<ExpectedTable> ContactFileTables()
 {
-    return ReceivedDatabase::TablesCreatedBy(kContactsTable);
+    static const QList<ExpectedTable> tables = ReceivedDatabase::TablesCreatedBy(kContactsTable);
+    return tables;
 }
 inline QList<ExpectedTable> CompanyListTables()
 {
-    return ReceivedDatabase::TablesCreatedBy(kContactsTable + kCompanyMembersTable);
+    static const QList<ExpectedTable> tables = ReceivedDatabase::TablesCreatedBy(kContactsTable + kCompanyMembersTable);
+    return tables;
 }
 inline QList<ExpectedTable> AnyContactFileTables()
 {
-    QList<ExpectedTable> tables = CompanyListTables();
-    for (ExpectedTable& table : tables)
-        table.optional = table.name != QStringLiteral("pw");
+    static const QList<ExpectedTable> tables = [] {
+        QList<ExpectedTable> any = CompanyListTables();
+        for (ExpectedTable& table : any)
+            table.optional = table.name != QStringLiteral("pw");
+        return any;
+    }();
     return tables;
 }
 
