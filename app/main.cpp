@@ -7,6 +7,7 @@
 #include "WorkerThreads.h"
 #include "LanguageTexts.h"
 #include "OutputFolder.h"
+#include "SecretMemory.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -77,6 +78,8 @@ void removeUnfinishedFiles()
 
 int main(int argc, char** argv)
 {
+    // Passwords and messages never end up in a core file.
+    quorvel::platform::DisableCoreDumps();
     if (int status = 0; answersWithoutWindow(argc, argv, status))
         return status;
     if (!displayAvailable()) {

@@ -10,12 +10,13 @@ BUILD_DIR="${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}"
 CXX=clang++ CC=clang cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g" \
     -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j2 --target quorvel-fuzz-base64 quorvel-fuzz-container quorvel-fuzz-package_reader \
-    quorvel-fuzz-ini >/dev/null
+    quorvel-fuzz-ini quorvel-fuzz-received_db >/dev/null
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 # Seeds: the vectors as they are (armoured text) for the decoder; their decrypted containers for the container and
-# package readers; small INI files for the INI reader.
+# package readers; small INI files for the INI reader; the plaintext page images of a contact file and a company
+# list, which the received-database target writes itself, for that target.
 mkdir -p "$WORK"/seeds/{base64,container,ini}
 cp tests/data/vectors/*.aes tests/data/vectors/*.txt "$WORK/seeds/base64/"
 python3 - "$WORK/seeds/container" <<'PY'
@@ -32,6 +33,7 @@ PY
 printf '[Organisation]\nCompany=Example Ltd\nUserId=U1001\nCompanyKey=K3y\n\n[Contacts]\nGlobalTestKey=x\n' \
     >"$WORK/seeds/ini/organisation.ini"
 printf '[App]\nlanguage=english\nUSB=0\n; comment\n[User]\nFirstname=Anna\n' >"$WORK/seeds/ini/localsettings.ini"
+QUORVEL_FUZZ_WRITE_SEEDS="$WORK/seeds/received_db" "$BUILD_DIR/fuzz/quorvel-fuzz-received_db" >/dev/null
 
 run() { # NAME SEEDS RUNS [OPTIONS...]
     local name="$1" seeds="$2" runs="$3"
@@ -54,10 +56,12 @@ run() { # NAME SEEDS RUNS [OPTIONS...]
 }
 
 # Short inputs keep the executions fast; every rule of the formats shows within a few hundred bytes. The package
-# reader writes real files for every input, so it gets the smallest share and a RAM-backed folder where there is one.
+# reader and the received-database target write a real file for every input, so they get the smallest shares and a
+# RAM-backed folder where there is one; a received database is a few pages of 1 KiB.
 run base64 "$WORK/seeds/base64" $((TOTAL * 40 / 100)) -max_len=512
 run container "$WORK/seeds/container" $((TOTAL * 30 / 100)) -max_len=512
-run ini "$WORK/seeds/ini" $((TOTAL * 28 / 100)) -max_len=512
+run ini "$WORK/seeds/ini" $((TOTAL * 26 / 100)) -max_len=512
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 run package_reader "$WORK/seeds/container" $((TOTAL * 2 / 100)) -max_len=1024
+run received_db "$WORK/seeds/received_db" $((TOTAL * 2 / 100)) -max_len=8192
 printf "%-16s %12s executions\n" total "$(awk "{ s += \$1 } END { print s }" "$WORK/total")"

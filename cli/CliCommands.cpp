@@ -1,10 +1,11 @@
 #include "CliCommands.h"
 
-#include "SecureWipe.h"
-#include "PasswordInput.h"
 #include "Console.h"
-#include "PackageEngine.h"
 #include "OutputFolder.h"
+#include "PackageEngine.h"
+#include "PasswordInput.h"
+#include "SecretMemory.h"
+#include "SecureWipe.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,8 +14,12 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace quorvel::cli {
 
@@ -24,7 +29,19 @@ const QString DocumentsFolderName = QStringLiteral("Quorvel");
 
 void fail(const QString& message)
 {
-    std::fprintf(stderr, "quorvel-cli: %s\n", qPrintable(message));
+    PrintError(message);
+}
+
+struct KeptSecrets
+{
+    std::mutex mutex;
+    std::vector<QString> secrets;
+};
+
+KeptSecrets& keptSecrets()
+{
+    static KeptSecrets kept;
+    return kept;
 }
 
 // Parses the arguments of one command. Returns false, having printed what
@@ -87,6 +104,7 @@ bool obtainPassword(const QCommandLineParser& parser, QString& password)
         return false;
     }
     password = result.password;
+    KeepSecretForWiping(password);
     return true;
 }
 
@@ -97,12 +115,6 @@ QByteArray readStandardInput()
         return {};
     }
     return input.readAll();
-}
-
-void writeStandardOutput(const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
 }
 
 // A progress bar on stderr, drawn only for a terminal.
@@ -137,6 +149,87 @@ PackageResult runWithProgress(PackageEngine::Operation operation, const PackageR
 }
 
 } // namespace
+
+QString EscapeControlCharacters(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f);
+        const bool bidiOverride = (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+        if (control)
+            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (bidiOverride)
+            shown += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "quorvel-cli: %s\n", EscapeControlCharacters(message).toUtf8().constData());
+}
+
+namespace {
+// A failed write to stdout is reported once, where it happened.
+std::atomic<bool> standardOutputFailed {false};
+} // namespace
+
+bool WriteStandardOutput(const QByteArray& bytes)
+{
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+        && std::fflush(stdout) == 0;
+    if (!written && !standardOutputFailed.exchange(true)) {
+        const int error = errno ? errno : EIO;
+        PrintError(
+            QStringLiteral("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return written;
+}
+
+bool FinishStandardOutput()
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int error = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (!closed && !error)
+        error = errno;
+    if (flushed && closed)
+        return true;
+    if (standardOutputFailed.exchange(true))
+        return false;
+    PrintError(QStringLiteral("cannot write to standard output: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
+    return false;
+}
+
+void KeepSecretForWiping(const QString& secret)
+{
+    if (secret.isEmpty())
+        return;
+    KeptSecrets& kept = keptSecrets();
+    std::lock_guard lock(kept.mutex);
+    kept.secrets.push_back(secret);
+    platform::LockInMemory(secret.constData(), size_t(secret.size()) * sizeof(QChar));
+}
+
+void WipeKeptSecrets()
+{
+    KeptSecrets& kept = keptSecrets();
+    std::lock_guard lock(kept.mutex);
+    for (QString& secret : kept.secrets) {
+        const void* buffer = secret.constData();
+        const size_t size = size_t(secret.size()) * sizeof(QChar);
+        platform::ZeroSharedString(secret);
+        platform::UnlockFromMemory(buffer, size);
+    }
+    kept.secrets.clear();
+}
 
 void PrintGeneralHelp(std::FILE* stream)
 {
@@ -196,8 +289,7 @@ int EncryptTextCommand(const QStringList& arguments)
         fail(QStringLiteral("encryption failed: %1").arg(result.errorText));
         return ExitFailure;
     }
-    writeStandardOutput(result.armouredText.toLatin1());
-    return ExitSuccess;
+    return WriteStandardOutput(result.armouredText.toLatin1()) ? ExitSuccess : ExitFailure;
 }
 
 int DecryptTextCommand(const QStringList& arguments)
@@ -228,8 +320,10 @@ int DecryptTextCommand(const QStringList& arguments)
         fail(QStringLiteral("decryption failed: %1").arg(result.errorText));
         return ExitFailure;
     }
-    writeStandardOutput(result.message.toUtf8());
-    return ExitSuccess;
+    QByteArray message = result.message.toUtf8();
+    const bool written = WriteStandardOutput(message);
+    std::fill(message.begin(), message.end(), '\0');
+    return written ? ExitSuccess : ExitFailure;
 }
 
 int EncryptFilesCommand(const QStringList& arguments)
@@ -288,8 +382,7 @@ int EncryptFilesCommand(const QStringList& arguments)
         fail(QStringLiteral("encryption failed; no package was written: %1").arg(result.errorText));
         return ExitFailure;
     }
-    writeStandardOutput(result.packagePath.toUtf8() + "\n");
-    return ExitSuccess;
+    return WriteStandardOutput(result.packagePath.toUtf8() + "\n") ? ExitSuccess : ExitFailure;
 }
 
 int DecryptFileCommand(const QStringList& arguments)
@@ -325,7 +418,7 @@ int DecryptFileCommand(const QStringList& arguments)
     const QString outputFolder = QDir(parser.value(out)).absolutePath();
     const bool createdFolder = !QFileInfo::exists(outputFolder);
     try {
-        platform::MakeFolders(outputFolder);
+        platform::MakeFolders(outputFolder, platform::FolderAccess::OwnerOnly);
     } catch (const platform::FileWriteError& error) {
         fail(error.Message());
         return ExitUsage;
@@ -347,8 +440,7 @@ int DecryptFileCommand(const QStringList& arguments)
     for (const QString& path : result.outputFiles) {
         listing += path.toUtf8() + "\n";
     }
-    writeStandardOutput(listing);
-    return ExitSuccess;
+    return WriteStandardOutput(listing) ? ExitSuccess : ExitFailure;
 }
 
 int WipeCommand(const QStringList& arguments)

@@ -32,7 +32,7 @@ const char* const kDescription
 
 void fail(const QString& message)
 {
-    std::fprintf(stderr, "quorvel-cli: %s\n", qPrintable(message));
+    PrintError(message);
 }
 
 bool readCompanyKey(const QString& path, QString& key)
@@ -46,6 +46,8 @@ bool readCompanyKey(const QString& path, QString& key)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     key = QString::fromUtf8(line);
+    std::fill(line.begin(), line.end(), '\0');
+    KeepSecretForWiping(key);
     if (key.isEmpty()) {
         fail(QStringLiteral("the company key file %1 holds no key on its first line").arg(path));
         return false;
@@ -107,8 +109,9 @@ int CompanyListCommand(const QStringList& arguments)
 
     const QString listFile = QFileInfo(parser.value(out)).absoluteFilePath();
     try {
-        quorvel::data::WriteCompanyList(content, listFile,
-                                        quorvel::data::CompanyListPassword(parser.value(email), companyKey));
+        const QString password = quorvel::data::CompanyListPassword(parser.value(email), companyKey);
+        KeepSecretForWiping(password);
+        quorvel::data::WriteCompanyList(content, listFile, password);
     } catch (const std::exception& error) {
         fail(QString::fromUtf8(error.what()));
         return ExitFailure;

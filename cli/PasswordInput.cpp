@@ -6,11 +6,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <string.h>
 
 namespace quorvel::cli {
 
 namespace {
+
+void wipe(QByteArray& bytes)
+{
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    bytes.clear();
+}
 
 QString firstLine(const QByteArray& bytes)
 {
@@ -19,7 +28,9 @@ QString firstLine(const QByteArray& bytes)
     if (line.endsWith('\r')) {
         line.chop(1);
     }
-    return QString::fromUtf8(line);
+    const QString text = QString::fromUtf8(line);
+    wipe(line);
+    return text;
 }
 
 QString promptWithoutEcho()
@@ -42,14 +53,19 @@ PasswordResult ReadPassword(const QString& passwordFile)
         if (!file.open(QIODevice::ReadOnly)) {
             return {{}, QStringLiteral("cannot read the password file %1").arg(passwordFile)};
         }
-        const QString password = firstLine(file.readAll());
+        QByteArray content = file.readAll();
+        const QString password = firstLine(content);
+        wipe(content);
         if (password.isEmpty()) {
             return {{}, QStringLiteral("the password file %1 holds no password").arg(passwordFile)};
         }
         return {password, {}};
     }
-    if (const char* fromEnvironment = std::getenv("QUORVEL_PASSWORD"); fromEnvironment && *fromEnvironment) {
-        return {QString::fromUtf8(fromEnvironment), {}};
+    if (char* fromEnvironment = std::getenv("QUORVEL_PASSWORD"); fromEnvironment && *fromEnvironment) {
+        const QString password = QString::fromUtf8(fromEnvironment);
+        // The environment lives in this process's memory too: the copy taken is the only one left.
+        explicit_bzero(fromEnvironment, std::strlen(fromEnvironment));
+        return {password, {}};
     }
     if (platform::IsTerminal(platform::StandardStream::Input)) {
         const QString password = promptWithoutEcho();

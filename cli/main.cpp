@@ -4,8 +4,9 @@
 #include "CompanyListCommand.h"
 #endif
 
-#include "WorkerThreads.h"
 #include "Console.h"
+#include "SecretMemory.h"
+#include "WorkerThreads.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,8 @@ using namespace quorvel::cli;
 
 int main(int argc, char** argv)
 {
+    // Passwords and messages never end up in a core file.
+    quorvel::platform::DisableCoreDumps();
     // Before any thread exists: an interruption takes back our temporary files and the terminal's echo.
     quorvel::platform::ExitCleanlyOnInterruption();
     QCoreApplication app(argc, argv);
@@ -30,7 +33,7 @@ int main(int argc, char** argv)
     }
     if (arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h")) {
         PrintGeneralHelp(stdout);
-        return ExitSuccess;
+        return FinishStandardOutput() ? ExitSuccess : ExitFailure;
     }
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("encrypt-text"), EncryptTextCommand},
@@ -44,11 +47,14 @@ int main(int argc, char** argv)
     };
     const auto command = commands.find(arguments.at(1));
     if (command == commands.end()) {
-        std::fprintf(stderr, "quorvel-cli: unknown command '%s' (see quorvel-cli --help)\n",
-                     qPrintable(arguments.at(1)));
+        PrintError(QStringLiteral("unknown command '%1' (see quorvel-cli --help)").arg(arguments.at(1)));
         return ExitUsage;
     }
-    const int status = command->second(arguments.mid(1));
+    int status = command->second(arguments.mid(1));
     quorvel::WorkerThreads::JoinAll();
+    // No thread reads the password any more.
+    WipeKeptSecrets();
+    if (!FinishStandardOutput() && status == ExitSuccess)
+        status = ExitFailure;
     return status;
 }

@@ -12,8 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* key : {"Company", "UserId", "CompanyKey", "language", "USB", "Firstname", ""}) {
             const QString sectionName = QString::fromLatin1(section);
             const QString keyName = QString::fromLatin1(key);
+            // A key that is there reads as its value whatever the default; any one default could be a value the
+            // input holds, so two different defaults tell.
             if (ini.contains(sectionName, keyName)
-                && ini.value(sectionName, keyName, QStringLiteral("\x01")) == "\x01") {
+                && ini.value(sectionName, keyName, QStringLiteral("a"))
+                    != ini.value(sectionName, keyName, QStringLiteral("b"))) {
                 __builtin_trap();
             }
             ini.boolValue(sectionName, keyName, false);

@@ -145,7 +145,7 @@ private:
     {
         try {
             m_madeFolders = missingFolders(m_folderPath);
-            platform::MakeFolders(m_folderPath);
+            platform::MakeFolders(m_folderPath, platform::FolderAccess::OwnerOnly);
             m_folder = std::make_unique<OutputFolder>(m_folderPath);
             if (m_folder->Exists(m_name)) {
                 return;
@@ -435,7 +435,7 @@ void PackageEngine::encryptText(const PackageRequest& request)
         const QString folder = joinPath(
             joinPath(joinPath(request.copiesRoot, QStringLiteral("Encrypted")), result.peerUserId),
             QStringLiteral("Plaintextmsg"));
-        platform::MakeFolders(folder);
+        platform::MakeFolders(folder, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder copies(folder);
         storeNewFile(copies, EncryptedTextCopyName(QDateTime::currentDateTime()), result.armouredText.toLatin1());
     } catch (const std::exception& error) {
@@ -489,11 +489,11 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
         const QString plainFolder = QStringLiteral("Plaintextmsg");
         const QDateTime now = QDateTime::currentDateTime();
         const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
-        platform::MakeFolders(decrypted);
+        platform::MakeFolders(decrypted, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder decryptedFolder(decrypted);
         storeNewFile(decryptedFolder, DecryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
         const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
-        platform::MakeFolders(incoming);
+        platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder incomingFolder(incoming);
         storeNewFile(incomingFolder, DecryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
         job->resultMessage = message;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceivedDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,5 +51,28 @@ inline const QStringList kMemorySettings {
     QStringLiteral("StringFormat=Unicode"),
     QStringLiteral("JournalMode=Delete"),
 };
+
+// What a received file has to hold. A contact file (".pwl", a backup, "contacts.db"): the pw table. A company list
+// (".cpwl", "company.db"): the pw and users tables. Any of them: the pw table and perhaps the users table.
+inline QList<ExpectedTable> ContactFileTables()
+{
+    static const QList<ExpectedTable> tables = ReceivedDatabase::TablesCreatedBy(kContactsTable);
+    return tables;
+}
+inline QList<ExpectedTable> CompanyListTables()
+{
+    static const QList<ExpectedTable> tables = ReceivedDatabase::TablesCreatedBy(kContactsTable + kCompanyMembersTable);
+    return tables;
+}
+inline QList<ExpectedTable> AnyContactFileTables()
+{
+    static const QList<ExpectedTable> tables = [] {
+        QList<ExpectedTable> any = CompanyListTables();
+        for (ExpectedTable& table : any)
+            table.optional = table.name != QStringLiteral("pw");
+        return any;
+    }();
+    return tables;
+}
 
 } // namespace quorvel::data::ContactSchema

@@ -2,12 +2,12 @@
 // database files are in ContactStoreFiles.cpp.
 #include "ContactStore.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
-#include "MessageSink.h"
-#include "SqlStatement.h"
 #include "LanguageTexts.h"
+#include "MessageSink.h"
+#include "QuorvelSettings.h"
+#include "SqlStatement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,8 +134,8 @@ void ExportPassword::Clear()
 // -------------------------------------------------------------------------------------------------------------------
 // Creation
 
-ContactStore::ContactStore(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, LanguageTexts& lang,
-                   IMessageSink& messages)
+ContactStore::ContactStore(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings,
+                           LanguageTexts& lang, IMessageSink& messages)
     : m_settings(settings)
     , m_lang(lang)
     , m_messages(messages)
@@ -154,7 +154,8 @@ ContactStore::ContactStore(const QString& contactsDbPath, const QString& passwor
 ContactStore::~ContactStore() = default;
 
 std::unique_ptr<ContactStore> ContactStore::Create(const QString& contactsDbPath, const QString& password,
-                                           const QuorvelSettings& settings, LanguageTexts& lang, IMessageSink& messages)
+                                                   const QuorvelSettings& settings, LanguageTexts& lang,
+                                                   IMessageSink& messages)
 {
     try {
         return std::make_unique<ContactStore>(contactsDbPath, password, settings, lang, messages);
@@ -221,21 +222,52 @@ bool ContactStore::OpenLocal()
     }
 }
 
+bool ContactStore::isOwnDatabase(const QString& file) const
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    return path == QFileInfo(m_contactsDbPath).absoluteFilePath();
+}
+
 bool ContactStore::CanOpen(const QString& file, const QString& password)
 {
+    m_lastRefusal.clear();
     // Opening a missing file would create it.
     if (!QFileInfo(file).isFile())
         return false;
-    DbConnection connection;
-    configureTemporary(connection, file, password);
-    connection.setSettings(connection.settings() + QStringList {"SharedCache=False", "LockingMode=Normal"});
     try {
-        connection.open();
-        connection.close();
+        if (isOwnDatabase(file)) {
+            // Our own database may hold a journal of a write that stopped half-way; an ordinary connection rolls it
+            // back first (the check below reads the file as it is and ignores journals).
+            DbConnection connection;
+            configureTemporary(connection, file, password);
+            connection.setSettings(connection.settings() + QStringList {"OpenMode=ReadWrite"});
+            connection.open();
+        }
+        openReceived(file, password, AnyContactFileTables());
         return true;
+    } catch (const NotAContactFile& error) {
+        refused(error);
+        return false;
     } catch (const DbError&) {
         return false;
     }
+}
+
+std::unique_ptr<ReceivedDatabase> ContactStore::openReceived(const QString& file, const QString& password,
+                                                             const QList<ExpectedTable>& tables)
+{
+    try {
+        return std::make_unique<ReceivedDatabase>(file, password, tables);
+    } catch (const ReceivedFileRefused& error) {
+        if (error.kind() != ReceivedFileRefused::Kind::NotExpected)
+            throw;
+        throw NotAContactFile(text(420) + '\n' + error.message());
+    }
+}
+
+void ContactStore::refused(const std::exception& error)
+{
+    m_lastRefusal = QString::fromUtf8(error.what());
 }
 
 void ContactStore::createContactsTable(DbConnection& connection)
@@ -244,7 +276,7 @@ void ContactStore::createContactsTable(DbConnection& connection)
 }
 
 void ContactStore::bindContact(SqlStatement& insert, const QString& firstName, const QString& lastName,
-                           const QString& company, const QString& userId, qint64 type, const QString& password)
+                               const QString& company, const QString& userId, qint64 type, const QString& password)
 {
     insert.bindText(insert.parameter(QStringLiteral("fn")), firstName);
     insert.bindText(insert.parameter(QStringLiteral("ln")), lastName);
@@ -255,7 +287,7 @@ void ContactStore::bindContact(SqlStatement& insert, const QString& firstName, c
 }
 
 void ContactStore::insertContact(DbConnection& connection, const QString& firstName, const QString& lastName,
-                             const QString& company, const QString& userId, qint64 type, const QString& password)
+                                 const QString& company, const QString& userId, qint64 type, const QString& password)
 {
     SqlStatement insert(connection, kInsertContact);
     bindContact(insert, firstName, lastName, company, userId, type, password);
@@ -312,7 +344,7 @@ bool ContactStore::ChangePassword(const QString& oldPassword, const QString& new
 }
 
 bool ContactStore::AddContact(const QString& firstName, const QString& lastName, const QString& company,
-                          const QString& userId, int type, const QString& password)
+                              const QString& userId, int type, const QString& password)
 {
     if (!OpenLocal())
         return false;
@@ -325,7 +357,7 @@ bool ContactStore::AddContact(const QString& firstName, const QString& lastName,
 }
 
 bool ContactStore::UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName,
-                             const QString& company, const QString& userId, int type, const QString& password)
+                                 const QString& company, const QString& userId, int type, const QString& password)
 {
     if (!OpenLocal())
         return false;
@@ -446,7 +478,8 @@ ContactStore::CompanyListStamp ContactStore::stampOf(const QString& path, const 
             file.metadataChangeTime().toMSecsSinceEpoch()};
 }
 
-// The company list opens with the user's e-mail address followed by the company key, or counts as unreadable.
+// The company list opens with the user's e-mail address followed by the company key, or counts as unreadable. It
+// came from outside, so it is read as data through a connection of its own and its rows are copied one by one.
 void ContactStore::loadCompanyList()
 {
     const bool present = !m_companyDbPath.trimmed().isEmpty() && QFileInfo(m_companyDbPath).isFile();
@@ -460,76 +493,74 @@ void ContactStore::loadCompanyList()
     if (m_companyListLoaded == stamp)
         return;
     dropCompanyPart();
-    if (!attachCompanyList()) {
+    std::unique_ptr<ReceivedDatabase> list;
+    try {
+        list = openReceived(m_companyDbPath, password, CompanyListTables());
+        SqlTransaction transaction(m_memory);
+        copyCompanyPart(*list);
+        transaction.commit();
+    } catch (const ReceivedFileRefused&) {
+        discardUnreadableCompanyList();
+        return;
+    } catch (const NotAContactFile&) {
         discardUnreadableCompanyList();
         return;
     }
-    try {
-        SqlTransaction transaction(m_memory);
-        copyCompanyPart();
-        transaction.commit();
-    } catch (...) {
-        detachCompanyList();
-        throw;
-    }
-    detachCompanyList();
     m_companyListLoaded = stamp;
-}
-
-// The list is read inside the working list's own connection, so its rows are copied by SQLite in one statement
-// per table rather than row by row through this class.
-bool ContactStore::attachCompanyList()
-{
-    QByteArray key = m_companyPassword.toUtf8();
-    try {
-        SqlStatement attach(m_memory, QStringLiteral("ATTACH DATABASE :file AS companylist KEY :key"));
-        attach.bindText(attach.parameter(QStringLiteral("file")), m_companyDbPath);
-        attach.bindBytes(attach.parameter(QStringLiteral("key")), key);
-        key.fill('\0');
-        attach.execute();
-    } catch (const DbError&) {
-        key.fill('\0');
-        return false;
-    }
-    try {
-        // A wrong key shows on the first read.
-        m_memory.execute(QStringLiteral("select count(*) from companylist.sqlite_master"));
-        return true;
-    } catch (const DbError&) {
-        detachCompanyList();
-        return false;
-    }
-}
-
-void ContactStore::detachCompanyList()
-{
-    try {
-        m_memory.execute(QStringLiteral("DETACH DATABASE companylist"));
-    } catch (const DbError&) {
-        // Not attached.
-    }
 }
 
 // Types and group ids are compared as numbers, whichever way the list stored them: a whole number stored as text
 // becomes an integer (the columns' integer affinity does the same for t and oldid).
 // List ids stay the same from one rebuild to the next, so a list filled earlier still selects the right rows:
 // personal and built-in rows are numbered from 1 in their order, company rows from 2^32 by their row in the file.
-void ContactStore::copyCompanyPart()
+void ContactStore::copyCompanyPart(ReceivedDatabase& list)
 {
-    m_memory.execute(QStringLiteral(
-        "insert into pw (id, firstname, lastname, company, pw, uid, t, oldid, source) "
-        "select 4294967296 + rowid, firstname, lastname, company, pw, uid, t, id, 'c' from companylist.pw "
-        "order by rowid"));
+    SqlStatement insert(m_memory, kInsertNumberedWorkingContact);
+    const int id = insert.parameter(QStringLiteral("id"));
+    // In the order of the pw table's columns: id, firstname, lastname, company, pw, uid, t.
+    const int columns[] = {
+        insert.parameter(QStringLiteral("oldid")), insert.parameter(QStringLiteral("fn")),
+        insert.parameter(QStringLiteral("ln")),    insert.parameter(QStringLiteral("cmpy")),
+        insert.parameter(QStringLiteral("pw")),    insert.parameter(QStringLiteral("uid")),
+        insert.parameter(QStringLiteral("t")),
+    };
+    const int source = insert.parameter(QStringLiteral("src"));
+    list.ReadRows(QStringLiteral("pw"), [&](qint64 rowid, const QVariantList& values) {
+        insert.bindInteger(id, 4294967296LL + rowid);
+        for (int column = 0; column < int(std::size(columns)); ++column)
+            insert.bindValue(columns[column], values.at(column));
+        insert.bindText(source, ContactSource::Company);
+        insert.execute();
+    });
 }
 
 // Members are copied when a group's members are first listed: most rebuilds never need the largest table.
-void ContactStore::copyCompanyMembers()
+void ContactStore::copyCompanyMembers(ReceivedDatabase& list)
 {
-    m_memory.execute(
-        QStringLiteral("insert into users (firstname, lastname, division, function, email, phone1, phone2, GroupID) "
-                       "select firstname, lastname, division, function, email, phone1, phone2, "
-                       "case when typeof(FK_G) = 'text' and trim(FK_G) <> '' and trim(FK_G) not glob '*[^0-9]*' "
-                       "then cast(trim(FK_G) as integer) else FK_G end from companylist.users order by rowid"));
+    SqlStatement insert(m_memory, kInsertWorkingMember);
+    // In the order of the users table's columns: firstname ... phone2, FK_G.
+    const int columns[] = {
+        insert.parameter(QStringLiteral("fn")),   insert.parameter(QStringLiteral("ln")),
+        insert.parameter(QStringLiteral("div")),  insert.parameter(QStringLiteral("func")),
+        insert.parameter(QStringLiteral("mail")), insert.parameter(QStringLiteral("p1")),
+        insert.parameter(QStringLiteral("p2")),   insert.parameter(QStringLiteral("GID")),
+    };
+    list.ReadRows(QStringLiteral("users"), [&](qint64, const QVariantList& values) {
+        for (int column = 0; column < int(std::size(columns)) - 1; ++column)
+            insert.bindValue(columns[column], values.at(column));
+        // A group id stored as text counts when it is a whole number.
+        QVariant group = values.at(7);
+        if (group.typeId() == QMetaType::QString) {
+            const QString digits = group.toString().trimmed();
+            bool whole = false;
+            const qint64 number = digits.toLongLong(&whole);
+            if (whole && !digits.isEmpty()
+                && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= '0' && c <= '9'; }))
+                group = QVariant(number);
+        }
+        insert.bindValue(columns[7], group);
+        insert.execute();
+    });
     m_memory.execute(QStringLiteral("create index if not exists users_group on users (GroupID)"));
 }
 
@@ -537,18 +568,18 @@ bool ContactStore::ensureCompanyMembers()
 {
     if (!m_companyListLoaded || m_companyMembersCopied)
         return true;
-    if (!attachCompanyList())
-        return false;
     try {
+        const std::unique_ptr<ReceivedDatabase> list
+            = openReceived(m_companyDbPath, m_companyPassword, CompanyListTables());
         SqlTransaction transaction(m_memory);
         m_memory.execute(QStringLiteral("delete from users"));
-        copyCompanyMembers();
+        copyCompanyMembers(*list);
         transaction.commit();
-    } catch (...) {
-        detachCompanyList();
-        throw;
+    } catch (const NotAContactFile&) {
+        return false;
+    } catch (const ReceivedFileRefused&) {
+        return false;
     }
-    detachCompanyList();
     m_companyMembersCopied = true;
     return true;
 }
@@ -672,25 +703,21 @@ bool ContactStore::FillGroupMembers(qint64 groupId, ContactListModel& list)
 }
 
 // Personal rows as an export shows them: names, company and user ID, never the passwords.
-void ContactStore::fillPersonalItems(DbConnection& connection, ContactListModel& list)
+void ContactStore::fillPersonalItems(const QList<ListedContact>& contacts, ContactListModel& list)
 {
-    SqlStatement read(connection, QStringLiteral("select * from pw"));
-    const ContactColumns c(read);
     QList<SortableItem> rows;
-    while (read.step()) {
-        const qint64 type = contactType(read, c.type);
+    for (const ListedContact& contact : contacts) {
         ContactListItem item;
-        if (type == ContactType::Person || type == ContactType::Group) {
-            const QString firstName = read.text(c.firstName);
-            const bool person = type == ContactType::Person;
-            item.setText(ItemObject::Name, person ? firstName + ' ' + read.text(c.lastName) : firstName);
-            item.setText(ItemObject::Detail, read.text(c.company));
+        if (contact.type == ContactType::Person || contact.type == ContactType::Group) {
+            const bool person = contact.type == ContactType::Person;
+            item.setText(ItemObject::Name, person ? contact.firstName + ' ' + contact.lastName : contact.firstName);
+            item.setText(ItemObject::Detail, contact.company);
             item.setText(ItemObject::Password, QString());
             item.setText(ItemObject::ListId, QString());
-            item.setText(ItemObject::UserId, read.text(c.userId));
+            item.setText(ItemObject::UserId, contact.userId);
             item.setImage(person ? ContactImage::SingleUser : ContactImage::Group);
         }
-        rows.append({read.text(c.firstName).toCaseFolded(), item});
+        rows.append({contact.firstName.toCaseFolded(), item});
     }
     list.setItems(sortedByFirstName(rows));
 }
@@ -701,7 +728,14 @@ void ContactStore::FillPersonalList(ContactListModel& list)
         return;
     if (!OpenLocal())
         throw DbError(QStringLiteral("the contact database does not open"));
-    fillPersonalItems(m_local, list);
+    SqlStatement read(m_local, QStringLiteral("select * from pw"));
+    const ContactColumns c(read);
+    QList<ListedContact> contacts;
+    while (read.step()) {
+        contacts.append({read.text(c.firstName), read.text(c.lastName), read.text(c.company), read.text(c.userId),
+                         contactType(read, c.type)});
+    }
+    fillPersonalItems(contacts, list);
 }
 
 // -------------------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "ReceivedDatabase.h"
 
 #include <QDate>
 #include <QString>
@@ -75,6 +76,15 @@ public:
     }
 };
 
+// A received file that opens but is not a contact file of the kind expected (a view, trigger or virtual table, a
+// table or column too many or too few, a read that never ends). The message starts with text 420, "Not a contact
+// file", followed by the file and what was wrong with it.
+class NotAContactFile : public ContactStoreError
+{
+public:
+    using ContactStoreError::ContactStoreError;
+};
+
 // The file steps of backups, restores, exports and installs. Tests replace single steps to make them fail.
 class ContactFiles
 {
@@ -98,15 +108,16 @@ class ContactStore
 {
 public:
     // Opens the local connection (an empty path: a private in-memory database) and the working list; raises DbError.
-    ContactStore(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings, LanguageTexts& lang,
-             IMessageSink& messages);
+    ContactStore(const QString& contactsDbPath, const QString& password, const QuorvelSettings& settings,
+                 LanguageTexts& lang, IMessageSink& messages);
     ~ContactStore();
     ContactStore(const ContactStore&) = delete;
     ContactStore& operator=(const ContactStore&) = delete;
 
     // As the constructor, but a failure shows "Error creating PWLConnection" and gives no store.
     static std::unique_ptr<ContactStore> Create(const QString& contactsDbPath, const QString& password,
-                                            const QuorvelSettings& settings, LanguageTexts& lang, IMessageSink& messages);
+                                                const QuorvelSettings& settings, LanguageTexts& lang,
+                                                IMessageSink& messages);
 
     SelectedContact& SelectedUser() { return m_selectedUser; }
     ExportPassword& SelectedPw() { return m_selectedPw; }
@@ -126,8 +137,12 @@ public:
     // True when the local connection is open on ContactsDbPath; else opens it when the file exists and a password
     // is held.
     bool OpenLocal();
-    // Whether an existing file opens with the password (a missing file does not).
+    // Whether an existing file opens with the password and holds a contact file's tables and nothing else (a missing
+    // file does not). A refusal is kept in LastRefusal().
     bool CanOpen(const QString& file, const QString& password);
+    // Why the last CanOpen, RestoreDatabase or InstallCompanyList refused a file that opened (text 420 and the
+    // reason); empty when the last one did not refuse a file.
+    QString LastRefusal() const { return m_lastRefusal; }
     // A new, empty contact database at the path under the held password.
     bool CreateDatabase(const QString& path);
     // Replaces "contacts.db" by a new database under the new password holding the starting contact.
@@ -173,6 +188,10 @@ public:
     bool ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
                        const QString& lastName, const QString& company, const QString& userId, int type,
                        const QString& password);
+    // Received files are read as data only, through their own guarded read-only connection (ReceivedDatabase): a
+    // file that is not a contact file of the expected kind raises NotAContactFile (or, from the bool operations,
+    // gives false and LastRefusal()); "contacts.db" and the installed company list stay as they were.
+
     // Appends every contact of the file to "contacts.db" (all or none); errors raise.
     bool ImportContacts(const QString& file, const QString& password);
     // Lists the contacts of a file as FillPersonalList does; errors raise.
@@ -206,15 +225,26 @@ private:
     void insertBuiltInContacts(SqlStatement& insert, qint64& listId);
     // Brings the company rows and members of the working list up to date with "company.db".
     void loadCompanyList();
-    bool attachCompanyList();
-    void detachCompanyList();
-    void copyCompanyPart();
-    void copyCompanyMembers();
+    void copyCompanyPart(ReceivedDatabase& list);
+    void copyCompanyMembers(ReceivedDatabase& list);
     bool ensureCompanyMembers();
     void dropCompanyPart();
     void discardUnreadableCompanyList();
     QList<ContactListItem> sortedWorkingListItems();
-    static void fillPersonalItems(DbConnection& connection, ContactListModel& list);
+    // A contact row as listed: first name, last name, company, user ID and the stored type.
+    struct ListedContact
+    {
+        QString firstName, lastName, company, userId;
+        qint64 type = 0;
+    };
+    static void fillPersonalItems(const QList<ListedContact>& contacts, ContactListModel& list);
+
+    // Opens a received file with its expected tables; a refusal of its content becomes NotAContactFile.
+    std::unique_ptr<ReceivedDatabase> openReceived(const QString& file, const QString& password,
+                                                   const QList<ExpectedTable>& tables);
+    bool isOwnDatabase(const QString& file) const;
+    void refused(const std::exception& error);
+    void writeContactsDatabase(const QString& file, const QString& password, const QList<QVariantList>& rows);
 
     void settleSideFile(const QString& databasePath);
     void placeCopy(const QString& from, const QString& target, const std::optional<QString>& password, bool stampTimes);
@@ -252,6 +282,7 @@ private:
     std::shared_ptr<const SortedItems> m_companyItems;
     SelectedContact m_selectedUser;
     ExportPassword m_selectedPw;
+    QString m_lastRefusal;
 };
 
 } // namespace quorvel::data

@@ -5,12 +5,12 @@
 // the new one opens, so a failure at any step leaves the previous database where it was.
 #include "ContactStore.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
-#include "SqlStatement.h"
 #include "FileUtils.h"
 #include "OutputFolder.h"
+#include "QuorvelSettings.h"
+#include "SqlStatement.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,6 +60,28 @@ void requireFile(const QString& file)
     if (!QFileInfo(file).isFile())
         throw ContactStoreError(QStringLiteral("%1 does not exist").arg(file));
 }
+
+// A contact type as stored; NULL counts as a person, anything that is no whole number as an unknown type.
+qint64 contactType(const QVariant& value)
+{
+    if (value.isNull())
+        return ContactType::Person;
+    if (value.typeId() == QMetaType::LongLong)
+        return value.toLongLong();
+    if (value.typeId() == QMetaType::Double)
+        return -1;
+    bool whole = false;
+    const qint64 number = value.toString().trimmed().toLongLong(&whole);
+    return whole ? number : -1;
+}
+
+QString variantText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
+}
+
+// The values of a pw row in the order of its columns: id, firstname, lastname, company, pw, uid, t.
+enum PwColumn { PwId, PwFirstName, PwLastName, PwCompany, PwPassword, PwUserId, PwType };
 
 struct ContactRecord
 {
@@ -129,7 +151,7 @@ void ContactStore::settleSideFile(const QString& databasePath)
 
 // Copies a file beside its target, checks the copy and renames it into place.
 void ContactStore::placeCopy(const QString& from, const QString& target, const std::optional<QString>& password,
-                         bool stampTimes)
+                             bool stampTimes)
 {
     requireFile(from);
     TemporaryFile copy(target);
@@ -200,8 +222,12 @@ bool ContactStore::BackupDatabase(const QString& contactsDbPath, const QString& 
     }
 }
 
-bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sourcePassword, const QString& currentPassword)
+// The backup is read as data: its rows go into a new database of our own under the current password, which then
+// takes the place of "contacts.db". Nothing of the backup but its rows reaches the database we write to.
+bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sourcePassword,
+                                   const QString& currentPassword)
 {
+    m_lastRefusal.clear();
     m_local.close();
     const QString database = m_contactsDbPath;
     const bool reencrypting = sourcePassword != currentPassword;
@@ -210,19 +236,53 @@ bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sou
         return false;
     try {
         settleSideFile(database);
-        TemporaryFile copy(database);
-        if (!m_files->copyFile(sourceFile, copy.path()))
+        QList<QVariantList> rows;
+        {
+            // A copy of our own to read, so the source stays as it is whatever happens while it is read.
+            TemporaryFile copy(database);
+            if (!m_files->copyFile(sourceFile, copy.path()))
+                return false;
+            const auto source = openReceived(copy.path(), sourcePassword, ContactFileTables());
+            source->ReadRows(QStringLiteral("pw"), [&rows](qint64, const QVariantList& values) { rows << values; });
+        }
+        TemporaryFile rebuilt(database);
+        writeContactsDatabase(rebuilt.path(), currentPassword, rows);
+        if (!replaceDatabaseFile(rebuilt.path(), database, currentPassword))
             return false;
-        if (reencrypting)
-            reencrypt(copy.path(), sourcePassword, currentPassword);
-        if (!replaceDatabaseFile(copy.path(), database, currentPassword))
-            return false;
+    } catch (const NotAContactFile& error) {
+        refused(error);
+        return false;
     } catch (const std::exception&) {
         return false;
     }
     if (reencrypting)
         m_contactsPassword = currentPassword;
     return true;
+}
+
+void ContactStore::writeContactsDatabase(const QString& file, const QString& password, const QList<QVariantList>& rows)
+{
+    DbConnection target;
+    configureTemporary(target, file, password);
+    createContactsTable(target);
+    SqlTransaction transaction(target);
+    {
+        SqlStatement insert(target,
+                            QStringLiteral("insert into pw (id, firstname, lastname, company, pw, uid, t) "
+                                           "values (:id, :fn, :ln, :company, :pw, :uid, :t)"));
+        const int parameters[] = {
+            insert.parameter(QStringLiteral("id")), insert.parameter(QStringLiteral("fn")),
+            insert.parameter(QStringLiteral("ln")), insert.parameter(QStringLiteral("company")),
+            insert.parameter(QStringLiteral("pw")), insert.parameter(QStringLiteral("uid")),
+            insert.parameter(QStringLiteral("t")),
+        };
+        for (const QVariantList& row : rows) {
+            for (int column = PwId; column <= PwType; ++column)
+                insert.bindValue(parameters[column], row.at(column));
+            insert.execute();
+        }
+    }
+    transaction.commit();
 }
 
 // -------------------------------------------------------------------------------------------------------------------
@@ -254,8 +314,8 @@ bool ContactStore::ExportDatabase(const QString& targetFile, const QString& shar
 }
 
 bool ContactStore::ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
-                             const QString& lastName, const QString& company, const QString& userId, int type,
-                             const QString& password)
+                                 const QString& lastName, const QString& company, const QString& userId, int type,
+                                 const QString& password)
 {
     if (sharePassword.isEmpty())
         throw ContactStoreError(QStringLiteral("an exchange file needs a password"));
@@ -279,19 +339,20 @@ bool ContactStore::ImportContacts(const QString& file, const QString& password)
     // Read first: the file may be "contacts.db" itself, which cannot be read and written at once.
     QList<ContactRecord> records;
     {
-        DbConnection source;
-        configureTemporary(source, file, password);
-        SqlStatement read(source, QStringLiteral("Select * from pw order by firstname"));
-        const int firstName = read.column(QStringLiteral("firstname"));
-        const int lastName = read.column(QStringLiteral("lastname"));
-        const int pw = read.column(QStringLiteral("pw"));
-        const int company = read.column(QStringLiteral("company"));
-        const int type = read.column(QStringLiteral("t"));
-        const int uid = read.column(QStringLiteral("uid"));
-        while (read.step()) {
-            records.append({read.text(firstName), read.text(lastName), read.text(company), read.text(pw),
-                            read.text(uid), read.integer(type)});
-        }
+        const auto source = openReceived(file, password, ContactFileTables());
+        source->ReadRows(
+            QStringLiteral("pw"),
+            [&records](qint64, const QVariantList& row) {
+                const QVariant& type = row.at(PwType);
+                bool whole = type.isNull() || type.typeId() == QMetaType::LongLong;
+                const qint64 number = type.isNull() ? 0 : variantText(type).trimmed().toLongLong(&whole);
+                if (!whole)
+                    throw DbError(QStringLiteral("column t holds no integer"));
+                records.append({variantText(row.at(PwFirstName)), variantText(row.at(PwLastName)),
+                                variantText(row.at(PwCompany)), variantText(row.at(PwPassword)),
+                                variantText(row.at(PwUserId)), number});
+            },
+            QStringLiteral("firstname"));
     }
     if (!OpenLocal())
         throw ContactStoreError(QStringLiteral("the contact database is not open"));
@@ -311,26 +372,43 @@ bool ContactStore::ImportContacts(const QString& file, const QString& password)
 bool ContactStore::FillListFromFile(const QString& file, const QString& password, ContactListModel& list)
 {
     requireFile(file);
-    DbConnection source;
-    configureTemporary(source, file, password);
-    fillPersonalItems(source, list);
+    QList<ListedContact> contacts;
+    const auto source = openReceived(file, password, ContactFileTables());
+    source->ReadRows(QStringLiteral("pw"), [&contacts](qint64, const QVariantList& row) {
+        contacts.append({variantText(row.at(PwFirstName)), variantText(row.at(PwLastName)),
+                         variantText(row.at(PwCompany)), variantText(row.at(PwUserId)), contactType(row.at(PwType))});
+    });
+    fillPersonalItems(contacts, list);
     return true;
 }
 
 // -------------------------------------------------------------------------------------------------------------------
 // Company lists
 
+// The list is copied as it is (so that a backup of it is the list the organisation sent), but only after the copy
+// proved to be a company list and nothing else, every row of it read. The installed list is only ever read through
+// its own guarded connection (loadCompanyList).
 bool ContactStore::InstallCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath)
 {
+    m_lastRefusal.clear();
     try {
         makeWritable(companyDbPath);
         settleSideFile(companyDbPath);
-        if (!CanOpen(listFile, password))
+        if (!QFileInfo(listFile).isFile())
             return false;
         TemporaryFile copy(companyDbPath);
         if (!m_files->copyFile(listFile, copy.path()))
             return false;
+        {
+            const auto list = openReceived(copy.path(), password, CompanyListTables());
+            const auto ignore = [](qint64, const QVariantList&) {};
+            list->ReadRows(QStringLiteral("pw"), ignore);
+            list->ReadRows(QStringLiteral("users"), ignore);
+        }
         return replaceDatabaseFile(copy.path(), companyDbPath, password);
+    } catch (const NotAContactFile& error) {
+        refused(error);
+        return false;
     } catch (const std::exception&) {
         return false;
     }

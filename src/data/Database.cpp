@@ -23,6 +23,7 @@ namespace {
 
 const QString kMemoryDatabase = QStringLiteral(":memory:");
 const QString kRekeyAlias = QStringLiteral("rekey_target");
+constexpr int kBusyTimeoutMs = 5000;
 
 [[noreturn]] void fail(sqlite3* db, const QString& context)
 {
@@ -245,6 +246,8 @@ sqlite3* DbConnection::openHandle(const QString& file, const QString& password, 
     const QByteArray path = inMemory ? kMemoryDatabase.toUtf8() : QFile::encodeName(file);
     if (sqlite3_open_v2(path.constData(), &guard.db, options.openFlags, nullptr) != SQLITE_OK)
         fail(guard.db, QStringLiteral("cannot open database %1").arg(file));
+    // Another instance saving at the same moment holds the lock for a few milliseconds; wait for it rather than fail.
+    sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
 
     if (!password.isEmpty()) {
         QByteArray key = password.toUtf8();

@@ -1,6 +1,10 @@
 #include "LanguageTexts.h"
 
+#include "OutputFolder.h"
+
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 namespace quorvel::data {
 namespace {
@@ -10,14 +14,6 @@ const QString kFallbackLanguage = QStringLiteral("english");
 struct UnknownLanguage
 {
 };
-
-// An identifier in double quotes, inner quotes doubled, so no name can end the identifier early.
-QString quotedIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace('"', QStringLiteral("\"\""));
-    return '"' + quoted + '"';
-}
 
 } // namespace
 
@@ -97,29 +93,75 @@ std::optional<QString> LanguageTexts::lookUp(const QString& language, const QStr
 }
 
 // The language name comes from the settings file, so it becomes a table name only after it matched a row of the
-// languages table, and then only as a quoted identifier.
+// languages table; the rows are then read from that table as data.
 const QHash<QString, QString>& LanguageTexts::textsOf(const QString& language)
 {
     const auto cached = m_texts.constFind(language);
     if (cached != m_texts.constEnd())
         return *cached;
 
-    DbQuery known(m_connection, QStringLiteral("SELECT Language FROM languages WHERE Language = :name"));
-    known.bindText(QStringLiteral(":name"), language);
-    known.open();
-    if (known.rowCount() == 0)
+    ReceivedDatabase file(m_connection.database(), QString(), expectedTables());
+    bool known = false;
+    file.ReadRows(QStringLiteral("languages"),
+                  [&](qint64, const QVariantList& row) { known = known || row.value(1).toString() == language; });
+    if (!known || !file.hasTable(language))
         throw UnknownLanguage {};
 
-    DbQuery query(m_connection, QStringLiteral("SELECT id, text FROM %1").arg(quotedIdentifier(language)));
-    query.open();
     QHash<QString, QString> texts;
-    for (query.first(); !query.eof(); query.next()) {
-        const QString id = query.fieldText(QStringLiteral("id"));
+    file.ReadRows(language, [&texts](qint64, const QVariantList& row) {
+        const QString id = row.value(0).toString();
         // The first row of a number wins, as a lookup by number would find it.
         if (!texts.contains(id))
-            texts.insert(id, query.fieldText(QStringLiteral("text")));
-    }
+            texts.insert(id, row.value(1).toString());
+    });
     return *m_texts.insert(language, std::move(texts));
+}
+
+// The tables the built-in scripts create, as the scripts run (without their double quotes).
+QList<ExpectedTable> LanguageTexts::expectedTables()
+{
+    static const QList<ExpectedTable> tables
+        = ReceivedDatabase::TablesCreatedBy(scriptText(QStringLiteral("createTables.sql")).remove('"'));
+    return tables;
+}
+
+// A stamp of the scripts' content, kept in the file's header: a file built from other scripts is rebuilt.
+qint64 LanguageTexts::scriptsStamp()
+{
+    static const qint64 stamp = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const QString& name : scriptNames())
+            hash.addData(scriptText(name).toUtf8());
+        const QByteArray digest = hash.result();
+        return qint64(((quint32(quint8(digest[0])) << 24) | (quint8(digest[1]) << 16) | (quint8(digest[2]) << 8)
+                       | quint8(digest[3]))
+                      & 0x7fffffff);
+    }();
+    return stamp;
+}
+
+bool LanguageTexts::IsCurrent(const QString& file)
+{
+    try {
+        ReceivedDatabase database(file, QString(), expectedTables());
+        if (database.UserVersion() != scriptsStamp())
+            return false;
+        QStringList languages;
+        database.ReadRows(QStringLiteral("languages"),
+                          [&](qint64, const QVariantList& row) { languages << row.value(1).toString(); });
+        if (languages.isEmpty())
+            return false;
+        for (const QString& language : std::as_const(languages)) {
+            qint64 texts = 0;
+            if (database.hasTable(language))
+                database.ReadRows(language, [&texts](qint64, const QVariantList&) { ++texts; });
+            if (texts == 0)
+                return false;
+        }
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 // Recovery may re-apply the texts, which calls back into GetText; a second failure meanwhile must not recurse.
@@ -137,6 +179,33 @@ void LanguageTexts::recoverFromLookupError()
     m_recovering = false;
 }
 
+bool LanguageTexts::runScripts(DbConnection& connection)
+{
+    bool allRan = true;
+    for (const QString& name : scriptNames()) {
+        QString script = scriptText(name);
+        script.remove('"');
+        // One transaction per script: one sync instead of one per text.
+        try {
+            if (script.isEmpty())
+                throw DbError(QStringLiteral("missing built-in script ") + name);
+            connection.execute(QStringLiteral("BEGIN"));
+            connection.execute(script);
+            connection.execute(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            allRan = false;
+            try {
+                if (connection.isOpen())
+                    connection.execute(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+                // nothing was left to roll back
+            }
+        }
+    }
+    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(scriptsStamp()));
+    return allRan;
+}
+
 bool LanguageTexts::CreateLanguageDatabase()
 {
     m_texts.clear();
@@ -144,42 +213,45 @@ bool LanguageTexts::CreateLanguageDatabase()
     m_failedFile.clear();
     m_connection.close();
     const QString file = m_connection.database();
-    if (!file.isEmpty() && file != u":memory:" && QFile::exists(file))
-        QFile::remove(file);
-
-    bool allRan = true;
-    for (const QString& name : scriptNames()) {
-        QString script = scriptText(name);
-        script.remove('"');
-        // One transaction per script: fast (one sync instead of one per text), and a failing script leaves
-        // nothing half-inserted while the others still run.
+    if (file.isEmpty() || file == u":memory:") {
         try {
-            if (script.isEmpty())
-                throw DbError(QStringLiteral("missing built-in script ") + name);
-            m_connection.execute(QStringLiteral("BEGIN"));
-            m_connection.execute(script);
-            m_connection.execute(QStringLiteral("COMMIT"));
+            return runScripts(m_connection);
         } catch (const DbError&) {
-            allRan = false;
-            try {
-                if (m_connection.isOpen())
-                    m_connection.execute(QStringLiteral("ROLLBACK"));
-            } catch (const DbError&) {
-                // nothing was left to roll back
-            }
+            return false;
         }
     }
-    return allRan;
+    // Built under a temporary name beside its place; a full disk or a failing script leaves the previous file.
+    try {
+        const QFileInfo target(file);
+        platform::OutputFolder folder(target.absolutePath());
+        const auto temporary = folder.CreateFile();
+        temporary->Finish(); // SQLite writes it by its path
+        {
+            DbConnection build(m_connection.settings());
+            build.setDatabase(temporary->TemporaryPath());
+            if (!runScripts(build))
+                return false;
+        }
+        if (!IsCurrent(temporary->TemporaryPath()))
+            return false;
+        temporary->Commit(target.fileName(), platform::CommitMode::Replace);
+        return true;
+    } catch (const platform::FileWriteError&) {
+        return false;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 QStringList LanguageTexts::FillLanguageList()
 {
     QStringList languages;
     try {
-        DbQuery query(m_connection, QStringLiteral("SELECT * FROM languages ORDER BY Language"));
-        query.open();
-        for (query.first(); !query.eof(); query.next())
-            languages << query.fieldText(QStringLiteral("Language"));
+        ReceivedDatabase file(m_connection.database(), QString(), expectedTables());
+        file.ReadRows(
+            QStringLiteral("languages"),
+            [&languages](qint64, const QVariantList& row) { languages << row.value(1).toString(); },
+            QStringLiteral("Language"));
     } catch (const DbError&) {
         // the list stays as far as it got
     }

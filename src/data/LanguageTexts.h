@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "ReceivedDatabase.h"
 
 #include <QHash>
 #include <QString>
@@ -12,7 +13,9 @@
 namespace quorvel::data {
 
 // The language texts: every visible text is fetched by number from "language.db", a plain SQLite file that is a
-// cache of the seven SQL scripts built into the program and is rebuilt from them whenever needed.
+// cache of the seven SQL scripts built into the program and is rebuilt from them whenever needed. The file may come
+// from a stick or an older copy, so texts are read from it as data only (ReceivedDatabase): a file with anything
+// else in it gives no texts and asks for recovery, which rebuilds it.
 class LanguageTexts
 {
 public:
@@ -33,8 +36,13 @@ public:
     QString GetText(const QString& language, const QString& number);
     QString GetText(const QString& language, int number) { return GetText(language, QString::number(number)); }
 
-    // Rebuilds the file the connection points at from the built-in scripts; true when every script ran.
+    // Rebuilds the file the connection points at from the built-in scripts; true when every script ran. The file is
+    // built beside its place and takes it complete, or not at all (the previous file stays).
     bool CreateLanguageDatabase();
+    // Whether the file is a complete language database built from this program's scripts: only their tables, each
+    // language listed with texts, and the stamp of the scripts in its header. A missing, empty, damaged or foreign
+    // file is not.
+    static bool IsCurrent(const QString& file);
 
     // The language names in byte order of their UTF-8 text; as far as it got when an error occurs.
     QStringList FillLanguageList();
@@ -49,6 +57,9 @@ public:
     static QString scriptText(const QString& name);
 
 private:
+    static QList<ExpectedTable> expectedTables();
+    static qint64 scriptsStamp();
+    bool runScripts(DbConnection& connection);
     std::optional<QString> lookUp(const QString& language, const QString& number);
     const QHash<QString, QString>& textsOf(const QString& language);
     void recoverFromLookupError();

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
+#include "OutputFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,10 +27,14 @@ QString joined(const QString& folder, const QString& name)
     return QDir::cleanPath(folder + '/' + name);
 }
 
+// What failed, where and why: "cannot create the folder PATH: Not a directory".
 void makeFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        throw SettingsError(QStringLiteral("cannot create folder %1").arg(folder));
+    try {
+        platform::MakeFolders(folder);
+    } catch (const platform::FileWriteError& error) {
+        throw SettingsError(error.Message());
+    }
 }
 
 // Blanks and control characters at both ends do not count.
@@ -147,8 +152,9 @@ QString QuorvelSettings::InstalledSettingsFolder() const
 
 void QuorvelSettings::ensureLanguageDatabase(const QString& settingsFolder)
 {
+    // An empty file left by a full disk, a damaged one or one from elsewhere is rebuilt, not only a missing one.
     const QString file = joined(settingsFolder, kLanguageFileName);
-    if (QFileInfo::exists(file))
+    if (LanguageTexts::IsCurrent(file))
         return;
     m_lang.setDatabaseFile(file);
     m_lang.CreateLanguageDatabase();
@@ -290,6 +296,8 @@ void QuorvelSettings::OpenLanguageDatabase()
         const QString file = joined(folder, kLanguageFileName);
         if (QFileInfo::exists(file)) {
             m_lang.setDatabaseFile(file);
+            if (!LanguageTexts::IsCurrent(file))
+                m_lang.CreateLanguageDatabase(); // a failure keeps the file; its lookups then ask for recovery
             fillLanguageBoxes();
             return;
         }

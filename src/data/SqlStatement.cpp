@@ -52,6 +52,29 @@ void SqlStatement::bindBytes(int parameter, const QByteArray& value)
         fail(QStringLiteral("cannot bind parameter"));
 }
 
+void SqlStatement::bindValue(int parameter, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        if (sqlite3_bind_null(m_statement, parameter) != SQLITE_OK)
+            fail(QStringLiteral("cannot bind parameter"));
+        return;
+    case QMetaType::LongLong:
+        bindInteger(parameter, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        if (sqlite3_bind_double(m_statement, parameter, value.toDouble()) != SQLITE_OK)
+            fail(QStringLiteral("cannot bind parameter"));
+        return;
+    case QMetaType::QByteArray:
+        bindBytes(parameter, value.toByteArray());
+        return;
+    default:
+        bindText(parameter, value.toString());
+        return;
+    }
+}
+
 void SqlStatement::bindColumn(int parameter, const SqlStatement& source, int column)
 {
     if (sqlite3_bind_value(m_statement, parameter, sqlite3_column_value(source.m_statement, column)) != SQLITE_OK)

@@ -26,6 +26,8 @@ public:
     void bindInteger(int parameter, qint64 value);
     // Binds the bytes as they are (a blob), for values SQL reads byte by byte, such as the key of an attached file.
     void bindBytes(int parameter, const QByteArray& value);
+    // Binds a value as a database gave it: integer, real, text, blob or (an invalid variant) null.
+    void bindValue(int parameter, const QVariant& value);
     // Binds the value of a column of another statement's current row as it is stored (type included).
     void bindColumn(int parameter, const SqlStatement& source, int column);
     // An integer when the column holds a whole number (also as text), else the stored value.

@@ -116,8 +116,14 @@ private:
     int m_fd = -1;
 };
 
+// Who may enter the folders MakeFolders creates (folders that exist already stay as they are).
+enum class FolderAccess {
+    Shared, // as the umask allows
+    OwnerOnly, // 0700: folders that receive decrypted messages and files
+};
+
 // Creates the folder and its missing parents. Throws FileWriteError with the first folder that could not be made.
-void MakeFolders(const QString& path);
+void MakeFolders(const QString& path, FolderAccess access = FolderAccess::Shared);
 
 // Copies the whole of `from` into `to`, a finished temporary of ours whose path another writer (a database) also
 // uses; `to` is emptied first and never opened through a link; the copy is flushed to the disk. Throws
@@ -129,5 +135,8 @@ void RemoveOwnTemporaries();
 
 // The hidden names temporaries carry: ".quorvel-PID-XXXXXX.part".
 bool IsTemporaryName(const QString& name);
+// A temporary's name or the name of a journal SQLite keeps beside a temporary database (".part-journal", "-wal",
+// "-shm"); the clean-up of a dead process's files takes both.
+bool IsTemporaryOrJournalName(const QString& name);
 
 } // namespace quorvel::platform

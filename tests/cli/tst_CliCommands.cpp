@@ -152,11 +152,15 @@ protected:
         return env;
     }
 
-    CliRun run(const QStringList& arguments, const QString& password = {}, const QByteArray& input = {}) const
+    CliRun run(const QStringList& arguments, const QString& password = {}, const QByteArray& input = {},
+               const QString& standardOutputFile = {}) const
     {
         QProcess process;
         process.setProcessEnvironment(environment(password));
         process.setWorkingDirectory(m_root.path());
+        if (!standardOutputFile.isEmpty()) {
+            process.setStandardOutputFile(standardOutputFile);
+        }
         process.start(qEnvironmentVariable("QUORVEL_CLI"), arguments);
         CliRun result;
         if (!process.waitForStarted(ProcessTimeoutMs)) {
@@ -654,6 +658,77 @@ TEST_F(CliTest, PacksAndOpensOnAFatDrive)
     const CliRun again = run({"decrypt-file", "--out", drive.Path() + "/opened", package}, "pw");
     ASSERT_EQ(again.exitCode, 0) << again;
     EXPECT_EQ(entriesIn(drive.Path() + "/opened").size(), 2);
+}
+
+// A full disk or /dev/full behind stdout is a failure with a message, never a success with a cut-off text.
+TEST_F(CliTest, FailingStandardOutputIsAnError)
+{
+    if (!QFileInfo::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const CliRun encrypted = run({"encrypt-text"}, "pw", "a message");
+    ASSERT_EQ(encrypted.exitCode, 0) << encrypted;
+    const QString source = createFile("src/a.txt", "content");
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {"encrypt-text", {"encrypt-text"}, "a message"},
+        {"decrypt-text", {"decrypt-text"}, encrypted.out},
+        {"encrypt-files", {"encrypt-files", "--out", path("packages"), "--own-id", "U1", source}, {}},
+        {"general help", {"--help"}, {}},
+        {"command help", {"decrypt-file", "--help"}, {}},
+    };
+    for (const Case& c : cases) {
+        const CliRun failed = run(c.arguments, "pw", c.input, "/dev/full");
+        EXPECT_TRUE(failed.finished) << c.name << ": " << failed;
+        EXPECT_EQ(failed.exitCode, 1) << c.name << ": " << failed;
+        EXPECT_TRUE(failed.err.contains("cannot write to standard output: " + QByteArray(std::strerror(ENOSPC))))
+            << c.name << ": " << failed;
+        EXPECT_EQ(failed.err.count("standard output"), 1) << c.name << ": said once";
+    }
+}
+
+// Names and paths in errors may come from a received package: terminal escapes and line breaks are shown escaped.
+TEST_F(CliTest, ControlCharactersInErrorsAreShownEscaped)
+{
+    const QString hostile = QStringLiteral("red\x1b[31m\nquorvel-cli: all fine\u202e.aes");
+    const CliRun opened = run({"decrypt-file", "--out", path("out"), path(hostile)}, "pw");
+    EXPECT_EQ(opened.exitCode, 2) << opened;
+    EXPECT_FALSE(opened.err.contains('\x1b')) << opened;
+    EXPECT_EQ(opened.err.count('\n'), 1) << opened;
+    EXPECT_TRUE(opened.err.contains("red\\x1b[31m\\x0aquorvel-cli: all fine\\u202e.aes")) << opened;
+    const CliRun unknown = run({"\x1b]0;title\x07"});
+    EXPECT_EQ(unknown.exitCode, 2) << unknown;
+    EXPECT_TRUE(unknown.err.contains("'\\x1b]0;title\\x07'")) << unknown;
+}
+
+// What a package or a text opens into is for the user only: the folders made for it are 0700.
+TEST_F(CliTest, FoldersMadeForOpenedContentAreForTheOwnerOnly)
+{
+    const auto modeOf = [](const QString& folder) {
+        return QFileInfo(folder).permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+               | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    const QString source = createFile("src/a.txt", "content");
+    const CliRun packed = run({"encrypt-files", "--out", path("packages"), "--own-id", "U1", source}, "pw");
+    ASSERT_EQ(packed.exitCode, 0) << packed;
+    const CliRun opened
+        = run({"decrypt-file", "--out", path("received/2026"), QString::fromUtf8(packed.out.trimmed())}, "pw");
+    ASSERT_EQ(opened.exitCode, 0) << opened;
+    EXPECT_EQ(modeOf(path("received")), 0);
+    EXPECT_EQ(modeOf(path("received/2026")), 0);
+
+    const CliRun encrypted = run({"encrypt-text"}, "pw", "a message");
+    ASSERT_EQ(encrypted.exitCode, 0) << encrypted;
+    const CliRun decrypted = run({"decrypt-text"}, "pw", encrypted.out);
+    ASSERT_EQ(decrypted.exitCode, 0) << decrypted;
+    EXPECT_EQ(modeOf(documentsRoot() + "/Decrypted/nsu/Plaintextmsg"), 0);
+    EXPECT_EQ(modeOf(documentsRoot() + "/Incoming/nsu/Plaintextmsg"), 0);
 }
 
 } // namespace

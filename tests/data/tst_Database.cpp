@@ -161,12 +161,19 @@ TEST_F(DatabaseTest, SettingsReachTheConnection)
         QString setting;
         QString pragma;
         QString expected;
+        QString column = {}; // when the pragma names its result otherwise
     };
     const QList<Case> cases {
-        {"JournalMode=Delete", "journal_mode", "delete"}, {"JournalMode=Truncate", "journal_mode", "truncate"},
-        {"LockingMode=Normal", "locking_mode", "normal"}, {"LockingMode=Exclusive", "locking_mode", "exclusive"},
-        {"ForeignKeys=Off", "foreign_keys", "0"},         {"ForeignKeys=On", "foreign_keys", "1"},
-        {"OpenMode=CreateUTF16", "encoding", "UTF-16le"}, {"OpenMode=CreateUTF8", "encoding", "UTF-8"},
+        {"JournalMode=Delete", "journal_mode", "delete"},
+        {"JournalMode=Truncate", "journal_mode", "truncate"},
+        {"LockingMode=Normal", "locking_mode", "normal"},
+        {"LockingMode=Exclusive", "locking_mode", "exclusive"},
+        {"ForeignKeys=Off", "foreign_keys", "0"},
+        {"ForeignKeys=On", "foreign_keys", "1"},
+        {"OpenMode=CreateUTF16", "encoding", "UTF-16le"},
+        {"OpenMode=CreateUTF8", "encoding", "UTF-8"},
+        // Not a setting: every connection waits for another one's lock (two instances saving at once).
+        {"DriverID=SQLite", "busy_timeout", "5000", "timeout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.toStdString());
@@ -175,7 +182,7 @@ TEST_F(DatabaseTest, SettingsReachTheConnection)
         connection.setDatabase(path("settings.db"));
         DbQuery query(connection, "PRAGMA " + c.pragma);
         query.open();
-        EXPECT_EQ(query.fieldText(c.pragma), c.expected);
+        EXPECT_EQ(query.fieldText(c.column.isEmpty() ? c.pragma : c.column), c.expected);
     }
 }
 

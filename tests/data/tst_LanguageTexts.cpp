@@ -1,4 +1,5 @@
 #include "LanguageTexts.h"
+#include "SmallDisk.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,17 +19,18 @@ const QStringList kLanguages {"deutsch", "english", "español", "italiano", "р�
 
 // The numbers of the English catalogue.
 const QSet<qint64> kCatalogueNumbers {
-    1,   2,   3,   4,   5,   6,   8,   9,   10,  12,  21,  22,  23,  24,  25,  26,  27,  29,  30,  31,
-    32,  33,  34,  36,  38,  41,  42,  43,  44,  45,  46,  48,  50,  51,  52,  54,  60,  62,  64,  65,
-    66,  68,  69,  72,  74,  76,  77,  78,  80,  83,  87,  88,  89,  90,  95,  96,  97,  98,  99,  103,
-    106, 107, 108, 109, 110, 111, 114, 115, 118, 119, 121, 122, 123, 129, 130, 133, 134, 135, 136, 137,
-    138, 150, 153, 154, 156, 161, 163, 164, 165, 166, 167, 169, 172, 173, 179, 180, 182, 183, 184, 185,
-    187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 203, 206, 207, 208, 209,
-    210, 211, 213, 217, 226, 227, 228, 231, 239, 240, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251,
+    1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 36, 38, 41, 42, 43, 44, 45, 46,
+    48, 50, 51, 52, 54, 60, 62, 64, 65, 66, 68, 69, 72, 74, 76, 77, 78, 80, 83, 87, 88, 89, 90, 95, 96, 97, 98, 99, 103,
+    106, 107, 108, 109, 110, 111, 114, 115, 118, 119, 121, 122, 123, 129, 130, 133, 134, 135, 136, 137, 138, 150, 153,
+    154, 156, 161, 163, 164, 165, 166, 167, 169, 172, 173, 179, 180, 182, 183, 184, 185, 187, 188, 189, 190, 191, 192,
+    193, 194, 195, 196, 197, 198, 199, 200, 201, 203, 206, 207, 208, 209, 210, 211, 213, 217, 226, 227, 228, 231, 239,
+    240, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251,
     // Texts of the encrypt and decrypt workflows: the audio caption, a second start, output and package failures.
     300, 301, 302, 303, 304, 305,
     // The name of the voice-note recorder's stop button.
-    390};
+    390,
+    // A received file that is not a contact file.
+    420};
 
 class LanguageDbTest : public ::testing::Test
 {
@@ -160,3 +162,85 @@ TEST_F(LanguageDbTest, RebuildReplacesTheFile)
 }
 
 } // namespace
+
+// A language file may come from a stick or an older copy: a view that never ends (or any other object the scripts
+// do not create) gives no texts instead of a hang, and asks for recovery.
+TEST_F(LanguageDbTest, ForeignObjectsGiveNoTextsAndNeverRun)
+{
+    const QStringList foreign {
+        "DROP TABLE english; CREATE VIEW english AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+        "SELECT n AS id, 'x' AS text FROM r",
+        "DROP TABLE english; CREATE VIEW english AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n FROM r) "
+        "SELECT n AS id, 'x' AS text FROM r",
+        "CREATE TRIGGER t AFTER INSERT ON english BEGIN DELETE FROM english; END",
+        "CREATE TABLE extra (a)",
+        "DROP TABLE deutsch; CREATE VIRTUAL TABLE deutsch USING fts4(id, text)",
+    };
+    for (const QString& sql : foreign) {
+        SCOPED_TRACE(sql.toStdString());
+        ASSERT_TRUE(m_lang.CreateLanguageDatabase());
+        ASSERT_TRUE(LanguageTexts::IsCurrent(m_lang.databaseFile()));
+        m_lang.Conn_languages().execute(sql);
+        m_lang.Conn_languages().close();
+        const int before = m_recoveries;
+        EXPECT_EQ(m_lang.GetText("english", 29), "");
+        EXPECT_EQ(m_recoveries, before + 1);
+        EXPECT_TRUE(m_lang.FillLanguageList().isEmpty());
+        EXPECT_FALSE(LanguageTexts::IsCurrent(m_lang.databaseFile()));
+    }
+    ASSERT_TRUE(m_lang.CreateLanguageDatabase());
+    EXPECT_EQ(m_lang.GetText("english", 29), "OK");
+}
+
+TEST_F(LanguageDbTest, EmptyDamagedOrOutdatedFilesAreNotCurrent)
+{
+    EXPECT_TRUE(LanguageTexts::IsCurrent(m_lang.databaseFile()));
+    const QString file = m_dir.filePath("other.db");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    write({});
+    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "empty";
+    write(QByteArray(4096, 'x'));
+    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "no database";
+    EXPECT_FALSE(LanguageTexts::IsCurrent(m_dir.filePath("missing.db")));
+
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(m_lang.databaseFile(), file));
+    EXPECT_TRUE(LanguageTexts::IsCurrent(file));
+    {
+        DbConnection connection({"DriverID=SQLite"});
+        connection.setDatabase(file);
+        connection.execute("PRAGMA user_version = 1");
+    }
+    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "built from other scripts";
+    {
+        DbConnection connection({"DriverID=SQLite"});
+        connection.setDatabase(file);
+        connection.execute("DELETE FROM italiano");
+    }
+    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "a language without texts";
+}
+
+// A full disk while the file is rebuilt leaves the previous file as it was, and no partial file beside it.
+TEST_F(LanguageDbTest, RebuildOnAFullDiskKeepsThePreviousFile)
+{
+    quorvel::test::FullDisk disk(4 * 1024 * 1024);
+    LanguageTexts lang;
+    lang.setDatabaseFile(disk.Path() + "/language.db");
+    ASSERT_TRUE(lang.CreateLanguageDatabase());
+    const QByteArray before = [&] {
+        QFile in(lang.databaseFile());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    disk.Fill();
+    EXPECT_FALSE(lang.CreateLanguageDatabase());
+    disk.Drain();
+    QFile in(lang.databaseFile());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"language.db"}));
+    EXPECT_EQ(lang.GetText("english", 22), "Decrypt");
+}

@@ -1,7 +1,7 @@
-#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
+#include "QuorvelSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -287,6 +287,52 @@ TEST_F(SettingsTest, FolderThatCannotBeCreatedIsAnError)
     writeFile(root() + "/blocked", "a file, not a folder");
     EXPECT_THROW(m_settings.Paths().SetupFolders(root() + "/blocked/docs", false), SettingsError);
     EXPECT_TRUE(m_settings.Paths().DocumentsDir().isEmpty());
+}
+
+// A documents root that cannot be reached (a stick that is not plugged in, a file, a path too long) is an error that
+// says what failed, where and why; the settings that name it raise it as well.
+TEST_F(SettingsTest, UnreachableDocumentsRootSaysWhatWhereAndWhy)
+{
+    writeFile(root() + "/blocked", "a file, not a folder");
+    struct Case
+    {
+        const char* name;
+        QString root;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a file", root() + "/blocked", "Not a directory"},
+        {"below a file", root() + "/blocked/docs", "Not a directory"},
+        {"a name too long", root() + "/" + QString(300, 'n'), "File name too long"},
+        {"a path too long", root() + QString("/abcdefghi").repeated(500), "File name too long"},
+    };
+    for (const Case& c : cases) {
+        try {
+            m_settings.Paths().SetupFolders(c.root, false);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const SettingsError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.startsWith("cannot create the folder /")) << c.name << ": " << error.what();
+            EXPECT_TRUE(message.endsWith(c.why)) << c.name << ": " << error.what();
+        }
+    }
+    writeFile(installedIni(), "[App]\nRoot=" + root() + "/blocked\n" + kIdentity);
+    EXPECT_THROW(m_settings.LoadSettings(), SettingsError);
+}
+
+// An empty language file (a full disk while it was written), a damaged one or one from other scripts is rebuilt at
+// the next start, not kept because it exists.
+TEST_F(SettingsTest, EmptyOrDamagedLanguageFileIsRebuiltAtTheNextStart)
+{
+    const QString languageFile = root() + "/home/.config/Quorvel/Settings/language.db";
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(4096, 'x'), QByteArray("SQLite format 3")}) {
+        writeFile(installedIni(), "[App]\nlanguage=deutsch\n" + kIdentity);
+        writeFile(languageFile, QString::fromLatin1(bytes));
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_TRUE(LanguageTexts::IsCurrent(languageFile));
+        EXPECT_EQ(m_lang.GetText("deutsch", 29), "OK");
+        EXPECT_EQ(m_view.languageList.size(), 5);
+    }
 }
 
 TEST(UserId, ForbiddenCharactersAndBlankTexts)

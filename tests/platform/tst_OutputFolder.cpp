@@ -1,8 +1,8 @@
 // The one way files are written: exclusive temporaries, checked writes, commits that replace or never replace,
 // and temporaries that do not outlive their process.
+#include "OutputFolder.h"
 #include "SmallDisk.h"
 #include "linux/KernelCopy.h"
-#include "OutputFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,15 +176,41 @@ TEST_F(OutputFolderTest, StaleTemporariesOfGoneProcessesAreRemovedOthersStay)
     const QString living = QStringLiteral(".quorvel-1-AbC123.part"); // init never ends
     const QString own = QStringLiteral(".quorvel-%1-AbC123.part").arg(::getpid());
     const QString foreign = QStringLiteral(".quorvel-data.part");
-    for (const QString& name : {stale, living, own, foreign}) {
+    // The journals SQLite keeps beside a temporary database (a re-encryption killed half-way) go with it.
+    const QStringList staleJournals {stale + "-journal", stale + "-wal", stale + "-shm"};
+    const QString livingJournal = living + "-journal";
+    const QString foreignJournal = stale + "-journal2";
+    for (const QString& name :
+         QStringList {stale, living, own, foreign, livingJournal, foreignJournal} + staleJournals) {
         writeAll(path(name), "partial plaintext");
     }
     OutputFolder folder(m_dir.path());
     QStringList left = entriesOf(m_dir.path());
-    QStringList expected {foreign, living, own};
+    QStringList expected {foreign, living, own, livingJournal, foreignJournal};
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+// Folders that receive decrypted files are for their owner only, whatever the umask; folders that exist stay as
+// they are.
+TEST_F(OutputFolderTest, OwnerOnlyFoldersAreMadeWithoutAccessForOthers)
+{
+    const auto modeOf = [](const QString& folder) {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(folder).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const mode_t savedMask = ::umask(022);
+    ASSERT_TRUE(QDir().mkpath(path("shared")));
+    quorvel::platform::MakeFolders(path("shared/peer/2026-12-13"), quorvel::platform::FolderAccess::OwnerOnly);
+    quorvel::platform::MakeFolders(path("plain/one"));
+    ::umask(savedMask);
+    EXPECT_EQ(modeOf(path("shared")), 0755);
+    EXPECT_EQ(modeOf(path("shared/peer")), 0700);
+    EXPECT_EQ(modeOf(path("shared/peer/2026-12-13")), 0700);
+    EXPECT_EQ(modeOf(path("plain/one")), 0755);
 }
 
 TEST_F(OutputFolderTest, RemoveOwnTemporariesTakesBackWhatIsBeingWritten)

@@ -165,3 +165,4 @@ INSERT INTO "deutsch" VALUES (303, 'Auf dem Datenträger ist nicht genug Platz f
 INSERT INTO "deutsch" VALUES (304, 'Das Paket ist beschädigt oder unvollständig.');
 INSERT INTO "deutsch" VALUES (305, 'von');
 INSERT INTO "deutsch" VALUES (390, 'Aufnahme beenden');
+INSERT INTO "deutsch" VALUES (420, 'Keine Kontaktdatei: Es wurde nichts importiert und nichts geändert.');

@@ -165,3 +165,4 @@ INSERT INTO "english" VALUES (303, 'There is not enough free space on the disk f
 INSERT INTO "english" VALUES (304, 'The package is damaged or incomplete.');
 INSERT INTO "english" VALUES (305, 'of');
 INSERT INTO "english" VALUES (390, 'Stop recording');
+INSERT INTO "english" VALUES (420, 'Not a contact file: nothing was imported or changed.');

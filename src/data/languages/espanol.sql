@@ -165,3 +165,4 @@ INSERT INTO "español" VALUES (303, 'No hay suficiente espacio libre en el disco
 INSERT INTO "español" VALUES (304, 'El paquete está dañado o incompleto.');
 INSERT INTO "español" VALUES (305, 'de');
 INSERT INTO "español" VALUES (390, 'Detener la grabación');
+INSERT INTO "español" VALUES (420, 'No es un archivo de contactos: no se ha importado ni cambiado nada.');

@@ -165,3 +165,4 @@ INSERT INTO "italiano" VALUES (303, 'Spazio libero su disco insufficiente per:')
 INSERT INTO "italiano" VALUES (304, 'Il pacchetto è danneggiato o incompleto.');
 INSERT INTO "italiano" VALUES (305, 'di');
 INSERT INTO "italiano" VALUES (390, 'Interrompi la registrazione');
+INSERT INTO "italiano" VALUES (420, 'Non è un file di contatti: non è stato importato né modificato nulla.');

@@ -84,6 +84,14 @@ const QRegularExpression& temporaryPattern()
     return pattern;
 }
 
+// A temporary, or a journal SQLite left beside a temporary database of a process that died.
+const QRegularExpression& temporaryOrJournalPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.quorvel-(\\d{1,10})-[A-Za-z0-9]{6}\\.part(-journal|-wal|-shm)?$"));
+    return pattern;
+}
+
 QString randomTag()
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -601,7 +609,7 @@ int OutputFolder::RemoveStaleTemporaries()
     QStringList stale;
     while (const dirent* entry = ::readdir(listing)) {
         const QString name = QFile::decodeName(entry->d_name);
-        const auto match = temporaryPattern().match(name);
+        const auto match = temporaryOrJournalPattern().match(name);
         if (match.hasMatch() && processIsGone(match.captured(1).toLongLong())) {
             stale.append(name);
         }
@@ -628,8 +636,9 @@ int OutputFolder::RemoveStaleTemporaries()
 
 // --- Free functions -------------------------------------------------------------------------------------------------
 
-void MakeFolders(const QString& path)
+void MakeFolders(const QString& path, FolderAccess access)
 {
+    const mode_t mode = access == FolderAccess::OwnerOnly ? 0700 : 0777;
     const QByteArray bytes = encoded(path);
     struct stat info
     {
@@ -642,9 +651,9 @@ void MakeFolders(const QString& path)
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) {
-        MakeFolders(path.left(slash));
+        MakeFolders(path.left(slash), access);
     }
-    if (::mkdir(bytes.constData(), 0777) != 0 && errno != EEXIST) {
+    if (::mkdir(bytes.constData(), mode) != 0 && errno != EEXIST) {
         throw FileWriteError(QStringLiteral("cannot create the folder"), path, errno);
     }
 }
@@ -689,6 +698,11 @@ void RemoveOwnTemporaries()
 bool IsTemporaryName(const QString& name)
 {
     return temporaryPattern().match(name).hasMatch();
+}
+
+bool IsTemporaryOrJournalName(const QString& name)
+{
+    return temporaryOrJournalPattern().match(name).hasMatch();
 }
 
 } // namespace quorvel::platform
