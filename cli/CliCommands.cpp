@@ -71,6 +71,28 @@ QCommandLineOption documentsOption()
             QStringLiteral("DIR")};
 }
 
+QCommandLineOption noSealOption()
+{
+    return {QStringLiteral("no-seal"),
+            QStringLiteral("Write no seal: the bytes older programs write, for a peer that cannot read sealed input.")};
+}
+
+QCommandLineOption requireSealOption()
+{
+    return {QStringLiteral("require-seal"),
+            QStringLiteral("Refuse input without a seal (made by an older program or with the seal turned off).")};
+}
+
+// Says on stderr what the seal of an opened input told; a broken or refused one is in the failure's text.
+void reportSeal(SealStatus status)
+{
+    if (status == SealStatus::Verified) {
+        std::fputs("seal: verified\n", stderr);
+    } else if (status == SealStatus::NotVerified) {
+        std::fputs("seal: not verified\n", stderr);
+    }
+}
+
 QString documentsRoot(const QCommandLineParser& parser)
 {
     if (parser.isSet(QStringLiteral("documents"))) {
@@ -155,7 +177,11 @@ void PrintGeneralHelp(std::FILE* stream)
                "\n"
                "The password comes from --password-file FILE (its first line), else from the\n"
                "environment variable QUORVEL_PASSWORD, else from a prompt when stdin is a terminal.\n"
-               "Exit status: 0 success, 1 encryption or decryption failed, 2 usage error or unreadable input.\n"
+               "New packages and texts carry a seal that shows any change made after packing (--no-seal\n"
+               "leaves it out); opening says \"seal: verified\" or \"seal: not verified\" on stderr, and\n"
+               "refuses a broken seal (or, with --require-seal, a missing one).\n"
+               "Exit status: 0 success, 1 encryption or decryption failed (a broken or refused seal too),\n"
+               "2 usage error or unreadable input.\n"
                "Run 'quorvel-cli COMMAND --help' for the options of a command.\n",
                stream);
 }
@@ -165,7 +191,7 @@ int EncryptTextCommand(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
                                   QStringLiteral("ID"));
-    parser.addOptions({passwordFileOption(), documentsOption(), peer});
+    parser.addOptions({passwordFileOption(), documentsOption(), peer, noSealOption()});
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments,
                         QStringLiteral("Reads a message (UTF-8) from stdin and writes its armoured text to stdout."),
@@ -183,6 +209,7 @@ int EncryptTextCommand(const QStringList& arguments)
     }
     engine.BaseFolder = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
     engine.PeerUserID = parser.value(peer);
+    engine.SealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
     bool succeeded = false;
     engine.OnResult = [&succeeded](PackageEngine*, bool success, const QString&) { succeeded = success; };
     try {
@@ -203,7 +230,7 @@ int DecryptTextCommand(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
                                   QStringLiteral("ID"));
-    parser.addOptions({passwordFileOption(), documentsOption(), peer});
+    parser.addOptions({passwordFileOption(), documentsOption(), peer, requireSealOption()});
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments,
                         QStringLiteral("Reads an armoured text from stdin and writes its message to stdout."),
@@ -221,7 +248,10 @@ int DecryptTextCommand(const QStringList& arguments)
     }
     engine.BaseFolder = documentsRoot(parser);
     engine.PeerUserID = parser.value(peer);
-    if (!runAndWait(engine, &PackageEngine::DecryptText)) {
+    engine.RequireSeal = parser.isSet(QStringLiteral("require-seal"));
+    const bool succeeded = runAndWait(engine, &PackageEngine::DecryptText);
+    reportSeal(engine.Seal);
+    if (!succeeded) {
         fail(QStringLiteral("decryption failed: %1").arg(engine.ErrorText));
         return ExitFailure;
     }
@@ -241,7 +271,7 @@ int EncryptFilesCommand(const QStringList& arguments)
                                      QStringLiteral("TEXT"));
     const QCommandLineOption messageFile(QStringLiteral("message-file"),
                                          QStringLiteral("Read the message (UTF-8) from FILE."), QStringLiteral("FILE"));
-    parser.addOptions({passwordFileOption(), out, own, peer, message, messageFile});
+    parser.addOptions({passwordFileOption(), out, own, peer, message, messageFile, noSealOption()});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to pack."), QStringLiteral("FILE..."));
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments, QStringLiteral("Packs a message and files into one package."), status)) {
@@ -280,6 +310,7 @@ int EncryptFilesCommand(const QStringList& arguments)
     engine.OutputFolder = QDir(parser.value(out)).absolutePath();
     engine.OwnUserID = parser.value(own);
     engine.PeerUserID = parser.value(peer);
+    engine.SealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
     if (!runAndWait(engine, &PackageEngine::EncryptFiles)) {
         fail(QStringLiteral("encryption failed; no package was written: %1").arg(engine.ErrorText));
         return ExitFailure;
@@ -299,7 +330,7 @@ int DecryptFileCommand(const QStringList& arguments)
     const QCommandLineOption overwrite(
         QStringLiteral("overwrite"),
         QStringLiteral("Replace files of the same name in DIR (by default new files get the next free name)."));
-    parser.addOptions({passwordFileOption(), documentsOption(), out, peer, overwrite});
+    parser.addOptions({passwordFileOption(), documentsOption(), out, peer, overwrite, requireSealOption()});
     parser.addPositionalArgument(QStringLiteral("PACKAGE"), QStringLiteral("The .aes package to open."));
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments, QStringLiteral("Opens a package into a folder."), status)) {
@@ -331,7 +362,10 @@ int DecryptFileCommand(const QStringList& arguments)
     engine.OutputFolder = outputFolder;
     engine.BaseFolder = documentsRoot(parser);
     engine.PeerUserID = parser.value(peer);
-    if (!runAndWait(engine, &PackageEngine::DecryptFile)) {
+    engine.RequireSeal = parser.isSet(QStringLiteral("require-seal"));
+    const bool succeeded = runAndWait(engine, &PackageEngine::DecryptFile);
+    reportSeal(engine.Seal);
+    if (!succeeded) {
         if (createdFolder) {
             QDir().rmdir(outputFolder); // only when it stayed empty
         }

@@ -30,6 +30,11 @@ public:
     static inline const QString TagEncryptFiles = QStringLiteral("EncryptFiles");
     static inline const QString TagDecryptFile = QStringLiteral("DecryptFile");
     static inline const QString MessageFileName = QStringLiteral("quorvel_msg.txt");
+    // Why an opening failed over its seal (ErrorText then holds one of them).
+    static inline const QString SealBrokenText
+        = QStringLiteral("The package was changed or damaged after it was packed.");
+    static inline const QString SealRefusedText
+        = QStringLiteral("Refused: it carries no seal, and unsealed packages are not accepted.");
 
     PackageEngine();
     ~PackageEngine();
@@ -52,6 +57,12 @@ public:
     // DecryptFile: replace files of the same name in the output folder, or
     // (by default) give the new ones the next free name.
     bool OverwriteExisting = false;
+    // EncryptText, EncryptMessageFile, EncryptFiles: append the seal (off: the bytes older programs write).
+    bool SealNewOutput = true;
+    // DecryptText, DecryptFile: refuse input without a seal.
+    bool RequireSeal = false;
+    // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt).
+    SealStatus Seal = SealStatus::NotChecked;
     // Why the last operation failed: what, on which path, and the reason.
     QString ErrorText;
 
@@ -77,6 +88,8 @@ private:
     static void RunDecryptText(const std::shared_ptr<Job>& job);
     static void RunEncryptFiles(const std::shared_ptr<Job>& job);
     static void RunDecryptFile(const std::shared_ptr<Job>& job);
+    // Records the seal's verdict; throws when it refuses the input.
+    static void AcceptSeal(Job& job, SealStatus status);
 
     std::shared_ptr<PasswordCodec> m_codec;
 };

@@ -64,6 +64,7 @@ protected:
         engine.OutputFolder = Packages();
         engine.OwnUserID = "U1";
         engine.PeerUserID = peer;
+        engine.SealNewOutput = m_seal;
         const EngineOutcome outcome = RunEngine(engine, &PackageEngine::EncryptFiles);
         EXPECT_TRUE(outcome.success);
         return engine.PackagePath;
@@ -86,6 +87,7 @@ protected:
     }
 
     QTemporaryDir m_root;
+    bool m_seal = true; // whether Pack() seals
 };
 
 void addStream(NamedValueContainer& container, const QByteArray& name, QByteArray bytes)
@@ -125,6 +127,7 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
         ASSERT_TRUE(outcome.success);
         EXPECT_EQ(outcome.deliveries, 1);
         EXPECT_TRUE(outcome.onApplicationThread);
+        EXPECT_EQ(engine.Seal, SealStatus::NotVerified); // made before there were seals
         EXPECT_EQ(engine.Message, expect.value("message").toString());
 
         QStringList expectedFiles;
@@ -196,6 +199,7 @@ TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
         engine.Password = entry.value("password").toString();
         engine.Message = entry.value("expect").toObject().value("message").toString();
         engine.BaseFolder = Docs();
+        engine.SealNewOutput = false;
         engine.EncryptText();
         EXPECT_EQ(engine.ArmouredText.toLatin1(), ReadAll(VectorPath(entry.value("file").toString())))
             << entry.value("file").toString().toStdString();
@@ -221,6 +225,7 @@ TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
         engine.Message = expect.value("message").toString();
         engine.OutputFolder = target;
         engine.OwnUserID = "me";
+        engine.SealNewOutput = false;
         if (expect.value("type").toInt() == 1) {
             engine.EncryptMessageFile();
         } else {
@@ -250,6 +255,7 @@ TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
     addStream(container, "1", "small");
     addStream(container, "files", Bom + QString::fromUtf8("big.bin\r\nä b.txt\r\n").toUtf8());
 
+    m_seal = false;
     NonceSource::Instance().SeedForTesting(42);
     const QString crafted = ReadAll(Craft(container));
     NonceSource::Instance().SeedForTesting(42);
@@ -268,7 +274,7 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     encryptor.BaseFolder = Docs() + "/Encrypted";
     encryptor.EncryptText();
     const int n = message.toUtf8().size();
-    EXPECT_EQ(encryptor.ArmouredText.size(), 4 * ((n + 40 + 2) / 3));
+    EXPECT_EQ(encryptor.ArmouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3)); // sealed by default
     const QStringList copies = FilesBelow(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg");
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d\\.\\d{6}plain\\.aes$").match(copies.first()).hasMatch());
@@ -282,6 +288,7 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     const EngineOutcome outcome = RunEngine(decryptor, &PackageEngine::DecryptText);
     ASSERT_TRUE(outcome.success);
     EXPECT_EQ(outcome.tag, PackageEngine::TagDecryptText);
+    EXPECT_EQ(decryptor.Seal, SealStatus::Verified);
     EXPECT_EQ(decryptor.Message, message);
     EXPECT_EQ(decryptor.PeerUserID, "nsu");
     const QStringList texts = FilesBelow(Docs() + "/Decrypted/nsu/Plaintextmsg");
