@@ -102,16 +102,16 @@ Measurement measure(const std::vector<std::string>& command)
     Measurement m;
     m.seconds = timer.nsecsElapsed() / 1e9;
     m.peakKiB = usage.ru_maxrss;
-    m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
-        + usage.ru_stime.tv_usec / 1e6;
+    m.cpuSeconds
+        = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
 }
 
 void report(const char* what, qint64 bytes, const Measurement& m, double floorSeconds = 0)
 {
-    std::printf("%-34s %8.1f MB/s  %7.2f s  CPU %5.2f s  peak RSS %7.1f MiB", what, bytes / m.seconds / 1e6,
-                m.seconds, m.cpuSeconds, m.peakKiB / 1024.0);
+    std::printf("%-34s %8.1f MB/s  %7.2f s  CPU %5.2f s  peak RSS %7.1f MiB", what, bytes / m.seconds / 1e6, m.seconds,
+                m.cpuSeconds, m.peakKiB / 1024.0);
     if (floorSeconds > 0) {
         std::printf("  %.2fx the floor", m.seconds / floorSeconds);
     }
@@ -127,7 +127,8 @@ double median(std::vector<double> values)
 // The run of median time, with the largest peak memory of all runs and the first failure.
 Measurement median(std::vector<Measurement> runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Measurement& a, const Measurement& b) { return a.seconds < b.seconds; });
+    std::sort(runs.begin(), runs.end(),
+              [](const Measurement& a, const Measurement& b) { return a.seconds < b.seconds; });
     Measurement m = runs.at(runs.size() / 2);
     for (const Measurement& run : runs) {
         m.peakKiB = std::max(m.peakKiB, run.peakKiB);
@@ -228,8 +229,8 @@ int main(int argc, char** argv)
     // weighs on one run of each rather than on all runs of one.
     std::vector<double> cipher, packDisk, openDisk;
     std::vector<Measurement> steps[4];
-    const char* names[4] = {"engine: pack, sealed", "engine: open, sealed", "engine: pack, unsealed",
-                            "engine: open, unsealed"};
+    const char* names[4]
+        = {"engine: pack, sealed", "engine: open, sealed", "engine: pack, unsealed", "engine: open, unsealed"};
     bool roundTrips = true;
     for (int run = 0; run < runs; ++run) {
         cipher.push_back(cipherSeconds(size));

@@ -1,7 +1,7 @@
 // CPU work per byte of each stage a package passes through: Base64 encoding and decoding of the armour, the
-// AES-256-OFB cipher and the seal's HMAC-SHA-256. Each stage runs over the same buffer several times and the best run counts; cycles come
-// from the time-stamp counter where the processor has one, and from perf's cycle counter when it is given as
-// PERF_CYCLES_PER_NS (the benchmark script measures it), so a regression shows as a larger figure.
+// AES-256-OFB cipher and the seal's HMAC-SHA-256. Each stage runs over the same buffer several times and the best run
+// counts; cycles come from the time-stamp counter where the processor has one, and from perf's cycle counter when it is
+// given as PERF_CYCLES_PER_NS (the benchmark script measures it), so a regression shows as a larger figure.
 //
 // Usage: quorvel-bench-stages [SIZE_MIB]
 #include "PasswordCodec.h"

@@ -224,6 +224,34 @@ TEST_F(SealTest, SealedPackageIsTheOldContainerWithTheSealAppendedLast)
     EXPECT_EQ(plain.plain, unsealed);
 }
 
+// A reader that knows nothing of seals (the whole-container path of the codec and the container) still finds every
+// entry it looks for: the seal is one more name nobody asks for.
+TEST_F(SealTest, SealedPackageOpensInAReaderThatKnowsNothingOfSeals)
+{
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    PasswordCodec::Base64Decode(QString::fromLatin1(PackSample()), cipher);
+    PasswordCodec codec;
+    codec.SetPassword(Password);
+    QBuffer plain;
+    plain.open(QIODevice::ReadWrite);
+    codec.DecryptStream(plain, cipher);
+    plain.seek(0);
+    NamedValueContainer container;
+    container.LoadFromStream(plain);
+    EXPECT_EQ(container.ReadValue("type").toInt(), 3);
+    EXPECT_EQ(container.ReadValue("version").toInt(), 1);
+    EXPECT_EQ(container.ReadValue("msg").toString(), "the message");
+    QBuffer small;
+    small.open(QIODevice::ReadWrite);
+    container.ReadStream(small, "0");
+    EXPECT_EQ(small.data(), "small content");
+    QBuffer names;
+    names.open(QIODevice::ReadWrite);
+    container.ReadStream(names, "files");
+    EXPECT_EQ(names.data(), "\xEF\xBB\xBFsmall.txt\r\nbig.bin\r\n");
+}
+
 TEST_F(SealTest, SealedOutputOfEveryKindOpensVerified)
 {
     const Opening package = OpenPackage(PackSample());
