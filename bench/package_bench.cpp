@@ -156,16 +156,16 @@ double cipherSeconds(qint64 bytes)
     return best;
 }
 
-// Seconds to write this many bytes to a new file in folder and fdatasync it (one run, after a sync as every step),
+// Seconds to write this many bytes to a new file and fdatasync it (one run, after a sync as every step),
 // each 8 MiB handed to the disk at once, as the fastest writer would.
-double diskSeconds(const QString& folder, qint64 bytes)
+double diskSeconds(const QString& path, qint64 bytes)
 {
-    const QByteArray path = QDir(folder).filePath(QStringLiteral("floor.bin")).toLocal8Bit();
+    const QByteArray file = path.toLocal8Bit();
     QByteArray block(8 * 1024 * 1024, 'A');
     ::sync();
     QElapsedTimer timer;
     timer.start();
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     for (qint64 done = 0; fd >= 0 && done < bytes; done += block.size()) {
         const qint64 piece = qMin<qint64>(block.size(), bytes - done);
         if (::write(fd, block.constData(), piece) != piece) {
@@ -177,9 +177,7 @@ double diskSeconds(const QString& folder, qint64 bytes)
         ::fdatasync(fd);
         ::close(fd);
     }
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    ::unlink(path.constData());
-    return seconds;
+    return timer.nsecsElapsed() / 1e9;
 }
 
 void makeInput(const QString& path, qint64 size)
@@ -232,12 +230,16 @@ int main(int argc, char** argv)
     const char* names[4]
         = {"engine: pack, sealed", "engine: open, sealed", "engine: pack, unsealed", "engine: open, unsealed"};
     bool roundTrips = true;
+    // Nothing is removed before the end: on a file system mounted with online discard, removing a large file
+    // keeps the disk busy while the next step is measured.
     for (int run = 0; run < runs; ++run) {
+        const QString runDir = QStringLiteral("%1/run%2").arg(dir).arg(run);
+        QDir().mkpath(runDir);
         cipher.push_back(cipherSeconds(size));
-        packDisk.push_back(diskSeconds(dir, armour));
-        openDisk.push_back(diskSeconds(dir, size + armour));
+        packDisk.push_back(diskSeconds(runDir + "/floor-pack", armour));
+        openDisk.push_back(diskSeconds(runDir + "/floor-open", size + armour));
         for (const bool seal : {true, false}) {
-            const std::string packed = d + (seal ? "/sealed" : "/unsealed");
+            const std::string packed = runDir.toStdString() + (seal ? "/sealed" : "/unsealed");
             const std::string opened = packed + "-opened";
             std::vector<std::string> pack = {self, "--child-pack", d + "/input.bin", packed};
             if (!seal) {
@@ -246,9 +248,6 @@ int main(int argc, char** argv)
             steps[seal ? 0 : 2].push_back(measure(pack));
             steps[seal ? 1 : 3].push_back(measure({self, "--child-open", packed + "/package.aes", opened}));
             roundTrips = roundTrips && QFileInfo(QString::fromStdString(opened + "/input.bin")).size() == size;
-            QDir(QString::fromStdString(opened)).removeRecursively();
-            QDir(QString::fromStdString(opened + "-docs")).removeRecursively();
-            QDir(QString::fromStdString(packed)).removeRecursively();
         }
     }
     const double packFloor = qMax(median(cipher), median(packDisk));
