@@ -489,6 +489,8 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
         job->codec->SetPassword(job->password);
         try {
             reader.Read(device, chars.size(), *job->codec, {});
+        } catch (const PackageLimitError& error) {
+            throw OperationError(QString::fromStdString(error.what()));
         } catch (...) {
             throw OperationError(wrongOrDamaged);
         }
@@ -736,6 +738,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
             reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
         } catch (const platform::FileWriteError&) {
             throw;
+        } catch (const PackageLimitError& error) {
+            throw OperationError(QString::fromStdString(error.what()));
         } catch (const std::exception&) {
             throw OperationError(DamagedPackage);
         }
@@ -777,8 +781,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
                 const QString name = SafeFileName(names.at(k));
                 try {
                     if (name.isEmpty()) {
-                        throw OperationError(
-                            QStringLiteral("the package names a file that cannot be stored: \"%1\"").arg(names.at(k)));
+                        throw OperationError(QStringLiteral("the package names a file that cannot be stored: \"%1\"")
+                                                 .arg(ShownName(names.at(k))));
                     }
                     job->outputFiles.append(
                         received.Store(name, [&reader, k](const QString& finalName, CommitMode mode) {

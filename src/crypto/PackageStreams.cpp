@@ -22,6 +22,7 @@ constexpr qint64 NameLimit = 64;
 constexpr qint64 SpoolFlushSize = 1024 * 1024;
 
 const std::array<QByteArray, 4> SmallEntryNames = {"type", "version", "msg", "files"};
+constexpr int FilesSlot = 3;
 
 bool isAscii(const QByteArray& name)
 {
@@ -183,6 +184,12 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
     m_target = Target::Skip;
     m_smallSlot = smallSlotOf(name);
     if (m_smallSlot >= 0) {
+        if (m_smallSlot == FilesSlot && dataLength > NameListLimit && !m_small[m_smallSlot]) {
+            throw PackageLimitError(QStringLiteral("the package's list of file names has %1 bytes; at most %2 are read")
+                                        .arg(dataLength)
+                                        .arg(NameListLimit)
+                                        .toStdString());
+        }
         if (!m_small[m_smallSlot]) {
             m_current = ContainerEntry {name, valueType, {}};
             m_target = Target::Small;

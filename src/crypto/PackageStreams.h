@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,14 @@ constexpr qint64 PipelineChunk = 1024 * 1024;
 void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce,
                    bool seal = false);
 
+// A package asks for more than the reader grants (a name list beyond its
+// limit): the message says what and how much.
+class PackageLimitError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Reads a package file piece by piece: armour, cipher and container are
 // undone on the fly. Small entries stay in memory. "img" and the numbered
 // entries go to the output folder: a large entry to a temporary file of its
@@ -49,6 +58,8 @@ class PackageReader : public ContainerStreamParser::Handler
 public:
     // Entries up to this size share the spool.
     static constexpr qint64 SpoolLimit = 64 * 1024;
+    // The name list is held in memory: a million names of some sixty bytes, far more than any real package.
+    static constexpr qint64 NameListLimit = 64 * 1024 * 1024;
 
     explicit PackageReader(platform::OutputFolder& outputFolder);
     // Keeps only the small entries: for armoured texts, which have no files.

@@ -550,6 +550,54 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
     EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming")); // no archive copy after a failure
 }
 
+// A name that cannot be a file's (too long, or with a terminal escape in it) fails that file alone, and the message
+// shows it escaped and cut short; a name list larger than the reader grants fails the opening before it is read.
+TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
+{
+    struct Case
+    {
+        const char* what;
+        QString name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a name of 300 bytes", QString(296, 'l') + ".txt", QString(80, 'l') + "... (300 characters)"},
+        {"a terminal escape", QString("red\x1b[31m.txt"), QString("red\\x1b[31m.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Out()).removeRecursively();
+        QDir().mkpath(Out());
+        NamedValueContainer container;
+        container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+        container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+        addStream(container, "0", "refused");
+        addStream(container, "1", "kept");
+        addStream(container, "files", Bom + c.name.toUtf8() + "\r\nok.txt\r\n");
+        PackageEngine engine;
+        EXPECT_FALSE(DecryptPackage(engine, Craft(container), "pw").success);
+        EXPECT_EQ(engine.ErrorText, "the package names a file that cannot be stored: \"" + c.shown + "\"");
+        EXPECT_EQ(FilesBelow(Out()), QStringList {"ok.txt"});
+    }
+
+    QByteArray plain = NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "3"
+        + NamedValueContainer::EntryHeader("files", ValueTypeStream, PackageReader::NameListLimit + 1) + "a\r\n";
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::ReadOnly);
+    PasswordCodec codec;
+    codec.SetPassword("pw");
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    codec.EncryptStream(buffer, cipher);
+    WriteAll(Path("huge.aes"), PasswordCodec::Base64Encode(cipher).toLatin1());
+    QDir(Out()).removeRecursively();
+    QDir().mkpath(Out());
+    PackageEngine engine;
+    EXPECT_FALSE(DecryptPackage(engine, Path("huge.aes"), "pw").success);
+    EXPECT_TRUE(engine.ErrorText.contains("list of file names has 67108865 bytes")) << engine.ErrorText.toStdString();
+    EXPECT_EQ(FilesBelow(Out()), QStringList {});
+}
+
 TEST_F(EngineTest, OddContainersStillOpenSensibly)
 {
     NamedValueContainer container;
@@ -638,6 +686,13 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(SafeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
     }
+    // The longest name a file system takes is 255 bytes of UTF-8.
+    EXPECT_EQ(SafeFileName(QString(255, 'x')), QString(255, 'x'));
+    EXPECT_EQ(SafeFileName(QString(256, 'x')), "");
+    EXPECT_EQ(SafeFileName(QString(127, QChar(0xE4))), QString(127, QChar(0xE4)));
+    EXPECT_EQ(SafeFileName(QString(128, QChar(0xE4))), "");
+    EXPECT_EQ(ShownName("a\x1b[31mb\x7f"), "a\\x1b[31mb\\x7f");
+    EXPECT_EQ(ShownName(QString(1000, 'n')), QString(80, 'n') + "... (1000 characters)");
     EXPECT_EQ(SafeIdComponent("../evil"), ".._evil");
     EXPECT_EQ(SafeIdComponent(".."), "__");
 }
