@@ -177,11 +177,11 @@ void PrintGeneralHelp(std::FILE* stream)
                "\n"
                "The password comes from --password-file FILE (its first line), else from the\n"
                "environment variable QUORVEL_PASSWORD, else from a prompt when stdin is a terminal.\n"
-               "New packages and texts carry a seal that shows any change made after packing (--no-seal\n"
-               "leaves it out); opening says \"seal: verified\" or \"seal: not verified\" on stderr, and\n"
-               "refuses a broken seal (or, with --require-seal, a missing one).\n"
-               "Exit status: 0 success, 1 encryption or decryption failed (a broken or refused seal too),\n"
-               "2 usage error or unreadable input.\n"
+               "New packages and texts carry a seal that shows any change made after packing\n"
+               "(--no-seal leaves it out). Opening says \"seal: verified\" or \"seal: not verified\"\n"
+               "on stderr and refuses a broken seal (with --require-seal also a missing one).\n"
+               "Exit status: 0 success, 1 encryption or decryption failed (a broken or refused\n"
+               "seal too), 2 usage error or unreadable input.\n"
                "Run 'quorvel-cli COMMAND --help' for the options of a command.\n",
                stream);
 }
