@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and prints their figures.
 # Usage: bench/run.sh [SIZE_MIB] [WORK_DIR] [RUNS]
-# SIZE_MIB sizes the engine and comparison runs (default 1024 for the engine, 256 for the comparison table).
+# SIZE_MIB sizes the engine and comparison runs (default 256); RUNS is how many runs each median takes (default 3 for
+# the engine, 5 for the comparison table).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -9,8 +10,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2 --target quorvel-cli quorvel-bench-package quorvel-bench-stages quorvel-bench-contacts \
     quorvel-bench-tiny-entries >/dev/null
 WORK_DIR="${2:-${TMPDIR:-/tmp}}"
-echo "== packages"
-build/bench/quorvel-bench-package "${1:-1024}" "$WORK_DIR"
+echo "== packages, sealed and unsealed, beside the format's floor"
+build/bench/quorvel-bench-package "${1:-256}" "$WORK_DIR" "${3:-3}"
 echo "== packages of countless tiny entries"
 build/bench/quorvel-bench-tiny-entries "$WORK_DIR"
 echo "== contact store"

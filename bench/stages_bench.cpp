@@ -1,10 +1,11 @@
-// CPU work per byte of each stage a package passes through: Base64 encoding and decoding of the armour and the
-// AES-256-OFB cipher. Each stage runs over the same buffer several times and the best run counts; cycles come
-// from the time-stamp counter where the processor has one, and from perf's cycle counter when it is given as
-// PERF_CYCLES_PER_NS (the benchmark script measures it), so a regression shows as a larger figure.
+// CPU work per byte of each stage a package passes through: Base64 encoding and decoding of the armour, the
+// AES-256-OFB cipher and the seal's HMAC-SHA-256. Each stage runs over the same buffer several times and the best run
+// counts; cycles come from the time-stamp counter where the processor has one, and from perf's cycle counter when it is
+// given as PERF_CYCLES_PER_NS (the benchmark script measures it), so a regression shows as a larger figure.
 //
 // Usage: quorvel-bench-stages [SIZE_MIB]
 #include "PasswordCodec.h"
+#include "Seal.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -121,9 +122,19 @@ int main(int argc, char** argv)
         stream.Process(plain.constData(), cipherText.data(), plain.size());
     });
 
+    // The seal hashes every plaintext byte once, beside the cipher on the other core.
+    const StageFigure seal = Measure(size, cyclesPerNs, [&] {
+        SealMac mac(key, QByteArray(PasswordCodec::NonceSize, '\x01'));
+        for (qint64 at = 0; at < plain.size(); at += 1024 * 1024) {
+            mac.Update(plain.constData() + at, qMin<qint64>(1024 * 1024, plain.size() - at));
+        }
+        mac.Final();
+    });
+
     std::printf("per byte of plaintext, best of 5 runs over %lld MiB:\n", static_cast<long long>(sizeMiB));
     Print("Base64 encode", encode, cyclesPerNs);
     Print("Base64 decode", decode, cyclesPerNs);
     Print("AES-256-OFB", cipher, cyclesPerNs);
+    Print("seal (HMAC-SHA-256)", seal, cyclesPerNs);
     return 0;
 }

@@ -88,6 +88,28 @@ QCommandLineOption documentsOption()
             QStringLiteral("DIR")};
 }
 
+QCommandLineOption noSealOption()
+{
+    return {QStringLiteral("no-seal"),
+            QStringLiteral("Write no seal: the bytes older programs write, for a peer that cannot read sealed input.")};
+}
+
+QCommandLineOption requireSealOption()
+{
+    return {QStringLiteral("require-seal"),
+            QStringLiteral("Refuse input without a seal (made by an older program or with the seal turned off).")};
+}
+
+// Says on stderr what the seal of an opened input told; a broken or refused one is in the failure's text.
+void reportSeal(SealStatus status)
+{
+    if (status == SealStatus::Verified) {
+        std::fputs("seal: verified\n", stderr);
+    } else if (status == SealStatus::NotVerified) {
+        std::fputs("seal: not verified\n", stderr);
+    }
+}
+
 QString documentsRoot(const QCommandLineParser& parser)
 {
     if (parser.isSet(QStringLiteral("documents"))) {
@@ -249,7 +271,11 @@ void PrintGeneralHelp(std::FILE* stream)
                "\n"
                "The password comes from --password-file FILE (its first line), else from the\n"
                "environment variable QUORVEL_PASSWORD, else from a prompt when stdin is a terminal.\n"
-               "Exit status: 0 success, 1 encryption or decryption failed, 2 usage error or unreadable input.\n"
+               "New packages and texts carry a seal that shows any change made after packing\n"
+               "(--no-seal leaves it out). Opening says \"seal: verified\" or \"seal: not verified\"\n"
+               "on stderr and refuses a broken seal (with --require-seal also a missing one).\n"
+               "Exit status: 0 success, 1 encryption or decryption failed (a broken or refused\n"
+               "seal too), 2 usage error or unreadable input.\n"
                "Run 'quorvel-cli COMMAND --help' for the options of a command.\n",
                stream);
 }
@@ -259,7 +285,7 @@ int EncryptTextCommand(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
                                   QStringLiteral("ID"));
-    parser.addOptions({passwordFileOption(), documentsOption(), peer});
+    parser.addOptions({passwordFileOption(), documentsOption(), peer, noSealOption()});
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments,
                         QStringLiteral("Reads a message (UTF-8) from stdin and writes its armoured text to stdout."),
@@ -277,6 +303,7 @@ int EncryptTextCommand(const QStringList& arguments)
     }
     request.copiesRoot = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
     request.peerUserId = parser.value(peer);
+    request.sealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
     PackageEngine engine;
     PackageResult result;
     engine.onResult = [&result](PackageEngine*, const PackageResult& delivered) { result = delivered; };
@@ -297,7 +324,7 @@ int DecryptTextCommand(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
                                   QStringLiteral("ID"));
-    parser.addOptions({passwordFileOption(), documentsOption(), peer});
+    parser.addOptions({passwordFileOption(), documentsOption(), peer, requireSealOption()});
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments,
                         QStringLiteral("Reads an armoured text from stdin and writes its message to stdout."),
@@ -315,7 +342,9 @@ int DecryptTextCommand(const QStringList& arguments)
     }
     request.copiesRoot = documentsRoot(parser);
     request.peerUserId = parser.value(peer);
+    request.requireSeal = parser.isSet(QStringLiteral("require-seal"));
     const PackageResult result = runWithProgress(&PackageEngine::decryptText, request);
+    reportSeal(result.seal);
     if (!result.success) {
         fail(QStringLiteral("decryption failed: %1").arg(result.errorText));
         return ExitFailure;
@@ -338,7 +367,7 @@ int EncryptFilesCommand(const QStringList& arguments)
                                      QStringLiteral("TEXT"));
     const QCommandLineOption messageFile(QStringLiteral("message-file"),
                                          QStringLiteral("Read the message (UTF-8) from FILE."), QStringLiteral("FILE"));
-    parser.addOptions({passwordFileOption(), out, own, peer, message, messageFile});
+    parser.addOptions({passwordFileOption(), out, own, peer, message, messageFile, noSealOption()});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to pack."), QStringLiteral("FILE..."));
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments, QStringLiteral("Packs a message and files into one package."), status)) {
@@ -377,6 +406,7 @@ int EncryptFilesCommand(const QStringList& arguments)
     request.outputFolder = QDir(parser.value(out)).absolutePath();
     request.ownUserId = parser.value(own);
     request.peerUserId = parser.value(peer);
+    request.sealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
     const PackageResult result = runWithProgress(&PackageEngine::encryptFiles, request);
     if (!result.success) {
         fail(QStringLiteral("encryption failed; no package was written: %1").arg(result.errorText));
@@ -396,7 +426,7 @@ int DecryptFileCommand(const QStringList& arguments)
     const QCommandLineOption overwrite(
         QStringLiteral("overwrite"),
         QStringLiteral("Replace files of the same name in DIR (by default new files get the next free name)."));
-    parser.addOptions({passwordFileOption(), documentsOption(), out, peer, overwrite});
+    parser.addOptions({passwordFileOption(), documentsOption(), out, peer, overwrite, requireSealOption()});
     parser.addPositionalArgument(QStringLiteral("PACKAGE"), QStringLiteral("The .aes package to open."));
     int status = ExitSuccess;
     if (!parseArguments(parser, arguments, QStringLiteral("Opens a package into a folder."), status)) {
@@ -428,7 +458,9 @@ int DecryptFileCommand(const QStringList& arguments)
     request.outputFolder = outputFolder;
     request.copiesRoot = documentsRoot(parser);
     request.peerUserId = parser.value(peer);
+    request.requireSeal = parser.isSet(QStringLiteral("require-seal"));
     const PackageResult result = runWithProgress(&PackageEngine::decryptFile, request);
+    reportSeal(result.seal);
     if (!result.success) {
         if (createdFolder) {
             QDir().rmdir(outputFolder); // only when it stayed empty

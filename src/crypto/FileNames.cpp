@@ -29,10 +29,28 @@ QString SafeFileName(const QString& name)
     if (bare.size() >= 2 && bare.at(1) == QLatin1Char(':') && bare.at(0).isLetter()) {
         bare = bare.mid(2);
     }
-    if (bare.isEmpty() || isDotName(bare) || hasControlCharacter(bare)) {
+    if (bare.isEmpty() || isDotName(bare) || hasControlCharacter(bare) || bare.toUtf8().size() > MaxFileNameBytes) {
         return {};
     }
     return bare;
+}
+
+QString ShownName(const QString& name)
+{
+    constexpr qsizetype Shown = 80;
+    QString shown;
+    for (qsizetype i = 0; i < name.size() && i < Shown; ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            shown += QStringLiteral("\\x%1").arg(static_cast<int>(c), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += name.at(i);
+        }
+    }
+    if (name.size() > Shown) {
+        shown += QStringLiteral("... (%1 characters)").arg(name.size());
+    }
+    return shown;
 }
 
 QString SafeIdComponent(const QString& id)

@@ -8,11 +8,18 @@ namespace quorvel {
 // Peer ID used in names and folders when no contact applies.
 inline const QString NoSpecificUser = QStringLiteral("nsu");
 
+// The longest file name (in UTF-8 bytes) the file systems we write to take.
+constexpr qsizetype MaxFileNameBytes = 255;
+
 // Reduces a name that comes from outside (a package's file list) to a bare
 // file name: only its last component is kept, whatever separators it uses.
-// Returns an empty string when nothing usable remains ("", ".", "..", or a
-// name with control characters).
+// Returns an empty string when nothing usable remains ("", ".", "..", a name
+// with control characters, or one longer than MaxFileNameBytes).
 QString SafeFileName(const QString& name);
+
+// A name from outside as it may be shown in a message: control characters
+// escaped (never sent raw to a terminal), and cut short when it is long.
+QString ShownName(const QString& name);
 
 // A user ID made safe to stand in a file or folder name: separators and
 // control characters become "_", "." and ".." are refused.

@@ -229,6 +229,9 @@ void ContainerStreamParser::StartData()
 
 void ContainerStreamParser::Feed(const char* data, qint64 length)
 {
+    const char* const begin = data;
+    const qint64 fedBefore = m_fed;
+    m_fed += length;
     while (length > 0) {
         switch (m_state) {
         case State::NameLength:
@@ -266,6 +269,7 @@ void ContainerStreamParser::Feed(const char* data, qint64 length)
             if (TakeField(data, length, HeaderFieldSize)) {
                 m_remaining = qMax<qint32>(0, readInt32(m_field));
                 m_field.clear();
+                m_entryStart = fedBefore + (data - begin) - 3 * HeaderFieldSize - m_nameLength;
                 StartData();
             }
             break;

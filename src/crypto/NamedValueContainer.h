@@ -95,6 +95,10 @@ public:
     // the end, so the data is damaged (or decrypted with the wrong password).
     bool Finish();
 
+    // Where the entry being handed over starts (its name length field), counted from the first byte fed; valid
+    // from BeginEntry on.
+    qint64 EntryStart() const { return m_entryStart; }
+
 private:
     enum class State { NameLength, Name, ValueType, DataLength, Data };
 
@@ -110,6 +114,8 @@ private:
     qint64 m_nameLength = 0;
     qint32 m_valueType = 0;
     qint64 m_remaining = 0;
+    qint64 m_fed = 0;
+    qint64 m_entryStart = 0;
 };
 
 } // namespace quorvel

@@ -186,9 +186,23 @@ QByteArray messageContainer(const QString& message)
 }
 
 // The armoured text of one plaintext, the way the small operations do it.
-QString armour(PasswordCodec& codec, const QString& password, QByteArray plaintext)
+QString armour(PasswordCodec& codec, const QString& password, QByteArray plaintext, bool seal)
 {
     codec.SetPassword(password);
+    if (seal) {
+        // The seal's key depends on the nonce: draw it first, then seal and encrypt under it.
+        const QByteArray nonce = NonceSource::Instance().Read(PasswordCodec::NonceSize);
+        const auto mac = codec.CreateSealMac(nonce);
+        mac->Update(plaintext.constData(), plaintext.size());
+        plaintext += SealEntry(mac->Final());
+        QByteArray cipherText = nonce + plaintext;
+        WipeBytes(plaintext);
+        codec.CreateStream(nonce)->Process(cipherText.constData() + nonce.size(), cipherText.data() + nonce.size(),
+                                           cipherText.size() - nonce.size());
+        QBuffer cipher(&cipherText);
+        cipher.open(QIODevice::ReadOnly);
+        return PasswordCodec::Base64Encode(cipher);
+    }
     QBuffer plain(&plaintext);
     plain.open(QIODevice::ReadOnly);
     QBuffer cipher;
@@ -198,17 +212,16 @@ QString armour(PasswordCodec& codec, const QString& password, QByteArray plainte
     return PasswordCodec::Base64Encode(cipher);
 }
 
-QByteArray dearmour(PasswordCodec& codec, const QString& password, const QString& text)
+// The characters of an armoured text as the bytes a package file would hold: characters beyond ASCII are
+// outside the alphabet, and any non-alphabet byte serves as their stand-in.
+QByteArray armourBytes(const QString& text)
 {
-    QBuffer cipher;
-    cipher.open(QIODevice::ReadWrite);
-    PasswordCodec::Base64Decode(text, cipher);
-    codec.SetPassword(password);
-    QBuffer plain;
-    plain.open(QIODevice::ReadWrite);
-    codec.DecryptStream(plain, cipher);
-    codec.Burn();
-    return plain.data();
+    QByteArray chars(text.size(), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        chars[i] = unit < 0x80 ? static_cast<char>(unit) : '\x80';
+    }
+    return chars;
 }
 
 // Stores a finished package in folder under the first free name of the day;
@@ -326,6 +339,8 @@ struct PackageEngine::Job
     QString baseFolder;
     QString outputFolder;
     bool overwriteExisting = false;
+    bool sealNewOutput = true;
+    bool requireSeal = false;
     QString ownUserId;
     QString peerUserId;
     QString inputPackage;
@@ -341,6 +356,7 @@ struct PackageEngine::Job
     QStringList outputFiles;
     QString packagePath;
     QString errorText;
+    SealStatus seal = SealStatus::NotChecked;
 
     ~Job() { WipeString(password); }
 };
@@ -363,6 +379,8 @@ std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(PackageOperation ope
     job->baseFolder = request.copiesRoot;
     job->outputFolder = request.outputFolder;
     job->overwriteExisting = request.overwriteExisting;
+    job->sealNewOutput = request.sealNewOutput;
+    job->requireSeal = request.requireSeal;
     job->ownUserId = request.ownUserId;
     job->peerUserId = request.peerUserId;
     job->inputPackage = request.package;
@@ -391,6 +409,7 @@ void PackageEngine::Deliver(const std::shared_ptr<Job>& job, bool success)
         result.outputFiles = job->outputFiles;
         result.peerUserId = job->peerUserId;
         result.errorText = job->errorText;
+        result.seal = job->seal;
         // The receiver may destroy the engine: call through our own copy.
         const ResultHandler handler = job->onResult;
         if (handler) {
@@ -421,7 +440,7 @@ void PackageEngine::encryptText(const PackageRequest& request)
         return;
     }
     try {
-        result.armouredText = armour(*m_codec, request.password, messageContainer(request.message));
+        result.armouredText = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
     } catch (const std::exception& error) {
         result.errorText = describe(error);
         reportNow(result);
@@ -462,28 +481,29 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
     }
     bool success = false;
     try {
-        QByteArray plain;
+        const QString wrongOrDamaged = QStringLiteral("wrong password, or the text is damaged or not a message");
+        QByteArray chars = armourBytes(job->armouredText);
+        QBuffer device(&chars);
+        device.open(QIODevice::ReadOnly);
+        PackageReader reader;
+        job->codec->SetPassword(job->password);
         try {
-            plain = dearmour(*job->codec, job->password, job->armouredText);
+            reader.Read(device, chars.size(), *job->codec, {});
+        } catch (const PackageLimitError& error) {
+            throw OperationError(QString::fromStdString(error.what()));
         } catch (...) {
-            throw OperationError(QStringLiteral("wrong password, or the text is damaged or not a message"));
+            throw OperationError(wrongOrDamaged);
         }
-        QBuffer plainStream(&plain);
-        plainStream.open(QIODevice::ReadOnly);
-        NamedValueContainer container;
-        try {
-            container.LoadFromStream(plainStream);
-        } catch (...) {
-            WipeBytes(plain);
-            throw OperationError(QStringLiteral("wrong password, or the text is damaged or not a message"));
+        const auto& type = reader.Entry("type");
+        if (!type) {
+            throw OperationError(wrongOrDamaged);
         }
-        WipeBytes(plain);
-        if (!container.Exists("type")) {
-            throw OperationError(QStringLiteral("wrong password, or the text is damaged or not a message"));
-        }
+        AcceptSeal(*job, reader.Seal());
         QString message;
-        if (container.ReadValue("type").toLongLong() == 1) {
-            message = QString::fromUtf8(container.ReadValue("msg").toByteArray());
+        if (NamedValueContainer::ConvertValue(type->ValueType, type->Data).toLongLong() == 1) {
+            if (const auto& msg = reader.Entry("msg")) {
+                message = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+            }
         }
         const QString peer = peerOrDefault(job->peerUserId);
         const QString plainFolder = QStringLiteral("Plaintextmsg");
@@ -499,10 +519,23 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
         job->resultMessage = message;
         success = true;
     } catch (const std::exception& error) {
+        job->codec->Burn();
         job->errorText = describe(error);
         success = false;
     }
     Deliver(job, success);
+}
+
+void PackageEngine::AcceptSeal(Job& job, SealStatus status)
+{
+    job.seal = status;
+    if (status == SealStatus::Broken) {
+        throw OperationError(SealBrokenText);
+    }
+    if (status == SealStatus::NotVerified && job.requireSeal) {
+        job.seal = SealStatus::Refused;
+        throw OperationError(SealRefusedText);
+    }
 }
 
 // --- File packages ----------------------------------------------------------
@@ -517,7 +550,7 @@ void PackageEngine::encryptMessageFile(const PackageRequest& request)
         result.errorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
     } else {
         try {
-            const QString text = armour(*m_codec, request.password, messageContainer(request.message));
+            const QString text = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
             const QString folderPath = joinPath(request.outputFolder, result.peerUserId);
             platform::MakeFolders(folderPath);
             platform::OutputFolder folder(folderPath);
@@ -572,14 +605,16 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(NamedValueContainer::MaxDataLength)
                         .arg(info.size()));
             }
-            const QByteArray header
-                = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
+            const QByteArray header = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream,
+                                                                       static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
+            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names,
+            {},
+            0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -591,7 +626,7 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
         const auto package = folder.CreateFile();
         try {
             job->codec->SetPassword(job->password);
-            WriteArmoured(package->Device(), *job->codec, [&parts, total, &job](ChunkSink& sink) {
+            const auto produce = [&parts, total, &job](ChunkSink& sink) {
                 qint64 done = 0;
                 for (const PlainPart& part : parts) {
                     if (!part.filePath.isEmpty()) {
@@ -607,7 +642,8 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                     }
                     done += part.bytes.size();
                 }
-            });
+            };
+            WriteArmoured(package->Device(), *job->codec, produce, job->sealNewOutput);
             job->codec->Burn();
         } catch (const OperationError&) {
             throw;
@@ -698,6 +734,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
             reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
         } catch (const platform::FileWriteError&) {
             throw;
+        } catch (const PackageLimitError& error) {
+            throw OperationError(QString::fromStdString(error.what()));
         } catch (const std::exception&) {
             throw OperationError(DamagedPackage);
         }
@@ -705,6 +743,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         if (!type) {
             throw OperationError(DamagedPackage);
         }
+        // Nothing is stored before the seal was judged: the received files are still temporaries.
+        AcceptSeal(*job, reader.Seal());
         NamedValueContainer::ConvertValue(type->ValueType, type->Data);
         qlonglong version = 0;
         if (const auto& entry = reader.Entry("version")) {
@@ -712,7 +752,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         }
         ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+            job->resultMessage
+                = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
@@ -736,8 +777,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
                 const QString name = SafeFileName(names.at(k));
                 try {
                     if (name.isEmpty()) {
-                        throw OperationError(
-                            QStringLiteral("the package names a file that cannot be stored: \"%1\"").arg(names.at(k)));
+                        throw OperationError(QStringLiteral("the package names a file that cannot be stored: \"%1\"")
+                                                 .arg(ShownName(names.at(k))));
                     }
                     job->outputFiles.append(
                         received.Store(name, [&reader, k](const QString& finalName, CommitMode mode) {

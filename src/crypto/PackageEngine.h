@@ -39,6 +39,10 @@ struct PackageRequest
     // DecryptFile: replace files of the same name in the output folder, or (by default) give the new ones the next
     // free name.
     bool overwriteExisting = false;
+    // EncryptText, encryptMessageFile, EncryptFiles: append the seal (off: the bytes older programs write).
+    bool sealNewOutput = true;
+    // DecryptText, DecryptFile: refuse input without a seal.
+    bool requireSeal = false;
 };
 
 // What an operation gives, delivered exactly once.
@@ -56,6 +60,8 @@ struct PackageResult
     QStringList outputFiles;
     // The peer ID used for names and folders ("nsu" when none was given).
     QString peerUserId;
+    // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt).
+    SealStatus seal = SealStatus::NotChecked;
     // Why the operation failed: what, on which path, and the reason. Empty after success, except when EncryptText
     // made the text but could not keep its copy.
     QString errorText;
@@ -71,6 +77,11 @@ public:
     using Operation = void (PackageEngine::*)(const PackageRequest& request);
 
     static inline const QString MessageFileName = QStringLiteral("quorvel_msg.txt");
+    // Why an opening failed over its seal (errorText then holds one of them).
+    static inline const QString SealBrokenText
+        = QStringLiteral("The package was changed or damaged after it was packed.");
+    static inline const QString SealRefusedText
+        = QStringLiteral("Refused: it carries no seal, and unsealed packages are not accepted.");
 
     PackageEngine();
     ~PackageEngine();
@@ -101,6 +112,8 @@ private:
     static void RunEncryptFiles(const std::shared_ptr<Job>& job);
     static void RunDecryptFile(const std::shared_ptr<Job>& job);
     void reportNow(PackageResult result);
+    // Records the seal's verdict; throws when it refuses the input.
+    static void AcceptSeal(Job& job, SealStatus status);
 
     std::shared_ptr<PasswordCodec> m_codec;
 };

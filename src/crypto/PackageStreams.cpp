@@ -22,6 +22,7 @@ constexpr qint64 NameLimit = 64;
 constexpr qint64 SpoolFlushSize = 1024 * 1024;
 
 const std::array<QByteArray, 4> SmallEntryNames = {"type", "version", "msg", "files"};
+constexpr int FilesSlot = 3;
 
 bool isAscii(const QByteArray& name)
 {
@@ -71,25 +72,66 @@ qint64 NumberedEntryIndex(const QByteArray& name)
 
 // --- WriteArmoured --------------------------------------------------------
 
-void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce)
+namespace {
+
+// Hashes the plaintext for the seal on its way into the pipeline, on the producer's thread.
+class SealingSink : public ChunkSink
+{
+public:
+    SealingSink(ChunkSink& inner, SealMac& mac)
+        : m_inner(inner)
+        , m_mac(mac)
+    {
+    }
+    bool Push(QByteArray&& chunk) override
+    {
+        m_mac.Update(chunk.constData(), chunk.size());
+        return m_inner.Push(std::move(chunk));
+    }
+    QByteArray Spare() override { return m_inner.Spare(); }
+
+private:
+    ChunkSink& m_inner;
+    SealMac& m_mac;
+};
+
+} // namespace
+
+void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce, bool seal)
 {
     std::unique_ptr<OfbStream> cipher;
     QByteArray nonce;
-    const auto encrypt = [&codec, &cipher, &nonce](QByteArray& chunk) {
+    const auto startCipher = [&codec, &cipher, &nonce] {
+        nonce = NonceSource::Instance().Read(PasswordCodec::NonceSize);
+        cipher = codec.CreateStream(nonce);
+    };
+    // The seal's key depends on the nonce, so a sealed package draws it first. A sealed plaintext is never
+    // empty; an unsealed one draws its nonce only once there is something to encrypt (an empty plaintext gives
+    // an empty ciphertext).
+    std::unique_ptr<SealMac> mac;
+    if (seal) {
+        startCipher();
+        mac = codec.CreateSealMac(nonce);
+    }
+    bool nonceWritten = false;
+    const auto encrypt = [&startCipher, &cipher, &nonce, &nonceWritten](QByteArray& chunk) {
         if (chunk.isEmpty()) {
             return;
         }
-        // An empty plaintext gives an empty ciphertext: the nonce is only
-        // drawn once there is something to encrypt.
-        const bool first = !cipher;
-        if (first) {
-            nonce = NonceSource::Instance().Read(PasswordCodec::NonceSize);
-            cipher = codec.CreateStream(nonce);
+        if (!cipher) {
+            startCipher();
         }
         cipher->Process(chunk.constData(), chunk.data(), chunk.size());
-        if (first) {
+        if (!nonceWritten) {
             chunk.prepend(nonce);
+            nonceWritten = true;
         }
+    };
+    const auto produceSealed = [&produce, &mac](ChunkSink& sink) {
+        SealingSink sealing(sink, *mac);
+        produce(sealing);
+        const SealTag tag = mac->Final();
+        sink.Push(SealEntry(tag));
     };
     Base64StreamEncoder encoder;
     QByteArray armour;
@@ -103,7 +145,11 @@ void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<voi
         encoder.Encode(cipherText.constData(), cipherText.size(), armour);
         writeAll(armour);
     };
-    RunPipeline(produce, encrypt, encodeAndWrite);
+    if (seal) {
+        RunPipeline(produceSealed, encrypt, encodeAndWrite);
+    } else {
+        RunPipeline(produce, encrypt, encodeAndWrite);
+    }
     armour.resize(0);
     encoder.Finish(armour);
     writeAll(armour);
@@ -112,9 +158,11 @@ void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<voi
 // --- PackageReader --------------------------------------------------------
 
 PackageReader::PackageReader(platform::OutputFolder& outputFolder)
-    : m_outputFolder(outputFolder)
+    : m_outputFolder(&outputFolder)
 {
 }
+
+PackageReader::PackageReader() = default;
 
 PackageReader::~PackageReader()
 {
@@ -132,13 +180,23 @@ const std::optional<ContainerEntry>& PackageReader::Entry(const QByteArray& name
 
 void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength)
 {
+    m_sealCheck->Entry(name, valueType, dataLength, m_parser->EntryStart());
     m_target = Target::Skip;
     m_smallSlot = smallSlotOf(name);
     if (m_smallSlot >= 0) {
+        if (m_smallSlot == FilesSlot && dataLength > NameListLimit && !m_small[m_smallSlot]) {
+            throw PackageLimitError(QStringLiteral("the package's list of file names has %1 bytes; at most %2 are read")
+                                        .arg(dataLength)
+                                        .arg(NameListLimit)
+                                        .toStdString());
+        }
         if (!m_small[m_smallSlot]) {
             m_current = ContainerEntry {name, valueType, {}};
             m_target = Target::Small;
         }
+        return;
+    }
+    if (!m_outputFolder) {
         return;
     }
     m_currentIsImg = name.size() == 3 && lowerName(name) == "img";
@@ -150,12 +208,12 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
     m_currentFile = nullptr;
     if (valueType == ValueTypeStream) {
         if (m_currentIsImg || dataLength > SpoolLimit) {
-            m_files.push_back(m_outputFolder.CreateFile());
+            m_files.push_back(m_outputFolder->CreateFile());
             m_currentPlace.fileSlot = static_cast<qint32>(m_files.size() - 1);
             m_currentFile = m_files.back().get();
         } else {
             if (!m_spool) {
-                m_spool = m_outputFolder.CreateFile();
+                m_spool = m_outputFolder->CreateFile();
             }
             m_currentPlace.fileSlot = InSpool;
             m_currentPlace.offset = m_spoolSize;
@@ -232,7 +290,7 @@ bool PackageReader::Commit(const Located& where, const QString& finalName, platf
     if (where.fileSlot >= 0) {
         return m_files[where.fileSlot]->Commit(finalName, mode);
     }
-    const auto file = m_outputFolder.CreateFile();
+    const auto file = m_outputFolder->CreateFile();
     if (where.fileSlot == InSpool && where.length > 0) {
         QByteArray bytes(where.length, Qt::Uninitialized);
         m_spool->ReadAt(where.offset, bytes.data(), bytes.size());
@@ -267,6 +325,7 @@ void PackageReader::Decipher(QByteArray& chunk)
             return;
         }
         m_cipher = m_codec->CreateStream(m_nonce);
+        m_sealCheck = std::make_unique<SealCheck>(m_codec->CreateSealMac(m_nonce));
     }
     if (skip > 0) {
         chunk.remove(0, skip);
@@ -281,15 +340,19 @@ void PackageReader::ReadFile(const QString& packagePath, PasswordCodec& codec, c
         throw std::runtime_error(
             QStringLiteral("cannot open the package %1: %2").arg(packagePath, package.errorString()).toStdString());
     }
+    Read(package, package.size(), codec, progress);
+}
+
+void PackageReader::Read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress)
+{
     m_codec = &codec;
     m_parser = std::make_unique<ContainerStreamParser>(*this, NameLimit);
-    const auto readAndDecode = [&package, &progress](ChunkSink& sink) {
+    const auto readAndDecode = [&armour, total, &progress](ChunkSink& sink) {
         Base64StreamDecoder decoder;
         QByteArray text(ReadChunk, Qt::Uninitialized);
-        const qint64 total = package.size();
         qint64 done = 0;
         qint64 got;
-        while ((got = package.read(text.data(), ReadChunk)) > 0) {
+        while ((got = armour.read(text.data(), ReadChunk)) > 0) {
             QByteArray cipherText = sink.Spare();
             cipherText.reserve(got / 4 * 3 + 3);
             decoder.Decode(text.constData(), got, cipherText);
@@ -306,16 +369,21 @@ void PackageReader::ReadFile(const QString& packagePath, PasswordCodec& codec, c
         }
         decoder.Finish();
     };
+    // The seal is hashed on the plaintext just before it is parsed; both see the chunks in order.
     const auto parse = [this](const QByteArray& plain) {
+        if (plain.isEmpty()) {
+            return; // the nonce is not complete yet
+        }
+        m_sealCheck->Plaintext(plain.constData(), plain.size());
         m_parser->Feed(plain.constData(), plain.size());
         OPENSSL_cleanse(const_cast<char*>(plain.constData()), plain.size());
     };
     RunPipeline(
         readAndDecode, [this](QByteArray& chunk) { Decipher(chunk); }, parse);
     m_codec->Burn();
-    if (!m_parser->Finish()) {
-        throw std::runtime_error("The package ends inside an entry");
-    }
+    m_complete = m_parser->Finish();
+    m_seal = m_sealCheck ? m_sealCheck->Finish(m_complete) : SealStatus::NotChecked;
+    m_sealCheck.reset();
     FlushSpool();
     std::stable_sort(m_numbered.begin(), m_numbered.end(),
                      [](const Located& a, const Located& b) { return a.index < b.index; });

@@ -4,6 +4,7 @@
 #include "Pipeline.h"
 #include "OutputFolder.h"
 #include "NamedValueContainer.h"
+#include "Seal.h"
 
 #include <QString>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -32,8 +34,18 @@ constexpr qint64 PipelineChunk = 1024 * 1024;
 // cipher (serial by its nature) and encoding with writing run on three
 // threads, so that two cores share the work; memory stays a few pieces.
 // The first failure of any stage is rethrown; a failed write as
-// std::runtime_error (the device knows why).
-void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce);
+// std::runtime_error (the device knows why). With seal, the seal entry is
+// appended after the last piece.
+void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce,
+                   bool seal = false);
+
+// A package asks for more than the reader grants (a name list beyond its
+// limit): the message says what and how much.
+class PackageLimitError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Reads a package file piece by piece: armour, cipher and container are
 // undone on the fly. Small entries stay in memory. "img" and the numbered
@@ -46,11 +58,22 @@ class PackageReader : public ContainerStreamParser::Handler
 public:
     // Entries up to this size share the spool.
     static constexpr qint64 SpoolLimit = 64 * 1024;
+    // The name list is held in memory: a million names of some sixty bytes, far more than any real package.
+    static constexpr qint64 NameListLimit = 64 * 1024 * 1024;
 
     explicit PackageReader(platform::OutputFolder& outputFolder);
+    // Keeps only the small entries: for armoured texts, which have no files.
+    PackageReader();
     ~PackageReader() override;
 
+    // Reads the whole package; throws when it cannot be read. A container that breaks off inside an entry is
+    // read as far as it goes: Complete() says whether it ended on an entry boundary.
     void ReadFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress);
+    // The same for armour from any device, of total characters (for the progress).
+    void Read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress);
+    bool Complete() const { return m_complete; }
+    // The seal's verdict once read: Broken for a container that breaks off, else as found.
+    SealStatus Seal() const { return m_seal; }
     // Called once, on a thread of the reading, when the first entry has
     // been read whole: the password is right and the package is one.
     void OnFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
@@ -89,7 +112,7 @@ private:
     // Strips the nonce off the front of the stream and deciphers the rest.
     void Decipher(QByteArray& chunk);
 
-    platform::OutputFolder& m_outputFolder;
+    platform::OutputFolder* m_outputFolder = nullptr;
     std::optional<ContainerEntry> m_small[4];
     std::optional<Located> m_img;
     std::vector<Located> m_numbered; // in package order until the end, then by index
@@ -111,6 +134,9 @@ private:
     QByteArray m_nonce;
     std::unique_ptr<ContainerStreamParser> m_parser;
     PasswordCodec* m_codec = nullptr;
+    std::unique_ptr<SealCheck> m_sealCheck;
+    bool m_complete = false;
+    SealStatus m_seal = SealStatus::NotChecked;
 };
 
 // The entry index a name stands for, or -1 when it is not the canonical

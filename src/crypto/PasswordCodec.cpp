@@ -1,5 +1,7 @@
 #include "PasswordCodec.h"
 
+#include "Seal.h"
+
 #include <QBuffer>
 #include <QIODevice>
 
@@ -464,6 +466,12 @@ std::unique_ptr<OfbStream> PasswordCodec::CreateStream(const QByteArray& nonce)
 {
     EnsureKey();
     return std::make_unique<OfbStream>(m_key, nonce);
+}
+
+std::unique_ptr<SealMac> PasswordCodec::CreateSealMac(const QByteArray& nonce)
+{
+    EnsureKey();
+    return std::make_unique<SealMac>(m_key, nonce);
 }
 
 void PasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)

@@ -12,6 +12,8 @@ typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 namespace quorvel {
 
+class SealMac;
+
 // Process-wide nonce generator: seeded once from the OS random generator,
 // then stepped as a 64-bit linear congruential generator. Every nonce is one
 // full step, so the format's nonces stay reproducible from a known seed.
@@ -105,6 +107,8 @@ public:
 
     // A cipher positioned after the given nonce, for streaming callers.
     std::unique_ptr<OfbStream> CreateStream(const QByteArray& nonce);
+    // The seal's MAC for the ciphertext that starts with this nonce.
+    std::unique_ptr<SealMac> CreateSealMac(const QByteArray& nonce);
 
     static QString Base64Encode(QIODevice& bytes);
     static void Base64Decode(const QString& text, QIODevice& bytes);

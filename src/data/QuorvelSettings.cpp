@@ -220,6 +220,8 @@ bool QuorvelSettings::ReadSettingsFile(const QString& file)
     m_language = ini->value(kApp, QStringLiteral("language"), QStringLiteral("english"));
     m_deleteAtStartup = ini->boolValue(kApp, QStringLiteral("DeleteAtStartup"), false);
     m_deleteAtExit = ini->boolValue(kApp, QStringLiteral("DeleteAtExit"), false);
+    m_sealOutput = ini->boolValue(kApp, QStringLiteral("SealOutput"), true);
+    m_requireSeal = ini->boolValue(kApp, QStringLiteral("RequireSeal"), false);
 
     if (portable) {
         m_paths.SetupFolders(m_folders.programFolder(), true);
@@ -270,6 +272,8 @@ void QuorvelSettings::SaveSettings()
     entries.append({
         {kApp, QStringLiteral("DeleteAtStartup"), boolText(m_deleteAtStartup)},
         {kApp, QStringLiteral("DeleteAtExit"), boolText(m_deleteAtExit)},
+        {kApp, QStringLiteral("SealOutput"), boolText(m_sealOutput)},
+        {kApp, QStringLiteral("RequireSeal"), boolText(m_requireSeal)},
         {kUser, QStringLiteral("Firstname"), m_user.FirstName()},
         {kUser, QStringLiteral("Lastname"), m_user.LastName()},
         {kUser, QStringLiteral("Email"), m_user.Email()},

@@ -96,8 +96,9 @@ private:
 class QuorvelSettings
 {
 public:
-    // Version of the language content this build carries, times 10000.
-    static constexpr qint64 kBuiltInLanguageVersion = 23000;
+    // Version of the language content this build carries, times 10000. Raise it with every new or changed text:
+    // an existing language database is rebuilt only when its recorded version differs.
+    static constexpr qint64 kBuiltInLanguageVersion = 23100;
 
     // The view receives what the window has to show; null shows nothing. Installs itself as the recovery of the
     // language lookup for its lifetime.
@@ -140,6 +141,10 @@ public:
     bool Portable() const { return m_portable; }
     bool DeleteAtStartup() const { return m_deleteAtStartup; }
     bool DeleteAtExit() const { return m_deleteAtExit; }
+    // New packages and texts carry a seal (on unless the user turned it off for a peer that cannot cope).
+    bool SealOutput() const { return m_sealOutput; }
+    // Opening refuses packages and texts without a seal.
+    bool RequireSeal() const { return m_requireSeal; }
     QString Version() const { return m_version; }
     QString BuildDate() const { return m_buildDate; }
     QString CompanyKey() const { return m_deployment.companyKey; }
@@ -156,6 +161,8 @@ public:
     void SetPortable(bool value) { m_portable = value; }
     void SetDeleteAtStartup(bool value) { m_deleteAtStartup = value; }
     void SetDeleteAtExit(bool value) { m_deleteAtExit = value; }
+    void SetSealOutput(bool value) { m_sealOutput = value; }
+    void SetRequireSeal(bool value) { m_requireSeal = value; }
     void SetVersion(const QString& value) { m_version = value; }
     void SetBuildDate(const QString& value) { m_buildDate = value; }
 
@@ -182,6 +189,8 @@ private:
     bool m_portable = false;
     bool m_deleteAtStartup = false;
     bool m_deleteAtExit = false;
+    bool m_sealOutput = true;
+    bool m_requireSeal = false;
 };
 
 } // namespace quorvel::data

@@ -96,6 +96,11 @@ QByteArray contentOf(const QString& file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+qint64 Base64Length(qint64 bytes)
+{
+    return 4 * ((bytes + 2) / 3);
+}
+
 QStringList linesOf(const QByteArray& output)
 {
     return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -345,8 +350,8 @@ TEST_F(CliTest, TextRoundTripKeepsNonAsciiAndLineBreaks)
     const CliRun encrypted = run({"encrypt-text"}, password, message);
     ASSERT_TRUE(encrypted.finished && encrypted.exitCode == 0) << encrypted;
     const QByteArray armoured = encrypted.out;
-    // 8-byte nonce and a 32-byte container frame around the message, in Base64.
-    EXPECT_EQ(armoured.size(), 4 * ((message.size() + 40 + 2) / 3));
+    // 8-byte nonce, a 32-byte container frame around the message and the 48-byte seal entry, in Base64.
+    EXPECT_EQ(armoured.size(), 4 * ((message.size() + 40 + 48 + 2) / 3));
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]+=*$")).match(QString::fromLatin1(armoured)).hasMatch())
         << armoured.constData();
@@ -431,6 +436,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"unreadable password file", {"decrypt-text", "--password-file", missing}, false, contentOf(package)},
         {"decrypt-text of nothing", {"decrypt-text"}, true, {}},
         {"decrypt-text of blanks", {"decrypt-text"}, true, " \r\n"},
+        {"--require-seal when encrypting", {"encrypt-text", "--require-seal"}, true, "hello"},
+        {"--no-seal when opening", {"decrypt-file", "--no-seal", "--out", out, package}, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -438,6 +445,86 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         EXPECT_TRUE(result.finished) << result;
         EXPECT_EQ(result.exitCode, 2) << result;
         EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+// Sealed by default, --no-seal for an old peer, the verdict on stderr, and exit status 1 for a changed package or an
+// unsealed one under --require-seal, leaving nothing behind.
+TEST_F(CliTest, SealIsWrittenCheckedAndReported)
+{
+    const QString password = QStringLiteral("sealing secret");
+    const QByteArray content = QByteArray("payload line\n").repeated(20000);
+    const QString input = createFile(QStringLiteral("in/data.txt"), content);
+    const auto pack = [&](const QStringList& options) {
+        const CliRun packed = run(QStringList {"encrypt-files", "--out", path("encrypted"), "--own-id", "U1"} + options
+                                      + QStringList {input},
+                                  password);
+        EXPECT_EQ(packed.exitCode, 0) << packed;
+        const QString package = QString::fromUtf8(packed.out).trimmed();
+        const QByteArray armour = contentOf(package);
+        QFile::remove(package);
+        return armour;
+    };
+    const QByteArray sealed = pack({});
+    const QByteArray unsealed = pack({"--no-seal"});
+    EXPECT_EQ(sealed.size(), Base64Length(QByteArray::fromBase64(unsealed).size() + 48));
+    // A plaintext bit flips with its ciphertext bit: one in the middle of the file, one in the seal's tag.
+    const auto flipped = [](const QByteArray& armour, qint64 at) {
+        QByteArray bytes = QByteArray::fromBase64(armour);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes.toBase64();
+    };
+    const QByteArray changedFile = flipped(sealed, sealed.size() * 3 / 8);
+    const QByteArray changedSeal = flipped(sealed, QByteArray::fromBase64(sealed).size() - 1);
+
+    struct Case
+    {
+        const char* what;
+        QByteArray package;
+        bool requireSeal;
+        int exitCode;
+        QByteArray stderrHas;
+    };
+    const Case cases[] = {
+        {"sealed", sealed, false, 0, "seal: verified"},
+        {"sealed, seal required", sealed, true, 0, "seal: verified"},
+        {"unsealed", unsealed, false, 0, "seal: not verified"},
+        {"unsealed, seal required", unsealed, true, 1, "unsealed packages are not accepted"},
+        {"a file's byte changed", changedFile, false, 1, "changed or damaged after it was packed"},
+        {"the seal changed", changedSeal, false, 1, "changed or damaged after it was packed"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString package = createFile(QStringLiteral("in/package%1.aes").arg(round), c.package);
+        const QString out = path(QStringLiteral("opened%1").arg(round++));
+        QStringList arguments = {"decrypt-file", "--out", out, package};
+        if (c.requireSeal) {
+            arguments.insert(1, "--require-seal");
+        }
+        const CliRun file = run(arguments, password);
+        EXPECT_EQ(file.exitCode, c.exitCode) << file;
+        EXPECT_TRUE(file.err.contains(c.stderrHas)) << file;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(contentOf(QDir(out).filePath("data.txt")), content);
+        } else {
+            EXPECT_TRUE(file.out.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(out)) << "the output folder made for it is taken back";
+            EXPECT_EQ(filesBelow(documentsRoot()), QStringList {});
+        }
+
+        arguments = QStringList {"decrypt-text"};
+        if (c.requireSeal) {
+            arguments << "--require-seal";
+        }
+        const CliRun text = run(arguments, password, c.package);
+        EXPECT_EQ(text.exitCode, c.exitCode) << text;
+        EXPECT_TRUE(text.err.contains(c.stderrHas)) << text;
+        EXPECT_TRUE(text.out.isEmpty()); // a files package has no message to show
+        if (c.exitCode != 0) {
+            EXPECT_EQ(filesBelow(documentsRoot()), QStringList {});
+        }
+        QDir(documentsRoot()).removeRecursively();
     }
 }
 

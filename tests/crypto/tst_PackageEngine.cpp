@@ -64,6 +64,7 @@ protected:
         engine.request.outputFolder = Packages();
         engine.request.ownUserId = "U1";
         engine.request.peerUserId = peer;
+        engine.request.sealNewOutput = m_seal;
         const EngineOutcome outcome = engine.run(&PackageEngine::encryptFiles);
         EXPECT_TRUE(outcome.result.success);
         return engine.result.packagePath;
@@ -86,6 +87,7 @@ protected:
     }
 
     QTemporaryDir m_root;
+    bool m_seal = true; // whether Pack() seals
 };
 
 void addStream(NamedValueContainer& container, const QByteArray& name, QByteArray bytes)
@@ -125,6 +127,7 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
         ASSERT_TRUE(outcome.result.success);
         EXPECT_EQ(outcome.deliveries, 1);
         EXPECT_TRUE(outcome.onApplicationThread);
+        EXPECT_EQ(engine.result.seal, SealStatus::NotVerified); // made before there were seals
         EXPECT_EQ(engine.result.message, expect.value("message").toString());
 
         QStringList expectedFiles;
@@ -196,6 +199,7 @@ TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
         engine.request.password = entry.value("password").toString();
         engine.request.message = entry.value("expect").toObject().value("message").toString();
         engine.request.copiesRoot = Docs();
+        engine.request.sealNewOutput = false;
         engine.run(&PackageEngine::encryptText);
         EXPECT_EQ(engine.result.armouredText.toLatin1(), ReadAll(VectorPath(entry.value("file").toString())))
             << entry.value("file").toString().toStdString();
@@ -221,6 +225,7 @@ TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
         engine.request.message = expect.value("message").toString();
         engine.request.outputFolder = target;
         engine.request.ownUserId = "me";
+        engine.request.sealNewOutput = false;
         if (expect.value("type").toInt() == 1) {
             engine.run(&PackageEngine::encryptMessageFile);
         } else {
@@ -250,6 +255,7 @@ TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
     addStream(container, "1", "small");
     addStream(container, "files", Bom + QString::fromUtf8("big.bin\r\nä b.txt\r\n").toUtf8());
 
+    m_seal = false;
     NonceSource::Instance().SeedForTesting(42);
     const QString crafted = ReadAll(Craft(container));
     NonceSource::Instance().SeedForTesting(42);
@@ -268,7 +274,7 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     encryptor.request.copiesRoot = Docs() + "/Encrypted";
     encryptor.run(&PackageEngine::encryptText);
     const int n = message.toUtf8().size();
-    EXPECT_EQ(encryptor.result.armouredText.size(), 4 * ((n + 40 + 2) / 3));
+    EXPECT_EQ(encryptor.result.armouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3)); // sealed by default
     const QStringList copies = FilesBelow(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg");
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d\\.\\d{6}plain\\.aes$").match(copies.first()).hasMatch());
@@ -282,6 +288,7 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     const EngineOutcome outcome = decryptor.run(&PackageEngine::decryptText);
     ASSERT_TRUE(outcome.result.success);
     EXPECT_EQ(outcome.result.operation, PackageOperation::DecryptText);
+    EXPECT_EQ(decryptor.result.seal, SealStatus::Verified);
     EXPECT_EQ(decryptor.result.message, message);
     EXPECT_EQ(decryptor.result.peerUserId, "nsu");
     const QStringList texts = FilesBelow(Docs() + "/Decrypted/nsu/Plaintextmsg");
@@ -546,6 +553,54 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
     EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming")); // no archive copy after a failure
 }
 
+// A name that cannot be a file's (too long, or with a terminal escape in it) fails that file alone, and the message
+// shows it escaped and cut short; a name list larger than the reader grants fails the opening before it is read.
+TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
+{
+    struct Case
+    {
+        const char* what;
+        QString name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a name of 300 bytes", QString(296, 'l') + ".txt", QString(80, 'l') + "... (300 characters)"},
+        {"a terminal escape", QString("red\x1b[31m.txt"), QString("red\\x1b[31m.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Out()).removeRecursively();
+        QDir().mkpath(Out());
+        NamedValueContainer container;
+        container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+        container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+        addStream(container, "0", "refused");
+        addStream(container, "1", "kept");
+        addStream(container, "files", Bom + c.name.toUtf8() + "\r\nok.txt\r\n");
+        EngineRun engine;
+        EXPECT_FALSE(DecryptPackage(engine, Craft(container), "pw").result.success);
+        EXPECT_EQ(engine.result.errorText, "the package names a file that cannot be stored: \"" + c.shown + "\"");
+        EXPECT_EQ(FilesBelow(Out()), QStringList {"ok.txt"});
+    }
+
+    QByteArray plain = NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "3"
+        + NamedValueContainer::EntryHeader("files", ValueTypeStream, PackageReader::NameListLimit + 1) + "a\r\n";
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::ReadOnly);
+    PasswordCodec codec;
+    codec.SetPassword("pw");
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    codec.EncryptStream(buffer, cipher);
+    WriteAll(Path("huge.aes"), PasswordCodec::Base64Encode(cipher).toLatin1());
+    QDir(Out()).removeRecursively();
+    QDir().mkpath(Out());
+    EngineRun engine;
+    EXPECT_FALSE(DecryptPackage(engine, Path("huge.aes"), "pw").result.success);
+    EXPECT_TRUE(engine.result.errorText.contains("list of file names has 67108865 bytes")) << engine.result.errorText.toStdString();
+    EXPECT_EQ(FilesBelow(Out()), QStringList {});
+}
+
 TEST_F(EngineTest, OddContainersStillOpenSensibly)
 {
     NamedValueContainer container;
@@ -635,6 +690,13 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(SafeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
     }
+    // The longest name a file system takes is 255 bytes of UTF-8.
+    EXPECT_EQ(SafeFileName(QString(255, 'x')), QString(255, 'x'));
+    EXPECT_EQ(SafeFileName(QString(256, 'x')), "");
+    EXPECT_EQ(SafeFileName(QString(127, QChar(0xE4))), QString(127, QChar(0xE4)));
+    EXPECT_EQ(SafeFileName(QString(128, QChar(0xE4))), "");
+    EXPECT_EQ(ShownName("a\x1b[31mb\x7f"), "a\\x1b[31mb\\x7f");
+    EXPECT_EQ(ShownName(QString(1000, 'n')), QString(80, 'n') + "... (1000 characters)");
     EXPECT_EQ(SafeIdComponent("../evil"), ".._evil");
     EXPECT_EQ(SafeIdComponent(".."), "__");
 }

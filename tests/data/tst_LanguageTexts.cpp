@@ -29,6 +29,8 @@ const QSet<qint64> kCatalogueNumbers {
     300, 301, 302, 303, 304, 305,
     // The name of the voice-note recorder's stop button.
     390,
+    // The seal: verified, not verified, broken, refused, and the two switches of the settings.
+    400, 401, 402, 403, 404, 405,
     // A received file that is not a contact file.
     420};
 
@@ -103,6 +105,8 @@ TEST_F(LanguageDbTest, LookupByNumberWithEnglishFallback)
         {"italiano", "251", "Versione"}, {"русский", "251", "Версия"},
         {"español", "251", "Versión"},   {"deutsch", "252", ""},
         {"english", "252", ""},          {"english", "7", ""},
+        {"english", "402", "The package was changed or damaged after it was packed."},
+        {"deutsch", "400", "Geprüft: seit dem Verpacken unverändert"},
         {"english", "not a number", ""},
     };
     for (const Case& c : cases) {

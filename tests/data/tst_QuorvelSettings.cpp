@@ -96,11 +96,13 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
     const QList<Case> cases {
         {false, installedIni(),
          "[App]\nlanguage=italiano\nUSB=0\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nRoot=" + defaultDocuments()
-             + "\nDeleteAtStartup=1\nDeleteAtExit=0\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
+             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\n\n[User]\nFirstname=Anna\n"
+               "Lastname=Kovač\n"
                "Email=anna@example.org\n"},
         {true, portableIni(),
          "[App]\nlanguage=italiano\nUSB=1\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nDeleteAtStartup=1\n"
-         "DeleteAtExit=0\n\n[User]\nFirstname=Anna\nLastname=Kovač\nEmail=anna@example.org\n"},
+         "DeleteAtExit=0\nSealOutput=0\nRequireSeal=1\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
+         "Email=anna@example.org\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portable ? "portable" : "installed");
@@ -111,6 +113,8 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
         m_settings.SetLanguage("italiano");
         m_settings.SetLanguageVersion(23010);
         m_settings.SetDeleteAtStartup(true);
+        m_settings.SetSealOutput(false);
+        m_settings.SetRequireSeal(true);
         m_settings.User().SetFirstName("Anna");
         m_settings.User().SetLastName("Kovač");
         m_settings.User().SetEmail("anna@example.org");
@@ -235,8 +239,9 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
         bool outdated;
     };
     const QList<Case> cases {
-        {"2.301", 23010, false}, {"2.302", 23020, false}, {"2.298", 22980, false}, {"2,3", 23000, false},
-        {"2.31", 23100, true},   {"2.297", 22970, true},  {"", 0, true},           {"none", 0, true},
+        {"2.311", 23110, false}, {"2.312", 23120, false}, {"2.308", 23080, false},
+        {"2,31", 23100, false},  {"2.32", 23200, true},   {"2.307", 23070, true},
+        {"2.3", 23000, true},    {"", 0, true},           {"none", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.langv.toStdString());
@@ -252,7 +257,7 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
     m_settings.UpdateLanguageData();
     EXPECT_EQ(m_lang.GetText("english", 22), "Decrypt");
     EXPECT_FALSE(m_settings.LanguageDataOutdated());
-    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.3\n"));
+    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.31\n"));
 }
 
 TEST_F(SettingsTest, ValuesReadBackAsTheirTypes)
@@ -266,6 +271,36 @@ TEST_F(SettingsTest, ValuesReadBackAsTheirTypes)
     EXPECT_EQ(m_settings.Language(), "english");
     EXPECT_EQ(m_settings.User().FirstName(), "Anna");
     EXPECT_EQ(m_settings.User().Email(), "a=b@x");
+}
+
+// Sealing is on and unsealed input accepted unless the file says otherwise; what is saved reads back.
+TEST_F(SettingsTest, SealSwitchesDefaultAndReadBack)
+{
+    struct Case
+    {
+        const char* app;
+        bool sealOutput;
+        bool requireSeal;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {"SealOutput=0\nRequireSeal=1\n", false, true},
+        {"sealoutput=1\nrequireseal=0\n", true, false},
+        {"SealOutput=yes\nRequireSeal=2\n", true, true}, // a word keeps the default, any number but 0 is on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        writeFile(installedIni(), QString("[App]\n") + c.app + kIdentity);
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_EQ(m_settings.SealOutput(), c.sealOutput);
+        EXPECT_EQ(m_settings.RequireSeal(), c.requireSeal);
+        m_settings.SetSealOutput(!c.sealOutput);
+        m_settings.SetRequireSeal(!c.requireSeal);
+        m_settings.SaveSettings();
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_EQ(m_settings.SealOutput(), !c.sealOutput);
+        EXPECT_EQ(m_settings.RequireSeal(), !c.requireSeal);
+    }
 }
 
 TEST_F(SettingsTest, EnteredTextCannotAddKeysToTheFile)

@@ -8,14 +8,19 @@ Layers, bottom up:
   key and cipher  derive_key, ofb_encrypt, encrypt_bytes, decrypt_bytes
   armour          armour (Base64 encode), unarmour (group-of-four decode)
   container       serialise_container, parse_container, Container
+  seal            seal_container, seal_status (a keyed hash appended as the last entry)
   messages        encrypt_text, decrypt_text
   packages        encrypt_package, decrypt_package
+
+Readers that know nothing of seals (decrypt_text, decrypt_package) open sealed input as they are:
+the seal is one more entry, looked up by nobody.
 """
 
 from __future__ import annotations
 
 import base64
 import hashlib
+import hmac
 import os
 import re
 import struct
@@ -274,6 +279,91 @@ def parse_container(data: bytes) -> Container:
 
 
 # --------------------------------------------------------------------------------------------
+# Seal
+#
+# A sealed container is an ordinary one with one more stream entry, "seal", last: 32 bytes of
+# HMAC-SHA-256 over every byte of the serialised container before that entry, under the key
+# HKDF-SHA-256(input key = the AES key, salt = the nonce, info = "quorvel seal v1", 32 bytes).
+
+SEAL_NAME = b"seal"
+SEAL_TAG_SIZE = 32
+SEAL_INFO = b"quorvel seal v1"
+
+SEAL_VERIFIED = "verified"
+SEAL_NOT_VERIFIED = "not verified"
+SEAL_BROKEN = "broken"
+
+
+def seal_key(password: str, nonce: bytes) -> bytes:
+    """HKDF-SHA-256 written out (RFC 5869): extract, then one block of expand is all 32 bytes need."""
+    pseudo_random_key = hmac.new(nonce, derive_key(password), hashlib.sha256).digest()
+    return hmac.new(pseudo_random_key, SEAL_INFO + b"\x01", hashlib.sha256).digest()
+
+
+def seal_tag(password: str, nonce: bytes, body: bytes) -> bytes:
+    return hmac.new(seal_key(password, nonce), body, hashlib.sha256).digest()
+
+
+def seal_container(password: str, nonce: bytes, body: bytes) -> bytes:
+    """The serialised container body with its seal entry appended."""
+    return body + serialise_container([Entry(SEAL_NAME, TYPE_STREAM, seal_tag(password, nonce, body))])
+
+
+def _whole_entries(data: bytes) -> tuple[list[tuple[int, Entry]], bool]:
+    """(offset of its name length field, entry) for every whole entry, and whether the data ended
+    on an entry boundary (False: cut short inside an entry)."""
+    entries = []
+    position = 0
+
+    def field(at: int) -> int | None:
+        return struct.unpack_from("<i", data, at)[0] if at + 4 <= len(data) else None
+
+    while position < len(data):
+        start = position
+        name_length = field(position)
+        if name_length is None:
+            return entries, False
+        name_end = position + 4 + max(0, name_length)
+        type_code = field(name_end)
+        data_length = field(name_end + 4)
+        if type_code is None or data_length is None or name_end > len(data):
+            return entries, False
+        data_start = name_end + 8
+        data_end = data_start + max(0, data_length)
+        if data_end > len(data):
+            return entries, False
+        entries.append((start, Entry(data[position + 4:name_end], type_code, data[data_start:data_end])))
+        position = data_end
+    return entries, True
+
+
+def seal_status(password: str, armoured: str | bytes) -> str:
+    """What the seal of an armoured text or package says; FormatError for a wrong password.
+
+    Verified: the first entry named "seal" is a 32-byte stream, the last entry, and its tag matches.
+    Not verified: no entry of that name. Broken: any other seal, or a container cut short inside an
+    entry (when it has a whole "type" entry, so the password was right).
+    """
+    ciphertext = unarmour(armoured)
+    nonce = ciphertext[:NONCE_SIZE]
+    plaintext = decrypt_bytes(password, ciphertext)
+    entries, complete = _whole_entries(plaintext)
+    names = [entry.name.decode("latin-1").lower() for _, entry in entries]
+    if "type" not in names:
+        raise FormatError('no "type" entry (wrong password or damaged data)')
+    if not complete:
+        return SEAL_BROKEN
+    if "seal" not in names:
+        return SEAL_NOT_VERIFIED
+    index = names.index("seal")
+    start, seal = entries[index]
+    if seal.type_code != TYPE_STREAM or len(seal.data) != SEAL_TAG_SIZE or index != len(entries) - 1:
+        return SEAL_BROKEN
+    expected = seal_tag(password, nonce, plaintext[:start])
+    return SEAL_VERIFIED if hmac.compare_digest(expected, seal.data) else SEAL_BROKEN
+
+
+# --------------------------------------------------------------------------------------------
 # Text messages
 
 
@@ -284,10 +374,18 @@ def build_text_container(message: str) -> bytes:
     return container.serialise()
 
 
-def encrypt_text(password: str, message: str, nonce: bytes | None = None) -> str:
+def _sealed_if(password: str, plaintext: bytes, nonce: bytes | None, seal: bool) -> tuple[bytes, bytes | None]:
+    if not seal:
+        return plaintext, nonce
+    nonce = new_nonce() if nonce is None else bytes(nonce)
+    return seal_container(password, nonce, plaintext), nonce
+
+
+def encrypt_text(password: str, message: str, nonce: bytes | None = None, seal: bool = False) -> str:
     if not message:
         raise ValueError("empty message")
-    return armour(encrypt_bytes(password, build_text_container(message), nonce))
+    plaintext, nonce = _sealed_if(password, build_text_container(message), nonce, seal)
+    return armour(encrypt_bytes(password, plaintext, nonce))
 
 
 def open_container(password: str, armoured: str | bytes) -> Container:
@@ -328,7 +426,8 @@ def build_files_container(message: str, files: list[tuple[str, bytes]]) -> bytes
     return container.serialise()
 
 
-def encrypt_package(password: str, message: str, files: list[tuple[str, bytes]], nonce: bytes | None = None) -> str:
+def encrypt_package(password: str, message: str, files: list[tuple[str, bytes]], nonce: bytes | None = None,
+                    seal: bool = False) -> str:
     """Contents of a package file. Without files it is a message package (type 1)."""
     if files:
         plaintext = build_files_container(message, files)
@@ -336,6 +435,7 @@ def encrypt_package(password: str, message: str, files: list[tuple[str, bytes]],
         plaintext = build_text_container(message)
     else:
         raise ValueError("a package needs a message or at least one file")
+    plaintext, nonce = _sealed_if(password, plaintext, nonce, seal)
     return armour(encrypt_bytes(password, plaintext, nonce))
 
 

@@ -130,10 +130,14 @@ class TextInteropTest(CliTestCase):
                 self.assert_exit(result, EXIT_OK)
                 armoured = result.stdout.decode("ascii")
                 self.assertRegex(armoured, r"\A[A-Za-z0-9+/]*={0,2}\Z", "one line of Base64, no line end")
-                self.assertEqual(len(armoured), refformat.armoured_length(32 + len(message.encode("utf-8"))))
+                # Sealed by default: 48 bytes of seal entry after the 32 + n of the message container.
+                self.assertEqual(len(armoured), refformat.armoured_length(32 + len(message.encode("utf-8")) + 48))
                 self.assertEqual(refformat.decrypt_text(password, armoured), message)
-                plaintext = refformat.decrypt_bytes(password, refformat.unarmour(armoured))
-                self.assertEqual(plaintext, refformat.build_text_container(message))
+                self.assertEqual(refformat.seal_status(password, armoured), refformat.SEAL_VERIFIED)
+                ciphertext = refformat.unarmour(armoured)
+                plaintext = refformat.decrypt_bytes(password, ciphertext)
+                self.assertEqual(plaintext, refformat.seal_container(password, ciphertext[:refformat.NONCE_SIZE],
+                                                                     refformat.build_text_container(message)))
 
     def test_reference_encrypts_cli_decrypts(self):
         for label, message, password in self.text_cases():
@@ -301,10 +305,13 @@ class PackageInteropTest(CliTestCase):
                 for (name, content), (_, opened) in zip(files, opened_files):
                     self.assertEqual(hashlib.sha256(opened).hexdigest(), hashlib.sha256(content).hexdigest(), name)
                 self.assertIsNone(img)
-                # Entry order, version entry and name-list layout must match to the byte.
-                plaintext = refformat.decrypt_bytes(password, refformat.unarmour(text))
-                self.assertTrue(plaintext == refformat.build_files_container(message or "", files),
-                                "container bytes differ from the reference layout")
+                # Entry order, version entry, name-list layout and the seal last must match to the byte.
+                ciphertext = refformat.unarmour(text)
+                plaintext = refformat.decrypt_bytes(password, ciphertext)
+                expected = refformat.seal_container(password, ciphertext[:refformat.NONCE_SIZE],
+                                                    refformat.build_files_container(message or "", files))
+                self.assertTrue(plaintext == expected, "container bytes differ from the reference layout")
+                self.assertEqual(refformat.seal_status(password, text), refformat.SEAL_VERIFIED)
 
     def test_reference_packs_cli_opens(self):
         password = PASSWORDS["non-ascii"]
@@ -433,6 +440,107 @@ class PackageInteropTest(CliTestCase):
                 opened = sorted([name, hashlib.sha256(data).hexdigest(), len(data)] for name, data in written.items())
                 self.assertEqual(opened, sorted(expect["files"]))
                 self.assertEqual(len(self.printed_paths(result)), len(files_in(out)))
+
+
+def flip_plaintext_bit(armoured: str | bytes, offset: int, mask: int = 0x04) -> str:
+    """Flips one plaintext bit without the password: in OFB a ciphertext bit flips the same plaintext bit."""
+    ciphertext = bytearray(refformat.unarmour(armoured))
+    ciphertext[refformat.NONCE_SIZE + offset] ^= mask
+    return refformat.armour(bytes(ciphertext))
+
+
+class SealInteropTest(CliTestCase):
+    password = PASSWORDS["sha1 key"]
+    own_id = PackageInteropTest.own_id
+    decrypt_file_cli = PackageInteropTest.decrypt_file_cli
+
+    def seal_line(self, result):
+        lines = [line for line in result.stderr.decode(errors="replace").splitlines() if line.startswith("seal: ")]
+        return lines[0] if lines else None
+
+    def test_no_seal_writes_exactly_the_old_bytes(self):
+        message = "no seal for an old peer"
+        result = self.run_cli(["encrypt-text", "--no-seal"], self.password, message.encode())
+        self.assert_exit(result, EXIT_OK)
+        armoured = result.stdout.decode("ascii")
+        self.assertEqual(refformat.decrypt_bytes(self.password, refformat.unarmour(armoured)),
+                         refformat.build_text_container(message))
+        self.assertEqual(refformat.seal_status(self.password, armoured), refformat.SEAL_NOT_VERIFIED)
+
+        files = self.random_files([10, 3000])
+        out = self.sandbox.unused_path("encrypted")
+        args = ["encrypt-files", "--no-seal", "--out", out, "--own-id", self.own_id, "--message", message]
+        result = self.run_cli(args + self.write_inputs(files), self.password)
+        self.assert_exit(result, EXIT_OK)
+        package = Path(result.stdout.decode("utf-8").strip()).read_bytes()
+        self.assertEqual(refformat.decrypt_bytes(self.password, refformat.unarmour(package)),
+                         refformat.build_files_container(message, files))
+
+    def test_reference_sealed_and_unsealed_input(self):
+        files = self.random_files([700])
+        for sealed in (True, False):
+            package = refformat.encrypt_package(self.password, "hello", files, seal=sealed)
+            text = refformat.encrypt_text(self.password, "hello", seal=sealed)
+            expected = "seal: verified" if sealed else "seal: not verified"
+            for require in (False, True):
+                options = ["--require-seal"] if require else []
+                refused = require and not sealed
+                with self.case(f"package sealed={sealed} require={require}"):
+                    out = self.sandbox.unused_path("decrypted")
+                    package_path = self.sandbox.unused_path("in.aes")
+                    package_path.write_bytes(package.encode("ascii"))
+                    result = self.run_cli(["decrypt-file", *options, "--out", out, package_path], self.password)
+                    self.assert_exit(result, EXIT_FAILURE if refused else EXIT_OK)
+                    if refused:
+                        self.assertIn(b"unsealed packages are not accepted", result.stderr)
+                        self.assertEqual(files_in(out) if out.exists() else [], [])
+                    else:
+                        self.assertEqual(self.seal_line(result), expected)
+                        self.assertEqual((out / files[0][0]).read_bytes(), files[0][1])
+                with self.case(f"text sealed={sealed} require={require}"):
+                    result = self.run_cli(["decrypt-text", *options], self.password, text.encode("ascii"))
+                    self.assert_exit(result, EXIT_FAILURE if refused else EXIT_OK)
+                    self.assertEqual(result.stdout, b"" if refused else b"hello")
+                    if not refused:
+                        self.assertEqual(self.seal_line(result), expected)
+
+    def test_changed_input_is_refused_and_leaves_nothing(self):
+        files = self.random_files([2000])
+        package = refformat.encrypt_package(self.password, "a message", files, seal=True)
+        plaintext = refformat.decrypt_bytes(self.password, refformat.unarmour(package))
+        entries, _ = refformat._whole_entries(plaintext)
+        offsets = {entry.name: start for start, entry in entries}
+        cases = [
+            ("file bytes", offsets[b"0"] + 4 + 1 + 8 + 1000),
+            ("name list", offsets[b"files"] + 4 + 5 + 8 + 4),
+            ("the message", offsets[b"msg"] + 4 + 3 + 8),
+            ("seal tag", len(plaintext) - 1),
+        ]
+        for label, offset in cases:
+            with self.case(label):
+                changed = flip_plaintext_bit(package, offset)
+                self.assertEqual(refformat.seal_status(self.password, changed), refformat.SEAL_BROKEN)
+                # A reader that knows nothing of seals opens it without noticing.
+                refformat.decrypt_package(self.password, changed)
+                out = self.sandbox.unused_path("decrypted")
+                package_path = self.sandbox.unused_path("in.aes")
+                package_path.write_bytes(changed.encode("ascii"))
+                result = self.run_cli(["decrypt-file", "--out", out, package_path], self.password)
+                self.assert_exit(result, EXIT_FAILURE)
+                self.assertIn(b"changed or damaged after it was packed", result.stderr)
+                self.assertEqual(files_in(out) if out.exists() else [], [])
+                self.assertEqual([path for path in files_in(self.sandbox.home) if path.suffix == ".aes"], [])
+                result = self.run_cli(["decrypt-text"], self.password, changed.encode("ascii"))
+                self.assert_exit(result, EXIT_FAILURE)
+                self.assertEqual(result.stdout, b"")
+
+    def test_golden_vectors_open_not_verified(self):
+        manifest = json.loads((VECTORS_DIR / "manifest.json").read_text(encoding="utf-8"))
+        for vector in (case for case in manifest["cases"] if case["kind"] == "package"):
+            with self.case(vector["file"]):
+                result, _ = self.decrypt_file_cli(vector["password"], (VECTORS_DIR / vector["file"]).read_bytes())
+                self.assert_exit(result, EXIT_OK)
+                self.assertEqual(self.seal_line(result), "seal: not verified")
 
 
 class UsageTest(CliTestCase):

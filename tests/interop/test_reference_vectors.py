@@ -6,6 +6,7 @@ Run: python3 -m unittest -v test_reference_vectors   (from this folder)
 
 import hashlib
 import json
+import struct
 import unittest
 from pathlib import Path
 
@@ -65,6 +66,13 @@ class ReferenceVectorTest(unittest.TestCase):
                 else:
                     self.assertIsNone(img)
 
+    def test_vectors_carry_no_seal(self):
+        # Made before there were seals: they open, as "not verified".
+        for case in self.cases:
+            with self.subTest(vector=case["file"]):
+                self.assertEqual(refformat.seal_status(case["password"], self.vector_bytes(case)),
+                                 refformat.SEAL_NOT_VERIFIED)
+
     def test_every_vector_starts_with_its_nonce(self):
         for case in self.cases:
             with self.subTest(vector=case["file"]):
@@ -114,6 +122,30 @@ class ReferenceVectorTest(unittest.TestCase):
 
 class ReferenceFormatRulesTest(unittest.TestCase):
     """The reference's own building blocks, on cases the vectors do not reach."""
+
+    def test_seal_verdicts(self):
+        nonce = bytes(range(8))
+        body = refformat.build_text_container("sealed")
+        sealed = refformat.seal_container("pw", nonce, body)
+        seal_entry = sealed[len(body):]
+        extra = refformat.serialise_container([refformat.Entry(b"x", refformat.TYPE_STREAM, b"1")])
+        wrong_type = seal_entry[:8] + struct.pack("<i", refformat.TYPE_STRING) + seal_entry[12:]
+        cases = [
+            ("sealed", sealed, refformat.SEAL_VERIFIED),
+            ("upper-case name", body + seal_entry.replace(b"seal", b"SEAL"), refformat.SEAL_VERIFIED),
+            ("no seal", body, refformat.SEAL_NOT_VERIFIED),
+            ("cut inside the seal", sealed[:-1], refformat.SEAL_BROKEN),
+            ("entry after the seal", sealed + extra, refformat.SEAL_BROKEN),
+            ("seal as a string", body + wrong_type, refformat.SEAL_BROKEN),
+            ("changed message", sealed.replace(b"sealed", b"Sealed"), refformat.SEAL_BROKEN),
+            ("seal under another nonce", refformat.seal_container("pw", bytes(8), body), refformat.SEAL_BROKEN),
+        ]
+        for label, plaintext, expected in cases:
+            with self.subTest(case=label):
+                armoured = refformat.armour(refformat.encrypt_bytes("pw", plaintext, nonce))
+                self.assertEqual(refformat.seal_status("pw", armoured), expected)
+        with self.assertRaises(refformat.FormatError):
+            refformat.seal_status("wrong", refformat.armour(refformat.encrypt_bytes("pw", sealed, nonce)))
 
     def test_key_derivation(self):
         cases = [

@@ -165,4 +165,10 @@ INSERT INTO "deutsch" VALUES (303, 'Auf dem Datenträger ist nicht genug Platz f
 INSERT INTO "deutsch" VALUES (304, 'Das Paket ist beschädigt oder unvollständig.');
 INSERT INTO "deutsch" VALUES (305, 'von');
 INSERT INTO "deutsch" VALUES (390, 'Aufnahme beenden');
+INSERT INTO "deutsch" VALUES (400, 'Geprüft: seit dem Verpacken unverändert');
+INSERT INTO "deutsch" VALUES (401, 'Nicht geprüft: ohne Siegel (von einem älteren Programm oder mit ausgeschaltetem Siegel erstellt)');
+INSERT INTO "deutsch" VALUES (402, 'Das Paket wurde nach dem Verpacken verändert oder beschädigt.');
+INSERT INTO "deutsch" VALUES (403, 'Abgelehnt: ohne Siegel, und Pakete ohne Siegel werden nicht angenommen.');
+INSERT INTO "deutsch" VALUES (404, 'Neue Pakete und Texte versiegeln');
+INSERT INTO "deutsch" VALUES (405, 'Nur versiegelte Pakete und Texte annehmen');
 INSERT INTO "deutsch" VALUES (420, 'Keine Kontaktdatei: Es wurde nichts importiert und nichts geändert.');

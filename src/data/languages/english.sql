@@ -165,4 +165,10 @@ INSERT INTO "english" VALUES (303, 'There is not enough free space on the disk f
 INSERT INTO "english" VALUES (304, 'The package is damaged or incomplete.');
 INSERT INTO "english" VALUES (305, 'of');
 INSERT INTO "english" VALUES (390, 'Stop recording');
+INSERT INTO "english" VALUES (400, 'Verified: unchanged since it was packed');
+INSERT INTO "english" VALUES (401, 'Not verified: it carries no seal (made by an older program or with the seal turned off)');
+INSERT INTO "english" VALUES (402, 'The package was changed or damaged after it was packed.');
+INSERT INTO "english" VALUES (403, 'Refused: it carries no seal, and unsealed packages are not accepted.');
+INSERT INTO "english" VALUES (404, 'Seal new packages and texts');
+INSERT INTO "english" VALUES (405, 'Accept only sealed packages and texts');
 INSERT INTO "english" VALUES (420, 'Not a contact file: nothing was imported or changed.');

@@ -165,4 +165,10 @@ INSERT INTO "español" VALUES (303, 'No hay suficiente espacio libre en el disco
 INSERT INTO "español" VALUES (304, 'El paquete está dañado o incompleto.');
 INSERT INTO "español" VALUES (305, 'de');
 INSERT INTO "español" VALUES (390, 'Detener la grabación');
+INSERT INTO "español" VALUES (400, 'Verificado: sin cambios desde que se empaquetó');
+INSERT INTO "español" VALUES (401, 'No verificado: no lleva sello (creado por un programa anterior o con el sello desactivado)');
+INSERT INTO "español" VALUES (402, 'El paquete fue modificado o dañado después de empaquetarlo.');
+INSERT INTO "español" VALUES (403, 'Rechazado: no lleva sello y no se aceptan paquetes sin sello.');
+INSERT INTO "español" VALUES (404, 'Sellar los paquetes y textos nuevos');
+INSERT INTO "español" VALUES (405, 'Aceptar solo paquetes y textos sellados');
 INSERT INTO "español" VALUES (420, 'No es un archivo de contactos: no se ha importado ni cambiado nada.');

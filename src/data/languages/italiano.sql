@@ -165,4 +165,10 @@ INSERT INTO "italiano" VALUES (303, 'Spazio libero su disco insufficiente per:')
 INSERT INTO "italiano" VALUES (304, 'Il pacchetto è danneggiato o incompleto.');
 INSERT INTO "italiano" VALUES (305, 'di');
 INSERT INTO "italiano" VALUES (390, 'Interrompi la registrazione');
+INSERT INTO "italiano" VALUES (400, 'Verificato: invariato da quando è stato creato');
+INSERT INTO "italiano" VALUES (401, 'Non verificato: non ha un sigillo (creato da un programma più vecchio o con il sigillo disattivato)');
+INSERT INTO "italiano" VALUES (402, 'Il pacchetto è stato modificato o danneggiato dopo la creazione.');
+INSERT INTO "italiano" VALUES (403, 'Rifiutato: non ha un sigillo e i pacchetti senza sigillo non sono accettati.');
+INSERT INTO "italiano" VALUES (404, 'Sigilla i nuovi pacchetti e testi');
+INSERT INTO "italiano" VALUES (405, 'Accetta solo pacchetti e testi sigillati');
 INSERT INTO "italiano" VALUES (420, 'Non è un file di contatti: non è stato importato né modificato nulla.');
