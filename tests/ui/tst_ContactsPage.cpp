@@ -639,7 +639,7 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
 {
     startOnContacts();
     addContact({"Team", "", "Everyone", "team-pw", "team", 1});
-    addContact({"Carol", "contactChooser", "", "carol-pw", "carol", 0});
+    addContact({"Carol", "Chooser", "", "carol-pw", "carol", 0});
     const int chooserRow = rowNamed(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
     ASSERT_GE(chooserRow, 0);
 
@@ -837,7 +837,7 @@ TEST_F(ContactsScreenTest, DroppedCompanyListInCapitalsIsInstalledAndAPersonalLi
 TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPasswordShowsText72)
 {
     startOnContacts();
-    addContact({"Carol", "contactChooser", "", "file-pw", "carol", 0});
+    addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
     ASSERT_TRUE(
@@ -864,7 +864,7 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
 TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
 {
     startOnContacts();
-    addContact({"Carol", "contactChooser", "", "file-pw", "carol", 0});
+    addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
     ASSERT_TRUE(form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,

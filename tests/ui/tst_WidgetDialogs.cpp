@@ -382,9 +382,9 @@ TEST(DatabasePasswordDialog, GivesWhatWasTypedOnlyForOk)
             c.close(modal);
         });
         const std::optional<QString> password
-            = dialogs.askDatabasePassword({"Database Login", "Password", "OK", "Cancel"});
+            = dialogs.askDatabasePassword({"Database login", "Password", "OK", "Cancel"});
         EXPECT_EQ(password, c.expected);
-        EXPECT_EQ(shown, QStringList({"Database Login", "Database Login", "Password", "OK", "Cancel"}));
+        EXPECT_EQ(shown, QStringList({"Database Login", "Database login", "Password", "OK", "Cancel"}));
     }
 }
 
@@ -654,7 +654,7 @@ TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
     ASSERT_EQ(m_dialogs.passwordRequests.size(), 1);
     const DatabasePasswordRequest& asked = m_dialogs.passwordRequests.first();
     EXPECT_EQ(QStringList({asked.title, asked.label, asked.okText, asked.cancelText}),
-              QStringList({"Database Login", "Password", "OK", "Cancel"}));
+              QStringList({"Database login", "Password", "OK", "Cancel"}));
     EXPECT_EQ(Held(), "correct horse");
     EXPECT_TRUE(m_store->LocalConnection().isOpen());
     const QStringList expected {"Anna Kovač", "Bruno Kovač", kGlobalTestKey};

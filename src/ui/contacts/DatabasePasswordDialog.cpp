@@ -24,7 +24,7 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
     m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QStringLiteral("Database login"));
+    ApplyDialogFrame(this, QStringLiteral("Database Login"));
     setMinimumWidth(340);
 
     SetupDialogHeading(m_titleLabel);

@@ -49,7 +49,7 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     m_passwordEdit->setFont(mono);
     m_passwordEdit->setFixedHeight(64);
     m_passwordEdit->setTabChangesFocus(true);
-    m_passwordEdit->setAccessibleName(QStringLiteral("password"));
+    m_passwordEdit->setAccessibleName(QStringLiteral("Password"));
 
     SetupOkCancelButtons(m_okButton, m_cancelButton);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });

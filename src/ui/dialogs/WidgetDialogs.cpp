@@ -65,7 +65,7 @@ QString builtInFileInfoText(int number)
     case 64:
         return QStringLiteral("File not fond");
     case 150:
-        return QStringLiteral("open");
+        return QStringLiteral("Open");
     case 193:
         return QStringLiteral("Browse");
     case 200:
