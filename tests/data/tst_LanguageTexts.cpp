@@ -29,8 +29,8 @@ const QSet<qint64> kCatalogueNumbers {
     300, 301, 302, 303, 304, 305,
     // The name of the voice-note recorder's stop button.
     390,
-    // The seal: verified, not verified, broken, refused, and the two switches of the settings.
-    400, 401, 402, 403, 404, 405,
+    // The seal: verified, not verified, broken, refused, the two switches of the settings and their heading.
+    400, 401, 402, 403, 404, 405, 406,
     // A received file that is not a contact file.
     420};
 

@@ -171,4 +171,5 @@ INSERT INTO "deutsch" VALUES (402, 'Das Paket wurde nach dem Verpacken veränder
 INSERT INTO "deutsch" VALUES (403, 'Abgelehnt: ohne Siegel, und Pakete ohne Siegel werden nicht angenommen.');
 INSERT INTO "deutsch" VALUES (404, 'Neue Pakete und Texte versiegeln');
 INSERT INTO "deutsch" VALUES (405, 'Nur versiegelte Pakete und Texte annehmen');
+INSERT INTO "deutsch" VALUES (406, 'Siegel');
 INSERT INTO "deutsch" VALUES (420, 'Keine Kontaktdatei: Es wurde nichts importiert und nichts geändert.');

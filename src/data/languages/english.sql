@@ -171,4 +171,5 @@ INSERT INTO "english" VALUES (402, 'The package was changed or damaged after it 
 INSERT INTO "english" VALUES (403, 'Refused: it carries no seal, and unsealed packages are not accepted.');
 INSERT INTO "english" VALUES (404, 'Seal new packages and texts');
 INSERT INTO "english" VALUES (405, 'Accept only sealed packages and texts');
+INSERT INTO "english" VALUES (406, 'Seal');
 INSERT INTO "english" VALUES (420, 'Not a contact file: nothing was imported or changed.');

@@ -171,4 +171,5 @@ INSERT INTO "español" VALUES (402, 'El paquete fue modificado o dañado despué
 INSERT INTO "español" VALUES (403, 'Rechazado: no lleva sello y no se aceptan paquetes sin sello.');
 INSERT INTO "español" VALUES (404, 'Sellar los paquetes y textos nuevos');
 INSERT INTO "español" VALUES (405, 'Aceptar solo paquetes y textos sellados');
+INSERT INTO "espanol" VALUES (406, 'Sello');
 INSERT INTO "español" VALUES (420, 'No es un archivo de contactos: no se ha importado ni cambiado nada.');

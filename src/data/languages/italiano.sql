@@ -171,4 +171,5 @@ INSERT INTO "italiano" VALUES (402, 'Il pacchetto è stato modificato o danneggi
 INSERT INTO "italiano" VALUES (403, 'Rifiutato: non ha un sigillo e i pacchetti senza sigillo non sono accettati.');
 INSERT INTO "italiano" VALUES (404, 'Sigilla i nuovi pacchetti e testi');
 INSERT INTO "italiano" VALUES (405, 'Accetta solo pacchetti e testi sigillati');
+INSERT INTO "italiano" VALUES (406, 'Sigillo');
 INSERT INTO "italiano" VALUES (420, 'Non è un file di contatti: non è stato importato né modificato nulla.');

@@ -315,6 +315,7 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
     request.peerUserId = peer;
     request.copiesRoot = paths.DocumentsDir();
     request.package = package;
+    request.requireSeal = m_context.settings()->RequireSeal();
 
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
     request.outputFolder = outputFolderName(paths.DecryptedDir(), peer, now);
@@ -342,6 +343,7 @@ void DecryptPage::startTextDecryption(const QString& password, const QString& pe
     request.password = password;
     request.peerUserId = peer;
     request.copiesRoot = m_context.settings()->Paths().DocumentsDir();
+    request.requireSeal = m_context.settings()->RequireSeal();
     // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
     request.armouredText = m_armouredText->toPlainText().trimmed();
     m_engines->start(&PackageEngine::decryptText, request);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTextEdit>
 
 namespace quorvel::ui {
@@ -33,6 +34,12 @@ DecryptResultPage::DecryptResultPage(IWindowContext& context, QWidget* parent)
     header->addWidget(m_decryptedTitleLabel, 1);
     header->addWidget(m_browseDecryptedButton);
     layout->addLayout(header);
+
+    m_sealStatusLabel = MakeLabel(QStringLiteral("sealStatusLabel"), this);
+    m_sealStatusLabel->setWordWrap(true);
+    m_sealStatusLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_sealStatusLabel->hide();
+    layout->addWidget(m_sealStatusLabel);
 
     m_decryptedScrollArea = MakeScrollArea(QStringLiteral("decryptedScrollArea"), this);
     auto* content = new QWidget(m_decryptedScrollArea);
@@ -69,8 +76,26 @@ DecryptResultPage::DecryptResultPage(IWindowContext& context, QWidget* parent)
     connect(m_browseDecryptedButton, &ActionButton::clicked, this, &DecryptResultPage::browseDecryptedFiles);
 }
 
+void DecryptResultPage::showSealStatus(SealStatus status)
+{
+    m_sealStatus = status;
+    const bool verified = status == SealStatus::Verified;
+    if (!verified && status != SealStatus::NotVerified) {
+        m_sealStatusLabel->hide();
+        return;
+    }
+    // A check mark for a sealed package, a warning sign for one that cannot be told from a changed one.
+    const QString mark = verified ? QStringLiteral("\u2714 ") : QStringLiteral("\u26A0 ");
+    m_sealStatusLabel->setText(mark + m_context.languageText(verified ? 400 : 401));
+    m_sealStatusLabel->setProperty("role", verified ? QStringLiteral("sealVerified") : QStringLiteral("sealNotVerified"));
+    m_sealStatusLabel->style()->unpolish(m_sealStatusLabel);
+    m_sealStatusLabel->style()->polish(m_sealStatusLabel);
+    m_sealStatusLabel->show();
+}
+
 void DecryptResultPage::applyLanguage()
 {
+    showSealStatus(m_sealStatus);
     m_decryptedMessage->setAccessibleName(m_context.languageText(41));
     m_decryptedFiles->setAccessibleName(m_context.languageText(88));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Seal.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -27,6 +29,8 @@ public:
     QLabel* m_browseDecryptedLabel;
     QScrollArea* m_decryptedScrollArea;
     QTextEdit* m_decryptedMessage;
+    // Whether what was opened is unchanged since it was packed (its seal), or could not be told.
+    QLabel* m_sealStatusLabel;
     QWidget* m_decryptedFilesGap;
     QListWidget* m_decryptedFiles;
 
@@ -34,6 +38,8 @@ public:
     void showDecryptedMessage(const QString& message);
     // A decrypted package: its message and every written file but the message file, in the engine's order.
     void showDecryptedPackage(const QString& message, const QStringList& outputFiles);
+    // The seal of what was shown: verified, or not verified when it had none.
+    void showSealStatus(SealStatus status);
     void applyLanguage();
 
 public slots:
@@ -44,6 +50,7 @@ public slots:
 
 private:
     IWindowContext& m_context;
+    SealStatus m_sealStatus = SealStatus::NotChecked;
 };
 
 } // namespace quorvel::ui

@@ -377,6 +377,7 @@ PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& setti
     request.copiesRoot = settings.Paths().EncryptedDir();
     request.outputFolder = settings.Paths().EncryptedDir();
     request.files = attachments();
+    request.sealNewOutput = settings.SealOutput();
     return request;
 }
 

@@ -74,6 +74,8 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     connect(m_languageBox, &QComboBox::currentIndexChanged, this, &SettingsPage::selectLanguage);
     connect(m_deleteAtStartBox, &QCheckBox::toggled, this, &SettingsPage::onDeleteAtStartToggled);
     connect(m_deleteAtExitBox, &QCheckBox::toggled, this, &SettingsPage::onDeleteAtExitToggled);
+    connect(m_sealOutputBox, &QCheckBox::toggled, this, &SettingsPage::onSealOutputToggled);
+    connect(m_requireSealBox, &QCheckBox::toggled, this, &SettingsPage::onRequireSealToggled);
     connect(m_wipeButton, &ActionButton::clicked, this, &SettingsPage::wipeDecryptedFiles);
     connect(m_showDecryptedFilesButton, &ActionButton::clicked, this, &SettingsPage::showDecryptedFiles);
     connect(m_documentsFolderLink, &ActionButton::clicked, this, &SettingsPage::showDocumentsFolder);
@@ -179,6 +181,16 @@ QWidget* SettingsPage::buildAppPage()
     shredderRow->addWidget(m_showDecryptedFilesButton, 0, Qt::AlignTop);
     static_cast<QVBoxLayout*>(m_decryptedFilesBlock->layout())->addLayout(shredderRow);
     layout->addWidget(m_decryptedFilesBlock);
+
+    // Seal
+    m_sealBlock = makeBlock(QStringLiteral("sealBlock"), m_sealTitle, QStringLiteral("sealTitle"), content);
+    m_sealOutputBox = new QCheckBox(m_sealBlock);
+    m_sealOutputBox->setObjectName(QStringLiteral("sealOutputBox"));
+    m_requireSealBox = new QCheckBox(m_sealBlock);
+    m_requireSealBox->setObjectName(QStringLiteral("requireSealBox"));
+    m_sealBlock->layout()->addWidget(m_sealOutputBox);
+    m_sealBlock->layout()->addWidget(m_requireSealBox);
+    layout->addWidget(m_sealBlock);
 
     // Storage
     m_storageBlock = makeBlock(QStringLiteral("storageBlock"), m_storageTitle, QStringLiteral("storageTitle"), content);
@@ -351,6 +363,22 @@ void SettingsPage::onDeleteAtStartToggled(bool checked)
 {
     if (data::QuorvelSettings* settings = m_context.settings()) {
         settings->SetDeleteAtStartup(checked);
+        saveSettings();
+    }
+}
+
+void SettingsPage::onSealOutputToggled(bool checked)
+{
+    if (data::QuorvelSettings* settings = m_context.settings()) {
+        settings->SetSealOutput(checked);
+        saveSettings();
+    }
+}
+
+void SettingsPage::onRequireSealToggled(bool checked)
+{
+    if (data::QuorvelSettings* settings = m_context.settings()) {
+        settings->SetRequireSeal(checked);
         saveSettings();
     }
 }

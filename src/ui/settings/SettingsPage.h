@@ -56,6 +56,11 @@ public:
     QLabel* m_decryptedFilesTitle;
     QCheckBox* m_deleteAtStartBox;
     QCheckBox* m_deleteAtExitBox;
+    // Seal: seal what is made, accept only what is sealed.
+    QWidget* m_sealBlock;
+    QLabel* m_sealTitle;
+    QCheckBox* m_sealOutputBox;
+    QCheckBox* m_requireSealBox;
     ActionButton* m_wipeButton;
     ActionButton* m_showDecryptedFilesButton;
     QWidget* m_storageBlock;
@@ -107,6 +112,8 @@ public slots:
     void selectLanguage(int index);
     void onDeleteAtStartToggled(bool checked);
     void onDeleteAtExitToggled(bool checked);
+    void onSealOutputToggled(bool checked);
+    void onRequireSealToggled(bool checked);
     void wipeDecryptedFiles();
     void showDecryptedFiles();
     void showDocumentsFolder();

@@ -148,6 +148,8 @@ QLabel[role="subheading"] { font-weight: 600; }
 QLabel[role="big"] { font-size: 13pt; font-weight: 600; }
 QLabel[role="help"], QFrame[role="card"] QLabel[role="help"] { color: white; background: @blue; border-radius: 14px; font-weight: 700; }
 QLabel[role="link"] { color: @blue; text-decoration: underline; }
+QLabel[role="sealVerified"] { color: #1B6E3A; background: #E6F4EA; border-radius: 6px; padding: 6px 10px; }
+QLabel[role="sealNotVerified"] { color: #7A4B00; background: #FFF4E0; border-radius: 6px; padding: 6px 10px; }
 
 QWidget#startMenu { background: @blue; }
 QWidget#startMenu QLabel { color: white; }

@@ -180,7 +180,7 @@ void EngineSlot::handleResult(PackageEngine* engine, const PackageResult& result
     m_pages.progress->stopProgress();
     try {
         // The reason is read from the output folder before what the failure left there is removed.
-        const QString detail = result.success ? QString() : failureDetail(result.operation);
+        const QString detail = result.success ? QString() : failureDetail(result);
         cleanUpOutput(result.operation, result.success);
         if (result.success)
             showSuccess(result);
@@ -203,6 +203,7 @@ void EngineSlot::showSuccess(const PackageResult& result)
 {
     switch (result.operation) {
     case PackageOperation::DecryptFile:
+        m_pages.decrypted->showSealStatus(result.seal);
         try {
             m_pages.decrypted->showDecryptedPackage(result.message, result.outputFiles);
         } catch (const std::exception& error) {
@@ -211,6 +212,7 @@ void EngineSlot::showSuccess(const PackageResult& result)
         m_pages.stack->setCurrentWidget(m_pages.decrypted);
         break;
     case PackageOperation::DecryptText:
+        m_pages.decrypted->showSealStatus(result.seal);
         m_pages.decrypted->showDecryptedMessage(result.message);
         m_pages.stack->setCurrentWidget(m_pages.decrypted);
         break;
@@ -240,8 +242,14 @@ void EngineSlot::showFailure(PackageOperation operation, const QString& detail)
     }
 }
 
-QString EngineSlot::failureDetail(PackageOperation operation) const
+QString EngineSlot::failureDetail(const PackageResult& result) const
 {
+    // The right password opened it, but its seal refused it: say so, and not that the password was wrong.
+    if (result.seal == SealStatus::Broken)
+        return m_context.languageText(402);
+    if (result.seal == SealStatus::Refused)
+        return m_context.languageText(403);
+    const PackageOperation operation = result.operation;
     const auto about = [this](int text, const QString& path) {
         return m_context.languageText(text) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
     };

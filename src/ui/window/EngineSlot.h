@@ -73,7 +73,7 @@ private:
     void showSuccess(const PackageResult& result);
     void showFailure(PackageOperation operation, const QString& detail);
     // What the user can do something about; empty when the password or the input is simply wrong.
-    QString failureDetail(PackageOperation operation) const;
+    QString failureDetail(const PackageResult& result) const;
     void cleanUpOutput(PackageOperation operation, bool success);
 
     IWindowContext& m_context;

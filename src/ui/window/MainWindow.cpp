@@ -333,8 +333,12 @@ void MainWindow::runStartUp()
         {
             const QSignalBlocker blockEnd(m_settingsPage->m_deleteAtExitBox);
             const QSignalBlocker blockStart(m_settingsPage->m_deleteAtStartBox);
+            const QSignalBlocker blockSeal(m_settingsPage->m_sealOutputBox);
+            const QSignalBlocker blockRequireSeal(m_settingsPage->m_requireSealBox);
             m_settingsPage->m_deleteAtExitBox->setChecked(m_settings->DeleteAtExit());
             m_settingsPage->m_deleteAtStartBox->setChecked(m_settings->DeleteAtStartup());
+            m_settingsPage->m_sealOutputBox->setChecked(m_settings->SealOutput());
+            m_settingsPage->m_requireSealBox->setChecked(m_settings->RequireSeal());
         }
         if (m_store)
             m_store->SetCompanyDatabase(m_settings->Paths().CompanyDb());
@@ -622,6 +626,9 @@ void MainWindow::applyLanguageTexts()
         {"decryptedFilesTitle", Kind::Text, text(88)},
         {"deleteAtStartBox", Kind::Text, text(246)},
         {"deleteAtExitBox", Kind::Text, text(245)},
+        {"sealTitle", Kind::Text, text(406)},
+        {"sealOutputBox", Kind::Text, text(404)},
+        {"requireSealBox", Kind::Text, text(405)},
         {"wipeButton", Kind::Hint, text(244)},
         {"showDecryptedFilesButton", Kind::Hint, text(203)},
         {"newDatabaseButton", Kind::Hint, text(96)},
