@@ -1,9 +1,9 @@
 // quorvel: the desktop application.
-#include "main.h"
-#include "F_WaitForWipe.h"
-#include "InstallationCheck.h"
-#include "Theme.h"
-#include "WidgetDialogs.h"
+#include "window/MainWindow.h"
+#include "dialogs/WaitDialog.h"
+#include "window/InstallationCheck.h"
+#include "widgets/Theme.h"
+#include "dialogs/WidgetDialogs.h"
 #include "WorkerThreads.h"
 #include "LanguageTexts.h"
 #include "OutputFolder.h"
@@ -89,30 +89,30 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     // Lets the desktop match the window with the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
-    if (quorvel::ui::IsInstallationCheck(app.arguments())) {
-        const int checked = quorvel::ui::RunInstallationCheck(app.arguments());
+    if (quorvel::ui::isInstallationCheck(app.arguments())) {
+        const int checked = quorvel::ui::runInstallationCheck(app.arguments());
         quorvel::WorkerThreads::JoinAll();
         return checked;
     }
-    quorvel::ui::Theme::Apply(app);
+    quorvel::ui::Theme::applyTo(app);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &removeUnfinishedFiles);
 
     int status = 0;
     {
         quorvel::data::LanguageTexts lang;
-        quorvel::ui::TForm1* form = nullptr;
+        quorvel::ui::MainWindow* form = nullptr;
         quorvel::ui::WidgetDialogs dialogs;
-        dialogs.SetTexts([&form, &lang](int number) {
-            return form ? form->Text(number) : lang.GetText(QStringLiteral("english"), number);
+        dialogs.setTexts([&form, &lang](int number) {
+            return form ? form->languageText(number) : lang.GetText(QStringLiteral("english"), number);
         });
 
-        quorvel::ui::TForm1Options options;
+        quorvel::ui::MainWindowOptions options;
         options.arguments = app.arguments().mid(1);
-        quorvel::ui::TForm1 window(lang, dialogs, options);
+        quorvel::ui::MainWindow window(lang, dialogs, options);
         form = &window;
-        dialogs.SetOwner(&window);
+        dialogs.setOwner(&window);
         // One wait window exists for the application's life; every wait flow shows its own.
-        quorvel::ui::TF_Wait wait(&window);
+        quorvel::ui::WaitDialog wait(&window);
         wait.hide();
 
         status = QApplication::exec();

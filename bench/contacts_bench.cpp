@@ -11,10 +11,10 @@
 #include "ScriptedDialogs.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "main.h"
-#include "pages/ContactsPage.h"
-#include "pages/PageWidgets.h"
-#include "pages/StartPage.h"
+#include "window/MainWindow.h"
+#include "contacts/ContactsPage.h"
+#include "widgets/PageWidgets.h"
+#include "window/StartPage.h"
 #include "ContactStore.h"
 
 #include <QApplication>
@@ -157,7 +157,7 @@ long peakRssMiB()
 // Typing into the search box of a contact list of every row, until the view has painted.
 void benchmarkSearch(ContactStore& store, bool& ok)
 {
-    quorvel::ui::TContactListView view(QStringLiteral("ListView1"), true);
+    quorvel::ui::ContactListView view(QStringLiteral("contactList"), true);
     view.resize(800, 600);
     ok = store.FillContactList(*view.contactModel()) && ok;
     view.show();
@@ -190,31 +190,31 @@ void benchmarkSearch(ContactStore& store, bool& ok)
 void benchmarkContactsScreen(LanguageTexts& lang, const BenchFolders& folders, bool& ok)
 {
     quorvel::test::ScriptedDialogs dialogs;
-    quorvel::ui::TForm1Options options;
+    quorvel::ui::MainWindowOptions options;
     options.folders = &folders;
     options.animations = false;
     options.isFileTypeRegistered = [](const QString&) { return false; };
-    quorvel::ui::TForm1 form(lang, dialogs, options);
+    quorvel::ui::MainWindow form(lang, dialogs, options);
     form.resize(1024, 700);
     QCoreApplication::processEvents();
     const auto openScreen = [&] {
-        QTest::mouseClick(form.BT_ContactsMenue, Qt::LeftButton);
+        QTest::mouseClick(form.m_contactsToolButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         form.repaint();
     };
     report("open the contacts screen: login, both lists filled", timeRuns(kRuns, [&] {
-               form.Store()->SetContactsPassword(QString());
-               form.TabControl1->setCurrentWidget(form.Tab_Start);
+               form.store()->SetContactsPassword(QString());
+               form.m_pages->setCurrentWidget(form.m_startPage);
                dialogs.AnswerPassword(kPassword);
                openScreen();
            }));
     report("open the contacts screen again while logged in", timeRuns(kRuns, [&] {
-               form.TabControl1->setCurrentWidget(form.Tab_Start);
+               form.m_pages->setCurrentWidget(form.m_startPage);
                openScreen();
            }));
-    const int rows = form.Tab_Contacts->ListView1->model()->rowCount();
+    const int rows = form.m_contactsPage->m_contactList->model()->rowCount();
     std::printf("  rows in the list: %d\n", rows);
-    ok = ok && form.TabControl1->currentWidget() == form.Tab_Contacts && rows == kEntries + kPersonal + 2;
+    ok = ok && form.m_pages->currentWidget() == form.m_contactsPage && rows == kEntries + kPersonal + 2;
 }
 
 int main(int argc, char** argv)

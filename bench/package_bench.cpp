@@ -36,39 +36,40 @@ namespace {
 
 const QString Password = QStringLiteral("benchmark password");
 
-int runEngine(PackageEngine& engine, void (PackageEngine::*operation)())
+PackageResult runEngine(PackageEngine::Operation operation, const PackageRequest& request)
 {
-    const bool succeeded = RunAndWait(engine, operation);
+    PackageEngine engine;
+    const PackageResult result = runAndWait(engine, operation, request);
     WorkerThreads::JoinAll();
-    return succeeded ? 0 : 1;
+    return result;
 }
 
 int childPack(const QString& input, const QString& outFolder, bool seal)
 {
-    PackageEngine engine;
-    engine.Password = Password;
-    engine.FilesToEncrypt = {input};
-    engine.OutputFolder = outFolder;
-    engine.OwnUserID = QStringLiteral("bench");
-    engine.SealNewOutput = seal;
-    const int status = runEngine(engine, &PackageEngine::EncryptFiles);
-    QFile::rename(engine.PackagePath, QDir(outFolder).filePath(QStringLiteral("package.aes")));
-    return status;
+    PackageRequest request;
+    request.password = Password;
+    request.files = {input};
+    request.outputFolder = outFolder;
+    request.ownUserId = QStringLiteral("bench");
+    request.sealNewOutput = seal;
+    const PackageResult result = runEngine(&PackageEngine::encryptFiles, request);
+    QFile::rename(result.packagePath, QDir(outFolder).filePath(QStringLiteral("package.aes")));
+    return result.success ? 0 : 1;
 }
 
 int childOpen(const QString& package, const QString& outFolder)
 {
     QDir().mkpath(outFolder);
-    PackageEngine engine;
-    engine.Password = Password;
-    engine.InputPackage = package;
-    engine.OutputFolder = outFolder;
-    engine.BaseFolder = outFolder + QStringLiteral("-docs");
-    const int status = runEngine(engine, &PackageEngine::DecryptFile);
-    if (status == 0 && engine.Seal != SealStatus::Verified && engine.Seal != SealStatus::NotVerified) {
+    PackageRequest request;
+    request.password = Password;
+    request.package = package;
+    request.outputFolder = outFolder;
+    request.copiesRoot = outFolder + QStringLiteral("-docs");
+    const PackageResult result = runEngine(&PackageEngine::decryptFile, request);
+    if (result.success && result.seal != SealStatus::Verified && result.seal != SealStatus::NotVerified) {
         return 3;
     }
-    return status;
+    return result.success ? 0 : 1;
 }
 
 struct Measurement

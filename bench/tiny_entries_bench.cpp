@@ -60,12 +60,13 @@ bool writePackage(const QString& path, QByteArray plain)
 
 int childOpen(const QString& package, const QString& outFolder, const QString& documents)
 {
+    PackageRequest request;
+    request.password = Password;
+    request.package = package;
+    request.outputFolder = outFolder;
+    request.copiesRoot = documents;
     PackageEngine engine;
-    engine.Password = Password;
-    engine.InputPackage = package;
-    engine.OutputFolder = outFolder;
-    engine.BaseFolder = documents;
-    const bool succeeded = RunAndWait(engine, &PackageEngine::DecryptFile);
+    const bool succeeded = runAndWait(engine, &PackageEngine::decryptFile, request).success;
     WorkerThreads::JoinAll();
     return succeeded ? 0 : 1;
 }

@@ -151,10 +151,11 @@ ProgressHandler progressBar()
 }
 
 // Runs an engine operation with the progress bar on stderr.
-bool runAndWait(PackageEngine& engine, void (PackageEngine::*operation)())
+PackageResult runWithProgress(PackageEngine::Operation operation, const PackageRequest& request)
 {
-    engine.OnProgress = progressBar();
-    return RunAndWait(engine, operation);
+    PackageEngine engine;
+    engine.onProgress = progressBar();
+    return runAndWait(engine, operation, request);
 }
 
 } // namespace
@@ -198,30 +199,31 @@ int EncryptTextCommand(const QStringList& arguments)
                         status)) {
         return status;
     }
-    PackageEngine engine;
-    if (!obtainPassword(parser, engine.Password)) {
+    PackageRequest request;
+    if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
-    engine.Message = QString::fromUtf8(readStandardInput());
-    if (engine.Message.isEmpty()) {
+    request.message = QString::fromUtf8(readStandardInput());
+    if (request.message.isEmpty()) {
         fail(QStringLiteral("the message on stdin is empty"));
         return ExitUsage;
     }
-    engine.BaseFolder = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
-    engine.PeerUserID = parser.value(peer);
-    engine.SealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
-    bool succeeded = false;
-    engine.OnResult = [&succeeded](PackageEngine*, bool success, const QString&) { succeeded = success; };
+    request.copiesRoot = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
+    request.peerUserId = parser.value(peer);
+    request.sealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
+    PackageEngine engine;
+    PackageResult result;
+    engine.onResult = [&result](PackageEngine*, const PackageResult& delivered) { result = delivered; };
     try {
-        engine.EncryptText();
+        engine.encryptText(request);
     } catch (const std::exception& error) {
-        fail(QStringLiteral("could not keep a copy of the text: %1").arg(engine.ErrorText));
+        fail(QStringLiteral("could not keep a copy of the text: %1").arg(result.errorText));
     }
-    if (!succeeded) {
-        fail(QStringLiteral("encryption failed: %1").arg(engine.ErrorText));
+    if (!result.success) {
+        fail(QStringLiteral("encryption failed: %1").arg(result.errorText));
         return ExitFailure;
     }
-    writeStandardOutput(engine.ArmouredText.toLatin1());
+    writeStandardOutput(result.armouredText.toLatin1());
     return ExitSuccess;
 }
 
@@ -237,25 +239,25 @@ int DecryptTextCommand(const QStringList& arguments)
                         status)) {
         return status;
     }
-    PackageEngine engine;
-    if (!obtainPassword(parser, engine.Password)) {
+    PackageRequest request;
+    if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
-    engine.ArmouredText = QString::fromLatin1(readStandardInput());
-    if (engine.ArmouredText.trimmed().isEmpty()) {
+    request.armouredText = QString::fromLatin1(readStandardInput());
+    if (request.armouredText.trimmed().isEmpty()) {
         fail(QStringLiteral("the text on stdin is empty"));
         return ExitUsage;
     }
-    engine.BaseFolder = documentsRoot(parser);
-    engine.PeerUserID = parser.value(peer);
-    engine.RequireSeal = parser.isSet(QStringLiteral("require-seal"));
-    const bool succeeded = runAndWait(engine, &PackageEngine::DecryptText);
-    reportSeal(engine.Seal);
-    if (!succeeded) {
-        fail(QStringLiteral("decryption failed: %1").arg(engine.ErrorText));
+    request.copiesRoot = documentsRoot(parser);
+    request.peerUserId = parser.value(peer);
+    request.requireSeal = parser.isSet(QStringLiteral("require-seal"));
+    const PackageResult result = runWithProgress(&PackageEngine::decryptText, request);
+    reportSeal(result.seal);
+    if (!result.success) {
+        fail(QStringLiteral("decryption failed: %1").arg(result.errorText));
         return ExitFailure;
     }
-    writeStandardOutput(engine.Message.toUtf8());
+    writeStandardOutput(result.message.toUtf8());
     return ExitSuccess;
 }
 
@@ -285,16 +287,16 @@ int EncryptFilesCommand(const QStringList& arguments)
         fail(QStringLiteral("give either --message or --message-file, not both"));
         return ExitUsage;
     }
-    PackageEngine engine;
+    PackageRequest request;
     if (parser.isSet(messageFile)) {
         QFile file(parser.value(messageFile));
         if (!file.open(QIODevice::ReadOnly)) {
             fail(QStringLiteral("cannot read %1").arg(file.fileName()));
             return ExitUsage;
         }
-        engine.Message = QString::fromUtf8(file.readAll());
+        request.message = QString::fromUtf8(file.readAll());
     } else {
-        engine.Message = parser.value(message);
+        request.message = parser.value(message);
     }
     for (const QString& path : parser.positionalArguments()) {
         const QFileInfo info(path);
@@ -302,20 +304,21 @@ int EncryptFilesCommand(const QStringList& arguments)
             fail(QStringLiteral("cannot read %1").arg(path));
             return ExitUsage;
         }
-        engine.FilesToEncrypt.append(info.absoluteFilePath());
+        request.files.append(info.absoluteFilePath());
     }
-    if (!obtainPassword(parser, engine.Password)) {
+    if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
-    engine.OutputFolder = QDir(parser.value(out)).absolutePath();
-    engine.OwnUserID = parser.value(own);
-    engine.PeerUserID = parser.value(peer);
-    engine.SealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
-    if (!runAndWait(engine, &PackageEngine::EncryptFiles)) {
-        fail(QStringLiteral("encryption failed; no package was written: %1").arg(engine.ErrorText));
+    request.outputFolder = QDir(parser.value(out)).absolutePath();
+    request.ownUserId = parser.value(own);
+    request.peerUserId = parser.value(peer);
+    request.sealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
+    const PackageResult result = runWithProgress(&PackageEngine::encryptFiles, request);
+    if (!result.success) {
+        fail(QStringLiteral("encryption failed; no package was written: %1").arg(result.errorText));
         return ExitFailure;
     }
-    writeStandardOutput(engine.PackagePath.toUtf8() + "\n");
+    writeStandardOutput(result.packagePath.toUtf8() + "\n");
     return ExitSuccess;
 }
 
@@ -345,8 +348,8 @@ int DecryptFileCommand(const QStringList& arguments)
         fail(QStringLiteral("cannot read %1").arg(package.filePath()));
         return ExitUsage;
     }
-    PackageEngine engine;
-    if (!obtainPassword(parser, engine.Password)) {
+    PackageRequest request;
+    if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
     const QString outputFolder = QDir(parser.value(out)).absolutePath();
@@ -357,23 +360,23 @@ int DecryptFileCommand(const QStringList& arguments)
         fail(error.Message());
         return ExitUsage;
     }
-    engine.OverwriteExisting = parser.isSet(overwrite);
-    engine.InputPackage = package.absoluteFilePath();
-    engine.OutputFolder = outputFolder;
-    engine.BaseFolder = documentsRoot(parser);
-    engine.PeerUserID = parser.value(peer);
-    engine.RequireSeal = parser.isSet(QStringLiteral("require-seal"));
-    const bool succeeded = runAndWait(engine, &PackageEngine::DecryptFile);
-    reportSeal(engine.Seal);
-    if (!succeeded) {
+    request.overwriteExisting = parser.isSet(overwrite);
+    request.package = package.absoluteFilePath();
+    request.outputFolder = outputFolder;
+    request.copiesRoot = documentsRoot(parser);
+    request.peerUserId = parser.value(peer);
+    request.requireSeal = parser.isSet(QStringLiteral("require-seal"));
+    const PackageResult result = runWithProgress(&PackageEngine::decryptFile, request);
+    reportSeal(result.seal);
+    if (!result.success) {
         if (createdFolder) {
             QDir().rmdir(outputFolder); // only when it stayed empty
         }
-        fail(QStringLiteral("decryption failed: %1").arg(engine.ErrorText));
+        fail(QStringLiteral("decryption failed: %1").arg(result.errorText));
         return ExitFailure;
     }
     QByteArray listing;
-    for (const QString& path : engine.OutputFiles) {
+    for (const QString& path : result.outputFiles) {
         listing += path.toUtf8() + "\n";
     }
     writeStandardOutput(listing);

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -331,7 +332,7 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
 struct PackageEngine::Job
 {
     PackageEngine* engine = nullptr;
-    QString tag;
+    PackageOperation operation = PackageOperation::EncryptText;
     QString password;
     QString message;
     QString armouredText;
@@ -365,111 +366,111 @@ PackageEngine::PackageEngine()
 {
 }
 
-PackageEngine::~PackageEngine()
-{
-    WipeString(Password);
-}
+PackageEngine::~PackageEngine() = default;
 
-std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(const QString& tag)
+std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(PackageOperation operation, const PackageRequest& request)
 {
     auto job = std::make_shared<Job>();
     job->engine = this;
-    job->tag = tag;
-    job->password = Password;
-    job->message = Message;
-    job->armouredText = ArmouredText;
-    job->baseFolder = BaseFolder;
-    job->outputFolder = OutputFolder;
-    job->overwriteExisting = OverwriteExisting;
-    job->sealNewOutput = SealNewOutput;
-    job->requireSeal = RequireSeal;
-    job->ownUserId = OwnUserID;
-    job->peerUserId = PeerUserID;
-    job->inputPackage = InputPackage;
-    job->filesToEncrypt = FilesToEncrypt;
+    job->operation = operation;
+    job->password = request.password;
+    job->message = request.message;
+    job->armouredText = request.armouredText;
+    job->baseFolder = request.copiesRoot;
+    job->outputFolder = request.outputFolder;
+    job->overwriteExisting = request.overwriteExisting;
+    job->sealNewOutput = request.sealNewOutput;
+    job->requireSeal = request.requireSeal;
+    job->ownUserId = request.ownUserId;
+    job->peerUserId = request.peerUserId;
+    job->inputPackage = request.package;
+    job->filesToEncrypt = request.files;
     job->codec = m_codec;
-    job->onResult = OnResult;
-    job->onFailureNotice = OnFailureNotice;
-    job->onProgress = OnProgress;
-    job->dispatcher = Dispatcher ? Dispatcher : DefaultDispatcher();
+    job->onResult = onResult;
+    job->onFailureNotice = onFailureNotice;
+    job->onProgress = onProgress;
+    job->dispatcher = dispatcher ? dispatcher : DefaultDispatcher();
     return job;
 }
 
 void PackageEngine::Deliver(const std::shared_ptr<Job>& job, bool success)
 {
-    const bool isDecryption = job->tag == TagDecryptText || job->tag == TagDecryptFile;
+    const bool isDecryption
+        = job->operation == PackageOperation::DecryptText || job->operation == PackageOperation::DecryptFile;
     if (!success && isDecryption && job->onFailureNotice) {
         job->dispatcher(job->onFailureNotice);
     }
     job->dispatcher([&job, success] {
-        PackageEngine* engine = job->engine;
-        engine->PeerUserID = job->peerUserId;
-        if (job->tag == TagDecryptText || job->tag == TagDecryptFile) {
-            engine->Message = job->resultMessage;
-            engine->Seal = job->seal;
-        }
-        engine->OutputFiles.append(job->outputFiles);
-        engine->ErrorText = job->errorText;
-        if (!job->packagePath.isEmpty()) {
-            engine->PackagePath = job->packagePath;
-        }
+        PackageResult result;
+        result.operation = job->operation;
+        result.success = success;
+        result.message = job->resultMessage;
+        result.packagePath = job->packagePath;
+        result.outputFiles = job->outputFiles;
+        result.peerUserId = job->peerUserId;
+        result.errorText = job->errorText;
+        result.seal = job->seal;
         // The receiver may destroy the engine: call through our own copy.
-        const ResultHandler onResult = job->onResult;
-        if (onResult) {
-            onResult(engine, success, job->tag);
+        const ResultHandler handler = job->onResult;
+        if (handler) {
+            handler(job->engine, result);
         }
     });
 }
 
+void PackageEngine::reportNow(PackageResult result)
+{
+    const ResultHandler handler = onResult; // the receiver may destroy the engine
+    if (handler) {
+        handler(this, result);
+    }
+}
+
 // --- Text messages ----------------------------------------------------------
 
-void PackageEngine::EncryptText()
+void PackageEngine::encryptText(const PackageRequest& request)
 {
-    ArmouredText.clear();
-    ErrorText.clear();
-    const ResultHandler onResult = OnResult;
-    const auto report = [this, &onResult](bool success) {
-        if (onResult) {
-            onResult(this, success, TagEncryptText);
-        }
-    };
-    if (Message.isEmpty() || Password.isEmpty()) {
-        ErrorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
-        report(false);
+    PackageResult result;
+    result.operation = PackageOperation::EncryptText;
+    QString peer = request.peerUserId;
+    result.peerUserId = peerOrDefault(peer);
+    if (request.message.isEmpty() || request.password.isEmpty()) {
+        result.errorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
+        reportNow(result);
         return;
     }
     try {
-        ArmouredText = armour(*m_codec, Password, messageContainer(Message), SealNewOutput);
+        result.armouredText
+            = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
     } catch (const std::exception& error) {
-        ErrorText = describe(error);
-        report(false);
+        result.errorText = describe(error);
+        reportNow(result);
         return;
     }
+    result.success = true;
     // The copy is a convenience: failing to write it does not undo the
     // encryption, but the caller still hears of it after the result.
     std::exception_ptr copyError;
     try {
-        const QString folder
-            = joinPath(joinPath(joinPath(BaseFolder, QStringLiteral("Encrypted")), peerOrDefault(PeerUserID)),
-                       QStringLiteral("Plaintextmsg"));
+        const QString folder = joinPath(
+            joinPath(joinPath(request.copiesRoot, QStringLiteral("Encrypted")), result.peerUserId),
+            QStringLiteral("Plaintextmsg"));
         platform::MakeFolders(folder);
         platform::OutputFolder copies(folder);
-        storeNewFile(copies, EncryptedTextCopyName(QDateTime::currentDateTime()), ArmouredText.toLatin1());
+        storeNewFile(copies, EncryptedTextCopyName(QDateTime::currentDateTime()), result.armouredText.toLatin1());
     } catch (const std::exception& error) {
-        ErrorText = describe(error);
+        result.errorText = describe(error);
         copyError = std::current_exception();
     }
-    report(true);
+    reportNow(result);
     if (copyError) {
         std::rethrow_exception(copyError);
     }
 }
 
-void PackageEngine::DecryptText()
+void PackageEngine::decryptText(const PackageRequest& request)
 {
-    Message.clear();
-    Seal = SealStatus::NotChecked;
-    auto job = Snapshot(TagDecryptText);
+    auto job = Snapshot(PackageOperation::DecryptText, request);
     WorkerThreads::Start([job] { RunDecryptText(job); });
 }
 
@@ -540,38 +541,36 @@ void PackageEngine::AcceptSeal(Job& job, SealStatus status)
 
 // --- File packages ----------------------------------------------------------
 
-void PackageEngine::EncryptMessageFile()
+void PackageEngine::encryptMessageFile(const PackageRequest& request)
 {
-    ArmouredText.clear();
-    ErrorText.clear();
-    const ResultHandler onResult = OnResult;
-    bool success = false;
-    if (Message.isEmpty() || Password.isEmpty()) {
-        ErrorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
+    PackageResult result;
+    result.operation = PackageOperation::EncryptFiles;
+    QString peer = request.peerUserId;
+    result.peerUserId = peerOrDefault(peer);
+    if (request.message.isEmpty() || request.password.isEmpty()) {
+        result.errorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
     } else {
         try {
-            const QString text = armour(*m_codec, Password, messageContainer(Message), SealNewOutput);
-            const QString folderPath = joinPath(OutputFolder, peerOrDefault(PeerUserID));
+            const QString text
+                = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
+            const QString folderPath = joinPath(request.outputFolder, result.peerUserId);
             platform::MakeFolders(folderPath);
             platform::OutputFolder folder(folderPath);
             const auto package = folder.CreateFile();
             package->Write(text.toLatin1());
-            PackagePath = commitPackage(*package, folder, OwnUserID, PeerUserID);
-            ArmouredText = text;
-            success = true;
+            result.packagePath = commitPackage(*package, folder, request.ownUserId, peer);
+            result.armouredText = text;
+            result.success = true;
         } catch (const std::exception& error) {
-            ErrorText = describe(error);
-            success = false;
+            result.errorText = describe(error);
         }
     }
-    if (onResult) {
-        onResult(this, success, TagEncryptFiles);
-    }
+    reportNow(result);
 }
 
-void PackageEngine::EncryptFiles()
+void PackageEngine::encryptFiles(const PackageRequest& request)
 {
-    auto job = Snapshot(TagEncryptFiles);
+    auto job = Snapshot(PackageOperation::EncryptFiles, request);
     WorkerThreads::Start([job] { RunEncryptFiles(job); });
 }
 
@@ -608,16 +607,14 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(NamedValueContainer::MaxDataLength)
                         .arg(info.size()));
             }
-            const QByteArray header = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream,
-                                                                       static_cast<qint32>(info.size()));
+            const QByteArray header
+                = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names,
-            {},
-            0});
+            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -665,10 +662,9 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
     Deliver(job, success);
 }
 
-void PackageEngine::DecryptFile()
+void PackageEngine::decryptFile(const PackageRequest& request)
 {
-    Seal = SealStatus::NotChecked;
-    auto job = Snapshot(TagDecryptFile);
+    auto job = Snapshot(PackageOperation::DecryptFile, request);
     WorkerThreads::Start([job] { RunDecryptFile(job); });
 }
 
@@ -756,8 +752,7 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         }
         ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage
-                = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+            job->resultMessage = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
@@ -811,21 +806,19 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
     Deliver(job, success);
 }
 
-bool RunAndWait(PackageEngine& engine, void (PackageEngine::*operation)())
+PackageResult runAndWait(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)
 {
     QEventLoop loop;
-    bool delivered = false;
-    bool succeeded = false;
-    engine.OnResult = [&](PackageEngine*, bool success, const QString&) {
-        delivered = true;
-        succeeded = success;
+    std::optional<PackageResult> delivered;
+    engine.onResult = [&](PackageEngine*, const PackageResult& result) {
+        delivered = result;
         loop.quit();
     };
-    (engine.*operation)();
+    (engine.*operation)(request);
     // The synchronous operations have delivered already; a loop started now would wait for nothing.
     if (!delivered)
         loop.exec();
-    return succeeded;
+    return *delivered;
 }
 
 } // namespace quorvel

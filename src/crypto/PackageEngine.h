@@ -12,25 +12,73 @@
 
 namespace quorvel {
 
-class PackageEngine;
+// The operations of the engine. Packing a message alone reports as EncryptFiles: it makes a package too.
+enum class PackageOperation { EncryptText, DecryptText, EncryptFiles, DecryptFile };
 
-// Result callback: the engine, a success flag and the operation tag
-// ("EncryptText", "DecryptText", "EncryptFiles", "DecryptFile"). The receiver
-// may destroy the engine inside the callback.
-using ResultHandler = std::function<void(PackageEngine* engine, bool success, const QString& tag)>;
+// What an operation takes. Each operation reads only the fields named for it.
+struct PackageRequest
+{
+    QString password;
+    // EncryptText, EncryptFiles, encryptMessageFile: the message to pack (may be empty with files).
+    QString message;
+    // DecryptText: the armoured text to open.
+    QString armouredText;
+    // EncryptFiles: the files to pack, in order.
+    QStringList files;
+    // DecryptFile: the package to open.
+    QString package;
+    // EncryptFiles, encryptMessageFile: the folder the package goes into (below a folder named after the peer).
+    // DecryptFile: the existing folder the received files are written into.
+    QString outputFolder;
+    // EncryptText, DecryptText, DecryptFile: the folder below which the copies of texts and the archived package
+    // are kept ("Encrypted/PEER/Plaintextmsg", "Decrypted/…", "Incoming/…").
+    QString copiesRoot;
+    // The user's own ID and the peer's, for package names and folders; an empty peer ID means "nsu".
+    QString ownUserId;
+    QString peerUserId;
+    // DecryptFile: replace files of the same name in the output folder, or (by default) give the new ones the next
+    // free name.
+    bool overwriteExisting = false;
+    // EncryptText, EncryptFiles, encryptMessageFile: append the seal (off: the bytes older programs write).
+    bool sealNewOutput = true;
+    // DecryptText, DecryptFile: refuse input without a seal.
+    bool requireSeal = false;
+};
 
-// The encryption engine: one object per user action, configured through its
-// properties and started with one operation. Results arrive exactly once
-// through OnResult on the thread of the application object.
+// What an operation gives, delivered exactly once.
+struct PackageResult
+{
+    PackageOperation operation = PackageOperation::EncryptText;
+    bool success = false;
+    // DecryptText, DecryptFile: the message that was received.
+    QString message;
+    // EncryptText, encryptMessageFile: the armoured text that was made.
+    QString armouredText;
+    // EncryptFiles, encryptMessageFile: where the package was stored.
+    QString packagePath;
+    // DecryptFile: the files written, in order: the message file, the image, the attached files.
+    QStringList outputFiles;
+    // The peer ID used for names and folders ("nsu" when none was given).
+    QString peerUserId;
+    // Why the operation failed: what, on which path, and the reason. Empty after success, except when EncryptText
+    // made the text but could not keep its copy.
+    QString errorText;
+    // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt: a wrong
+    // password). A failure with Broken or Refused failed over its seal.
+    SealStatus seal = SealStatus::NotChecked;
+};
+
+// The encryption engine: one object per user action, started with one operation and a request. The result arrives
+// exactly once through onResult on the thread of the application object; the receiver may destroy the engine
+// inside it.
 class PackageEngine
 {
 public:
-    static inline const QString TagEncryptText = QStringLiteral("EncryptText");
-    static inline const QString TagDecryptText = QStringLiteral("DecryptText");
-    static inline const QString TagEncryptFiles = QStringLiteral("EncryptFiles");
-    static inline const QString TagDecryptFile = QStringLiteral("DecryptFile");
+    using ResultHandler = std::function<void(PackageEngine* engine, const PackageResult& result)>;
+    using Operation = void (PackageEngine::*)(const PackageRequest& request);
+
     static inline const QString MessageFileName = QStringLiteral("quorvel_msg.txt");
-    // Why an opening failed over its seal (ErrorText then holds one of them).
+    // Why an opening failed over its seal (errorText then holds one of them).
     static inline const QString SealBrokenText
         = QStringLiteral("The package was changed or damaged after it was packed.");
     static inline const QString SealRefusedText
@@ -41,62 +89,39 @@ public:
     PackageEngine(const PackageEngine&) = delete;
     PackageEngine& operator=(const PackageEngine&) = delete;
 
-    // Properties. Worker operations take a snapshot when they start, so
-    // changing a property later has no effect on a running operation.
-    QString Password;
-    QString Message;
-    QString ArmouredText;
-    QString BaseFolder;
-    QString OutputFolder;
-    QString OwnUserID;
-    QString PeerUserID;
-    QString InputPackage;
-    QString PackagePath;
-    QStringList FilesToEncrypt;
-    QStringList OutputFiles;
-    // DecryptFile: replace files of the same name in the output folder, or
-    // (by default) give the new ones the next free name.
-    bool OverwriteExisting = false;
-    // EncryptText, EncryptMessageFile, EncryptFiles: append the seal (off: the bytes older programs write).
-    bool SealNewOutput = true;
-    // DecryptText, DecryptFile: refuse input without a seal.
-    bool RequireSeal = false;
-    // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt).
-    SealStatus Seal = SealStatus::NotChecked;
-    // Why the last operation failed: what, on which path, and the reason.
-    QString ErrorText;
-
-    ResultHandler OnResult;
+    ResultHandler onResult;
     // Runs on the result thread before a failed decryption's result.
-    std::function<void()> OnFailureNotice;
+    std::function<void()> onFailureNotice;
     // Progress of the large operations, called on the worker thread.
-    ProgressHandler OnProgress;
-    ResultDispatcher Dispatcher = DefaultDispatcher();
+    ProgressHandler onProgress;
+    ResultDispatcher dispatcher = DefaultDispatcher();
 
-    // Synchronous: the result is delivered before they return.
-    void EncryptText();
-    void EncryptMessageFile();
-    // Asynchronous: they return at once and deliver from a worker thread.
-    void DecryptText();
-    void EncryptFiles();
-    void DecryptFile();
+    // Synchronous: the result is delivered before they return. encryptText rethrows, after the result, a failure to
+    // keep the text's copy.
+    void encryptText(const PackageRequest& request);
+    void encryptMessageFile(const PackageRequest& request);
+    // Asynchronous: they return at once and deliver from a worker thread, which works on a copy of the request.
+    void decryptText(const PackageRequest& request);
+    void encryptFiles(const PackageRequest& request);
+    void decryptFile(const PackageRequest& request);
 
 private:
     struct Job;
-    std::shared_ptr<Job> Snapshot(const QString& tag);
+    std::shared_ptr<Job> Snapshot(PackageOperation operation, const PackageRequest& request);
     static void Deliver(const std::shared_ptr<Job>& job, bool success);
     static void RunDecryptText(const std::shared_ptr<Job>& job);
     static void RunEncryptFiles(const std::shared_ptr<Job>& job);
     static void RunDecryptFile(const std::shared_ptr<Job>& job);
     // Records the seal's verdict; throws when it refuses the input.
     static void AcceptSeal(Job& job, SealStatus status);
+    void reportNow(PackageResult result);
 
     std::shared_ptr<PasswordCodec> m_codec;
 };
 
 // Runs one operation to its result for a program without a window (the command line, the installation check, the
 // benchmarks): on the application's thread, an event loop turns until a worker has handed the result over. Sets
-// OnResult; returns the success flag.
-bool RunAndWait(PackageEngine& engine, void (PackageEngine::*operation)());
+// onResult.
+PackageResult runAndWait(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request);
 
 } // namespace quorvel

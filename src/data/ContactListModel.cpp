@@ -5,15 +5,15 @@ namespace quorvel::data {
 namespace {
 
 const std::array<QString, 6> kObjectNames {
-    QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"),
-    QStringLiteral("Text4"), QStringLiteral("Text6"), QStringLiteral("Image5"),
+    QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("password"),
+    QStringLiteral("listId"), QStringLiteral("userId"), QStringLiteral("image"),
 };
 
 } // namespace
 
 int ContactListItem::slot(ItemObject object)
 {
-    Q_ASSERT(object != ItemObject::Image5);
+    Q_ASSERT(object != ItemObject::Image);
     return int(object);
 }
 
@@ -26,13 +26,13 @@ void ContactListItem::setText(ItemObject object, const QString& text)
 void ContactListItem::setImage(int index)
 {
     m_image = index;
-    m_set |= bit(ItemObject::Image5);
+    m_set |= bit(ItemObject::Image);
 }
 
 // The one place that says what the search looks at: the name and the detail line.
 static QString searchTextOf(const ContactListItem& item)
 {
-    return (item.text(ItemObject::Text1) + QLatin1Char('\n') + item.text(ItemObject::Text2)).toCaseFolded();
+    return (item.text(ItemObject::Name) + QLatin1Char('\n') + item.text(ItemObject::Detail)).toCaseFolded();
 }
 
 void ContactListItem::PrepareSearch()
@@ -49,7 +49,7 @@ QVariant ContactListItem::value(ItemObject object) const
 {
     if (!has(object))
         return {};
-    if (object == ItemObject::Image5)
+    if (object == ItemObject::Image)
         return m_image;
     return m_texts[slot(object)];
 }
@@ -86,9 +86,9 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
         return {};
     const ContactListItem& row = m_items.at(index.row());
     if (role == Qt::DisplayRole)
-        return row.value(ItemObject::Text1);
-    if (role >= Text1Role && role <= Image5Role)
-        return row.value(ItemObject(role - Text1Role));
+        return row.value(ItemObject::Name);
+    if (role >= NameRole && role <= ImageRole)
+        return row.value(ItemObject(role - NameRole));
     return {};
 }
 
@@ -96,7 +96,7 @@ QHash<int, QByteArray> ContactListModel::roleNames() const
 {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     for (size_t index = 0; index < kObjectNames.size(); ++index)
-        names.insert(Text1Role + int(index), kObjectNames[index].toLatin1());
+        names.insert(NameRole + int(index), kObjectNames[index].toLatin1());
     return names;
 }
 

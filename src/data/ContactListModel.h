@@ -9,9 +9,9 @@
 
 namespace quorvel::data {
 
-// The named data objects a contact row carries. Text3 (password), Text4 (list id) and Text6 (user ID) are hidden;
-// Image5 is an index into the contact image list of the window.
-enum class ItemObject { Text1, Text2, Text3, Text4, Text6, Image5 };
+// The named data objects a contact row carries. Password, ListId and UserId are hidden; Image is an index into the
+// contact image list of the window.
+enum class ItemObject { Name, Detail, Password, ListId, UserId, Image };
 
 // Indexes into the contact image list.
 namespace ContactImage {
@@ -30,7 +30,7 @@ class ContactListItem
 public:
     void setText(ItemObject object, const QString& text);
     void setImage(int index);
-    // Keeps Text1 and Text2 case-folded for the search box; lists that are filled again and again from the same
+    // Keeps Name and Detail case-folded for the search box; lists that are filled again and again from the same
     // rows fold them once this way (set the texts first).
     void PrepareSearch();
     // The folded texts PrepareSearch() kept; empty before.
@@ -41,8 +41,8 @@ public:
     // Empty for an unset text object.
     QString text(ItemObject object) const;
     // -1 when unset.
-    int image() const { return has(ItemObject::Image5) ? m_image : -1; }
-    // An invalid QVariant for an unset object; an int for Image5, else a QString.
+    int image() const { return has(ItemObject::Image) ? m_image : -1; }
+    // An invalid QVariant for an unset object; an int for Image, else a QString.
     QVariant value(ItemObject object) const;
 
     static QString objectName(ItemObject object);
@@ -60,7 +60,7 @@ private:
 
 // The rows of one contact list view. Every list of contacts (the contact list, the chooser, group members, the
 // preview of an export, a file's contents) binds to one of these; the contact store fills it. Each item object is a
-// role whose role name is the object's name ("Text1" ... "Image5"); the display role gives "Text1".
+// role whose role name is the object's name ("name" ... "image"); the display role gives "name".
 //
 // The search text is the filter of the view's search box: the store empties it before a fill, so that no filter
 // hides the new rows.
@@ -71,12 +71,12 @@ class ContactListModel : public QAbstractListModel
 
 public:
     enum Role {
-        Text1Role = Qt::UserRole + 1,
-        Text2Role,
-        Text3Role,
-        Text4Role,
-        Text6Role,
-        Image5Role,
+        NameRole = Qt::UserRole + 1,
+        DetailRole,
+        PasswordRole,
+        ListIdRole,
+        UserIdRole,
+        ImageRole,
     };
 
     explicit ContactListModel(QObject* parent = nullptr);
@@ -85,11 +85,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    static int roleOf(ItemObject object) { return Text1Role + int(object); }
+    static int roleOf(ItemObject object) { return NameRole + int(object); }
 
     const ContactListItem& item(int row) const { return m_items.at(row); }
     const QList<ContactListItem>& items() const { return m_items; }
-    // The object of a row by its name ("Text4"); invalid for an unknown name or an unset object.
+    // The object of a row by its name ("listId"); invalid for an unknown name or an unset object.
     QVariant itemObject(int row, const QString& name) const;
 
     void clear();
@@ -112,7 +112,7 @@ private:
     QList<ContactListItem> m_items;
     QString m_searchText;
     QString m_foldedNeedle;
-    mutable QStringList m_foldedTexts; // per row: Text1, a line break, Text2, case-folded; made on first search
+    mutable QStringList m_foldedTexts; // per row: Name, a line break, Detail, case-folded; made on first search
 };
 
 } // namespace quorvel::data

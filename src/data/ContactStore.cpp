@@ -90,7 +90,7 @@ ContactListItem workingListItem(const SqlStatement& row, const ContactColumns& c
     const qint64 type = contactType(row, c.type);
     const QString firstName = row.text(c.firstName);
     ContactListItem item;
-    item.setText(ItemObject::Text1, type == ContactType::Person ? firstName + ' ' + row.text(c.lastName) : firstName);
+    item.setText(ItemObject::Name, type == ContactType::Person ? firstName + ' ' + row.text(c.lastName) : firstName);
     switch (type) {
     case ContactType::Person:
         item.setImage(ContactImage::SingleUser);
@@ -109,10 +109,10 @@ ContactListItem workingListItem(const SqlStatement& row, const ContactColumns& c
         break;
     }
     if (item.image() != ContactImage::ServiceKey)
-        item.setText(ItemObject::Text2, row.text(c.company));
-    item.setText(ItemObject::Text3, row.text(c.password));
-    item.setText(ItemObject::Text4, QString::number(row.integer(c.id)));
-    item.setText(ItemObject::Text6, row.text(c.userId));
+        item.setText(ItemObject::Detail, row.text(c.company));
+    item.setText(ItemObject::Password, row.text(c.password));
+    item.setText(ItemObject::ListId, QString::number(row.integer(c.id)));
+    item.setText(ItemObject::UserId, row.text(c.userId));
     return item;
 }
 
@@ -653,14 +653,14 @@ bool ContactStore::FillGroupMembers(qint64 groupId, ContactListModel& list)
         QList<ContactListItem> items;
         while (read.step()) {
             ContactListItem item;
-            item.setText(ItemObject::Text1, read.text(firstName) + ' ' + read.text(lastName) + '\n');
+            item.setText(ItemObject::Name, read.text(firstName) + ' ' + read.text(lastName) + '\n');
             QString lines;
             for (const int column : std::as_const(details)) {
                 const QString value = read.text(column);
                 if (!value.isEmpty())
                     lines += value + '\n';
             }
-            item.setText(ItemObject::Text2, lines);
+            item.setText(ItemObject::Detail, lines);
             item.setImage(ContactImage::CompanyUser);
             items.append(item);
         }
@@ -683,11 +683,11 @@ void ContactStore::fillPersonalItems(DbConnection& connection, ContactListModel&
         if (type == ContactType::Person || type == ContactType::Group) {
             const QString firstName = read.text(c.firstName);
             const bool person = type == ContactType::Person;
-            item.setText(ItemObject::Text1, person ? firstName + ' ' + read.text(c.lastName) : firstName);
-            item.setText(ItemObject::Text2, read.text(c.company));
-            item.setText(ItemObject::Text3, QString());
-            item.setText(ItemObject::Text4, QString());
-            item.setText(ItemObject::Text6, read.text(c.userId));
+            item.setText(ItemObject::Name, person ? firstName + ' ' + read.text(c.lastName) : firstName);
+            item.setText(ItemObject::Detail, read.text(c.company));
+            item.setText(ItemObject::Password, QString());
+            item.setText(ItemObject::ListId, QString());
+            item.setText(ItemObject::UserId, read.text(c.userId));
             item.setImage(person ? ContactImage::SingleUser : ContactImage::Group);
         }
         rows.append({read.text(c.firstName).toCaseFolded(), item});

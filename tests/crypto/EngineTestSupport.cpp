@@ -15,21 +15,26 @@
 
 namespace quorvel::test {
 
-EngineOutcome RunEngine(PackageEngine& engine, void (PackageEngine::*operation)())
+EngineOutcome RunEngine(PackageEngine::Operation operation, const PackageRequest& request)
+{
+    PackageEngine engine;
+    return RunEngine(engine, operation, request);
+}
+
+EngineOutcome RunEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)
 {
     EngineOutcome outcome;
     bool noticeSeen = false;
     QEventLoop loop;
-    engine.OnFailureNotice = [&noticeSeen] { noticeSeen = true; };
-    engine.OnResult = [&](PackageEngine*, bool success, const QString& tag) {
+    engine.onFailureNotice = [&noticeSeen] { noticeSeen = true; };
+    engine.onResult = [&](PackageEngine*, const PackageResult& result) {
         ++outcome.deliveries;
-        outcome.success = success;
-        outcome.tag = tag;
+        outcome.result = result;
         outcome.onApplicationThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         outcome.noticeBeforeResult = noticeSeen;
         loop.quit();
     };
-    (engine.*operation)();
+    (engine.*operation)(request);
     if (outcome.deliveries == 0) {
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         loop.exec();
@@ -37,6 +42,13 @@ EngineOutcome RunEngine(PackageEngine& engine, void (PackageEngine::*operation)(
     // A second delivery would arrive through the event loop too.
     WorkerThreads::JoinAll();
     QCoreApplication::processEvents();
+    return outcome;
+}
+
+EngineOutcome EngineRun::run(PackageEngine::Operation operation)
+{
+    const EngineOutcome outcome = RunEngine(engine, operation, request);
+    result = outcome.result;
     return outcome;
 }
 

@@ -19,15 +19,26 @@ namespace quorvel::test {
 struct EngineOutcome
 {
     int deliveries = 0;
-    bool success = false;
-    QString tag;
+    PackageResult result;
     bool onApplicationThread = false;
     bool noticeBeforeResult = false;
 };
 
 // Starts an operation of the engine and runs the event loop until its result
 // has been delivered (or a time limit passed).
-EngineOutcome RunEngine(PackageEngine& engine, void (PackageEngine::*operation)());
+EngineOutcome RunEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request);
+// The same on an engine of its own.
+EngineOutcome RunEngine(PackageEngine::Operation operation, const PackageRequest& request);
+
+// One engine operation in a test: the request to fill in, and the result once run() has delivered it.
+struct EngineRun
+{
+    PackageEngine engine;
+    PackageRequest request;
+    PackageResult result;
+
+    EngineOutcome run(PackageEngine::Operation operation);
+};
 
 QJsonObject VectorManifestCase(const QString& fileName);
 QList<QJsonObject> VectorManifestCases();

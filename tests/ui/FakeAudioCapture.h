@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordaudio.h"
+#include "encrypt/VoiceNoteRecorder.h"
 
 #include <QFile>
 #include <QTimer>
@@ -21,9 +21,9 @@ public:
     int starts = 0;
     int stops = 0;
 
-    QString FileName() const override { return m_fileName; }
-    void SetFileName(const QString& path) override { m_fileName = path; }
-    void Start() override
+    QString fileName() const override { return m_fileName; }
+    void setFileName(const QString& path) override { m_fileName = path; }
+    void start() override
     {
         if (failStart)
             throw std::runtime_error("The device is busy.");
@@ -35,21 +35,21 @@ public:
                 file.write(content.left(4)); // half-written until stopped
         }
     }
-    void Stop() override
+    void stop() override
     {
         if (failStop)
             throw std::runtime_error("The device does not stop.");
         ++stops;
         QTimer::singleShot(0, this, [this] { finish(); });
     }
-    bool StopAndWait(int) override
+    bool stopAndWait(int) override
     {
         ++stops;
         finish();
         return true;
     }
-    bool IsCapturing() const override { return m_capturing; }
-    QString DeviceName() const override { return QStringLiteral("scripted microphone"); }
+    bool isCapturing() const override { return m_capturing; }
+    QString deviceName() const override { return QStringLiteral("scripted microphone"); }
 
 private:
     void finish()

@@ -45,7 +45,7 @@ template <typename T> std::optional<T> ScriptedDialogs::take(QQueue<T>& answers,
     return answers.dequeue();
 }
 
-bool ScriptedDialogs::AskMessage(const ui::MessageRequest& request)
+bool ScriptedDialogs::askMessage(const ui::MessageRequest& request)
 {
     messages << request;
     log << QStringLiteral("message: %1 | %2").arg(request.title, request.text);
@@ -54,47 +54,47 @@ bool ScriptedDialogs::AskMessage(const ui::MessageRequest& request)
     return take(m_messageAnswers, QStringLiteral("message: ") + request.title).value_or(false);
 }
 
-void ScriptedDialogs::ShowInfo(const QString& text)
+void ScriptedDialogs::showInfo(const QString& text)
 {
     infos << text;
     log << QStringLiteral("info: ") + text;
 }
 
-void ScriptedDialogs::ShowPlainMessage(const QString& text)
+void ScriptedDialogs::showPlainMessage(const QString& text)
 {
     plainMessages << text;
     log << QStringLiteral("plain: ") + text;
 }
 
-QStringList ScriptedDialogs::ChooseFilesToOpen(const QString& title, const QString&)
+QStringList ScriptedDialogs::chooseFilesToOpen(const QString& title, const QString&)
 {
     chooserTitles << title;
     log << QStringLiteral("files: ") + title;
     return take(m_filesAnswers, QStringLiteral("files: ") + title).value_or(QStringList());
 }
 
-QString ScriptedDialogs::ChooseFileToOpen(const QString& title, const QString&, const QString&)
+QString ScriptedDialogs::chooseFileToOpen(const QString& title, const QString&, const QString&)
 {
     chooserTitles << title;
     log << QStringLiteral("file: ") + title;
     return take(m_fileAnswers, QStringLiteral("file: ") + title).value_or(QString());
 }
 
-QString ScriptedDialogs::ChooseFolder(const QString& title, const QString&)
+QString ScriptedDialogs::chooseFolder(const QString& title, const QString&)
 {
     chooserTitles << title;
     log << QStringLiteral("folder: ") + title;
     return take(m_folderAnswers, QStringLiteral("folder: ") + title).value_or(QString());
 }
 
-std::optional<QString> ScriptedDialogs::AskDatabasePassword(const ui::DatabasePasswordRequest& request)
+std::optional<QString> ScriptedDialogs::askDatabasePassword(const ui::DatabasePasswordRequest& request)
 {
     passwordRequests << request;
     log << QStringLiteral("password: ") + request.title;
     return take(m_passwordAnswers, QStringLiteral("password: ") + request.title).value_or(std::nullopt);
 }
 
-std::optional<ui::NewPasswordEntry> ScriptedDialogs::AskNewDatabasePassword(const ui::NewPasswordRequest& request)
+std::optional<ui::NewPasswordEntry> ScriptedDialogs::askNewDatabasePassword(const ui::NewPasswordRequest& request)
 {
     newPasswordRequests << request;
     log << QStringLiteral("new password: ") + request.title;
@@ -103,20 +103,20 @@ std::optional<ui::NewPasswordEntry> ScriptedDialogs::AskNewDatabasePassword(cons
             = take(m_newPasswordAnswers, QStringLiteral("new password: ") + request.title).value_or(std::nullopt);
         if (!entry)
             return std::nullopt;
-        switch (ui::CheckNewPassword(entry->password, entry->confirmation)) {
+        switch (ui::checkNewPassword(entry->password, entry->confirmation)) {
         case ui::NewPasswordProblem::None:
             return entry;
         case ui::NewPasswordProblem::Missing:
-            ShowPlainMessage(request.missingInputText);
+            showPlainMessage(request.missingInputText);
             break;
         case ui::NewPasswordProblem::Mismatch:
-            ShowPlainMessage(request.mismatchText);
+            showPlainMessage(request.mismatchText);
             break;
         }
     }
 }
 
-ui::DatabaseMissingChoice ScriptedDialogs::AskDatabaseMissing(const ui::DatabaseMissingRequest& request)
+ui::DatabaseMissingChoice ScriptedDialogs::askDatabaseMissing(const ui::DatabaseMissingRequest& request)
 {
     missingRequests << request;
     log << QStringLiteral("missing database: ") + request.title;
@@ -124,7 +124,7 @@ ui::DatabaseMissingChoice ScriptedDialogs::AskDatabaseMissing(const ui::Database
         .value_or(ui::DatabaseMissingChoice::Cancel);
 }
 
-std::unique_ptr<ui::WaitWindow> ScriptedDialogs::ShowWait(const QString& firstLine, const QString& secondLine)
+std::unique_ptr<ui::WaitWindow> ScriptedDialogs::showWait(const QString& firstLine, const QString& secondLine)
 {
     waits << QStringList {firstLine, secondLine};
     log << QStringLiteral("wait: %1 | %2").arg(firstLine, secondLine);
@@ -132,7 +132,7 @@ std::unique_ptr<ui::WaitWindow> ScriptedDialogs::ShowWait(const QString& firstLi
 }
 
 // --- encrypt and decrypt screens, file information, voice notes ---
-ui::FileInfoChoice ScriptedDialogs::AskFileInfo(const ui::FileInfoRequest& request)
+ui::FileInfoChoice ScriptedDialogs::askFileInfo(const ui::FileInfoRequest& request)
 {
     fileInfoRequests << request;
     log << QStringLiteral("file info: ") + request.path;
@@ -151,7 +151,7 @@ void ScriptedDialogs::AnswerRecording(bool ok, const QByteArray& content)
     });
 }
 
-bool ScriptedDialogs::RecordAudio(const ui::AudioRecorderRequest& request)
+bool ScriptedDialogs::recordAudio(const ui::AudioRecorderRequest& request)
 {
     recorderRequests << request;
     log << QStringLiteral("recorder: ") + request.recordingFile;
@@ -160,20 +160,20 @@ bool ScriptedDialogs::RecordAudio(const ui::AudioRecorderRequest& request)
 }
 
 // --- contacts screen, sharing, import, password generator ---
-std::optional<QString> ScriptedDialogs::AskGeneratedPassword(const ui::GeneratePasswordRequest& request)
+std::optional<QString> ScriptedDialogs::askGeneratedPassword(const ui::GeneratePasswordRequest& request)
 {
     generateRequests << request;
     log << QStringLiteral("generator: ") + request.title;
     return take(m_generatedAnswers, QStringLiteral("generator: ") + request.title).value_or(std::nullopt);
 }
 
-void ScriptedDialogs::ShowUserIdHelp(const ui::UserIdHelpRequest& request)
+void ScriptedDialogs::showUserIdHelp(const ui::UserIdHelpRequest& request)
 {
     userIdHelpRequests << request;
     log << QStringLiteral("user ID help: ") + request.heading;
 }
 
-std::optional<QString> ScriptedDialogs::AskImportContacts(const ui::ImportContactsRequest& request)
+std::optional<QString> ScriptedDialogs::askImportContacts(const ui::ImportContactsRequest& request)
 {
     importRequests << request;
     importListings << QStringList();
@@ -196,16 +196,16 @@ std::optional<QString> ScriptedDialogs::AskImportContacts(const ui::ImportContac
         if (shown) {
             QStringList names;
             for (int row = 0; row < list.rowCount(); ++row)
-                names << list.item(row).text(data::ItemObject::Text1);
+                names << list.item(row).text(data::ItemObject::Name);
             importListings.last() = names;
             return password;
         }
-        ShowPlainMessage(request.failureText);
+        showPlainMessage(request.failureText);
     }
 }
 
 // --- settings screen and portable copies ---
-std::optional<ui::CloneAppChoice> ScriptedDialogs::AskCloneApp(const ui::CloneAppRequest& request)
+std::optional<ui::CloneAppChoice> ScriptedDialogs::askCloneApp(const ui::CloneAppRequest& request)
 {
     cloneRequests << request;
     log << QStringLiteral("clone: ") + request.title;
@@ -214,11 +214,11 @@ std::optional<ui::CloneAppChoice> ScriptedDialogs::AskCloneApp(const ui::CloneAp
             = take(m_cloneAnswers, QStringLiteral("clone: ") + request.title).value_or(std::nullopt);
         if (!choice || !request.acceptPath || request.acceptPath(choice->path))
             return choice;
-        ShowInfo(request.missingInputText);
+        showInfo(request.missingInputText);
     }
 }
 
-bool ScriptedDialogs::AskCopyToPc(const ui::CopyToPcRequest& request)
+bool ScriptedDialogs::askCopyToPc(const ui::CopyToPcRequest& request)
 {
     copyToPcRequests << request;
     log << QStringLiteral("copy to PC: ") + request.title;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "dialogs/IDialogs.h"
 
 #include <QList>
 #include <QQueue>
@@ -72,25 +72,25 @@ public:
     QStringList log;
 
     // --- IDialogs --------------------------------------------------------------------------------------------------
-    bool AskMessage(const ui::MessageRequest& request) override;
-    void ShowInfo(const QString& text) override;
-    void ShowPlainMessage(const QString& text) override;
-    QStringList ChooseFilesToOpen(const QString& title, const QString& filter) override;
-    QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& startFolder = {}) override;
-    QString ChooseFolder(const QString& title, const QString& start) override;
-    std::optional<QString> AskDatabasePassword(const ui::DatabasePasswordRequest& request) override;
-    std::optional<ui::NewPasswordEntry> AskNewDatabasePassword(const ui::NewPasswordRequest& request) override;
-    ui::DatabaseMissingChoice AskDatabaseMissing(const ui::DatabaseMissingRequest& request) override;
-    std::unique_ptr<ui::WaitWindow> ShowWait(const QString& firstLine, const QString& secondLine) override;
+    bool askMessage(const ui::MessageRequest& request) override;
+    void showInfo(const QString& text) override;
+    void showPlainMessage(const QString& text) override;
+    QStringList chooseFilesToOpen(const QString& title, const QString& filter) override;
+    QString chooseFileToOpen(const QString& title, const QString& filter, const QString& startFolder = {}) override;
+    QString chooseFolder(const QString& title, const QString& start) override;
+    std::optional<QString> askDatabasePassword(const ui::DatabasePasswordRequest& request) override;
+    std::optional<ui::NewPasswordEntry> askNewDatabasePassword(const ui::NewPasswordRequest& request) override;
+    ui::DatabaseMissingChoice askDatabaseMissing(const ui::DatabaseMissingRequest& request) override;
+    std::unique_ptr<ui::WaitWindow> showWait(const QString& firstLine, const QString& secondLine) override;
 
     // --- encrypt and decrypt screens, file information, voice notes ---
-    ui::FileInfoChoice AskFileInfo(const ui::FileInfoRequest& request) override;
-    bool RecordAudio(const ui::AudioRecorderRequest& request) override;
+    ui::FileInfoChoice askFileInfo(const ui::FileInfoRequest& request) override;
+    bool recordAudio(const ui::AudioRecorderRequest& request) override;
 
     // --- contacts screen, sharing, import, password generator ---
-    std::optional<QString> AskGeneratedPassword(const ui::GeneratePasswordRequest& request) override;
-    void ShowUserIdHelp(const ui::UserIdHelpRequest& request) override;
-    std::optional<QString> AskImportContacts(const ui::ImportContactsRequest& request) override;
+    std::optional<QString> askGeneratedPassword(const ui::GeneratePasswordRequest& request) override;
+    void showUserIdHelp(const ui::UserIdHelpRequest& request) override;
+    std::optional<QString> askImportContacts(const ui::ImportContactsRequest& request) override;
 
     // The generator dialog closes with OK and this memo text, or with Cancel.
     void AnswerGeneratedPassword(const QString& password) { m_generatedAnswers.enqueue(password); }
@@ -103,12 +103,12 @@ public:
     QList<ui::GeneratePasswordRequest> generateRequests;
     QList<ui::UserIdHelpRequest> userIdHelpRequests;
     QList<ui::ImportContactsRequest> importRequests;
-    // The contacts each import dialog listed after its last successful show (Text1 of each row).
+    // The contacts each import dialog listed after its last successful show (Name of each row).
     QList<QStringList> importListings;
 
     // --- settings screen and portable copies ---
-    std::optional<ui::CloneAppChoice> AskCloneApp(const ui::CloneAppRequest& request) override;
-    bool AskCopyToPc(const ui::CopyToPcRequest& request) override;
+    std::optional<ui::CloneAppChoice> askCloneApp(const ui::CloneAppRequest& request) override;
+    bool askCopyToPc(const ui::CopyToPcRequest& request) override;
 
 private:
     template <typename T> std::optional<T> take(QQueue<T>& answers, const QString& what);

@@ -60,11 +60,11 @@ protected:
         platform::SetUrlOpener({});
     }
 
-    void start(ui::TForm1Options opts = {})
+    void start(ui::MainWindowOptions opts = {})
     {
         if (!opts.folders)
             opts = options();
-        form = std::make_unique<ui::TForm1>(lang, dialogs, std::move(opts));
+        form = std::make_unique<ui::MainWindow>(lang, dialogs, std::move(opts));
     }
 
     // Settings exist and the missing contact database is created under "secret" at start-up.
@@ -73,7 +73,7 @@ protected:
         writeSettings(identity);
         dialogs.AnswerNewPassword(QStringLiteral("secret"));
         start();
-        ASSERT_EQ(currentPage(), "Tab_Start") << dialogs.log.join('\n').toStdString();
+        ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
     }
 
     void restart()
@@ -83,7 +83,7 @@ protected:
         start();
     }
 
-    void openSettings() { click("BTN_AppSettings"); }
+    void openSettings() { click("settingsToolButton"); }
 
     QStringList openedUrls;
 };

@@ -4,7 +4,7 @@
 #include "FakeKnownFolders.h"
 #include "ScriptedDialogs.h"
 #include "LanguageTexts.h"
-#include "pages/WindowContext.h"
+#include "window/IWindowContext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,10 +29,10 @@ public:
             m_settings->Paths().SetupFolders(QString(), false);
     }
 
-    QString Text(int number) const override { return m_lang.GetText(m_language, number); }
-    ui::IDialogs& Dialogs() override { return dialogs; }
-    data::QuorvelSettings* Settings() override { return m_settings.get(); }
-    data::ContactStore* Store() override { return nullptr; }
+    QString languageText(int number) const override { return m_lang.GetText(m_language, number); }
+    ui::IDialogs& userDialogs() override { return dialogs; }
+    data::QuorvelSettings* settings() override { return m_settings.get(); }
+    data::ContactStore* store() override { return nullptr; }
 
     QString TempDir() const { return m_settings->Paths().TempDir(); }
     QString RecordingFile() const { return QDir(TempDir()).filePath(QStringLiteral("Audio.wav")); }

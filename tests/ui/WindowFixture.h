@@ -8,8 +8,8 @@
 #include "ScriptedDialogs.h"
 #include "WorkerThreads.h"
 #include "LanguageTexts.h"
-#include "main.h"
-#include "pages/PageWidgets.h"
+#include "window/MainWindow.h"
+#include "widgets/PageWidgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,9 +50,9 @@ protected:
     }
 
     // The folders of this fixture, no animations, and no file type registered with the desktop.
-    ui::TForm1Options options() const
+    ui::MainWindowOptions options() const
     {
-        ui::TForm1Options result;
+        ui::MainWindowOptions result;
         result.folders = &m_folders;
         result.animations = false;
         result.isFileTypeRegistered = [](const QString&) { return false; };
@@ -88,8 +88,8 @@ protected:
     }
 
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-    std::string currentPage() const { return form->TabControl1->currentWidget()->objectName().toStdString(); }
-    QString text(int number) { return lang.GetText(form->Settings()->Language(), number); }
+    std::string currentPage() const { return form->m_pages->currentWidget()->objectName().toStdString(); }
+    QString text(int number) { return lang.GetText(form->settings()->Language(), number); }
 
     QString documentsRoot() const { return m_root.path() + "/Documents/Quorvel"; }
     QString decryptedDir() const { return documentsRoot() + "/Decrypted"; }
@@ -102,7 +102,7 @@ protected:
     FakeKnownFolders m_folders;
     data::LanguageTexts lang;
     ScriptedDialogs dialogs;
-    std::unique_ptr<ui::TForm1> form;
+    std::unique_ptr<ui::MainWindow> form;
 };
 
 } // namespace quorvel::test

@@ -1,6 +1,6 @@
 #include "Accessibility.h"
 
-#include "pages/PageWidgets.h"
+#include "widgets/PageWidgets.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -21,10 +21,10 @@ QString StripMnemonic(QString text)
 
 // A clickable control that Qt does not know as a button: the button role, a name, the press action, and no
 // children of its own (its icon and text are part of the button, as in a push button).
-class TClickableAccessible final : public QAccessibleWidget
+class ClickableAccessible final : public QAccessibleWidget
 {
 public:
-    explicit TClickableAccessible(QWidget* control)
+    explicit ClickableAccessible(QWidget* control)
         : QAccessibleWidget(control, QAccessible::Button)
     {
     }
@@ -78,7 +78,7 @@ public:
 };
 
 // A drop zone takes files and cannot be pressed or focused.
-bool IsDropZone(const TActionRect* rect)
+bool IsDropZone(const ActionButton* rect)
 {
     return rect->property("role").toString() == QStringLiteral("dropzone")
         || (rect->acceptDrops() && rect->focusPolicy() == Qt::NoFocus);
@@ -89,13 +89,13 @@ QAccessibleInterface* ClickableFactory(const QString&, QObject* object)
     auto* control = qobject_cast<QWidget*>(object);
     if (!control)
         return nullptr;
-    if (auto* rect = qobject_cast<TActionRect*>(control)) {
+    if (auto* rect = qobject_cast<ActionButton*>(control)) {
         if (IsDropZone(rect))
             return nullptr;
-        return new TClickableAccessible(control);
+        return new ClickableAccessible(control);
     }
-    if (qobject_cast<TClickLabel*>(control))
-        return new TClickableAccessible(control);
+    if (qobject_cast<ClickableLabel*>(control))
+        return new ClickableAccessible(control);
     return nullptr;
 }
 
@@ -106,13 +106,13 @@ struct FieldLabel
     const char* label;
 };
 constexpr FieldLabel kFieldLabels[] = {
-    {"EdPW_Encrypt", "lbl_Pwencrypt"},
-    {"Memo1", "lbl_EncryptText"},
-    {"ED_PWDECR", "lbl_Pwdecrypt"},
-    {"MMO_TextToDecrypt", "lbl_decrypttext"},
-    {"MMo_EncryptedText", "lbl_EncryptedContentTitle"},
-    {"MMo_DecryptedText", "LBL_DecryptedContentTitle"},
-    {"cboLlanguage2", "lbl_Language"},
+    {"encryptPasswordEdit", "encryptChooserLabel"},
+    {"message", "writeTextLabel"},
+    {"decryptPasswordEdit", "decryptChooserLabel"},
+    {"armouredText", "pasteTextLabel"},
+    {"encryptedText", "encryptedTitleLabel"},
+    {"decryptedMessage", "decryptedTitleLabel"},
+    {"languageBox", "languageLabel"},
 };
 
 } // namespace

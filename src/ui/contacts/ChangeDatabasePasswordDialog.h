@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvel::ui {
+
+class IDialogs;
+
+// The new-password dialog: a password and its confirmation. It closes with ModalResult::OK only when both entries
+// are equal and hold more than blanks, and tells the user why it stays open otherwise; Cancel always closes.
+class ChangeDatabasePasswordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Its refusals are shown through `messages`.
+    explicit ChangeDatabasePasswordDialog(IDialogs& messages, QWidget* parent = nullptr);
+
+    // The texts of the two refusals: missing input and mismatched entries.
+    void setRefusalTexts(const QString& missingInput, const QString& mismatch);
+
+    QString password() const;
+    QString confirmation() const;
+
+    void done(int result) override;
+
+    QLabel* m_titleLabel;
+    QLabel* m_passwordLabel;
+    QLineEdit* m_passwordEdit;
+    QLabel* m_confirmationLabel;
+    QLineEdit* m_confirmationEdit;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
+
+private slots:
+    void confirm();
+
+private:
+    // Whether closing with OK is allowed; shows the reason when it is not.
+    bool checkEntries();
+
+    IDialogs& m_messages;
+    QString m_missingInputText = QStringLiteral("Required inputs are missing");
+    QString m_mismatchText = QStringLiteral("Passwords do not match");
+};
+
+} // namespace quorvel::ui

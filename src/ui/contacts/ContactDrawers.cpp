@@ -1,0 +1,284 @@
+#include "contacts/ContactDrawers.h"
+
+#include "QuorvelSettings.h"
+#include "ContactListModel.h"
+#include "contacts/IContactsHost.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/DatabaseLogin.h"
+#include "dialogs/IDialogs.h"
+#include "contacts/ShareContactsPage.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "ContactStore.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace quorvel::ui {
+namespace {
+
+// Language texts of the contact tools.
+namespace Text {
+constexpr int Cancel = 26;
+constexpr int Ok = 29;
+constexpr int Password = 38;
+constexpr int Error = 60;
+constexpr int createNewDatabase = 96;
+constexpr int RestoreDatabase = 99;
+constexpr int BackupDatabase = 103;
+constexpr int Yes = 110;
+constexpr int No = 111;
+constexpr int DuplicatesFound = 133;
+constexpr int DeleteDuplicates = 134;
+constexpr int SearchDuplicates = 135;
+constexpr int open = 150;
+constexpr int RestoreButton = 156;
+constexpr int ContactDatabasePassword = 166;
+constexpr int ProcessDone = 210;
+constexpr int ProcessFailed = 211;
+constexpr int DeleteCompanyDb = 217;
+constexpr int ReallyDeleteCompanyDb = 239;
+} // namespace Text
+
+const QString kCaption = QStringLiteral("quorvel 256");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBackupFilter
+    = QStringLiteral("Quorvel backups (*.bak)|*.bak|Quorvel Database (*.db)|*.db|All Files (*.*)|*.*");
+// Stands for the contact-database password in a message: a secret is never shown on screen.
+const QString kHiddenPassword = QStringLiteral("••••••••");
+
+} // namespace
+
+ContactChooserDrawer::ContactChooserDrawer(IWindowContext& context, QWidget* host)
+    : Drawer(QStringLiteral("contactChooserDrawer"), host)
+    , m_context(context)
+{
+    m_chooserTitle = MakeHeading(QStringLiteral("chooserTitle"), this);
+    contentLayout()->addWidget(m_chooserTitle);
+    m_chooserList = new ContactListView(QStringLiteral("chooserList"), true, this);
+    contentLayout()->addWidget(m_chooserList, 1);
+}
+
+ContactToolsDrawer::ContactToolsDrawer(IWindowContext& context, QWidget* host)
+    : Drawer(QStringLiteral("contactToolsDrawer"), host)
+    , m_context(context)
+{
+    m_toolsTitle = MakeHeading(QStringLiteral("toolsTitle"), this);
+    contentLayout()->addWidget(m_toolsTitle);
+    const auto addEntry = [this](const QString& name, const QString& icon, const QString& labelName, QLabel*& label) {
+        ActionButton* entry = MakeIconTextButton(name, icon, labelName, this, QColor(Theme::kBlue));
+        Theme::installHover(entry, Theme::Hover::Fill);
+        label = entry->findChild<QLabel*>(labelName);
+        contentLayout()->addWidget(entry);
+        return entry;
+    };
+    m_importContactsButton = addEntry(QStringLiteral("importContactsButton"), QStringLiteral("import"), QStringLiteral("importContactsLabel"),
+                           m_importContactsLabel);
+    m_exportListButton = addEntry(QStringLiteral("exportListButton"), QStringLiteral("file-output"), QStringLiteral("exportListLabel"),
+                           m_exportListLabel);
+    m_searchDuplicatesButton = addEntry(QStringLiteral("searchDuplicatesButton"), QStringLiteral("search"),
+                          QStringLiteral("searchDuplicatesLabel"), m_searchDuplicatesLabel);
+    m_backupContactsButton = addEntry(QStringLiteral("backupContactsButton"), QStringLiteral("database-backup"),
+                           QStringLiteral("backupContactsLabel"), m_backupContactsLabel);
+    m_restoreContactsButton = addEntry(QStringLiteral("restoreContactsButton"), QStringLiteral("archive-restore"),
+                           QStringLiteral("restoreContactsLabel"), m_restoreContactsLabel);
+    m_changeLoginButton = addEntry(QStringLiteral("changeLoginButton"), QStringLiteral("key"), QStringLiteral("changeLoginLabel"),
+                           m_changeLoginLabel);
+    m_newContactDatabaseButton = addEntry(QStringLiteral("newContactDatabaseButton"), QStringLiteral("database-zap"),
+                           QStringLiteral("newContactDatabaseLabel"), m_newContactDatabaseLabel);
+    m_deleteCompanyListButton = addEntry(QStringLiteral("deleteCompanyListButton"), QStringLiteral("trash-2"),
+                           QStringLiteral("deleteCompanyListLabel"), m_deleteCompanyListLabel);
+    contentLayout()->addStretch(1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Contact tools
+
+void ContactToolsDrawer::bind(IContactsHost& host)
+{
+    m_host = &host;
+    connect(m_searchDuplicatesButton, &ActionButton::clicked, this, &ContactToolsDrawer::searchDuplicates);
+    connect(m_exportListButton, &ActionButton::clicked, this, &ContactToolsDrawer::exportWholeList);
+    connect(m_changeLoginButton, &ActionButton::clicked, this, &ContactToolsDrawer::changeDatabasePassword);
+    connect(m_backupContactsButton, &ActionButton::clicked, this, &ContactToolsDrawer::backupDatabase);
+    connect(m_restoreContactsButton, &ActionButton::clicked, this, &ContactToolsDrawer::restoreDatabase);
+    connect(m_newContactDatabaseButton, &ActionButton::clicked, this, &ContactToolsDrawer::createNewDatabase);
+    connect(m_deleteCompanyListButton, &ActionButton::clicked, this, &ContactToolsDrawer::deleteCompanyList);
+    connect(m_importContactsButton, &ActionButton::clicked, &host.contactsPage(), &ContactsPage::importContacts);
+}
+
+QString ContactToolsDrawer::text(int number) const
+{
+    return m_context.languageText(number);
+}
+
+void ContactToolsDrawer::refreshBothLists()
+{
+    if (m_host)
+        m_host->contactsPage().refreshContactLists();
+}
+
+void ContactToolsDrawer::showProcessResult(const QString& caption, const QString& title, bool done,
+                                            const QString& detail)
+{
+    MessageRequest message;
+    message.caption = caption;
+    message.title = title;
+    message.text = done ? text(Text::ProcessDone) + detail : text(Text::ProcessFailed);
+    message.okText = text(Text::Ok);
+    message.isError = !done;
+    m_context.userDialogs().askMessage(message);
+}
+
+void ContactToolsDrawer::searchDuplicates()
+{
+    hideDrawer();
+    data::ContactStore* store = m_context.store();
+    if (!store)
+        return;
+    const int count = store->FindDuplicates(false);
+    MessageRequest question;
+    question.caption = kCaption + QLatin1Char(' ') + text(Text::SearchDuplicates);
+    question.title = text(Text::SearchDuplicates);
+    question.text = text(Text::DuplicatesFound).replace(QStringLiteral("%d"), QString::number(count));
+    if (count <= 0) {
+        question.okText = text(Text::Ok);
+        m_context.userDialogs().askMessage(question);
+        return;
+    }
+    question.text += kCrLf + text(Text::DeleteDuplicates);
+    question.okText = text(Text::Yes);
+    question.cancelText = text(Text::No);
+    if (!m_context.userDialogs().askMessage(question))
+        return;
+    store->FindDuplicates(true);
+    refreshBothLists();
+}
+
+void ContactToolsDrawer::exportWholeList()
+{
+    hideDrawer();
+    if (m_host)
+        m_host->exportUserPage().openForWholeList();
+}
+
+void ContactToolsDrawer::changeDatabasePassword()
+{
+    hideDrawer();
+    if (m_host && m_host->login())
+        m_host->login()->changeDatabasePassword();
+}
+
+void ContactToolsDrawer::backupDatabase()
+{
+    hideDrawer();
+    data::ContactStore* store = m_context.store();
+    const data::QuorvelSettings* settings = m_context.settings();
+    if (!store || !settings)
+        return;
+    const QString folder = settings->Paths().BackupDir();
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(data::ContactStore::BackupFileName(QDate::currentDate()));
+    const bool done = store->BackupDatabase(settings->Paths().ContactsDb(), file);
+    showProcessResult(text(Text::BackupDatabase), text(Text::BackupDatabase), done,
+                      kCrLf + kCrLf + QStringLiteral("(") + QFileInfo(file).fileName() + QStringLiteral(")"));
+}
+
+void ContactToolsDrawer::restoreDatabase()
+{
+    hideDrawer();
+    data::ContactStore* store = m_context.store();
+    const data::QuorvelSettings* settings = m_context.settings();
+    if (!store || !settings)
+        return;
+    const QString backups = settings->Paths().BackupDir();
+    const QString file = m_context.userDialogs().chooseFileToOpen(text(Text::open), kBackupFilter,
+                                                              QFileInfo(backups).isDir() ? backups : QString());
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    store->SetContactsDatabase(settings->Paths().ContactsDb());
+    const QString held = store->ContactsPassword();
+    if (!held.isEmpty() && store->CanOpen(file, held)) {
+        const bool done = store->RestoreDatabase(file, held, held);
+        if (done)
+            refreshBothLists();
+        showProcessResult(kCaption + QLatin1Char(' ') + text(Text::RestoreDatabase), text(Text::RestoreDatabase), done,
+                          QString());
+        return;
+    }
+    restoreWithAnotherPassword(file);
+}
+
+// The backup was made under another password, which the import dialog asks for. The restored database ends under
+// the password held now; with none held (the database was missing) it keeps the backup's, which is then held.
+void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
+{
+    data::ContactStore* store = m_context.store();
+    const data::QuorvelSettings* settings = m_context.settings();
+    ImportContactsRequest request;
+    request.caption = kCaption + text(Text::RestoreDatabase);
+    request.title = text(Text::RestoreDatabase);
+    request.okText = text(Text::RestoreButton);
+    request.cancelText = text(Text::Cancel);
+    request.passwordLabel = text(Text::Password);
+    request.file = file;
+    request.failureText = m_context.languageText(72);
+    request.okEnabled = true;
+    request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
+    request.showContents = [store, file](const QString& password, data::ContactListModel& list) {
+        return store->CanOpen(file, password) && store->FillListFromFile(file, password, list);
+    };
+    const std::optional<QString> typed = m_context.userDialogs().askImportContacts(request);
+    if (!typed)
+        return;
+    try {
+        const QString old = store->ContactsPassword();
+        const QString target = old.isEmpty() ? *typed : old;
+        const bool done = store->RestoreDatabase(file, *typed, target);
+        QCoreApplication::processEvents();
+        if (done) {
+            store->SetContactsPassword(target);
+            store->SetContactsDatabase(settings->Paths().ContactsDb());
+        }
+        refreshBothLists();
+        showProcessResult(kCaption + text(Text::RestoreDatabase), text(Text::RestoreDatabase), done,
+                          kCrLf + kCrLf + text(Text::ContactDatabasePassword) + QStringLiteral(": ") + kHiddenPassword);
+    } catch (const std::exception&) {
+        m_context.userDialogs().showPlainMessage(text(Text::Error));
+    }
+}
+
+void ContactToolsDrawer::createNewDatabase()
+{
+    hideDrawer();
+    if (m_host && m_host->login())
+        m_host->login()->createNewDatabase();
+}
+
+void ContactToolsDrawer::deleteCompanyList()
+{
+    hideDrawer();
+    data::ContactStore* store = m_context.store();
+    const data::QuorvelSettings* settings = m_context.settings();
+    if (!store || !settings || !m_host)
+        return;
+    MessageRequest question;
+    question.caption = kCaption;
+    question.title = text(Text::DeleteCompanyDb);
+    question.text = text(Text::ReallyDeleteCompanyDb);
+    question.okText = text(Text::Ok);
+    question.cancelText = text(Text::Cancel);
+    if (m_context.userDialogs().askMessage(question)) {
+        m_host->showStartScreen();
+        store->DeleteCompanyDatabase(settings->Paths().CompanyDb());
+    }
+    m_host->contactsPage().m_contactList->contactModel()->clear();
+    m_host->contactChooser().m_chooserList->contactModel()->clear();
+    refreshBothLists();
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "widgets/PageWidgets.h"
+
+class QLabel;
+
+namespace quorvel::ui {
+
+class IContactsHost;
+class IWindowContext;
+
+// The contact chooser: a searchable list of every contact, sliding over the window.
+class ContactChooserDrawer : public Drawer
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kOpenWidth = 320;
+
+    ContactChooserDrawer(IWindowContext& context, QWidget* host);
+
+    QLabel* m_chooserTitle;
+    ContactListView* m_chooserList;
+
+private:
+    IWindowContext& m_context;
+};
+
+// The contact tools: database and list actions of the contacts screen.
+class ContactToolsDrawer : public Drawer
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kOpenWidth = 270;
+
+    ContactToolsDrawer(IWindowContext& context, QWidget* host);
+
+    QLabel* m_toolsTitle;
+    ActionButton* m_searchDuplicatesButton; // search duplicates
+    QLabel* m_searchDuplicatesLabel;
+    ActionButton* m_exportListButton; // export the whole list
+    QLabel* m_exportListLabel;
+    ActionButton* m_changeLoginButton; // change the database login
+    QLabel* m_changeLoginLabel;
+    ActionButton* m_backupContactsButton; // backup
+    QLabel* m_backupContactsLabel;
+    ActionButton* m_restoreContactsButton; // restore
+    QLabel* m_restoreContactsLabel;
+    ActionButton* m_newContactDatabaseButton; // new database
+    QLabel* m_newContactDatabaseLabel;
+    ActionButton* m_importContactsButton; // import contacts
+    QLabel* m_importContactsLabel;
+    ActionButton* m_deleteCompanyListButton; // delete the company list
+    QLabel* m_deleteCompanyListLabel;
+
+    void bind(IContactsHost& host);
+
+public slots:
+    void searchDuplicates();
+    void exportWholeList();
+    void changeDatabasePassword();
+    void backupDatabase();
+    void restoreDatabase();
+    void createNewDatabase();
+    void deleteCompanyList();
+
+private:
+    QString text(int number) const;
+    void refreshBothLists();
+    void showProcessResult(const QString& caption, const QString& title, bool done, const QString& detail);
+    void restoreWithAnotherPassword(const QString& file);
+
+    IWindowContext& m_context;
+    IContactsHost* m_host = nullptr;
+};
+
+} // namespace quorvel::ui

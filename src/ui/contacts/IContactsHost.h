@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quorvel::ui {
+
+class DatabaseLogin;
+class ContactChooserDrawer;
+class ContactToolsDrawer;
+class ContactsPage;
+class ShareContactsPage;
+
+// What the contacts screen, the share screen and the contact tools need from the window around them: its
+// navigation, the database login, the company-list install and the pages they hand work to.
+class IContactsHost
+{
+public:
+    virtual ~IContactsHost() = default;
+
+    virtual bool openContactDatabase() = 0;
+    virtual bool importCompanyList(const QString& path) = 0;
+    virtual DatabaseLogin* login() = 0;
+    virtual void resetWorkScreens() = 0;
+    // Slides the window's page control to one of its pages.
+    virtual void showScreen(QWidget* page) = 0;
+    virtual void showStartScreen() = 0;
+    virtual bool isScreenShowing(const QWidget* page) const = 0;
+    // Keeps the contact-database password held while the contacts screen is used.
+    virtual void stopPasswordTimeout() = 0;
+    // Opens the file manager with the file selected.
+    virtual void revealFile(const QString& path) = 0;
+    // The window dialogs are centred on.
+    virtual QWidget* dialogParent() = 0;
+
+    virtual ContactsPage& contactsPage() = 0;
+    virtual ShareContactsPage& exportUserPage() = 0;
+    virtual ContactToolsDrawer& contactTools() = 0;
+    virtual ContactChooserDrawer& contactChooser() = 0;
+};
+
+} // namespace quorvel::ui

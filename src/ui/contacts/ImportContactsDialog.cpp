@@ -1,0 +1,161 @@
+#include "contacts/ImportContactsDialog.h"
+
+#include "ContactListModel.h"
+#include "dialogs/IDialogs.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/DialogLook.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace quorvel::ui {
+namespace {
+
+constexpr int kScrollBarWidth = 18;
+
+void widenScrollBars(QAbstractScrollArea* area)
+{
+    area->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
+}
+
+} // namespace
+
+ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
+    : QDialog(parent, kToolDialogFlags)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("importContactsDialog"));
+    ApplyDialogFrame(this, QString());
+    resize(kClientWidth, kClientHeight);
+    setMinimumSize(480, 360);
+
+    auto* content = new QWidget(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content);
+    QVBoxLayout* column = MakeDialogColumn(content, 8);
+
+    auto* titleRow = new QHBoxLayout;
+    m_programImage = new QLabel(content);
+    m_programImage->setObjectName(QStringLiteral("programImage"));
+    ShowProgramImage(m_programImage, 40, devicePixelRatioF());
+    m_titleLabel = new QLabel(content);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    SetupDialogHeading(m_titleLabel);
+    titleRow->addWidget(m_programImage);
+    titleRow->addWidget(m_titleLabel, 1);
+    column->addLayout(titleRow);
+
+    m_fileNameLabel = new QLabel(content);
+    m_fileNameLabel->setObjectName(QStringLiteral("fileNameLabel"));
+    m_fileNameLabel->setTextFormat(Qt::PlainText);
+    m_fileNameLabel->setWordWrap(true);
+    column->addWidget(m_fileNameLabel);
+
+    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("importPasswordChooserRow"),
+                                                          .button = QStringLiteral("contactChooserButton"),
+                                                          .buttonIcon = QStringLiteral("contactChooserIcon"),
+                                                          .buttonLabel = QStringLiteral("contactChooserLabel"),
+                                                          .info = QStringLiteral("importPasswordInfoLabel")},
+                                                         content);
+    m_contactChooserButton = chooser.button;
+    m_contactChooserIcon = chooser.buttonIcon;
+    m_contactChooserLabel = chooser.buttonLabel;
+    chooser.info->hide();
+    column->addWidget(chooser.row);
+
+    const PasswordField field = MakePasswordField({.row = QStringLiteral("importPasswordRow"),
+                                                    .edit = QStringLiteral("passwordEdit"),
+                                                    .sendButton = QStringLiteral("showContentsButton"),
+                                                    .sendIcon = QStringLiteral("showContentsIcon")},
+                                                   content);
+    m_passwordEdit = field.edit;
+    m_showContentsButton = field.sendButton;
+    m_showContentsIcon = field.sendIcon;
+    column->addWidget(field.row);
+
+    m_fileContactList = new ContactListView(QStringLiteral("fileContactList"), false, content);
+    m_fileContactList->setSelectionMode(QAbstractItemView::NoSelection);
+    widenScrollBars(m_fileContactList);
+    column->addWidget(m_fileContactList, 1);
+
+    m_okButton = new QPushButton(QStringLiteral("OK"), content);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), content);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    SetupOkCancelButtons(m_okButton, m_cancelButton);
+    column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
+
+    m_chooserDrawer = new Drawer(QStringLiteral("chooserDrawer"), content);
+    m_chooserDrawer->setDrawerWidth(kDrawerWidth);
+    m_chooserList = new ContactListView(QStringLiteral("chooserList"), true, m_chooserDrawer);
+    widenScrollBars(m_chooserList);
+    m_chooserDrawer->contentLayout()->addWidget(m_chooserList, 1);
+
+    connect(m_contactChooserButton, &ActionButton::clicked, this, &ImportContactsDialog::chooseContactPassword);
+    connect(m_chooserList, &QListView::clicked, this, &ImportContactsDialog::onChooserContactClicked);
+    connect(m_chooserList, &QListView::activated, this, &ImportContactsDialog::onChooserContactClicked);
+    connect(m_showContentsButton, &ActionButton::clicked, this, &ImportContactsDialog::showFileContents);
+    // Enter in the password field shows the file, as the show button does.
+    connect(m_passwordEdit, &QLineEdit::returnPressed, this, &ImportContactsDialog::showFileContents);
+    connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
+
+    setTabOrder(m_contactChooserButton, m_passwordEdit);
+    setTabOrder(m_passwordEdit, m_showContentsButton);
+    setTabOrder(m_showContentsButton, m_fileContactList);
+    setTabOrder(m_fileContactList, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
+    m_passwordEdit->setFocus(Qt::OtherFocusReason);
+}
+
+QString ImportContactsDialog::password() const
+{
+    return m_passwordEdit->text();
+}
+
+void ImportContactsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget())
+        parentWidget()->window()->update();
+}
+
+void ImportContactsDialog::chooseContactPassword()
+{
+    m_chooserDrawer->showDrawer();
+}
+
+// The picked contact's password goes into the field; the file is shown only by the show button.
+void ImportContactsDialog::onChooserContactClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int row = m_chooserList->modelRow(index);
+    m_passwordEdit->setText(m_chooserList->contactModel()->itemObject(row, QStringLiteral("password")).toString());
+    m_chooserDrawer->hideDrawer();
+    m_passwordEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ImportContactsDialog::showFileContents()
+{
+    bool shown = false;
+    try {
+        shown = showContents && showContents(m_passwordEdit->text(), *m_fileContactList->contactModel());
+    } catch (const std::exception&) {
+        shown = false;
+    }
+    if (shown) {
+        m_okButton->setEnabled(true);
+        return;
+    }
+    m_okButton->setEnabled(false);
+    m_fileContactList->contactModel()->clear();
+    m_dialogs.showPlainMessage(failureText);
+}
+
+} // namespace quorvel::ui

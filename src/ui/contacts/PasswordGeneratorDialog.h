@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace quorvel::ui {
+
+// The password generator: a title, the password in an editable memo, a renew picture that draws a new one, and
+// OK and Cancel. The caller reads the memo after OK.
+class PasswordGeneratorDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `generate` draws a new password; the cryptographic generator when empty.
+    explicit PasswordGeneratorDialog(QWidget* parent = nullptr, std::function<QString()> generate = {});
+
+    QString password() const;
+
+    QLabel* m_titleLabel;
+    QToolButton* m_renewButton;
+    QPlainTextEdit* m_passwordEdit;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
+
+public slots:
+    void renewPassword();
+
+private:
+    std::function<QString()> m_generate;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,478 @@
+#include "contacts/ShareContactsPage.h"
+
+#include "QuorvelSettings.h"
+#include "ContactListModel.h"
+#include "contacts/IContactsHost.h"
+#include "contacts/ContactsPage.h"
+#include "dialogs/IDialogs.h"
+#include "contacts/ContactDrawers.h"
+#include "FileNames.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "ContactStore.h"
+
+#include <QBoxLayout>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace quorvel::ui {
+namespace {
+
+// Language texts of the share screen.
+namespace Text {
+constexpr int Ok = 29;
+constexpr int ExportDb = 50;
+constexpr int ShareWith = 51;
+constexpr int ShareWithAnotherPerson = 52;
+constexpr int Error = 60;
+constexpr int UnknownPassword = 74;
+constexpr int ExportDatabase = 95;
+constexpr int ShareGroupPassword = 114;
+constexpr int Contact = 118;
+constexpr int Share = 154;
+constexpr int ShareUserPassword = 207;
+constexpr int ExportDone = 208;
+constexpr int ExportError = 209;
+} // namespace Text
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kExchangeExtension = QStringLiteral(".pwl");
+
+QLineEdit* readOnlyEdit(const QString& name, QWidget* parent, bool masked = false)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    if (masked)
+        edit->setEchoMode(QLineEdit::Password);
+    parent->layout()->addWidget(edit);
+    return edit;
+}
+
+} // namespace
+
+ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("exportUserPage"));
+    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("ExportUserScroll"));
+    auto* content = new QWidget(scroll);
+    QVBoxLayout* layout = MakePageColumn(content);
+
+    m_shareTitle = MakeTitle(QStringLiteral("shareTitle"), content);
+    layout->addWidget(m_shareTitle);
+
+    m_shareHeader = MakeBlock(QStringLiteral("shareHeader"), content, Qt::Horizontal);
+    m_shareModeIcon = new SvgIcon(QStringLiteral("user"), QColor(Theme::kBlue), 32, m_shareHeader);
+    m_shareModeIcon->setObjectName(QStringLiteral("shareModeIcon"));
+    m_shareModeIcon->setProperty("tag", 0);
+    m_shareHeading = MakeHeading(QStringLiteral("shareHeading"), m_shareHeader);
+    m_shareHeader->layout()->addWidget(m_shareModeIcon);
+    m_shareHeader->layout()->addWidget(m_shareHeading);
+    static_cast<QHBoxLayout*>(m_shareHeader->layout())->setStretch(1, 1);
+    layout->addWidget(m_shareHeader);
+
+    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("shareContactChooserRow"),
+                                                          .button = QStringLiteral("shareContactChooserButton"),
+                                                          .buttonIcon = QStringLiteral("shareContactChooserIcon"),
+                                                          .buttonLabel = QStringLiteral("shareContactChooserLabel"),
+                                                          .info = QStringLiteral("sharePasswordOwner")},
+                                                         content);
+    m_shareContactChooserRow = chooser.row;
+    m_shareContactChooserButton = chooser.button;
+    m_shareContactChooserIcon = chooser.buttonIcon;
+    m_shareContactChooserLabel = chooser.buttonLabel;
+    m_sharePasswordOwner = chooser.info;
+    layout->addWidget(m_shareContactChooserRow);
+
+    const PasswordField field = MakePasswordField({.row = QStringLiteral("sharePasswordRow"),
+                                                    .edit = QStringLiteral("sharePasswordEdit"),
+                                                    .sendButton = QStringLiteral("exportButton"),
+                                                    .sendIcon = QStringLiteral("exportIcon")},
+                                                   content);
+    m_sharePasswordRow = field.row;
+    m_sharePasswordEdit = field.edit;
+    m_exportButton = field.sendButton;
+    m_exportIcon = field.sendIcon;
+    layout->addWidget(m_sharePasswordRow);
+
+    m_shareCard = new QFrame(content);
+    m_shareCard->setObjectName(QStringLiteral("shareCard"));
+    m_shareCard->setProperty("role", QStringLiteral("card"));
+    auto* shareLayout = new QVBoxLayout(m_shareCard);
+    shareLayout->setContentsMargins(14, 12, 14, 12);
+    m_shareColumns = MakeBlock(QStringLiteral("shareColumns"), m_shareCard, Qt::Horizontal);
+    shareLayout->addWidget(m_shareColumns);
+
+    m_sharedContactBlock = MakeBlock(QStringLiteral("sharedContactBlock"), m_shareColumns, Qt::Vertical);
+    m_sharedContactTitleRow = MakeBlock(QStringLiteral("sharedContactTitleRow"), m_sharedContactBlock, Qt::Horizontal);
+    m_sharedContactTitle = MakeLabel(QStringLiteral("sharedContactTitle"), m_sharedContactTitleRow);
+    m_sharedContactTitle->setProperty("role", QStringLiteral("subheading"));
+    m_sharedContactTitleRow->layout()->addWidget(m_sharedContactTitle);
+    m_sharedContactBlock->layout()->addWidget(m_sharedContactTitleRow);
+    m_contactFirstName = readOnlyEdit(QStringLiteral("contactFirstName"), m_sharedContactBlock);
+    m_contactLastName = readOnlyEdit(QStringLiteral("contactLastName"), m_sharedContactBlock);
+    m_contactCompany = readOnlyEdit(QStringLiteral("contactCompany"), m_sharedContactBlock);
+    m_contactUserId = readOnlyEdit(QStringLiteral("contactUserId"), m_sharedContactBlock);
+    m_contactPassword = readOnlyEdit(QStringLiteral("contactPassword"), m_sharedContactBlock, true);
+    static_cast<QVBoxLayout*>(m_sharedContactBlock->layout())->addStretch(1);
+    m_shareColumns->layout()->addWidget(m_sharedContactBlock);
+
+    m_recordBlock = MakeBlock(QStringLiteral("recordBlock"), m_shareColumns, Qt::Vertical);
+    m_shareWithLabel = MakeLabel(QStringLiteral("shareWithLabel"), m_recordBlock);
+    m_shareWithLabel->setProperty("role", QStringLiteral("subheading"));
+    m_recordBlock->layout()->addWidget(m_shareWithLabel);
+    m_receiverChoice = MakeBlock(QStringLiteral("receiverChoice"), m_recordBlock, Qt::Vertical);
+    m_shareWithContactRadio = new QRadioButton(m_receiverChoice);
+    m_shareWithContactRadio->setObjectName(QStringLiteral("shareWithContactRadio"));
+    m_shareWithOtherRadio = new QRadioButton(m_receiverChoice);
+    m_shareWithOtherRadio->setObjectName(QStringLiteral("shareWithOtherRadio"));
+    m_receiverChoice->layout()->addWidget(m_shareWithContactRadio);
+    m_receiverChoice->layout()->addWidget(m_shareWithOtherRadio);
+    m_recordBlock->layout()->addWidget(m_receiverChoice);
+    m_recordFirstName = readOnlyEdit(QStringLiteral("recordFirstName"), m_recordBlock);
+    m_recordLastName = readOnlyEdit(QStringLiteral("recordLastName"), m_recordBlock);
+    m_recordCompany = readOnlyEdit(QStringLiteral("recordCompany"), m_recordBlock);
+    m_recordUserId = readOnlyEdit(QStringLiteral("recordUserId"), m_recordBlock);
+    m_recordPassword = readOnlyEdit(QStringLiteral("recordPassword"), m_recordBlock, true);
+    m_recordPreview = new ContactListView(QStringLiteral("recordPreview"), false, m_recordBlock);
+    m_recordPreview->setSelectionMode(QAbstractItemView::NoSelection);
+    m_recordPreview->setFixedHeight(60);
+    m_recordBlock->layout()->addWidget(m_recordPreview);
+    m_shareColumns->layout()->addWidget(m_recordBlock);
+    // The contact being shared keeps half of the width.
+    static_cast<QHBoxLayout*>(m_shareColumns->layout())->setStretch(0, 1);
+    static_cast<QHBoxLayout*>(m_shareColumns->layout())->setStretch(1, 1);
+    layout->addWidget(m_shareCard);
+
+    m_wholeListBlock = MakeBlock(QStringLiteral("wholeListBlock"), content, Qt::Vertical);
+    m_wholeList = new ContactListView(QStringLiteral("wholeList"), false, m_wholeListBlock);
+    m_wholeList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_wholeList->setMinimumHeight(200);
+    m_wholeListBlock->layout()->addWidget(m_wholeList);
+    m_wholeListBlock->hide();
+    layout->addWidget(m_wholeListBlock);
+    layout->addStretch(1);
+
+    scroll->setWidget(content);
+}
+
+QString UniqueFilePath(const QString& folder, const QString& fileName, const QString& extension)
+{
+    QDir().mkpath(folder);
+    const QString joined = QDir(folder).filePath(fileName);
+    if (!QFileInfo::exists(joined))
+        return joined;
+    QString stem = joined;
+    if (!extension.isEmpty() && stem.endsWith(extension))
+        stem.chop(extension.size());
+    for (int counter = 1;; ++counter) {
+        const QString candidate = stem + QString::number(counter) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Handlers
+
+void ShareContactsPage::bind(IContactsHost& host)
+{
+    m_host = &host;
+    connect(m_shareWithContactRadio, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            onReceiverChanged();
+    });
+    connect(m_shareWithOtherRadio, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            onReceiverChanged();
+    });
+    connect(m_shareContactChooserButton, &ActionButton::clicked, this, &ShareContactsPage::chooseContactPassword);
+    connect(m_exportButton, &ActionButton::clicked, this, &ShareContactsPage::share);
+    connect(m_sharePasswordEdit, &QLineEdit::returnPressed, this, &ShareContactsPage::share);
+    ContactListView* chooser = host.contactChooser().m_chooserList;
+    connect(chooser, &QListView::clicked, this, &ShareContactsPage::onChooserContactClicked);
+    connect(chooser, &QListView::activated, this, &ShareContactsPage::onChooserContactClicked);
+}
+
+ShareContactsPage::ShareMode ShareContactsPage::shareMode() const
+{
+    return ShareMode(m_shareModeIcon->property("tag").toInt());
+}
+
+void ShareContactsPage::setMode(ShareMode mode)
+{
+    m_shareModeIcon->setProperty("tag", int(mode));
+    const int image = mode == SingleContact ? data::ContactImage::SingleUser
+        : mode == SingleGroup               ? data::ContactImage::Group
+                                            : data::ContactImage::Database;
+    m_shareModeIcon->setIconName(ContactItemDelegate::imageIcon(image));
+}
+
+void ShareContactsPage::showUnknownPassword()
+{
+    m_sharePasswordEdit->clear();
+    m_sharePasswordOwner->setText(m_context.languageText(Text::UnknownPassword) + QStringLiteral(" (nsu)"));
+}
+
+void ShareContactsPage::fillRecord(const QString& firstName, const QString& lastName, const QString& company,
+                                 const QString& userId, const QString& password)
+{
+    m_recordFirstName->setText(firstName);
+    m_recordLastName->setText(lastName);
+    m_recordCompany->setText(company);
+    m_recordUserId->setText(userId);
+    m_recordPassword->setText(password);
+}
+
+void ShareContactsPage::addPreview(const QString& name, const QString& company, const QString& userId, int image)
+{
+    data::ContactListItem item;
+    item.setText(data::ItemObject::Name, name);
+    item.setText(data::ItemObject::Detail, company);
+    item.setText(data::ItemObject::Password, QString());
+    item.setText(data::ItemObject::UserId, userId);
+    item.setImage(image);
+    m_recordPreview->contactModel()->setItems({item});
+}
+
+// The read-only record fields have no labels of their own: their placeholder and accessible name say what they
+// hold.
+void ShareContactsPage::nameFields()
+{
+    const struct
+    {
+        QLineEdit* edit;
+        int text;
+    } fields[] = {{m_contactFirstName, 2}, {m_contactLastName, 3}, {m_contactCompany, 5},  {m_contactUserId, 4}, {m_contactPassword, 38},           {m_recordFirstName, 2},
+                  {m_recordLastName, 3}, {m_recordCompany, 5}, {m_recordUserId, 4}, {m_recordPassword, 38}, {m_sharePasswordEdit, 38}};
+    for (const auto& field : fields) {
+        field.edit->setPlaceholderText(m_context.languageText(field.text));
+        field.edit->setAccessibleName(m_context.languageText(field.text));
+    }
+}
+
+void ShareContactsPage::openForSelectedContact()
+{
+    nameFields();
+    data::ContactStore* store = m_context.store();
+    if (!store || !m_host)
+        return;
+    m_recordPreview->contactModel()->clear();
+    m_wholeListBlock->hide();
+    m_shareCard->show();
+    showUnknownPassword();
+    const data::SelectedContact contact = store->SelectedUser();
+    if (contact.Id == -1)
+        return;
+    store->SelectedPw().Clear();
+    m_host->contactsPage().m_contactButtonBar->setEnabled(true);
+
+    if (contact.ContactType != data::ContactType::Person) {
+        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ") + contact.FirstName
+                                   + QLatin1Char(' ') + contact.LastName);
+        setMode(SingleGroup);
+        m_sharedContactBlock->hide();
+        m_receiverChoice->hide();
+        m_shareWithLabel->setText(m_context.languageText(Text::ShareGroupPassword));
+        fillRecord(contact.FirstName, contact.LastName, contact.Company, contact.UserId, contact.Password);
+        addPreview(contact.FirstName + QLatin1Char(' ') + contact.LastName, contact.Company, contact.UserId,
+                   data::ContactImage::Group);
+    } else {
+        setMode(SingleContact);
+        m_sharedContactBlock->show();
+        m_sharedContactTitleRow->show();
+        m_receiverChoice->show();
+        m_sharedContactTitle->setText(m_context.languageText(Text::Contact));
+        m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.FirstName
+                                   + QLatin1Char(' ') + contact.LastName);
+        m_contactFirstName->setText(contact.FirstName);
+        m_contactLastName->setText(contact.LastName);
+        m_contactCompany->setText(contact.Company);
+        m_contactUserId->setText(contact.UserId);
+        m_contactPassword->setText(contact.Password);
+        m_shareWithLabel->setText(m_context.languageText(Text::ShareWith));
+        m_shareWithContactRadio->setText(contact.FirstName + QLatin1Char(' ') + contact.LastName);
+        m_shareWithOtherRadio->setText(m_context.languageText(Text::ShareWithAnotherPerson));
+        if (m_shareWithContactRadio->isChecked())
+            onReceiverChanged();
+        else
+            m_shareWithContactRadio->setChecked(true);
+    }
+    m_host->showScreen(this);
+    m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ShareContactsPage::openForWholeList()
+{
+    nameFields();
+    data::ContactStore* store = m_context.store();
+    if (!store || !m_host)
+        return;
+    m_host->resetWorkScreens();
+    m_host->contactsPage().m_contactButtonBar->setEnabled(false);
+    m_wholeListBlock->show();
+    m_shareCard->hide();
+    setMode(WholeList);
+    try {
+        store->FillPersonalList(*m_wholeList->contactModel());
+    } catch (const std::exception& error) {
+        m_wholeList->contactModel()->clear();
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+    }
+    m_shareHeading->setText(m_context.languageText(Text::ExportDatabase) + QStringLiteral(" (")
+                               + QString::number(m_wholeList->contactModel()->rowCount()) + QLatin1Char(')'));
+    m_host->showScreen(this);
+    m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ShareContactsPage::onReceiverChanged()
+{
+    m_recordPreview->contactModel()->clear();
+    if (m_shareWithContactRadio->isChecked()) {
+        // The contact gets the user's own card, protected by the contact's password.
+        const data::UserIdentity& own = m_context.settings()->User();
+        fillRecord(own.FirstName(), own.LastName(), own.Company(), own.UserId(), m_contactPassword->text());
+        addPreview(own.FirstName() + QLatin1Char(' ') + own.LastName(), own.Company(), own.UserId(),
+                   data::ContactImage::SingleUser);
+    } else {
+        // Another person gets this contact's card.
+        fillRecord(m_contactFirstName->text(), m_contactLastName->text(), m_contactCompany->text(), m_contactUserId->text(), m_contactPassword->text());
+        addPreview(m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text(), m_contactCompany->text(), m_contactUserId->text(),
+                   data::ContactImage::SingleUser);
+    }
+}
+
+void ShareContactsPage::chooseContactPassword()
+{
+    if (!m_host || !m_host->openContactDatabase())
+        return;
+    ContactChooserDrawer& chooser = m_host->contactChooser();
+    chooser.m_chooserList->contactModel()->setSearchText(QString());
+    chooser.setEnabled(true);
+    chooser.setDrawerWidth(ContactChooserDrawer::kOpenWidth);
+    chooser.showDrawer();
+    chooser.m_chooserList->scrollToTop();
+    chooser.m_chooserList->clearSelection();
+}
+
+void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
+{
+    data::ContactStore* store = m_context.store();
+    if (!store || !m_host || !index.isValid() || !m_host->isScreenShowing(this))
+        return;
+    ContactChooserDrawer& chooser = m_host->contactChooser();
+    const int row = chooser.m_chooserList->modelRow(index);
+    bool isNumber = false;
+    const qint64 listId
+        = chooser.m_chooserList->contactModel()->itemObject(row, QStringLiteral("listId")).toString().toLongLong(&isNumber);
+    if (!isNumber)
+        return;
+    store->SelectPasswordContact(listId);
+    const data::ExportPassword& picked = store->SelectedPw();
+    m_sharePasswordEdit->setText(picked.Password);
+    m_sharePasswordOwner->setText(picked.FirstName + QLatin1Char(' ') + picked.LastName + QStringLiteral(" (")
+                                     + picked.UserId + QLatin1Char(')'));
+    chooser.hideDrawer();
+}
+
+// The picked contact's user ID while its password is used unchanged; "nsu" for any other password.
+QString ShareContactsPage::receiverTag() const
+{
+    const data::ExportPassword& picked = m_context.store()->SelectedPw();
+    if (m_sharePasswordEdit->text() == picked.Password && !picked.Password.isEmpty())
+        return picked.UserId;
+    return data::kNoSpecifiedUser;
+}
+
+void ShareContactsPage::share()
+{
+    data::ContactStore* store = m_context.store();
+    if (!store || !m_host)
+        return;
+    if (m_sharePasswordEdit->text().trimmed().isEmpty()) {
+        MessageRequest error;
+        error.caption = m_context.languageText(Text::Error);
+        error.title = error.caption;
+        error.text = error.caption;
+        error.okText = m_context.languageText(Text::Ok);
+        m_context.userDialogs().askMessage(error);
+        m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The whole list is copied from the contact database, which needs its password held.
+    if (shareMode() == WholeList && !m_host->openContactDatabase())
+        return;
+
+    const ShareMode mode = shareMode();
+    const int caption = mode == SingleContact ? Text::ShareUserPassword
+        : mode == SingleGroup                 ? Text::ShareGroupPassword
+                                              : Text::ExportDb;
+    const QString summary = mode == SingleContact ? m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text()
+        : mode == SingleGroup                     ? m_recordFirstName->text() + QLatin1Char(' ') + m_recordCompany->text()
+                                                  : QString();
+    QString failure;
+    const QString written = writeExchangeFile(m_sharePasswordEdit->text(), failure);
+
+    MessageRequest report;
+    report.caption = m_context.languageText(caption);
+    report.title = report.caption;
+    report.okText = m_context.languageText(Text::Ok);
+    if (!written.isEmpty()) {
+        report.text = summary + kCrLf + QStringLiteral("-> ") + QFileInfo(written).fileName() + kCrLf + kCrLf
+            + m_context.languageText(Text::ExportDone);
+    } else {
+        report.text = summary + kCrLf + kCrLf + m_context.languageText(Text::ExportError)
+            + (failure.isEmpty() ? QString() : kCrLf + failure);
+        report.isError = true;
+    }
+    m_context.userDialogs().askMessage(report);
+    if (!written.isEmpty())
+        m_host->revealFile(written);
+    m_host->showStartScreen();
+}
+
+QString ShareContactsPage::writeExchangeFile(const QString& password, QString& failure)
+{
+    data::ContactStore* store = m_context.store();
+    const data::QuorvelSettings* settings = m_context.settings();
+    const QString folder = settings->Paths().ExportDbDir();
+    // User IDs come from contact files of other people; in a file name they keep to the export folder.
+    const QString tag = SafeIdComponent(receiverTag());
+    try {
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(QStringLiteral("cannot create %1").arg(folder).toStdString());
+        switch (shareMode()) {
+        case SingleContact:
+        case SingleGroup: {
+            const bool person = shareMode() == SingleContact;
+            const QString userId = SafeIdComponent(person ? m_contactUserId->text() : m_recordUserId->text());
+            const QString target
+                = QDir(folder).filePath((person ? QStringLiteral("Contact_") : QStringLiteral("Group_")) + userId
+                                        + QLatin1Char('_') + tag + kExchangeExtension);
+            store->ExportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(), m_recordCompany->text(), m_recordUserId->text(),
+                                 person ? data::ContactType::Person : data::ContactType::Group, m_recordPassword->text());
+            return target;
+        }
+        case WholeList: {
+            const QString name = QStringLiteral("DB_") + SafeIdComponent(settings->User().UserId()) + QLatin1Char('_')
+                + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + tag
+                + kExchangeExtension;
+            const QString target = UniqueFilePath(folder, name, kExchangeExtension);
+            return store->ExportDatabase(target, password) ? target : QString();
+        }
+        }
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,384 @@
+#include "decrypt/DecryptPage.h"
+
+#include "QuorvelSettings.h"
+#include "dialogs/IDialogs.h"
+#include "window/EngineSlot.h"
+#include "FileNames.h"
+#include "widgets/MemoSizing.h"
+#include "widgets/PageWidgets.h"
+#include "window/ProgressPage.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "PackageEngine.h"
+#include "ContactStore.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QThread>
+
+#include <exception>
+#include <typeinfo>
+
+namespace quorvel::ui {
+
+DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("decryptPage"));
+    QVBoxLayout* layout = MakePageColumn(this);
+
+    m_decryptTitleLabel = MakeTitle(QStringLiteral("decryptTitleLabel"), this);
+    layout->addWidget(m_decryptTitleLabel);
+
+    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("decryptChooserRow"),
+                                                          .button = QStringLiteral("decryptChooserButton"),
+                                                          .buttonIcon = QStringLiteral("decryptChooserIcon"),
+                                                          .buttonLabel = QStringLiteral("decryptChooserLabel"),
+                                                          .info = QStringLiteral("senderLabel")},
+                                                         this);
+    m_decryptChooserRow = chooser.row;
+    m_decryptChooserButton = chooser.button;
+    m_decryptChooserIcon = chooser.buttonIcon;
+    m_decryptChooserLabel = chooser.buttonLabel;
+    m_senderLabel = chooser.info;
+    layout->addWidget(m_decryptChooserRow);
+
+    const PasswordField field = MakePasswordField({.row = QStringLiteral("decryptPasswordRow"),
+                                                    .edit = QStringLiteral("decryptPasswordEdit"),
+                                                    .sendButton = QStringLiteral("decryptSendButton"),
+                                                    .sendIcon = QStringLiteral("decryptSendIcon")},
+                                                   this);
+    m_decryptPasswordRow = field.row;
+    m_decryptPasswordEdit = field.edit;
+    m_decryptSendButton = field.sendButton;
+    m_decryptSendIcon = field.sendIcon;
+    layout->addWidget(m_decryptPasswordRow);
+
+    m_decryptSourceRow = MakeBlock(QStringLiteral("decryptSourceRow"), this, Qt::Horizontal);
+    m_choosePackageButton = AddOutlinedButton(m_decryptSourceRow, QStringLiteral("choosePackageButton"), QStringLiteral("file-lock"),
+                                   QStringLiteral("choosePackageLabel"));
+    m_pasteTextButton = AddOutlinedButton(m_decryptSourceRow, QStringLiteral("pasteTextButton"),
+                                   QStringLiteral("clipboard-paste"), QStringLiteral("pasteTextLabel"));
+    m_choosePackageLabel = m_choosePackageButton->findChild<QLabel*>();
+    m_pasteTextLabel = m_pasteTextButton->findChild<QLabel*>();
+    static_cast<QHBoxLayout*>(m_decryptSourceRow->layout())->addStretch(1);
+    layout->addWidget(m_decryptSourceRow);
+
+    QScrollArea* scroll = MakeScrollArea(QStringLiteral("decryptScrollArea"), this);
+    auto* content = new QWidget(scroll);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
+    m_packageList = new QListWidget(content);
+    m_packageList->setObjectName(QStringLiteral("packageList"));
+    m_packageList->setIconSize(QSize(kPackagePictureHeight, kPackagePictureHeight));
+    m_packageList->setFixedHeight(kEmptyListHeight);
+    m_packageList->hide();
+    contentLayout->addWidget(m_packageList);
+    m_armouredText = new QTextEdit(content);
+    m_armouredText->setAcceptRichText(false);
+    m_armouredText->setObjectName(QStringLiteral("armouredText"));
+    m_armouredText->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_armouredText->setTabChangesFocus(true);
+    // The memo grows with its text; the page scrolls instead.
+    m_armouredText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_armouredText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont memoFont = m_armouredText->font();
+    memoFont.setPointSize(14);
+    m_armouredText->setFont(memoFont);
+    m_armouredText->setFixedHeight(kEmptyMemoHeight);
+    contentLayout->addWidget(m_armouredText);
+    contentLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    m_packageDropZone = new ActionButton(QStringLiteral("packageDropZone"), this);
+    m_packageDropZone->setFocusPolicy(Qt::NoFocus);
+    m_packageDropZone->setCursor(Qt::ArrowCursor);
+    m_packageDropZone->setAcceptDrops(true);
+    m_packageDropZone->setBorderColour(QColor(0xA9, 0xB6, 0xC8));
+    m_packageDropZone->contentLayout()->addStretch(1);
+    m_packageDropIcon = m_packageDropZone->addIcon(QStringLiteral("packageDropIcon"), QStringLiteral("file-up"), 26);
+    m_packageDropIcon->setColour(QColor(0xA9, 0xB6, 0xC8));
+    m_packageDropZone->contentLayout()->addStretch(1);
+    m_packageDropZone->setFixedHeight(48);
+    layout->addWidget(m_packageDropZone);
+
+    connect(m_pasteTextButton, &ActionButton::clicked, this, &DecryptPage::pasteText);
+    connect(m_choosePackageButton, &ActionButton::clicked, this, &DecryptPage::choosePackage);
+    connect(m_decryptSendButton, &ActionButton::clicked, this, &DecryptPage::decrypt);
+    connect(m_decryptPasswordEdit, &QLineEdit::returnPressed, this, &DecryptPage::decrypt);
+    connect(m_armouredText, &QTextEdit::textChanged, this, &DecryptPage::onArmouredTextChanged);
+    m_packageDropZone->installEventFilter(this);
+    m_armouredText->viewport()->installEventFilter(this);
+}
+
+void DecryptPage::applyLanguage()
+{
+    m_decryptPasswordEdit->setAccessibleName(m_context.languageText(38));
+    m_armouredText->setAccessibleName(m_context.languageText(188));
+    m_packageList->setAccessibleName(m_context.languageText(66));
+    m_packageDropZone->setToolTip(m_context.languageText(66));
+}
+
+void DecryptPage::prepareScreen()
+{
+    m_decryptSourceRow->show();
+    try {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+        m_pasteTextButton->setVisible(data && data->hasText() && !data->text().isEmpty());
+    } catch (const std::exception&) {
+        m_context.userDialogs().showPlainMessage(QStringLiteral("Error Clipboard"));
+    }
+    m_armouredText->show();
+    m_armouredText->setEnabled(true);
+    // The reset emptied the memo while it was disabled and so did not size it.
+    onArmouredTextChanged();
+}
+
+bool DecryptPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A package dropped on the text box is taken as on the drop zone, instead of its path becoming text.
+    if (watched != m_packageDropZone && watched != m_armouredText->viewport())
+        return QWidget::eventFilter(watched, event);
+    const auto carriesFiles = [](const QMimeData* data) {
+        return data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
+    };
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!carriesFiles(drag->mimeData()))
+            return watched == m_packageDropZone;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        // Only the first dropped path counts.
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!carriesFiles(drop->mimeData()))
+            return watched == m_packageDropZone;
+        try {
+            const QList<QUrl> urls = drop->mimeData()->urls();
+            if (!urls.isEmpty())
+                takeDroppedPackage(urls.first().toLocalFile());
+        } catch (const std::exception& error) {
+            m_context.userDialogs().showPlainMessage(QStringLiteral("Exception class name = ")
+                                                 + QString::fromUtf8(typeid(error).name()));
+            m_context.userDialogs().showPlainMessage(QStringLiteral("Exception message = ")
+                                                 + QString::fromUtf8(error.what()));
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void DecryptPage::takeDroppedPackage(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    clearPackages();
+    addPackageToDecrypt(path);
+    if (!m_armouredText->toPlainText().isEmpty())
+        clearTextSilently();
+}
+
+void DecryptPage::clearPackages()
+{
+    m_packageList->clear();
+    m_packageList->setFixedHeight(kEmptyListHeight);
+    m_packageList->hide();
+}
+
+void DecryptPage::clearTextSilently()
+{
+    const QSignalBlocker blocker(m_armouredText);
+    m_armouredText->clear();
+    m_armouredText->setFixedHeight(kEmptyMemoHeight);
+}
+
+void DecryptPage::pasteText()
+{
+    m_armouredText->setEnabled(true);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return;
+    m_armouredText->setPlainText(data->text());
+    clearPackages();
+}
+
+void DecryptPage::choosePackage()
+{
+    const QString file
+        = m_context.userDialogs().chooseFileToOpen(m_context.languageText(66), QStringLiteral("AES (*.aes)|*.AES|(*.*)|*.*"));
+    if (file.isEmpty())
+        return;
+    clearPackages();
+    addPackageToDecrypt(file);
+    if (!m_armouredText->toPlainText().isEmpty())
+        clearTextSilently();
+}
+
+void DecryptPage::onArmouredTextChanged()
+{
+    if (!m_armouredText->isEnabled())
+        return;
+    try {
+        const bool hasText = !m_armouredText->toPlainText().trimmed().isEmpty();
+        const int height = hasText ? qMax(kEmptyMemoHeight, memoContentHeight(m_armouredText)) : kEmptyMemoHeight;
+        if (m_armouredText->height() != height)
+            m_armouredText->setFixedHeight(height);
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QStringLiteral("MChange\r\n") + QString::fromUtf8(error.what()));
+    }
+}
+
+QString DecryptPage::outputFolderName(const QString& decryptedDir, const QString& peer, const QDateTime& now)
+{
+    const QString stamp = QDir(QDir(decryptedDir).filePath(SafeIdComponent(peer)))
+                              .filePath(now.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    QString folder = stamp;
+    for (int counter = 1; QFileInfo::exists(folder); ++counter)
+        folder = stamp + QLatin1Char('-') + QString::number(counter);
+    return folder;
+}
+
+void DecryptPage::decrypt()
+{
+    const QString password = m_decryptPasswordEdit->text();
+    if (password.trimmed().isEmpty()) {
+        showMissingInput(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); });
+        m_decryptPasswordEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!m_engines || !m_context.settings())
+        return;
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->SelectedUser() : nullptr;
+    const QString peer
+        = chosen && !chosen->Password.isEmpty() && chosen->Password == password && !chosen->UserId.isEmpty()
+        ? chosen->UserId
+        : data::kNoSpecifiedUser;
+    try {
+        const QString package = packageToDecrypt();
+        if (!package.isEmpty())
+            startPackageDecryption(package, password, peer);
+        else if (!m_armouredText->toPlainText().isEmpty())
+            startTextDecryption(password, peer);
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+    }
+}
+
+namespace {
+
+// Creates the folder with its missing parents and returns the ones it made, outermost first; empty when it could
+// not be made.
+QStringList makeFolders(const QString& folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return {};
+    return missing;
+}
+
+} // namespace
+
+void DecryptPage::startPackageDecryption(const QString& package, const QString& password, const QString& peer)
+{
+    if (m_engines->refuseWhileBusy())
+        return;
+    const data::AppFolders& paths = m_context.settings()->Paths();
+    PackageRequest request;
+    request.password = password;
+    request.peerUserId = peer;
+    request.copiesRoot = paths.DocumentsDir();
+    request.package = package;
+
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    request.outputFolder = outputFolderName(paths.DecryptedDir(), peer, now);
+    const QStringList created = makeFolders(request.outputFolder);
+    if (created.isEmpty()) {
+        // Nothing could be written there: say so instead of letting the engine fail without a reason.
+        m_context.userDialogs().showInfo(m_context.languageText(68) + QStringLiteral("\r\n\r\n")
+                                         + m_context.languageText(302) + QStringLiteral("\r\n")
+                                         + QDir::toNativeSeparators(request.outputFolder));
+        return;
+    }
+    m_engines->setCreatedFolders(created);
+
+    if (auto* progress = window()->findChild<ProgressPage*>())
+        progress->m_pleaseWaitLabel->setText(m_context.languageText(36) + QStringLiteral("\n")
+                                             + m_context.languageText(62));
+    m_engines->showProgressPage();
+    m_engines->start(&PackageEngine::decryptFile, request);
+    WipeString(request.password);
+}
+
+void DecryptPage::startTextDecryption(const QString& password, const QString& peer)
+{
+    PackageRequest request;
+    request.password = password;
+    request.peerUserId = peer;
+    request.copiesRoot = m_context.settings()->Paths().DocumentsDir();
+    // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
+    request.armouredText = m_armouredText->toPlainText().trimmed();
+    m_engines->start(&PackageEngine::decryptText, request);
+    WipeString(request.password);
+}
+
+void DecryptPage::addPackageToDecrypt(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    // ".aes", ".a", ".ae" and no extension at all count as packages.
+    const bool isPackage = suffix.isEmpty() || QStringLiteral("aes").startsWith(suffix, Qt::CaseInsensitive);
+    m_packageList->show();
+    auto* item = new QListWidgetItem(
+        Theme::tintedIcon(isPackage ? QStringLiteral("file-lock") : QStringLiteral("file"), QColor(Theme::kBlue)),
+        file.fileName());
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(path);
+    item->setSizeHint(QSize(0, kPackageItemHeight));
+    m_packageList->addItem(item);
+    resizePackageList();
+}
+
+QString DecryptPage::packageToDecrypt() const
+{
+    if (m_packageList->count() == 0)
+        return {};
+    return m_packageList->item(0)->data(Qt::UserRole).toString();
+}
+
+void DecryptPage::resizePackageList()
+{
+    // Little room below the item, so that the text memo under the list stays in view.
+    int height = 10;
+    for (int row = 0; row < m_packageList->count(); ++row)
+        height += m_packageList->item(row)->sizeHint().height();
+    m_packageList->setFixedHeight(height);
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTextEdit;
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+class EngineSlot;
+class SvgIcon;
+
+// Decrypt a package or an armoured text.
+class DecryptPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DecryptPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    static constexpr int kEmptyMemoHeight = 42;
+    static constexpr int kEmptyListHeight = 30;
+    static constexpr int kPackageItemHeight = 150;
+    static constexpr int kPackagePictureHeight = 120;
+
+    QLabel* m_decryptTitleLabel;
+    QWidget* m_decryptChooserRow;
+    QWidget* m_decryptPasswordRow;
+    ActionButton* m_decryptChooserButton;
+    QLabel* m_decryptChooserLabel;
+    SvgIcon* m_decryptChooserIcon;
+    QLabel* m_senderLabel;
+    QLineEdit* m_decryptPasswordEdit;
+    ActionButton* m_decryptSendButton;
+    SvgIcon* m_decryptSendIcon;
+    QWidget* m_decryptSourceRow;
+    ActionButton* m_choosePackageButton;
+    QLabel* m_choosePackageLabel;
+    ActionButton* m_pasteTextButton;
+    QLabel* m_pasteTextLabel;
+    QListWidget* m_packageList;
+    QTextEdit* m_armouredText;
+    ActionButton* m_packageDropZone;
+    SvgIcon* m_packageDropIcon;
+
+    // Lists one package to decrypt: its path as the item's data, its file name as the text, the package picture
+    // when its extension is part of ".aes" (a file without extension counts), else the plain file picture.
+    void addPackageToDecrypt(const QString& path);
+    // The path of the listed package, empty when none is listed.
+    QString packageToDecrypt() const;
+
+    // The engine slot that Send uses.
+    void attach(EngineSlot& engines) { m_engines = &engines; }
+    // The clock that names output folders; the local time when unset.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Entering the screen: the paste button only while the clipboard holds text, the text memo usable.
+    void prepareScreen();
+    void applyLanguage();
+
+    // The folder a package decryption writes into: DECRYPTED/peer/"yyyy-MM-dd-HHmm", then "-1", "-2", … until
+    // the name is free.
+    static QString outputFolderName(const QString& decryptedDir, const QString& peer, const QDateTime& now);
+
+public slots:
+    void pasteText();
+    void choosePackage();
+    void onArmouredTextChanged();
+    void decrypt();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void resizePackageList();
+    void clearPackages();
+    void clearTextSilently();
+    void takeDroppedPackage(const QString& path);
+    void startPackageDecryption(const QString& package, const QString& password, const QString& peer);
+    void startTextDecryption(const QString& password, const QString& peer);
+
+    IWindowContext& m_context;
+    EngineSlot* m_engines = nullptr;
+    std::function<QDateTime()> m_clock;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTextEdit;
+class QScrollArea;
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+
+// The decrypted message and the decrypted files of a package.
+class DecryptResultPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DecryptResultPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    QLabel* m_decryptedTitleLabel;
+    ActionButton* m_browseDecryptedButton;
+    QLabel* m_browseDecryptedLabel;
+    QScrollArea* m_decryptedScrollArea;
+    QTextEdit* m_decryptedMessage;
+    QWidget* m_decryptedFilesGap;
+    QListWidget* m_decryptedFiles;
+
+    // A decrypted text: its message alone.
+    void showDecryptedMessage(const QString& message);
+    // A decrypted package: its message and every written file but the message file, in the engine's order.
+    void showDecryptedPackage(const QString& message, const QStringList& outputFiles);
+    void applyLanguage();
+
+public slots:
+    void onMessageChanged();
+    void updateFileList();
+    void onFileClicked(QListWidgetItem* item);
+    void browseDecryptedFiles();
+
+private:
+    IWindowContext& m_context;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,37 @@
+#include "dialogs/IDialogs.h"
+
+#include "QuorvelSettings.h"
+#include "LanguageTexts.h"
+
+namespace quorvel::ui {
+
+NewPasswordProblem checkNewPassword(const QString& password, const QString& confirmation)
+{
+    if (password != confirmation)
+        return NewPasswordProblem::Mismatch;
+    if (password.trimmed().isEmpty())
+        return NewPasswordProblem::Missing;
+    return NewPasswordProblem::None;
+}
+
+TextLookup textsOf(data::LanguageTexts& lang, const data::QuorvelSettings& settings)
+{
+    return [&lang, &settings](int number) { return lang.GetText(settings.Language(), number); };
+}
+
+void showMissingInput(IDialogs& dialogs, const TextLookup& text)
+{
+    MessageRequest request;
+    request.caption = kMessageCaption + QLatin1Char(' ') + text(8);
+    request.title = text(60);
+    request.text = text(8);
+    request.okText = text(29);
+    dialogs.askMessage(request);
+}
+
+void showMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language)
+{
+    showMissingInput(dialogs, [&lang, &language](int number) { return lang.GetText(language, number); });
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,352 @@
+#include "dialogs/WidgetDialogs.h"
+
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "contacts/DatabasePasswordDialog.h"
+#include "dialogs/WaitDialog.h"
+#include "dialogs/MessageDialog.h"
+#include "settings/UsbCloneDialog.h"
+#include "settings/CopyToPcDialog.h"
+#include "contacts/MissingDatabaseDialog.h"
+#include "dialogs/FileInfoDialog.h"
+#include "contacts/ImportContactsDialog.h"
+#include "dialogs/InfoDialog.h"
+#include "widgets/PageWidgets.h"
+#include "contacts/PasswordGeneratorDialog.h"
+#include "encrypt/VoiceNoteRecorder.h"
+#include "dialogs/UserIdHelpDialog.h"
+#include "widgets/DialogLook.h"
+#include "widgets/LoadingIndicator.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace quorvel::ui {
+namespace {
+
+class WaitWindowOnScreen final : public WaitWindow
+{
+public:
+    explicit WaitWindowOnScreen(QWidget* owner)
+        : m_window(new WaitDialog(owner))
+    {
+    }
+    ~WaitWindowOnScreen() override
+    {
+        if (m_window) {
+            m_window->m_loadingIndicator->stop();
+            m_window->hide();
+            delete m_window.data();
+        }
+    }
+    WaitDialog* window() const { return m_window; }
+
+private:
+    QPointer<WaitDialog> m_window;
+};
+
+// The file information dialog's texts for a window without language texts yet.
+QString builtInFileInfoText(int number)
+{
+    switch (number) {
+    case 26:
+        return QStringLiteral("Cancel");
+    case 27:
+        return QStringLiteral("Remove");
+    case 64:
+        return QStringLiteral("File not fond");
+    case 150:
+        return QStringLiteral("open");
+    case 193:
+        return QStringLiteral("Browse");
+    case 200:
+        return QStringLiteral("Properties");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+WidgetDialogs::WidgetDialogs(QWidget* owner)
+    : m_owner(owner)
+{
+}
+
+bool WidgetDialogs::askMessage(const MessageRequest& request)
+{
+    MessageDialog dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    dialog.setTitle(request.title);
+    dialog.setText(request.text);
+    dialog.setErrorStyle(request.isError);
+    dialog.setOkText(request.okText);
+    dialog.setCancelText(request.cancelText);
+    return dialog.exec() == ModalResult::OK;
+}
+
+void WidgetDialogs::showInfo(const QString& text)
+{
+    InfoDialog dialog(m_owner);
+    dialog.setText(text);
+    dialog.setOkText(m_texts ? m_texts(29) : QStringLiteral("OK"));
+    dialog.exec();
+}
+
+void WidgetDialogs::showPlainMessage(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, kMessageCaption, plain, QMessageBox::Ok, m_owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString WidgetDialogs::toQtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts.at(i).trimmed();
+        const QString patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        // A name that already lists its patterns in brackets is what Qt reads them from.
+        static const QRegularExpression listsPatterns(QStringLiteral("\\([^)]*\\)\\s*$"));
+        entries << (listsPatterns.match(name).hasMatch() ? name : QStringLiteral("%1 (%2)").arg(name, patterns));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+// Like the desktop's own dialogs, an open dialog without a folder of its own starts where the last one ended,
+// and at first in the home folder rather than wherever the program was started from.
+QString WidgetDialogs::openStartFolder(const QString& requested) const
+{
+    if (!requested.isEmpty())
+        return requested;
+    if (!m_lastOpenFolder.isEmpty() && QFileInfo(m_lastOpenFolder).isDir())
+        return m_lastOpenFolder;
+    return QDir::homePath();
+}
+
+void WidgetDialogs::rememberOpenFolder(const QString& chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        m_lastOpenFolder = QFileInfo(chosenFile).absolutePath();
+}
+
+QStringList WidgetDialogs::chooseFilesToOpen(const QString& title, const QString& filter)
+{
+    const QStringList files = QFileDialog::getOpenFileNames(m_owner, title, openStartFolder({}), toQtFilter(filter));
+    if (!files.isEmpty())
+        rememberOpenFolder(files.first());
+    return files;
+}
+
+QString WidgetDialogs::chooseFileToOpen(const QString& title, const QString& filter, const QString& startFolder)
+{
+    const QString file = QFileDialog::getOpenFileName(m_owner, title, openStartFolder(startFolder), toQtFilter(filter));
+    rememberOpenFolder(file);
+    return file;
+}
+
+QString WidgetDialogs::chooseFolder(const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(m_owner, title, start);
+}
+
+std::optional<QString> WidgetDialogs::askDatabasePassword(const DatabasePasswordRequest& request)
+{
+    DatabasePasswordDialog dialog(m_owner);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    SetPlainText(dialog.m_passwordLabel, request.label);
+    dialog.m_okButton->setText(request.okText);
+    dialog.m_cancelButton->setText(request.cancelText);
+    const bool ok = dialog.exec() == ModalResult::OK;
+    if (!ok)
+        return std::nullopt;
+    return dialog.password();
+}
+
+std::optional<NewPasswordEntry> WidgetDialogs::askNewDatabasePassword(const NewPasswordRequest& request)
+{
+    ChangeDatabasePasswordDialog dialog(*this, m_owner);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    SetPlainText(dialog.m_passwordLabel, request.label);
+    SetPlainText(dialog.m_confirmationLabel, request.confirmationLabel);
+    if (!request.okText.isEmpty())
+        dialog.m_okButton->setText(request.okText);
+    if (!request.cancelText.isEmpty())
+        dialog.m_cancelButton->setText(request.cancelText);
+    dialog.setRefusalTexts(request.missingInputText, request.mismatchText);
+    const bool ok = dialog.exec() == ModalResult::OK;
+    if (!ok)
+        return std::nullopt;
+    return NewPasswordEntry {dialog.password(), dialog.confirmation()};
+}
+
+DatabaseMissingChoice WidgetDialogs::askDatabaseMissing(const DatabaseMissingRequest& request)
+{
+    MissingDatabaseDialog dialog(m_owner);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    dialog.m_createDatabaseButton->setText(request.createText);
+    dialog.m_restoreBackupButton->setText(request.restoreText);
+    dialog.m_cancelButton->setText(request.cancelText);
+    switch (dialog.exec()) {
+    case MissingDatabaseDialog::kCreateResult:
+        return DatabaseMissingChoice::Create;
+    case MissingDatabaseDialog::kRestoreResult:
+        return DatabaseMissingChoice::Restore;
+    default:
+        return DatabaseMissingChoice::Cancel;
+    }
+}
+
+std::unique_ptr<WaitWindow> WidgetDialogs::showWait(const QString& firstLine, const QString& secondLine)
+{
+    auto wait = std::make_unique<WaitWindowOnScreen>(m_owner);
+    wait->window()->startWaiting(firstLine, secondLine);
+    QApplication::processEvents();
+    return wait;
+}
+
+// --- encrypt and decrypt screens, file information, voice notes ---
+FileInfoChoice WidgetDialogs::askFileInfo(const FileInfoRequest& request)
+{
+    const TextLookup texts = m_texts ? m_texts : TextLookup(builtInFileInfoText);
+    FileInfoDialog dialog(request, texts, m_owner);
+    return FileInfoDialog::choiceOf(dialog.exec());
+}
+
+bool WidgetDialogs::recordAudio(const AudioRecorderRequest& request)
+{
+    VoiceNoteRecorder dialog(request, m_owner);
+    return dialog.exec() == ModalResult::OK;
+}
+
+// --- contacts screen, sharing, import, password generator ---
+std::optional<QString> WidgetDialogs::askGeneratedPassword(const GeneratePasswordRequest& request)
+{
+    PasswordGeneratorDialog dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    dialog.m_passwordEdit->setPlainText(request.password);
+    dialog.m_passwordEdit->setAccessibleName(request.caption);
+    dialog.m_renewButton->setToolTip(request.title);
+    dialog.m_renewButton->setAccessibleName(request.title);
+    dialog.m_okButton->setText(request.okText);
+    dialog.m_cancelButton->setText(request.cancelText);
+    centreOnOwner(dialog);
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return dialog.password();
+}
+
+void WidgetDialogs::showUserIdHelp(const UserIdHelpRequest& request)
+{
+    UserIdHelpDialog dialog(m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.m_headingLabel, request.heading);
+    dialog.m_userIdPicture->setAccessibleName(request.heading);
+    dialog.m_okButton->setText(request.okText);
+    dialog.exec();
+}
+
+std::optional<QString> WidgetDialogs::askImportContacts(const ImportContactsRequest& request)
+{
+    ImportContactsDialog dialog(*this, m_owner);
+    dialog.setWindowTitle(request.caption);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    dialog.m_okButton->setText(request.okText);
+    dialog.m_cancelButton->setText(request.cancelText);
+    // At least the width asked for; a longer text in another language widens the button instead of being cut.
+    for (QPushButton* button : {dialog.m_okButton, dialog.m_cancelButton}) {
+        button->setMinimumWidth(request.buttonWidth);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setMinimumWidth(qMax(request.buttonWidth, button->sizeHint().width()));
+    }
+    dialog.m_okButton->setEnabled(request.okEnabled);
+    dialog.m_contactChooserLabel->setText(request.passwordLabel);
+    dialog.m_passwordEdit->setAccessibleName(request.passwordLabel);
+    dialog.m_chooserDrawer->hideDrawer();
+    if (request.fillChooser)
+        request.fillChooser(*dialog.m_chooserList->contactModel());
+    dialog.fileName = request.file;
+    dialog.showContents = request.showContents;
+    dialog.failureText = request.failureText;
+    SetPlainText(dialog.m_fileNameLabel, QFileInfo(request.file).fileName());
+    centreOnOwner(dialog);
+    QApplication::processEvents();
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return dialog.password();
+}
+
+// Left and top: the owner's plus the rounded half of the size difference.
+void WidgetDialogs::centreOnOwner(QWidget& dialog) const
+{
+    if (!m_owner)
+        return;
+    const QWidget* window = m_owner->window();
+    const QSize size = dialog.size();
+    dialog.move(window->x() + qRound((window->width() - size.width()) / 2.0),
+                window->y() + qRound((window->height() - size.height()) / 2.0));
+}
+
+// --- settings screen and portable copies ---
+std::optional<CloneAppChoice> WidgetDialogs::askCloneApp(const CloneAppRequest& request)
+{
+    UsbCloneDialog dialog(m_owner);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    SetPlainText(dialog.m_pathLabel, request.pathPrompt);
+    dialog.m_pathEdit->setPlaceholderText(request.pathPrompt);
+    dialog.m_pathEdit->setAccessibleName(request.pathPrompt);
+    dialog.m_chooseFolderButton->setAccessibleName(request.chooserTitle);
+    dialog.m_chooseFolderButton->setToolTip(request.chooserTitle);
+    dialog.m_copyContactsBox->setText(request.contactsText);
+    dialog.m_copyFilesBox->setText(request.filesText);
+    dialog.m_okButton->setText(request.okText);
+    dialog.m_cancelButton->setText(request.cancelText);
+    if (!request.note.isEmpty()) {
+        SetPlainText(dialog.m_noteLabel, request.note);
+        dialog.m_noteLabel->show();
+    }
+    dialog.setProposal([this, &request] {
+        const QString chosen = chooseFolder(request.chooserTitle, QString());
+        return chosen.isEmpty() || !request.proposeFolder ? chosen : request.proposeFolder(chosen);
+    });
+    dialog.setPathCheck([this, &request](const QString& path) {
+        if (!request.acceptPath || request.acceptPath(path))
+            return true;
+        showInfo(request.missingInputText);
+        return false;
+    });
+    if (dialog.exec() != ModalResult::OK)
+        return std::nullopt;
+    return CloneAppChoice {dialog.m_pathEdit->text(), dialog.m_copyContactsBox->isChecked(), dialog.m_copyFilesBox->isChecked()};
+}
+
+bool WidgetDialogs::askCopyToPc(const CopyToPcRequest& request)
+{
+    CopyToPcDialog dialog(m_owner);
+    dialog.setWindowTitle(request.title);
+    SetPlainText(dialog.m_titleLabel, request.title);
+    dialog.m_programCaptionLabel->setText(request.programCaption);
+    dialog.m_programFolderLabel->setText(request.programFolder);
+    dialog.m_settingsCaptionLabel->setText(request.settingsCaption);
+    dialog.m_settingsFolderLabel->setText(request.settingsFolder);
+    dialog.m_okButton->setText(request.okText);
+    dialog.m_cancelButton->setText(request.cancelText);
+    return dialog.exec() == ModalResult::OK;
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,403 @@
+#include "encrypt/EncryptPage.h"
+
+#include "QuorvelSettings.h"
+#include "dialogs/IDialogs.h"
+#include "window/EngineSlot.h"
+#include "widgets/FileList.h"
+#include "widgets/MemoSizing.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "PackageEngine.h"
+#include "ContactStore.h"
+#include "encrypt/VoiceNoteRecorder.h"
+
+#include <QBoxLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+namespace quorvel::ui {
+
+EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("encryptPage"));
+    QVBoxLayout* layout = MakePageColumn(this);
+
+    m_encryptTitleLabel = MakeTitle(QStringLiteral("encryptTitleLabel"), this);
+    layout->addWidget(m_encryptTitleLabel);
+
+    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("encryptChooserRow"),
+                                                          .button = QStringLiteral("encryptChooserButton"),
+                                                          .buttonIcon = QStringLiteral("encryptChooserIcon"),
+                                                          .buttonLabel = QStringLiteral("encryptChooserLabel"),
+                                                          .info = QStringLiteral("recipientLabel")},
+                                                         this);
+    m_encryptChooserRow = chooser.row;
+    m_encryptChooserButton = chooser.button;
+    m_encryptChooserIcon = chooser.buttonIcon;
+    m_encryptChooserLabel = chooser.buttonLabel;
+    m_recipientLabel = chooser.info;
+    layout->addWidget(m_encryptChooserRow);
+
+    const PasswordField field = MakePasswordField({.row = QStringLiteral("encryptPasswordRow"),
+                                                    .edit = QStringLiteral("encryptPasswordEdit"),
+                                                    .sendButton = QStringLiteral("sendButton"),
+                                                    .sendIcon = QStringLiteral("sendIcon")},
+                                                   this);
+    m_encryptPasswordRow = field.row;
+    m_encryptPasswordEdit = field.edit;
+    m_sendButton = field.sendButton;
+    m_sendIcon = field.sendIcon;
+    layout->addWidget(m_encryptPasswordRow);
+
+    auto* actions = MakeBlock(QStringLiteral("encryptActionRow"), this, Qt::Horizontal);
+    const auto addAction = [actions](const QString& name, const QString& icon, const QString& labelName) {
+        return AddOutlinedButton(actions, name, icon, labelName);
+    };
+    m_writeTextButton = addAction(QStringLiteral("writeTextButton"), QStringLiteral("type"), QStringLiteral("writeTextLabel"));
+    m_addFilesButton
+        = addAction(QStringLiteral("addFilesButton"), QStringLiteral("paperclip"), QStringLiteral("addFilesLabel"));
+    m_voiceNoteButton = addAction(QStringLiteral("voiceNoteButton"), QStringLiteral("mic"), QStringLiteral("voiceNoteLabel"));
+    m_clearAllButton
+        = addAction(QStringLiteral("clearAllButton"), QStringLiteral("eraser"), QStringLiteral("clearAllLabel"));
+    m_writeTextLabel = m_writeTextButton->findChild<QLabel*>();
+    m_addFilesLabel = m_addFilesButton->findChild<QLabel*>();
+    m_voiceNoteLabel = m_voiceNoteButton->findChild<QLabel*>();
+    m_clearAllLabel = m_clearAllButton->findChild<QLabel*>();
+    static_cast<QHBoxLayout*>(actions->layout())->addStretch(1);
+    layout->addWidget(actions);
+
+    m_encryptScrollArea = MakeScrollArea(QStringLiteral("encryptScrollArea"), this);
+    auto* content = new QWidget(m_encryptScrollArea);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
+    m_messageFrame = new QFrame(content);
+    m_messageFrame->setObjectName(QStringLiteral("messageFrame"));
+    m_messageFrame->setProperty("role", QStringLiteral("card"));
+    auto* memoLayout = new QVBoxLayout(m_messageFrame);
+    memoLayout->setContentsMargins(5, 5, 5, 5);
+    m_message = new QTextEdit(m_messageFrame);
+    m_message->setAcceptRichText(false);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setProperty("role", QStringLiteral("memo"));
+    m_message->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_message->setTabChangesFocus(true);
+    QFont memoFont = m_message->font();
+    memoFont.setPointSize(14);
+    m_message->setFont(memoFont);
+    m_message->setFixedHeight(kEmptyMemoHeight);
+    m_messageFrame->setFixedHeight(kEmptyBackgroundHeight);
+    memoLayout->addWidget(m_message);
+    contentLayout->addWidget(m_messageFrame);
+    m_attachments = new QListWidget(content);
+    m_attachments->setObjectName(QStringLiteral("attachments"));
+    FileList::prepare(m_attachments);
+    m_attachments->setFixedHeight(kEmptyListHeight);
+    m_attachments->hide();
+    contentLayout->addWidget(m_attachments);
+    contentLayout->addStretch(1);
+    m_encryptScrollArea->setWidget(content);
+    layout->addWidget(m_encryptScrollArea, 1);
+
+    m_attachDropZone = new ActionButton(QStringLiteral("attachDropZone"), this);
+    m_attachDropZone->setFocusPolicy(Qt::NoFocus);
+    m_attachDropZone->setCursor(Qt::ArrowCursor);
+    m_attachDropZone->setAcceptDrops(true);
+    m_attachDropZone->setBorderColour(QColor(0xA9, 0xB6, 0xC8));
+    m_attachDropZone->setProperty("role", QStringLiteral("dropzone"));
+    m_attachDropZone->contentLayout()->addStretch(1);
+    m_attachDropIcon = m_attachDropZone->addIcon(QStringLiteral("attachDropIcon"), QStringLiteral("file-up"), 26);
+    m_attachDropIcon->setColour(QColor(0xA9, 0xB6, 0xC8));
+    m_attachDropZone->contentLayout()->addStretch(1);
+    m_attachDropZone->setFixedHeight(48);
+    layout->addWidget(m_attachDropZone);
+
+    connect(m_clearAllButton, &ActionButton::clicked, this, &EncryptPage::clearAll);
+    connect(m_writeTextButton, &ActionButton::clicked, this, &EncryptPage::writeText);
+    connect(m_addFilesButton, &ActionButton::clicked, this, &EncryptPage::addFiles);
+    connect(m_voiceNoteButton, &ActionButton::clicked, this, &EncryptPage::recordVoiceNote);
+    connect(m_sendButton, &ActionButton::clicked, this, &EncryptPage::send);
+    // Enter in the password field sends, as the button beside it does.
+    connect(m_encryptPasswordEdit, &QLineEdit::returnPressed, this, &EncryptPage::send);
+    connect(m_attachments, &QListWidget::itemClicked, this, &EncryptPage::onAttachmentClicked);
+    connect(m_message, &QTextEdit::textChanged, this, &EncryptPage::onMessageChanged);
+    m_message->installEventFilter(this);
+    m_message->viewport()->installEventFilter(this);
+    m_attachDropZone->installEventFilter(this);
+}
+
+void EncryptPage::attach(EngineSlot& engines, QTimer& passwordTimer)
+{
+    m_engines = &engines;
+    m_passwordTimer = &passwordTimer;
+}
+
+void EncryptPage::applyLanguage()
+{
+    m_voiceNoteLabel->setText(m_context.languageText(300));
+    m_encryptPasswordEdit->setAccessibleName(m_context.languageText(38));
+    m_message->setAccessibleName(m_context.languageText(188));
+    m_attachments->setAccessibleName(m_context.languageText(182));
+    m_attachDropZone->setToolTip(m_context.languageText(66));
+}
+
+void EncryptPage::restartPasswordTimer()
+{
+    if (m_passwordTimer && m_passwordTimer->isActive())
+        m_passwordTimer->start();
+}
+
+namespace {
+
+// Dragged local files, as the file manager offers them.
+bool carriesLocalFiles(const QMimeData* data)
+{
+    if (!data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
+bool EncryptPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_message) {
+        if (event->type() == QEvent::KeyRelease)
+            restartPasswordTimer();
+        else if (event->type() == QEvent::FocusIn && m_message->toPlainText().isEmpty())
+            m_message->viewport()->update(); // an empty memo is drawn afresh
+        return false;
+    }
+    // Files dropped on the message box are attached as on the drop zone, instead of their paths becoming text.
+    const bool dropTarget = watched == m_attachDropZone || watched == m_message->viewport();
+    if (!dropTarget)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!carriesLocalFiles(drag->mimeData()))
+            return watched == m_attachDropZone;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!carriesLocalFiles(drop->mimeData()))
+            return watched == m_attachDropZone;
+        addDroppedFiles(drop->mimeData()->urls());
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void EncryptPage::addDroppedFiles(const QList<QUrl>& urls)
+{
+    // Every dropped path that names an existing file, in order; folders and missing paths add nothing.
+    for (const QUrl& url : urls) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            addAttachment(path);
+    }
+    restartPasswordTimer();
+}
+
+void EncryptPage::writeText()
+{
+    m_encryptScrollArea->verticalScrollBar()->setValue(0);
+    m_message->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor = m_message->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    m_message->setTextCursor(cursor);
+    m_message->ensureCursorVisible();
+}
+
+void EncryptPage::addFiles()
+{
+    const QStringList files = m_context.userDialogs().chooseFilesToOpen(m_context.languageText(66), QString());
+    for (const QString& file : files)
+        addAttachment(file);
+    m_attachments->setEnabled(true);
+    restartPasswordTimer();
+}
+
+void EncryptPage::recordVoiceNote()
+{
+    const QString note = askForVoiceNote(m_context);
+    if (!note.isEmpty())
+        addAttachment(note);
+    restartPasswordTimer();
+}
+
+void EncryptPage::addAttachment(const QString& path)
+{
+    m_attachments->show();
+    // Within the list's frame and item margins, so that the list never needs to scroll sideways.
+    const int pictureWidth = m_message->width() - 40;
+    FileList::addFile(m_attachments, path, QFileInfo(path).fileName(), FileList::previewOf(path), pictureWidth);
+    fitAttachmentList();
+    m_attachments->setEnabled(true);
+    // The scroll box learns its new content height only once the layout has run: bring the new item into view
+    // after that.
+    QTimer::singleShot(0, m_encryptScrollArea, [this] {
+        const int last = m_attachments->count() - 1;
+        QWidget* content = m_encryptScrollArea->widget();
+        if (last < 0 || !content)
+            return;
+        const QRect item = m_attachments->visualItemRect(m_attachments->item(last));
+        const QPoint bottom = m_attachments->viewport()->mapTo(content, item.bottomLeft());
+        m_encryptScrollArea->ensureVisible(bottom.x(), bottom.y(), 0, Theme::kSpacing);
+    });
+}
+
+QStringList EncryptPage::attachments() const
+{
+    return FileList::pathsOf(m_attachments);
+}
+
+void EncryptPage::fitAttachmentList()
+{
+    FileList::fitHeight(m_attachments, kEmptyListHeight);
+}
+
+void EncryptPage::onAttachmentClicked(QListWidgetItem* item)
+{
+    if (item) {
+        const QString path = FileList::pathOf(item);
+        if (FileList::showFileInformation(m_context.userDialogs(), path, true) == FileInfoChoice::Remove) {
+            delete m_attachments->takeItem(m_attachments->row(item));
+            fitAttachmentList();
+            m_attachments->setVisible(m_attachments->count() > 0);
+        }
+    }
+    m_attachments->clearSelection();
+}
+
+void EncryptPage::onMessageChanged()
+{
+    try {
+        fitMessageToText();
+    } catch (...) {
+        restartPasswordTimer();
+        throw;
+    }
+    restartPasswordTimer();
+}
+
+void EncryptPage::fitMessageToText()
+{
+    if (!m_message->toPlainText().trimmed().isEmpty()) {
+        const int height = qMax(kEmptyMemoHeight, memoContentHeight(m_message));
+        if (m_message->height() != height)
+            m_message->setFixedHeight(height);
+        if (m_messageFrame->height() != height + 10)
+            m_messageFrame->setFixedHeight(height + 10);
+        keepCaretInView(m_message, m_encryptScrollArea);
+    } else {
+        m_message->setFixedHeight(kEmptyMemoHeight);
+        m_messageFrame->setFixedHeight(kEmptyBackgroundHeight);
+    }
+}
+
+void EncryptPage::send()
+{
+    const TextLookup text = [this](int number) { return m_context.languageText(number); };
+    if (m_encryptPasswordEdit->text().trimmed().isEmpty()) {
+        showMissingInput(m_context.userDialogs(), text);
+        return;
+    }
+    // Blanks count as a message; only an empty memo is none.
+    if (m_message->toPlainText().isEmpty() && m_attachments->count() == 0) {
+        showMissingInput(m_context.userDialogs(), text);
+        return;
+    }
+    if (!m_engines)
+        return;
+    try {
+        startEncryption();
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+    }
+}
+
+void EncryptPage::startEncryption()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings || m_engines->refuseWhileBusy())
+        return;
+    PackageRequest request = encryptionRequest(*settings);
+    if (request.files.isEmpty()) {
+        const bool plainText = m_context.userDialogs().askMessage({.caption = kMessageCaption,
+                                                                   .title = m_context.languageText(136),
+                                                                   .text = m_context.languageText(137),
+                                                                   .okText = m_context.languageText(138),
+                                                                   .cancelText = m_context.languageText(66)});
+        m_engines->showProgressPage();
+        // Both report through the result handler before they return, which releases the engine.
+        m_engines->start(plainText ? &PackageEngine::encryptText : &PackageEngine::encryptMessageFile, request);
+    } else {
+        m_engines->showProgressPage();
+        m_engines->start(&PackageEngine::encryptFiles, request);
+    }
+    WipeString(request.password);
+}
+
+PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& settings) const
+{
+    PackageRequest request;
+    request.password = m_encryptPasswordEdit->text();
+    request.ownUserId = settings.User().UserId();
+    request.message = m_message->toPlainText();
+    // Only the chosen contact's own password names the contact in the package's name.
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->SelectedUser() : nullptr;
+    request.peerUserId = chosen && !chosen->Password.isEmpty() && chosen->Password == request.password
+        ? chosen->UserId
+        : data::kNoSpecifiedUser;
+    request.copiesRoot = settings.Paths().EncryptedDir();
+    request.outputFolder = settings.Paths().EncryptedDir();
+    request.files = attachments();
+    return request;
+}
+
+void EncryptPage::clearAll()
+{
+    // The change handlers of the memo and the list must not react to the emptying.
+    const QSignalBlocker memoBlocker(m_message);
+    const QSignalBlocker listBlocker(m_attachments);
+    try {
+        m_message->clear();
+        m_message->setFixedHeight(kEmptyMemoHeight);
+        m_messageFrame->setFixedHeight(kEmptyBackgroundHeight);
+        if (m_attachments->count() > 0)
+            m_attachments->clear();
+        m_attachments->setFixedHeight(kEmptyListHeight);
+        m_attachments->hide();
+        m_encryptPasswordEdit->clear();
+        m_recipientLabel->setText(m_context.languageText(74) + QStringLiteral(" (nsu)"));
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTextEdit;
+class QScrollArea;
+class QFrame;
+class QTimer;
+
+namespace quorvel {
+struct PackageRequest;
+}
+namespace quorvel::data {
+class QuorvelSettings;
+}
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+class EngineSlot;
+class SvgIcon;
+
+// Compose and encrypt: password, message, attachments.
+class EncryptPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EncryptPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    static constexpr int kEmptyMemoHeight = 42;
+    static constexpr int kEmptyBackgroundHeight = 52;
+    static constexpr int kEmptyListHeight = 30;
+
+    QLabel* m_encryptTitleLabel;
+    QWidget* m_encryptChooserRow; // row with the contact-chooser button
+    QWidget* m_encryptPasswordRow; // row with the password field
+    ActionButton* m_encryptChooserButton;
+    QLabel* m_encryptChooserLabel;
+    SvgIcon* m_encryptChooserIcon;
+    QLabel* m_recipientLabel;
+    QLineEdit* m_encryptPasswordEdit;
+    ActionButton* m_sendButton;
+    SvgIcon* m_sendIcon;
+    ActionButton* m_writeTextButton;
+    QLabel* m_writeTextLabel;
+    ActionButton* m_addFilesButton;
+    QLabel* m_addFilesLabel;
+    ActionButton* m_voiceNoteButton;
+    QLabel* m_voiceNoteLabel;
+    ActionButton* m_clearAllButton;
+    QLabel* m_clearAllLabel;
+    QScrollArea* m_encryptScrollArea;
+    QFrame* m_messageFrame;
+    QTextEdit* m_message;
+    QListWidget* m_attachments;
+    ActionButton* m_attachDropZone;
+    SvgIcon* m_attachDropIcon;
+
+    // The engine slot that Send uses, and the timer after which the contact-database password is forgotten, which
+    // activity on this screen restarts while it runs.
+    void attach(EngineSlot& engines, QTimer& passwordTimer);
+    // Texts of this page that the window's language table does not cover, and names for assistive technology.
+    void applyLanguage();
+
+    // Adds one file to the attachment list, as often as it is added.
+    void addAttachment(const QString& path);
+    QStringList attachments() const;
+    // The message memo as high as its text (at least 42), its background 10 higher.
+    void fitMessageToText();
+
+public slots:
+    // Clears message, attachments, password and owner label; the chosen contact itself stays selected.
+    void clearAll();
+    void writeText();
+    void addFiles();
+    void recordVoiceNote();
+    void onAttachmentClicked(QListWidgetItem* item);
+    void onMessageChanged();
+    void send();
+    void addDroppedFiles(const QList<QUrl>& urls);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void restartPasswordTimer();
+    void fitAttachmentList();
+    void startEncryption();
+    // What Send packs: the password as typed, the message, the attachments, the folders and both user IDs.
+    PackageRequest encryptionRequest(const data::QuorvelSettings& settings) const;
+
+    IWindowContext& m_context;
+    EngineSlot* m_engines = nullptr;
+    QTimer* m_passwordTimer = nullptr;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,143 @@
+#include "encrypt/EncryptResultPage.h"
+
+#include "dialogs/IDialogs.h"
+#include "widgets/FileList.h"
+#include "widgets/MemoSizing.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "FileUtils.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTextEdit>
+
+namespace quorvel::ui {
+
+EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("encryptedContentPage"));
+    QVBoxLayout* layout = MakePageColumn(this);
+
+    auto* header = new QHBoxLayout();
+    m_encryptedTitleLabel = MakeTitle(QStringLiteral("encryptedTitleLabel"), this);
+    m_revealOrCopyButton = MakeOutlinedButton(QStringLiteral("revealOrCopyButton"), QStringLiteral("folder-open"),
+                                    QStringLiteral("revealOrCopyLabel"), this);
+    m_revealOrCopyLabel = m_revealOrCopyButton->findChild<QLabel*>();
+    header->addWidget(m_encryptedTitleLabel, 1);
+    header->addWidget(m_revealOrCopyButton);
+    layout->addLayout(header);
+
+    m_encryptedScrollArea = MakeScrollArea(QStringLiteral("encryptedScrollArea"), this);
+    auto* content = new QWidget(m_encryptedScrollArea);
+    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
+    m_encryptedText = new QTextEdit(content);
+    m_encryptedText->setAcceptRichText(false);
+    m_encryptedText->setObjectName(QStringLiteral("encryptedText"));
+    m_encryptedText->setReadOnly(true);
+    m_encryptedText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_encryptedText->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The armour is one line without blanks: it may break anywhere.
+    m_encryptedText->setWordWrapMode(QTextOption::WrapAnywhere);
+    m_encryptedText->setTabChangesFocus(true);
+    m_encryptedText->setMinimumHeight(50);
+    m_encryptedText->setFixedHeight(50);
+    contentLayout->addWidget(m_encryptedText);
+    m_encryptedFiles = new QListWidget(content);
+    m_encryptedFiles->setObjectName(QStringLiteral("encryptedFiles"));
+    FileList::prepare(m_encryptedFiles);
+    m_encryptedFiles->setFixedHeight(kEmptyListHeight);
+    m_encryptedFiles->hide();
+    contentLayout->addWidget(m_encryptedFiles);
+    contentLayout->addStretch(1);
+    m_encryptedScrollArea->setWidget(content);
+    layout->addWidget(m_encryptedScrollArea, 1);
+
+    connect(m_revealOrCopyButton, &ActionButton::clicked, this, &EncryptResultPage::revealOrCopy);
+    connect(m_encryptedFiles, &QListWidget::itemClicked, this, &EncryptResultPage::onPackageClicked);
+    connect(m_encryptedText, &QTextEdit::textChanged, this, &EncryptResultPage::onEncryptedTextChanged);
+}
+
+void EncryptResultPage::applyLanguage()
+{
+    m_encryptedText->setAccessibleName(m_context.languageText(190));
+    m_encryptedFiles->setAccessibleName(m_context.languageText(87));
+}
+
+void EncryptResultPage::showPackage(const QString& packagePath)
+{
+    m_revealOrCopyButton->show();
+    m_revealOrCopyLabel->setText(m_context.languageText(193));
+    if (auto* icon = m_revealOrCopyButton->findChild<SvgIcon*>())
+        icon->setIconName(QStringLiteral("folder-open"));
+    // A package result shows nothing of an earlier text result.
+    m_encryptedText->clear();
+    m_encryptedText->hide();
+    m_encryptedFiles->clear();
+    const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); },
+                                     [this](const QString& message) { m_context.userDialogs().showInfo(message); }};
+    QString detail = QFileInfo(packagePath).fileName();
+    try {
+        if (const std::optional<QString> size = platform::FormatFileSize(packagePath, texts))
+            detail += QLatin1Char(' ') + *size;
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+    }
+    const QImage picture = Theme::tintedIcon(QStringLiteral("file-lock"), QColor(Theme::kBlue))
+                               .pixmap(FileList::kIconSize, FileList::kIconSize)
+                               .toImage();
+    m_encryptedFiles->show();
+    FileList::addFile(m_encryptedFiles, packagePath, detail, picture, FileList::kIconSize);
+    FileList::fitHeight(m_encryptedFiles, 50);
+}
+
+void EncryptResultPage::showArmouredText(const QString& armouredText)
+{
+    m_revealOrCopyButton->show();
+    m_revealOrCopyLabel->setText(m_context.languageText(199));
+    if (auto* icon = m_revealOrCopyButton->findChild<SvgIcon*>())
+        icon->setIconName(QStringLiteral("copy"));
+    m_encryptedFiles->clear();
+    m_encryptedFiles->setFixedHeight(kEmptyListHeight);
+    m_encryptedFiles->hide();
+    m_encryptedText->setPlainText(armouredText);
+    if (!m_encryptedText->toPlainText().isEmpty()) {
+        m_encryptedText->show();
+        onEncryptedTextChanged();
+    }
+}
+
+void EncryptResultPage::revealOrCopy()
+{
+    if (m_encryptedFiles->count() == 0) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(m_encryptedText->toPlainText());
+        return;
+    }
+    platform::ShowInExplorer(FileList::pathOf(m_encryptedFiles->item(0)));
+}
+
+void EncryptResultPage::onPackageClicked(QListWidgetItem* item)
+{
+    if (item)
+        platform::ShowInExplorer(FileList::pathOf(item));
+    m_encryptedFiles->clearSelection();
+}
+
+void EncryptResultPage::onEncryptedTextChanged()
+{
+    if (m_encryptedText->toPlainText().isEmpty()) {
+        m_encryptedText->setFixedHeight(50);
+        return;
+    }
+    fitMemo(m_encryptedText, m_encryptedScrollArea);
+    m_encryptedText->update();
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTextEdit;
+class QScrollArea;
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+
+// The result of an encryption: the package file or the armoured text.
+class EncryptResultPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EncryptResultPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    static constexpr int kEmptyListHeight = 30;
+
+    QLabel* m_encryptedTitleLabel;
+    ActionButton* m_revealOrCopyButton;
+    QLabel* m_revealOrCopyLabel;
+    QScrollArea* m_encryptedScrollArea;
+    QTextEdit* m_encryptedText;
+    QListWidget* m_encryptedFiles;
+
+    // A package result: the package with its size, and the action button shows it in the file manager.
+    void showPackage(const QString& packagePath);
+    // A text result: the armoured text, and the action button copies it.
+    void showArmouredText(const QString& armouredText);
+    // Names for assistive technology, in the current language.
+    void applyLanguage();
+
+public slots:
+    void revealOrCopy();
+    void onPackageClicked(QListWidgetItem* item);
+    void onEncryptedTextChanged();
+
+private:
+    IWindowContext& m_context;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,127 @@
+#include "settings/AboutPage.h"
+
+#include "QuorvelSettings.h"
+#include "widgets/PageWidgets.h"
+#include "settings/SettingsPage.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "FileUtils.h"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+
+namespace quorvel::ui {
+namespace {
+
+QFrame* makeCard(const QString& name, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(name);
+    card->setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(6);
+    return card;
+}
+
+} // namespace
+
+AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("infoPage"));
+    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("InfoScroll"));
+    auto* content = new QWidget(scroll);
+    QVBoxLayout* layout = MakePageColumn(content);
+
+    auto* header = new QHBoxLayout();
+    m_aboutTitle = MakeTitle(QStringLiteral("aboutTitle"), content, QStringLiteral("quorvel 256"));
+    m_checkUpdateButton = MakeOutlinedButton(QStringLiteral("checkUpdateButton"), QStringLiteral("refresh-cw"),
+                                     QStringLiteral("checkUpdateLabel"), content);
+    m_checkUpdateLabel = m_checkUpdateButton->findChild<QLabel*>();
+    header->addWidget(m_aboutTitle, 1);
+    header->addWidget(m_checkUpdateButton, 0, Qt::AlignTop);
+    layout->addLayout(header);
+    m_versionInfoLabel = MakeLabel(QStringLiteral("versionInfoLabel"), content);
+    m_versionInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_versionInfoLabel);
+
+    QFrame* cipher = makeCard(QStringLiteral("cipherCard"), content);
+    m_cipherTitle = MakeHeading(QStringLiteral("cipherTitle"), cipher);
+    m_cipherInfo = MakeLabel(QStringLiteral("cipherInfo"), cipher);
+    m_cipherInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cipher->layout()->addWidget(m_cipherTitle);
+    cipher->layout()->addWidget(m_cipherInfo);
+    layout->addWidget(cipher);
+
+    QFrame* updates = makeCard(QStringLiteral("updatesCard"), content);
+    m_updatesTitle = MakeHeading(QStringLiteral("updatesTitle"), updates);
+    m_updatesInfoLink = new ClickableLabel(QStringLiteral("updatesInfoLink"), updates);
+    m_updatesInfoLink->setWordWrap(true);
+    Theme::installHover(m_updatesInfoLink, Theme::Hover::HandCursor);
+    updates->layout()->addWidget(m_updatesTitle);
+    updates->layout()->addWidget(m_updatesInfoLink);
+    layout->addWidget(updates);
+
+    QFrame* maker = makeCard(QStringLiteral("makerCard"), content);
+    m_makerName = MakeHeading(QStringLiteral("makerName"), maker, QStringLiteral("Quorvel Project"));
+    m_makerAddress = MakeLabel(QStringLiteral("makerAddress"), maker);
+    m_makerWebLink = new ClickableLabel(QStringLiteral("makerWebLink"), maker);
+    m_makerMailLink = new ClickableLabel(QStringLiteral("makerMailLink"), maker);
+    for (ClickableLabel* link : {m_makerWebLink, m_makerMailLink}) {
+        link->setProperty("role", QStringLiteral("link"));
+        Theme::installHover(link, Theme::Hover::HandCursor);
+    }
+    maker->layout()->addWidget(m_makerName);
+    maker->layout()->addWidget(m_makerAddress);
+    maker->layout()->addWidget(m_makerWebLink);
+    maker->layout()->addWidget(m_makerMailLink);
+    layout->addWidget(maker);
+    layout->addStretch(1);
+
+    scroll->setWidget(content);
+
+    connect(m_checkUpdateButton, &ActionButton::clicked, this, &AboutPage::openUpdatePage);
+    connect(m_updatesInfoLink, &ClickableLabel::clicked, this, &AboutPage::onUpdatesInfoClicked);
+    connect(m_makerWebLink, &ClickableLabel::clicked, this, &AboutPage::visitMakerWeb);
+    connect(m_makerMailLink, &ClickableLabel::clicked, this, &AboutPage::writeMakerMail);
+}
+
+void AboutPage::applyTexts()
+{
+    // No postal address configured: no empty line in its place.
+    m_makerAddress->setVisible(!m_makerAddress->text().isEmpty());
+    m_checkUpdateButton->setAccessibleName(m_checkUpdateLabel->text());
+    m_updatesInfoLink->setAccessibleName(m_updatesInfoLink->text());
+    m_makerWebLink->setAccessibleName(m_makerWebLink->text());
+    m_makerMailLink->setAccessibleName(m_makerMailLink->text());
+}
+
+void AboutPage::openUpdatePage()
+{
+    if (const data::QuorvelSettings* settings = m_context.settings()) {
+        const QString address = updatePageAddress(*settings);
+        if (!address.isEmpty())
+            platform::OpenWithShell(address);
+    }
+}
+
+void AboutPage::onUpdatesInfoClicked()
+{
+    openUpdatePage();
+}
+
+void AboutPage::visitMakerWeb()
+{
+    if (const data::QuorvelSettings* settings = m_context.settings())
+        openMakerWeb(*settings);
+}
+
+void AboutPage::writeMakerMail()
+{
+    if (const data::QuorvelSettings* settings = m_context.settings())
+        openMakerMail(*settings);
+}
+
+} // namespace quorvel::ui

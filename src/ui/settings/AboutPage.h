@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+class ClickableLabel;
+
+// About the program: the cipher, updates, the program line and the maker's details.
+class AboutPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AboutPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    QLabel* m_aboutTitle;
+    QLabel* m_versionInfoLabel;
+    ActionButton* m_checkUpdateButton;
+    QLabel* m_checkUpdateLabel;
+    QLabel* m_cipherTitle;
+    QLabel* m_cipherInfo;
+    QLabel* m_updatesTitle;
+    ClickableLabel* m_updatesInfoLink;
+    QLabel* m_makerName;
+    QLabel* m_makerAddress;
+    ClickableLabel* m_makerWebLink;
+    ClickableLabel* m_makerMailLink;
+
+    // The accessible names of the links; run after the language texts were applied.
+    void applyTexts();
+
+public slots:
+    void openUpdatePage();
+    void onUpdatesInfoClicked();
+    void visitMakerWeb();
+    void writeMakerMail();
+
+private:
+    IWindowContext& m_context;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,631 @@
+#include "settings/SettingsPage.h"
+
+#include "QuorvelSettings.h"
+#include "dialogs/IDialogs.h"
+#include "SecureWipe.h"
+#include "widgets/PageWidgets.h"
+#include "settings/SettingsTexts.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+#include "WorkerThreads.h"
+#include "FileAssociation.h"
+#include "FileUtils.h"
+#include "widgets/DialogLook.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace quorvel::ui {
+
+SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    QVBoxLayout* layout = MakePageColumn(this);
+
+    m_settingsTitle = MakeTitle(QStringLiteral("settingsTitle"), this);
+    layout->addWidget(m_settingsTitle);
+
+    auto* buttons = MakeBlock(QStringLiteral("sectionButtons"), this, Qt::Horizontal);
+    const auto addButton = [buttons](const QString& name, const QString& icon, const QString& labelName) {
+        return AddOutlinedButton(buttons, name, icon, labelName);
+    };
+    m_userSettingsButton
+        = addButton(QStringLiteral("userSettingsButton"), QStringLiteral("user"), QStringLiteral("userSettingsButtonLabel"));
+    m_appSettingsButton
+        = addButton(QStringLiteral("appSettingsButton"), QStringLiteral("settings"), QStringLiteral("appSettingsButtonLabel"));
+    m_usbCloneButton = addButton(QStringLiteral("usbCloneButton"), QStringLiteral("usb"), QStringLiteral("usbCloneButtonLabel"));
+    m_pcCloneButton
+        = addButton(QStringLiteral("pcCloneButton"), QStringLiteral("hard-drive"), QStringLiteral("pcCloneButtonLabel"));
+    m_pcCloneButton->hide();
+    m_userSettingsButtonLabel = m_userSettingsButton->findChild<QLabel*>();
+    m_appSettingsButtonLabel = m_appSettingsButton->findChild<QLabel*>();
+    m_usbCloneButtonLabel = m_usbCloneButton->findChild<QLabel*>();
+    m_pcCloneButtonLabel = m_pcCloneButton->findChild<QLabel*>();
+    static_cast<QHBoxLayout*>(buttons->layout())->addStretch(1);
+    layout->addWidget(buttons);
+
+    m_settingsPages = new SlideStack(QStringLiteral("settingsPages"), this);
+    m_settingsPages->addWidget(buildPersonalPage());
+    m_settingsPages->addWidget(buildAppPage());
+    layout->addWidget(m_settingsPages, 1);
+
+    m_wipeFolder = [](const QString& folder) { return WipeFolder(folder); };
+    connect(m_userSettingsButton, &ActionButton::clicked, this, &SettingsPage::showUserSettings);
+    connect(m_appSettingsButton, &ActionButton::clicked, this, &SettingsPage::showAppSettings);
+    connect(m_languageBox, &QComboBox::currentIndexChanged, this, &SettingsPage::selectLanguage);
+    connect(m_deleteAtStartBox, &QCheckBox::toggled, this, &SettingsPage::onDeleteAtStartToggled);
+    connect(m_deleteAtExitBox, &QCheckBox::toggled, this, &SettingsPage::onDeleteAtExitToggled);
+    connect(m_wipeButton, &ActionButton::clicked, this, &SettingsPage::wipeDecryptedFiles);
+    connect(m_showDecryptedFilesButton, &ActionButton::clicked, this, &SettingsPage::showDecryptedFiles);
+    connect(m_documentsFolderLink, &ActionButton::clicked, this, &SettingsPage::showDocumentsFolder);
+    connect(m_settingsFolderLink, &ActionButton::clicked, this, &SettingsPage::showSettingsFolder);
+    connect(m_changeDocumentsFolderButton, &ActionButton::clicked, this, &SettingsPage::changeDocumentsFolder);
+    connect(m_installationTypeLink, &ClickableLabel::clicked, this, &SettingsPage::showInstallationFolder);
+    connect(m_updateButton, &ActionButton::clicked, this, &SettingsPage::openUpdatePage);
+    // The association boxes act when the focus leaves them, so toggling back and forth changes nothing meanwhile.
+    m_packageFilesBox->installEventFilter(this);
+    m_contactListFilesBox->installEventFilter(this);
+}
+
+QWidget* SettingsPage::buildPersonalPage()
+{
+    m_userSettingsPage = new QWidget(this);
+    m_userSettingsPage->setObjectName(QStringLiteral("userSettingsPage"));
+    auto* layout = new QVBoxLayout(m_userSettingsPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QFrame(m_userSettingsPage);
+    card->setProperty("role", QStringLiteral("card"));
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(16, 14, 16, 14);
+    cardLayout->setSpacing(Theme::kSpacing);
+    m_userSettingsTitle = MakeHeading(QStringLiteral("userSettingsTitle"), card);
+    cardLayout->addWidget(m_userSettingsTitle);
+    m_userAccountLabel = MakeLabel(QStringLiteral("userAccountLabel"), card);
+    m_userAccountLabel->setProperty("role", QStringLiteral("subheading"));
+    cardLayout->addWidget(m_userAccountLabel);
+    m_userDetails = MakeBlock(QStringLiteral("userDetails"), card, Qt::Vertical);
+    m_userInfoLabel = MakeLabel(QStringLiteral("userInfoLabel"), m_userDetails);
+    m_userInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_userDetails->layout()->addWidget(m_userInfoLabel);
+    cardLayout->addWidget(m_userDetails);
+    auto* languageRow = new QHBoxLayout();
+    m_languageLabel = MakeLabel(QStringLiteral("languageLabel"), card);
+    m_languageBox = new QComboBox(card);
+    m_languageLabel->setBuddy(m_languageBox);
+    m_languageBox->setObjectName(QStringLiteral("languageBox"));
+    m_languageBox->setMinimumWidth(200);
+    languageRow->addWidget(m_languageLabel);
+    languageRow->addWidget(m_languageBox);
+    languageRow->addStretch(1);
+    cardLayout->addLayout(languageRow);
+    layout->addWidget(card);
+    layout->addStretch(1);
+    return m_userSettingsPage;
+}
+
+QWidget* SettingsPage::makeBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent)
+{
+    auto* block = new QFrame(parent);
+    block->setObjectName(name);
+    block->setProperty("role", QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+    title = MakeHeading(titleName, block);
+    layout->addWidget(title);
+    return block;
+}
+
+QWidget* SettingsPage::buildAppPage()
+{
+    m_appSettingsPage = new QWidget(this);
+    m_appSettingsPage->setObjectName(QStringLiteral("appSettingsPage"));
+    m_appSettingsScroll = MakeScrollingPage(m_appSettingsPage, QStringLiteral("appSettingsScroll"));
+    auto* content = new QWidget(m_appSettingsScroll);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->setSpacing(Theme::kSpacing);
+
+    const auto iconButton = [](const QString& name, const QString& icon, QWidget* parent) {
+        ActionButton* button = MakeIconButton(name, icon, parent);
+        Theme::installHover(button, Theme::Hover::IconColour);
+        return button;
+    };
+    const auto folderLink
+        = [](const QString& name, const QString& iconName, const QString& labelName, QWidget* parent) {
+              auto* link = new ActionButton(name, parent, false);
+              link->contentLayout()->setContentsMargins(0, 2, 0, 2);
+              link->addIcon(iconName, QStringLiteral("folder-open"), 20);
+              QLabel* label = link->addLabel(labelName);
+              label->setWordWrap(true);
+              Theme::installHover(link, Theme::Hover::StorageLink);
+              return link;
+          };
+
+    // Shredder
+    m_decryptedFilesBlock = makeBlock(QStringLiteral("decryptedFilesBlock"), m_decryptedFilesTitle, QStringLiteral("decryptedFilesTitle"), content);
+    auto* shredderRow = new QHBoxLayout();
+    auto* checks = new QVBoxLayout();
+    m_deleteAtStartBox = new QCheckBox(m_decryptedFilesBlock);
+    m_deleteAtStartBox->setObjectName(QStringLiteral("deleteAtStartBox"));
+    m_deleteAtExitBox = new QCheckBox(m_decryptedFilesBlock);
+    m_deleteAtExitBox->setObjectName(QStringLiteral("deleteAtExitBox"));
+    checks->addWidget(m_deleteAtStartBox);
+    checks->addWidget(m_deleteAtExitBox);
+    shredderRow->addLayout(checks, 1);
+    m_wipeButton = iconButton(QStringLiteral("wipeButton"), QStringLiteral("shredder"), m_decryptedFilesBlock);
+    m_showDecryptedFilesButton
+        = iconButton(QStringLiteral("showDecryptedFilesButton"), QStringLiteral("folder-search"), m_decryptedFilesBlock);
+    shredderRow->addWidget(m_wipeButton, 0, Qt::AlignTop);
+    shredderRow->addWidget(m_showDecryptedFilesButton, 0, Qt::AlignTop);
+    static_cast<QVBoxLayout*>(m_decryptedFilesBlock->layout())->addLayout(shredderRow);
+    layout->addWidget(m_decryptedFilesBlock);
+
+    // Storage
+    m_storageBlock = makeBlock(QStringLiteral("storageBlock"), m_storageTitle, QStringLiteral("storageTitle"), content);
+    auto* storageGrid = new QGridLayout();
+    storageGrid->setColumnStretch(1, 1);
+    m_documentsCaption = MakeLabel(QStringLiteral("documentsCaption"), m_storageBlock);
+    m_documentsFolderLink = folderLink(QStringLiteral("documentsFolderLink"), QStringLiteral("documentsFolderIcon"),
+                             QStringLiteral("documentsPath"), m_storageBlock);
+    m_documentsFolderIcon = m_documentsFolderLink->findChild<SvgIcon*>(QStringLiteral("documentsFolderIcon"));
+    m_documentsPath = m_documentsFolderLink->findChild<QLabel*>(QStringLiteral("documentsPath"));
+    m_changeDocumentsFolderButton = iconButton(QStringLiteral("changeDocumentsFolderButton"), QStringLiteral("folder-search"), m_storageBlock);
+    m_settingsCaption = MakeLabel(QStringLiteral("settingsCaption"), m_storageBlock);
+    m_settingsFolderLink = folderLink(QStringLiteral("settingsFolderLink"), QStringLiteral("settingsFolderIcon"),
+                             QStringLiteral("settingsPath"), m_storageBlock);
+    m_settingsFolderIcon = m_settingsFolderLink->findChild<SvgIcon*>(QStringLiteral("settingsFolderIcon"));
+    m_settingsPath = m_settingsFolderLink->findChild<QLabel*>(QStringLiteral("settingsPath"));
+    storageGrid->addWidget(m_documentsCaption, 0, 0, Qt::AlignVCenter);
+    storageGrid->addWidget(m_documentsFolderLink, 0, 1);
+    storageGrid->addWidget(m_changeDocumentsFolderButton, 0, 2, Qt::AlignVCenter);
+    storageGrid->addWidget(m_settingsCaption, 1, 0, Qt::AlignVCenter);
+    storageGrid->addWidget(m_settingsFolderLink, 1, 1);
+    static_cast<QVBoxLayout*>(m_storageBlock->layout())->addLayout(storageGrid);
+    layout->addWidget(m_storageBlock);
+
+    // File association
+    m_fileAssociationBlock = makeBlock(QStringLiteral("fileAssociationBlock"), m_fileAssociationTitle, QStringLiteral("fileAssociationTitle"), content);
+    m_packageFilesBox = new QCheckBox(m_fileAssociationBlock);
+    m_packageFilesBox->setObjectName(QStringLiteral("packageFilesBox"));
+    m_contactListFilesBox = new QCheckBox(m_fileAssociationBlock);
+    m_contactListFilesBox->setObjectName(QStringLiteral("contactListFilesBox"));
+    m_fileAssociationBlock->layout()->addWidget(m_packageFilesBox);
+    m_fileAssociationBlock->layout()->addWidget(m_contactListFilesBox);
+    layout->addWidget(m_fileAssociationBlock);
+
+    // Database tools
+    m_contactDatabaseBlock = makeBlock(QStringLiteral("contactDatabaseBlock"), m_contactDatabaseTitle, QStringLiteral("contactDatabaseTitle"), content);
+    auto* toolsRow = new QHBoxLayout();
+    m_newDatabaseButton = iconButton(QStringLiteral("newDatabaseButton"), QStringLiteral("database-zap"), m_contactDatabaseBlock);
+    m_newDatabaseLink = new ActionButton(QStringLiteral("newDatabaseLink"), m_contactDatabaseBlock, false);
+    m_newDatabaseLink->contentLayout()->setContentsMargins(0, 2, 0, 2);
+    m_newDatabaseLabel = m_newDatabaseLink->addLabel(QStringLiteral("newDatabaseLabel"));
+    Theme::installHover(m_newDatabaseLink, Theme::Hover::StorageLink);
+    m_backupDatabaseButton = iconButton(QStringLiteral("backupDatabaseButton"), QStringLiteral("database-backup"), m_contactDatabaseBlock);
+    toolsRow->addWidget(m_newDatabaseButton);
+    toolsRow->addWidget(m_newDatabaseLink, 1);
+    toolsRow->addWidget(m_backupDatabaseButton);
+    static_cast<QVBoxLayout*>(m_contactDatabaseBlock->layout())->addLayout(toolsRow);
+    layout->addWidget(m_contactDatabaseBlock);
+
+    // Program
+    m_programBlock = new QFrame(content);
+    m_programBlock->setObjectName(QStringLiteral("programBlock"));
+    m_programBlock->setProperty("role", QStringLiteral("card"));
+    auto* programLayout = new QVBoxLayout(m_programBlock);
+    programLayout->setContentsMargins(16, 12, 16, 12);
+    auto* programHeader = new QHBoxLayout();
+    m_programTitle = MakeHeading(QStringLiteral("programTitle"), m_programBlock, QStringLiteral("quorvel 256"));
+    m_updateButton = iconButton(QStringLiteral("updateButton"), QStringLiteral("refresh-cw"), m_programBlock);
+    programHeader->addWidget(m_programTitle, 1);
+    programHeader->addWidget(m_updateButton);
+    programLayout->addLayout(programHeader);
+    m_versionLabel = MakeLabel(QStringLiteral("versionLabel"), m_programBlock);
+    programLayout->addWidget(m_versionLabel);
+    auto* installRow = new QHBoxLayout();
+    m_installationTypeLink = new ClickableLabel(QStringLiteral("installationTypeLink"), m_programBlock);
+    Theme::installHover(m_installationTypeLink, Theme::Hover::HandCursor);
+    m_portableIcon = new SvgIcon(QStringLiteral("usb"), QColor(Theme::kAccent), 20, m_programBlock);
+    m_portableIcon->setObjectName(QStringLiteral("portableIcon"));
+    m_portableIcon->hide();
+    installRow->addWidget(m_installationTypeLink);
+    installRow->addWidget(m_portableIcon);
+    installRow->addStretch(1);
+    programLayout->addLayout(installRow);
+    layout->addWidget(m_programBlock);
+    layout->addStretch(1);
+
+    m_appSettingsScroll->setWidget(content);
+    return m_appSettingsPage;
+}
+
+void SettingsPage::showUserSettings()
+{
+    m_settingsPages->slideTo(m_userSettingsPage, true);
+}
+
+void SettingsPage::showAppSettings()
+{
+    m_settingsPages->slideTo(m_appSettingsPage);
+}
+
+void SettingsPage::fillFromSettings()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings)
+        return;
+    const data::UserIdentity& user = settings->User();
+    // The company line, as the start-up shows it, stays when the page is refilled.
+    QStringList lines {user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed()};
+    if (!user.Company().trimmed().isEmpty())
+        lines << user.Company().trimmed();
+    lines << user.Email().trimmed() << m_context.languageText(4) + QStringLiteral(": ") + user.UserId().trimmed();
+    SetPlainText(m_userInfoLabel, lines.join(QStringLiteral("\r\n")));
+
+    m_changeDocumentsFolderButton->setVisible(!settings->Portable());
+
+    QString version = QStringLiteral("quorvel 256 V: ") + settings->Version() + QLatin1Char(' ');
+    const QDate built = QDate::fromString(settings->BuildDate(), QStringLiteral("yyyy-MM-dd"));
+    if (built.isValid())
+        version += QLatin1Char('(') + QLocale().toString(built, QLocale::LongFormat) + QLatin1Char(')');
+    m_versionLabel->setText(version);
+
+    m_installationTypeLink->setText(m_context.languageText(settings->Portable() ? 180 : 179));
+    m_portableIcon->setVisible(settings->Portable());
+
+    m_documentsPath->setText(QDir::toNativeSeparators(settings->Paths().DocumentsDir()));
+    m_settingsPath->setText(
+        QDir::toNativeSeparators(QFileInfo(settings->Paths().SettingsFile()).absolutePath()));
+    applyTexts();
+}
+
+void SettingsPage::applyTexts()
+{
+    // The outlined buttons are named by their visible text.
+    m_userSettingsButton->setAccessibleName(m_userSettingsButtonLabel->text());
+    m_appSettingsButton->setAccessibleName(m_appSettingsButtonLabel->text());
+    m_usbCloneButton->setAccessibleName(m_usbCloneButtonLabel->text());
+    m_pcCloneButton->setAccessibleName(m_pcCloneButtonLabel->text());
+    m_languageBox->setAccessibleName(m_languageLabel->text());
+    m_documentsFolderLink->setAccessibleName(m_documentsCaption->text() + QStringLiteral(": ") + m_documentsPath->text());
+    m_settingsFolderLink->setAccessibleName(m_settingsCaption->text() + QStringLiteral(": ") + m_settingsPath->text());
+    m_newDatabaseLink->setAccessibleName(m_newDatabaseLabel->text());
+    m_installationTypeLink->setAccessibleName(m_installationTypeLink->text());
+    m_portableIcon->setAccessibleName(m_context.languageText(180));
+}
+
+bool SettingsPage::isShowing() const
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
+    return stack ? stack->currentWidget() == this : isVisible();
+}
+
+void SettingsPage::saveSettings()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings)
+        return;
+    try {
+        settings->SaveSettings();
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Language and shredder flags: each change is in the settings file at once, so a crash loses none of them.
+
+void SettingsPage::selectLanguage(int index)
+{
+    // Only the user's own choice on this page counts; filling the box while another page shows is no choice.
+    data::QuorvelSettings* settings = m_context.settings();
+    if (index < 0 || !settings || !isShowing())
+        return;
+    settings->SetLanguage(m_languageBox->itemText(index));
+    emit languageChosen(index);
+    fillFromSettings();
+    saveSettings();
+}
+
+void SettingsPage::onDeleteAtStartToggled(bool checked)
+{
+    if (data::QuorvelSettings* settings = m_context.settings()) {
+        settings->SetDeleteAtStartup(checked);
+        saveSettings();
+    }
+}
+
+void SettingsPage::onDeleteAtExitToggled(bool checked)
+{
+    if (data::QuorvelSettings* settings = m_context.settings()) {
+        settings->SetDeleteAtExit(checked);
+        saveSettings();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Wipe now
+
+void SettingsPage::wipeDecryptedFiles()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings)
+        return;
+    const QString folder = settings->Paths().DecryptedDir();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    MessageRequest question;
+    question.caption = kMessageCaption;
+    question.title = m_context.languageText(24);
+    question.text = m_context.languageText(249);
+    question.okText = m_context.languageText(110);
+    question.cancelText = m_context.languageText(111);
+    if (!m_context.userDialogs().askMessage(question))
+        return;
+
+    bool wiped = false;
+    // Nothing or one file needs neither a wait window nor a thread.
+    if (CountFiles(folder) < 2) {
+        try {
+            wiped = m_wipeFolder(folder);
+        } catch (const std::exception& error) {
+            m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+            emit decryptedFilesChanged();
+            return;
+        }
+    } else {
+        wiped = wipeWithWaitWindow(folder);
+    }
+    emit decryptedFilesChanged();
+    m_context.userDialogs().showInfo(m_context.languageText(wiped ? 247 : 248));
+}
+
+bool SettingsPage::wipeWithWaitWindow(const QString& folder)
+{
+    std::unique_ptr<WaitWindow> wait = m_context.userDialogs().showWait(m_context.languageText(36), m_context.languageText(250));
+    QCoreApplication::processEvents();
+
+    // The result and the flag are written and read on this thread only: the worker hands them over by a blocking
+    // call, also when the wipe gave up with an error.
+    struct Outcome
+    {
+        bool done = false;
+        bool wiped = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto wipe = m_wipeFolder;
+    const ResultDispatcher dispatch = DefaultDispatcher();
+    WorkerThreads::Start([wipe, folder, outcome, dispatch] {
+        bool wiped = false;
+        try {
+            wiped = wipe(folder);
+        } catch (...) {
+            wiped = false;
+        }
+        dispatch([outcome, wiped] {
+            outcome->wiped = wiped;
+            outcome->done = true;
+        });
+    });
+    while (!outcome->done) {
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+    }
+    return outcome->wiped;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Folders
+
+void SettingsPage::showFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        platform::ShowInExplorer(folder);
+}
+
+void SettingsPage::showDecryptedFiles()
+{
+    if (data::QuorvelSettings* settings = m_context.settings())
+        showFolder(settings->Paths().DecryptedDir());
+}
+
+void SettingsPage::showDocumentsFolder()
+{
+    m_documentsFolderLink->clearFill();
+    showFolder(QDir::fromNativeSeparators(m_documentsPath->text()));
+}
+
+void SettingsPage::showSettingsFolder()
+{
+    m_settingsFolderLink->clearFill();
+    showFolder(QDir::fromNativeSeparators(m_settingsPath->text()));
+}
+
+void SettingsPage::changeDocumentsFolder()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings || settings->Portable())
+        return;
+    const QString chosen = m_context.userDialogs().chooseFolder(
+        m_context.languageText(167), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (chosen.isEmpty())
+        return;
+    try {
+        // The working folders go directly below the chosen root; a folder that cannot be made changes nothing.
+        settings->Paths().SetupFolders(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()), false);
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        return;
+    }
+    m_documentsPath->setText(QDir::toNativeSeparators(settings->Paths().DocumentsDir()));
+    m_settingsPath->setText(QDir::toNativeSeparators(settings->InstalledSettingsFolder()));
+    applyTexts();
+    saveSettings();
+    emit decryptedFilesChanged();
+}
+
+void SettingsPage::showInstallationFolder()
+{
+    if (data::QuorvelSettings* settings = m_context.settings())
+        platform::ShowInExplorer(QFileInfo(settings->PortableSettingsFolder()).absolutePath() + QLatin1Char('/'));
+}
+
+void SettingsPage::openUpdatePage()
+{
+    if (data::QuorvelSettings* settings = m_context.settings()) {
+        const QString address = updatePageAddress(*settings);
+        if (!address.isEmpty())
+            platform::OpenWithShell(address);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// File associations
+
+void SettingsPage::showFileAssociations(bool packages, bool contactLists)
+{
+    const QSignalBlocker blockPackages(m_packageFilesBox);
+    const QSignalBlocker blockContactLists(m_contactListFilesBox);
+    m_packageFilesBox->setChecked(packages);
+    m_contactListFilesBox->setChecked(contactLists);
+    m_packagesApplied = packages;
+    m_contactListsApplied = contactLists;
+}
+
+bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_packageFilesBox)
+            applyPackageAssociation();
+        else if (watched == m_contactListFilesBox)
+            applyContactListAssociation();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPage::hideEvent(QHideEvent* event)
+{
+    // Leaving the page (or closing the window) with the focus still on a box applies it too.
+    applyPackageAssociation();
+    applyContactListAssociation();
+    QWidget::hideEvent(event);
+}
+
+void SettingsPage::applyPackageAssociation()
+{
+    applyAssociation(m_packageFilesBox, m_packagesApplied, false);
+}
+
+void SettingsPage::applyContactListAssociation()
+{
+    applyAssociation(m_contactListFilesBox, m_contactListsApplied, true);
+}
+
+// A state already in place is not written again: the machine-wide part may ask for the administrator password, and
+// nobody wants to be asked each time the focus passes a box.
+void SettingsPage::applyAssociation(QCheckBox* box, bool& applied, bool contactLists)
+{
+    const bool wanted = box->isChecked();
+    if (wanted == applied)
+        return;
+    applied = wanted;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::AssociationOutcome outcome = contactLists ? platform::ApplyContactListFileAssociation(wanted)
+                                                              : platform::ApplyPackageFileAssociation(wanted);
+    QGuiApplication::restoreOverrideCursor();
+
+    const QString language = m_context.settings() ? m_context.settings()->Language() : QStringLiteral("english");
+    QStringList problems;
+    if (!outcome.user)
+        problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
+                + QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (outcome.machine == platform::MachineOutcome::Refused)
+        problems << settingsMessage(
+            wanted ? SettingsText::MachineRegistrationRefused : SettingsText::MachineRemovalRefused, language);
+    else if (outcome.machine == platform::MachineOutcome::Failed)
+        problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
+                + outcome.machineDetail;
+    if (!problems.isEmpty())
+        m_context.userDialogs().showInfo(problems.join(kLineBreak));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Addresses of the maker
+
+namespace {
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+} // namespace
+
+QString updatePageAddress(const data::QuorvelSettings& settings)
+{
+    const QString language = settings.Language();
+    QString code = QStringLiteral("2");
+    if (language == QLatin1String("deutsch"))
+        code = QStringLiteral("1");
+    else if (language == QLatin1String("italiano"))
+        code = QStringLiteral("3");
+    QUrl address(settings.UpdateServer().trimmed(), QUrl::StrictMode);
+    if (!isWebAddress(address))
+        return {};
+    QString path = address.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    address.setPath(path + QStringLiteral("/quorvel/quorvelupdates.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("AppId"), QStringLiteral("2"));
+    query.addQueryItem(QStringLiteral("AppVer"), settings.Version());
+    query.addQueryItem(QStringLiteral("lng"), code);
+    address.setQuery(query);
+    address.setFragment(QString());
+    return address.toString(QUrl::FullyEncoded);
+}
+
+void openMakerWeb(const data::QuorvelSettings& settings)
+{
+    const QUrl address(settings.MakerWeb().trimmed(), QUrl::StrictMode);
+    if (isWebAddress(address))
+        platform::OpenWithShell(address.toString(QUrl::FullyEncoded));
+}
+
+void openMakerMail(const data::QuorvelSettings& settings)
+{
+    QString mail = settings.MakerMail().trimmed();
+    if (mail.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        mail = mail.mid(7);
+    // One plain address: no second recipient, no header or body smuggled in through the query.
+    const bool plain = mail.count(QLatin1Char('@')) == 1 && !mail.startsWith(QLatin1Char('@'))
+        && !mail.endsWith(QLatin1Char('@')) && std::none_of(mail.begin(), mail.end(), [](QChar c) {
+                           return c.isSpace() || c.unicode() < 32 || QStringLiteral("?&,;<>\"'").contains(c);
+                       });
+    if (plain)
+        platform::OpenWithShell(QStringLiteral("mailto:") + mail);
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+namespace quorvel::data {
+class QuorvelSettings;
+}
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+class ClickableLabel;
+class SlideStack;
+class SvgIcon;
+
+// The settings screen: the user's identity and language, and the application settings in five blocks.
+class SettingsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    QLabel* m_settingsTitle;
+    ActionButton* m_userSettingsButton;
+    QLabel* m_userSettingsButtonLabel;
+    ActionButton* m_appSettingsButton;
+    QLabel* m_appSettingsButtonLabel;
+    ActionButton* m_usbCloneButton;
+    QLabel* m_usbCloneButtonLabel;
+    ActionButton* m_pcCloneButton;
+    QLabel* m_pcCloneButtonLabel;
+    SlideStack* m_settingsPages;
+
+    // m_userSettingsPage
+    QWidget* m_userSettingsPage;
+    QLabel* m_userSettingsTitle;
+    QLabel* m_userAccountLabel;
+    QWidget* m_userDetails;
+    QLabel* m_userInfoLabel;
+    QLabel* m_languageLabel;
+    QComboBox* m_languageBox;
+
+    // m_appSettingsPage
+    QWidget* m_appSettingsPage;
+    QScrollArea* m_appSettingsScroll;
+    QWidget* m_decryptedFilesBlock;
+    QLabel* m_decryptedFilesTitle;
+    QCheckBox* m_deleteAtStartBox;
+    QCheckBox* m_deleteAtExitBox;
+    ActionButton* m_wipeButton;
+    ActionButton* m_showDecryptedFilesButton;
+    QWidget* m_storageBlock;
+    QLabel* m_storageTitle;
+    ActionButton* m_changeDocumentsFolderButton;
+    QLabel* m_documentsCaption;
+    ActionButton* m_documentsFolderLink;
+    SvgIcon* m_documentsFolderIcon;
+    QLabel* m_documentsPath;
+    QLabel* m_settingsCaption;
+    ActionButton* m_settingsFolderLink;
+    SvgIcon* m_settingsFolderIcon;
+    QLabel* m_settingsPath;
+    QWidget* m_fileAssociationBlock;
+    QLabel* m_fileAssociationTitle;
+    QCheckBox* m_packageFilesBox;
+    QCheckBox* m_contactListFilesBox;
+    QWidget* m_contactDatabaseBlock;
+    QLabel* m_contactDatabaseTitle;
+    ActionButton* m_newDatabaseButton;
+    ActionButton* m_newDatabaseLink;
+    QLabel* m_newDatabaseLabel;
+    ActionButton* m_backupDatabaseButton;
+    QWidget* m_programBlock;
+    QLabel* m_programTitle;
+    ActionButton* m_updateButton;
+    QLabel* m_versionLabel;
+    ClickableLabel* m_installationTypeLink;
+    SvgIcon* m_portableIcon;
+
+    // Refreshes the page from the settings object: identity, version and installation lines, folders.
+    void fillFromSettings();
+    // The accessible names this page gives its fields; run after the language texts were applied.
+    void applyTexts();
+    // The secure wipe behind "wipe now"; the window hands in the one it uses at start and exit.
+    void setWipeFolder(std::function<bool(const QString& folder)> wipe) { m_wipeFolder = std::move(wipe); }
+    // Shows the desktop's registrations in the two association boxes; leaving a box applies a changed state.
+    void showFileAssociations(bool packages, bool contactLists);
+
+signals:
+    // A language was chosen here; the window applies it through the first-run box.
+    void languageChosen(int index);
+    // Wipe now changed the decrypted-files folder.
+    void decryptedFilesChanged();
+
+public slots:
+    void showUserSettings();
+    void showAppSettings();
+    void selectLanguage(int index);
+    void onDeleteAtStartToggled(bool checked);
+    void onDeleteAtExitToggled(bool checked);
+    void wipeDecryptedFiles();
+    void showDecryptedFiles();
+    void showDocumentsFolder();
+    void showSettingsFolder();
+    void changeDocumentsFolder();
+    void showInstallationFolder();
+    void openUpdatePage();
+    void applyPackageAssociation();
+    void applyContactListAssociation();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool isShowing() const;
+    void saveSettings();
+    bool wipeWithWaitWindow(const QString& folder);
+    void showFolder(const QString& folder);
+    void applyAssociation(QCheckBox* box, bool& applied, bool contactLists);
+
+    QWidget* buildPersonalPage();
+    QWidget* buildAppPage();
+    QWidget* makeBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent);
+
+    IWindowContext& m_context;
+    std::function<bool(const QString& folder)> m_wipeFolder;
+    // The state each association box last showed of the desktop (start-up) or applied to it.
+    bool m_packagesApplied = false;
+    bool m_contactListsApplied = false;
+};
+
+// The address of the maker's update page for the program version and the current language.
+QString updatePageAddress(const data::QuorvelSettings& settings);
+// Opens the maker's web site, respectively a new mail to the maker; an address of another kind is not opened.
+void openMakerWeb(const data::QuorvelSettings& settings);
+void openMakerMail(const data::QuorvelSettings& settings);
+
+} // namespace quorvel::ui

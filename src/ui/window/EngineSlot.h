@@ -1,0 +1,92 @@
+#pragma once
+
+#include "PackageEngine.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QStackedWidget;
+class QTimer;
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class DecryptPage;
+class DecryptResultPage;
+class EncryptPage;
+class EncryptResultPage;
+class ProgressPage;
+
+// The one engine of the encrypt and decrypt screens and the handler of its results (handleResult). An engine
+// lives from start() until its result has been shown; meanwhile no second one is started, and a window that
+// closes earlier leaves it to finish on its own, so that its worker never reports to a destroyed engine.
+class EngineSlot : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Pages
+    {
+        QStackedWidget* stack;
+        EncryptPage* encrypt;
+        DecryptPage* decrypt;
+        EncryptResultPage* encrypted;
+        DecryptResultPage* decrypted;
+        ProgressPage* progress;
+    };
+
+    EngineSlot(IWindowContext& context, const Pages& pages, QObject* parent = nullptr);
+    ~EngineSlot() override;
+
+    // Whether an engine exists: its operation runs or its result is being shown.
+    bool isBusy() const;
+    // True, after telling the user, while an engine is busy: a screen asks before it prepares an operation.
+    bool refuseWhileBusy();
+    // Starts an operation on a new engine that reports to handleResult, e.g. start(&PackageEngine::decryptFile,
+    // request); false, after telling the user, while the previous one is busy.
+    bool start(PackageEngine::Operation operation, const PackageRequest& request);
+
+    // Folders made for the package decryption about to start, outermost first. The innermost one is removed with
+    // what it holds when the decryption fails; each is removed when it is left empty.
+    void setCreatedFolders(const QStringList& folders) { m_createdFolders = folders; }
+    // Removes the folders made for a decryption that could not be started after all.
+    void removeCreatedFolders();
+
+    // Switches the loading indicator on and shows the progress page.
+    void showProgressPage();
+    // Puts the engine's latest progress on the progress page; a timer calls it while an operation runs.
+    void refreshProgress();
+
+    // The result of any engine operation, on the GUI thread.
+    void handleResult(PackageEngine* engine, const PackageResult& result);
+
+signals:
+    // A result has been shown and its engine released.
+    void resultHandled(quorvel::PackageOperation operation, bool success);
+
+private:
+    struct Shared;
+
+    void showSuccess(const PackageResult& result);
+    void showFailure(PackageOperation operation, const QString& detail);
+    // What the user can do something about; empty when the password or the input is simply wrong.
+    QString failureDetail(PackageOperation operation) const;
+    void cleanUpOutput(PackageOperation operation, bool success);
+
+    IWindowContext& m_context;
+    Pages m_pages;
+    std::shared_ptr<Shared> m_shared;
+    QTimer* m_progressTimer;
+    QStringList m_createdFolders;
+    // What the running operation was asked to do: a failure's reason is looked for there.
+    PackageRequest m_request;
+};
+
+// Whether the password opens the package: its first entry deciphers to the container's type entry. Tells a wrong
+// password (or a file that is no package) from a package that is damaged further on.
+bool passwordOpensPackage(const QString& packagePath, const QString& password);
+
+} // namespace quorvel::ui

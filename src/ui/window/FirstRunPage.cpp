@@ -1,0 +1,108 @@
+#include "window/FirstRunPage.h"
+
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+namespace quorvel::ui {
+
+FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("firstRunPage"));
+    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("FirstRunScroll"));
+    auto* content = new QWidget(scroll);
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
+
+    auto* card = new QFrame(content);
+    card->setObjectName(QStringLiteral("firstRunCard"));
+    card->setProperty("role", QStringLiteral("card"));
+    card->setMaximumWidth(560);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(22, 18, 22, 18);
+    layout->setSpacing(Theme::kSpacing);
+
+    m_introTitle = MakeTitle(QStringLiteral("introTitle"), card);
+    layout->addWidget(m_introTitle);
+
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+    grid->setColumnMinimumWidth(0, 130);
+    grid->setColumnStretch(1, 1);
+    m_firstRunLanguageLabel = MakeLabel(QStringLiteral("firstRunLanguageLabel"), card);
+    m_firstRunLanguageBox = new QComboBox(card);
+    m_firstRunLanguageBox->setObjectName(QStringLiteral("firstRunLanguageBox"));
+    grid->addWidget(m_firstRunLanguageLabel, 0, 0);
+    grid->addWidget(m_firstRunLanguageBox, 0, 1);
+    m_firstRunLanguageLabel->setBuddy(m_firstRunLanguageBox);
+
+    m_userDetailsHeading = MakeHeading(QStringLiteral("userDetailsHeading"), card);
+    grid->addWidget(m_userDetailsHeading, 1, 0, 1, 2);
+
+    const auto addField
+        = [card, grid](int row, QLabel*& label, const QString& labelName, QLineEdit*& edit, const QString& editName) {
+              label = MakeLabel(labelName, card);
+              edit = new QLineEdit(card);
+              edit->setObjectName(editName);
+              label->setBuddy(edit);
+              grid->addWidget(label, row, 0);
+              grid->addWidget(edit, row, 1);
+          };
+    addField(2, m_userFirstNameLabel, QStringLiteral("userFirstNameLabel"), m_userFirstNameEdit, QStringLiteral("userFirstNameEdit"));
+    addField(3, m_userLastNameLabel, QStringLiteral("userLastNameLabel"), m_userLastNameEdit, QStringLiteral("userLastNameEdit"));
+    addField(4, m_userEmailLabel, QStringLiteral("userEmailLabel"), m_userEmailEdit, QStringLiteral("userEmailEdit"));
+    layout->addLayout(grid);
+
+    m_installationTypeTitle
+        = MakeHeading(QStringLiteral("installationTypeTitle"), card, QStringLiteral("quorvel installation"));
+    layout->addWidget(m_installationTypeTitle);
+    // The first run always installs; the buttons only show the type a settings file names. Portable copies are
+    // made later from the settings screen.
+    m_localInstallationButton = new QRadioButton(QStringLiteral("Local Installation"), card);
+    m_localInstallationButton->setObjectName(QStringLiteral("localInstallationButton"));
+    m_portableInstallationButton = new QRadioButton(QStringLiteral("Portable Installation"), card);
+    m_portableInstallationButton->setObjectName(QStringLiteral("portableInstallationButton"));
+    auto* types = new QButtonGroup(card);
+    types->addButton(m_localInstallationButton);
+    types->addButton(m_portableInstallationButton);
+    m_localInstallationButton->setChecked(true);
+    m_localInstallationButton->setEnabled(false);
+    m_portableInstallationButton->setEnabled(false);
+    auto* typeRow = new QHBoxLayout();
+    typeRow->addWidget(m_localInstallationButton);
+    typeRow->addWidget(m_portableInstallationButton);
+    typeRow->addStretch(1);
+    layout->addLayout(typeRow);
+
+    auto* buttonRow = new QHBoxLayout();
+    buttonRow->addStretch(1);
+    m_firstRunConfirmButton = new QPushButton(card);
+    m_firstRunConfirmButton->setObjectName(QStringLiteral("firstRunConfirmButton"));
+    m_firstRunConfirmButton->setDefault(true);
+    m_firstRunConfirmButton->setMinimumWidth(120);
+    buttonRow->addWidget(m_firstRunConfirmButton);
+    layout->addLayout(buttonRow);
+
+    centring->addStretch(1);
+    centring->addWidget(card, 4);
+    centring->addStretch(1);
+    scroll->setWidget(content);
+
+    // Enter in any edit confirms.
+    for (QLineEdit* edit : {m_userFirstNameEdit, m_userLastNameEdit, m_userEmailEdit})
+        connect(edit, &QLineEdit::returnPressed, m_firstRunConfirmButton, &QPushButton::click);
+}
+
+} // namespace quorvel::ui

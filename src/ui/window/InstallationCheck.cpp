@@ -1,0 +1,149 @@
+#include "window/InstallationCheck.h"
+
+#include "QuorvelSettings.h"
+#include "ContactListModel.h"
+#include "Deployment.h"
+#include "MessageSink.h"
+#include "PackageEngine.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
+#include "ContactStore.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace quorvel::ui {
+namespace {
+
+const QString kOption = QStringLiteral("check-installation");
+
+void line(const QString& key, const QString& value)
+{
+    std::fprintf(stdout, "%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class StderrSink final : public data::IMessageSink
+{
+public:
+    void showMessage(const QString& text) override { std::fprintf(stderr, "quorvel: %s\n", text.toUtf8().constData()); }
+};
+
+std::optional<QString> firstLineOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString first = QString::fromUtf8(file.readLine());
+    while (first.endsWith(QLatin1Char('\n')) || first.endsWith(QLatin1Char('\r')))
+        first.chop(1);
+    return first;
+}
+
+} // namespace
+
+bool isInstallationCheck(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--") + kOption);
+}
+
+int runInstallationCheck(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption check(kOption);
+    const QCommandLineOption passwordFile(QStringLiteral("contacts-password-file"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption decrypt(QStringLiteral("decrypt"), QString(), QStringLiteral("PACKAGE"));
+    const QCommandLineOption contact(QStringLiteral("contact"), QString(), QStringLiteral("NAME"));
+    parser.addOptions({check, passwordFile, decrypt, contact});
+    if (!parser.parse(arguments) || (parser.isSet(decrypt) != parser.isSet(contact))
+        || (parser.isSet(decrypt) && !parser.isSet(passwordFile))) {
+        std::fprintf(stderr,
+                     "usage: quorvel --check-installation [--contacts-password-file FILE] "
+                     "[--decrypt PACKAGE --contact NAME]\n");
+        return 2;
+    }
+
+    line(QStringLiteral("program-folder"), QCoreApplication::applicationDirPath());
+    line(QStringLiteral("platform"), QGuiApplication::platformName());
+    line(QStringLiteral("plugin-folders"), QCoreApplication::libraryPaths().join(QLatin1Char(':')));
+
+    const std::unique_ptr<platform::IKnownFolders> folders = platform::createKnownFolders();
+    const QString deployment = data::DeploymentConfig::locate(*folders);
+    line(QStringLiteral("organisation-file"), deployment.isEmpty() ? QStringLiteral("(none)") : deployment);
+    data::LanguageTexts lang;
+    int status = 0;
+    {
+        data::QuorvelSettings settings(lang, *folders);
+        const bool found = settings.LoadSettings();
+        line(QStringLiteral("layout"),
+             !found                    ? QStringLiteral("none")
+                 : settings.Portable() ? QStringLiteral("portable")
+                                       : QStringLiteral("installed"));
+        if (!found)
+            return 1;
+        line(QStringLiteral("settings-file"), settings.Paths().SettingsFile());
+        line(QStringLiteral("documents"), settings.Paths().DocumentsDir());
+        line(QStringLiteral("language"), settings.Language());
+        line(QStringLiteral("language-database"), lang.databaseFile());
+        const QString contactsDb
+            = QDir(settings.Portable() ? settings.PortableSettingsFolder() : settings.InstalledSettingsFolder())
+                  .filePath(QStringLiteral("contacts.db"));
+        line(QStringLiteral("contacts-database"),
+             contactsDb + (QFileInfo::exists(contactsDb) ? QString() : QStringLiteral(" (missing)")));
+
+        if (parser.isSet(passwordFile)) {
+            const std::optional<QString> password = firstLineOf(parser.value(passwordFile));
+            if (!password) {
+                std::fprintf(stderr, "quorvel: cannot read %s\n", parser.value(passwordFile).toUtf8().constData());
+                return 2;
+            }
+            StderrSink sink;
+            settings.Paths().SetContactsDb(contactsDb);
+            auto store = data::ContactStore::Create(contactsDb, *password, settings, lang, sink);
+            store->SetCompanyDatabase(settings.Paths().CompanyDb());
+            data::ContactListModel list;
+            if (!QFileInfo::exists(contactsDb) || !store->OpenLocal() || !store->LoadContactList()
+                || !store->FillContactList(list)) {
+                line(QStringLiteral("contacts"), QStringLiteral("cannot be opened"));
+                return 1;
+            }
+            QStringList names;
+            QString peerPassword;
+            for (int row = 0; row < list.rowCount(); ++row) {
+                const QString name = list.item(row).text(data::ItemObject::Name);
+                names << name;
+                if (parser.isSet(contact) && name == parser.value(contact) && peerPassword.isEmpty())
+                    peerPassword = list.item(row).text(data::ItemObject::Password);
+            }
+            line(QStringLiteral("contacts"), names.join(QStringLiteral(", ")));
+
+            if (parser.isSet(decrypt)) {
+                if (peerPassword.isEmpty()) {
+                    line(QStringLiteral("decrypted"), QStringLiteral("no contact named ") + parser.value(contact));
+                    return 1;
+                }
+                PackageRequest request;
+                request.password = peerPassword;
+                request.package = QFileInfo(parser.value(decrypt)).absoluteFilePath();
+                request.outputFolder = QDir(settings.Paths().DecryptedDir()).filePath(QStringLiteral("check"));
+                request.copiesRoot = settings.Paths().DocumentsDir();
+                QDir().mkpath(request.outputFolder);
+                PackageEngine engine;
+                const PackageResult result = runAndWait(engine, &PackageEngine::decryptFile, request);
+                line(QStringLiteral("decrypted"),
+                     result.success ? result.outputFiles.join(QStringLiteral(", ")) : QStringLiteral("failed"));
+                if (!result.success)
+                    status = 1;
+            }
+        }
+    }
+    return status;
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "contacts/DatabaseLogin.h"
+#include "dialogs/IDialogs.h"
+#include "SettingsView.h"
+#include "window/IWindowContext.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTimer;
+
+namespace quorvel::platform {
+class IKnownFolders;
+}
+
+namespace quorvel::data {
+class QuorvelSettings;
+class LanguageTexts;
+class ContactStore;
+} // namespace quorvel::data
+
+namespace quorvel::ui {
+
+class ActionButton;
+class WindowContactsHost;
+class ContactChooserDrawer;
+class ContactToolsDrawer;
+class ContactsPage;
+class DecryptPage;
+class DecryptResultPage;
+class EncryptPage;
+class EncryptResultPage;
+class ShareContactsPage;
+class FirstRunPage;
+class FirstStartPage;
+class AboutPage;
+class PortableCopy;
+class ProgressPage;
+class SettingsPage;
+class SlideStack;
+class StartPage;
+
+// What the window takes from outside besides the language texts and the dialogs; tests replace single parts.
+struct MainWindowOptions
+{
+    // The contact-database password is forgotten this long after the contacts screen was left.
+    int passwordTimeoutMs = 180000;
+    // The per-user folders; null takes the platform's own.
+    const platform::IKnownFolders* folders = nullptr;
+    // Wipes the decrypted-files folder at start and at exit; empty takes the secure wipe.
+    std::function<bool(const QString& folder)> wipeFolder;
+    // Whether the current user has a file type registered to this program; empty asks the desktop.
+    std::function<bool(const QString& extension)> isFileTypeRegistered;
+    // The clock that names the folders of decrypted packages; empty takes the local time.
+    std::function<QDateTime()> clock;
+    // The command-line arguments after the program name.
+    QStringList arguments;
+    // Page transitions slide; tests switch it off to see each page at once.
+    bool animations = true;
+};
+
+// The main window: owns the settings object and the contact store, shows every screen as a page of m_pages,
+// and runs the start-up sequence, the navigation, the language texts and the shutdown.
+class MainWindow : public QMainWindow, public IWindowContext, private data::ISettingsView, private IDatabaseLoginView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDesignWidth = 853;
+    static constexpr int kDesignHeight = 600;
+    static constexpr int kMinimumWidth = 800;
+    static constexpr int kMinimumHeight = 600;
+    static constexpr int kColumnWidth = 1024;
+
+    // Runs the start-up sequence, which shows the window.
+    MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- operations other screens use ------------------------------------------------------------------------------
+    void applyLanguageTexts();
+    void updateFolderInfo();
+    void resetWorkScreens();
+    void openFileByType(const QString& path);
+    bool importCompanyList(const QString& path);
+    bool openContactDatabase();
+    void showInfo(const QString& text);
+    static void highlightButton(QWidget* control);
+    static void unhighlightButton(QWidget* control);
+    // The program line: name, build, version and build date.
+    QString programLine() const;
+    // The filter of the contact-list open dialog.
+    QString contactListFilter() const { return m_pwlFilter; }
+
+    // --- IWindowContext ---------------------------------------------------------------------------------------------
+    QString languageText(int number) const override;
+    IDialogs& userDialogs() override { return m_dialogs; }
+    data::QuorvelSettings* settings() override { return m_settings.get(); }
+    data::ContactStore* store() override { return m_store.get(); }
+
+    // --- controls ---------------------------------------------------------------------------------------------------
+    QWidget* m_toolBar;
+    ActionButton* m_homeButton;
+    ActionButton* m_encryptToolButton;
+    ActionButton* m_decryptToolButton;
+    ActionButton* m_contactsToolButton;
+    ActionButton* m_aboutToolButton;
+    ActionButton* m_settingsToolButton;
+    QLabel* m_statusBarLabel;
+    SlideStack* m_pages;
+    QTimer* m_passwordTimer;
+
+    StartPage* m_startPage;
+    EncryptPage* m_encryptPage;
+    DecryptPage* m_decryptPage;
+    DecryptResultPage* m_decryptedContentPage;
+    ProgressPage* m_progressPage;
+    EncryptResultPage* m_encryptedContentPage;
+    ContactsPage* m_contactsPage;
+    FirstStartPage* m_firstStartPage;
+    SettingsPage* m_settingsPage;
+    ShareContactsPage* m_exportUserPage;
+    FirstRunPage* m_firstRunPage;
+    AboutPage* m_infoPage;
+    ContactChooserDrawer* m_contactChooserDrawer;
+    ContactToolsDrawer* m_contactToolsDrawer;
+
+    // --- encrypt and decrypt screens, file information, voice notes ---
+    class EngineSlot* m_engineSlot; // the one engine of both screens and its result handler
+    class ContactChooser* m_contactChooser; // the drawer m_contactChooserDrawer with m_chooserList
+
+    // --- contacts screen, sharing, import, password generator ---
+    DatabaseLogin* login() { return m_login.get(); }
+    // The window's part of the contacts screen: navigation, login, company-list install, the file manager.
+    WindowContactsHost& contactsHost() { return *m_contactsHost; }
+    // The missing-database dialog's restore: the tools-drawer command that restores a backup.
+    void restoreBackup() override;
+
+    // --- settings screen and portable copies ---
+    PortableCopy* m_portableCopy;
+
+public slots:
+    void goHome();
+    void openEncryptScreen();
+    void openDecryptScreen();
+    void openContacts();
+    void openAbout();
+    void openSettings();
+    void revealEncryptedFolder();
+    void onPageChanged(int index);
+    void forgetContactsPassword();
+    void onFirstRunLanguageChosen(int index);
+    // Confirms the first-run screen.
+    void confirmFirstRun();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The start-up sequence; also run again when the first-run screen is confirmed.
+    void startUp();
+    void runStartUp();
+    // The shutdown sequence; runs once.
+    void shutDown();
+    void fitPageColumn();
+
+    void buildWindow();
+    QWidget* buildToolBar();
+    // Disabled until settings exist; dimmed so that it also looks disabled.
+    void setToolBarEnabled(bool enabled);
+    void connectHandlers();
+    void wipeAtExit(const QString& folder);
+    void applyWindowSize();
+    void applyMinimumSize();
+    void prepareDecryptScreen();
+    void fillUserBlock();
+    void fillLanguageBoxes();
+    QString contactsDatabasePath() const;
+    QString aboutText() const;
+
+    // data::ISettingsView
+    void setCopyToPcVisible(bool visible) override;
+    void showIdentity(const QString& firstName, const QString& lastName, const QString& email, bool portable) override;
+    void showDocumentsFolder(const QString& folder) override;
+    void setLanguageList(const QStringList& languages) override;
+    void selectLanguage(data::LanguageBox box, const QString& language) override;
+    void applyLanguage() override { applyLanguageTexts(); }
+
+    // IDatabaseLoginView
+    data::ContactListModel* contactList() override;
+    data::ContactListModel* contactChooser() override;
+    void showContactListPage() override;
+    void showStartPage() override;
+    void hideContactTools() override;
+    void startPasswordTimeout() override;
+
+    data::LanguageTexts& m_lang;
+    IDialogs& m_dialogs;
+    MainWindowOptions m_options;
+    std::unique_ptr<platform::IKnownFolders> m_ownFolders;
+    const platform::IKnownFolders* m_folders;
+    PlainMessageSink m_storeMessages;
+
+    std::unique_ptr<data::QuorvelSettings> m_settings;
+    std::unique_ptr<data::ContactStore> m_store;
+    std::unique_ptr<DatabaseLogin> m_login;
+
+    QString m_pwlFilter;
+    bool m_settingsFound = false;
+    bool m_closed = false;
+
+    // --- encrypt and decrypt screens, file information, voice notes ---
+    void buildWorkflows();
+
+    // --- contacts screen, sharing, import, password generator ---
+    std::unique_ptr<WindowContactsHost> m_contactsHost;
+
+    // --- settings screen and portable copies ---
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,106 @@
+#include "window/StartPage.h"
+
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+
+namespace quorvel::ui {
+
+StartPage::StartPage(IWindowContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("startPage"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The action column on the left.
+    auto* menu = new QWidget(this);
+    menu->setObjectName(QStringLiteral("startMenu"));
+    menu->setAttribute(Qt::WA_StyledBackground);
+    // At least this wide; a longer word in another language widens the column rather than being cut.
+    menu->setMinimumWidth(250);
+    menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* menuLayout = new QVBoxLayout(menu);
+    menuLayout->setContentsMargins(12, 20, 12, 20);
+    menuLayout->setSpacing(10);
+    m_encryptButton
+        = MakeIconTextButton(QStringLiteral("encryptButton"), QStringLiteral("lock"), QStringLiteral("encryptLabel"), menu);
+    m_decryptButton = MakeIconTextButton(QStringLiteral("decryptButton"), QStringLiteral("lock-open"),
+                                    QStringLiteral("decryptLabel"), menu);
+    m_contactsButton = MakeIconTextButton(QStringLiteral("contactsButton"), QStringLiteral("users"),
+                                     QStringLiteral("contactsLabel"), menu);
+    for (ActionButton* button : {m_encryptButton, m_decryptButton, m_contactsButton}) {
+        button->setMinimumHeight(56);
+        button->setBorderColour(QColor(255, 255, 255, 90));
+        auto* label = button->findChild<QLabel*>();
+        label->setProperty("role", QStringLiteral("big"));
+        label->setWordWrap(false);
+        Theme::installHover(button, Theme::Hover::Fill);
+    }
+    menuLayout->addWidget(m_encryptButton);
+    menuLayout->addWidget(m_decryptButton);
+    menuLayout->addStretch(1);
+    menuLayout->addWidget(m_contactsButton);
+    layout->addWidget(menu);
+
+    // The information column.
+    QScrollArea* scroll = MakeScrollArea(QStringLiteral("startScroll"), this);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
+    column->setSpacing(Theme::kSpacing + 2);
+
+    m_startTitleLabel = MakeTitle(QStringLiteral("startTitleLabel"), content, QStringLiteral("QUORVEL 256 AES ENCRYPTION"));
+    column->addWidget(m_startTitleLabel);
+
+    auto* message = new QFrame(content);
+    message->setObjectName(QStringLiteral("aboutCard"));
+    message->setProperty("role", QStringLiteral("card"));
+    auto* messageLayout = new QHBoxLayout(message);
+    messageLayout->setContentsMargins(14, 12, 14, 12);
+    messageLayout->setSpacing(12);
+    m_makerWebButton = MakeIconButton(QStringLiteral("makerWebButton"), QStringLiteral("globe"), message);
+    m_makerWebButton->setFixedSize(44, 44);
+    Theme::installHover(m_makerWebButton, Theme::Hover::IconColour);
+    auto* messageColumn = new QVBoxLayout();
+    m_aboutLabel = MakeLabel(QStringLiteral("aboutLabel"), message);
+    m_aboutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messageColumn->addWidget(m_aboutLabel);
+    auto* portableRow = new QHBoxLayout();
+    m_portableIcon = new SvgIcon(QStringLiteral("usb"), QColor(Theme::kAccent), 22, message);
+    m_portableIcon->setObjectName(QStringLiteral("portableIcon"));
+    m_portableIcon->hide();
+    portableRow->addWidget(m_portableIcon);
+    portableRow->addStretch(1);
+    messageColumn->addLayout(portableRow);
+    messageLayout->addWidget(m_makerWebButton, 0, Qt::AlignTop);
+    messageLayout->addLayout(messageColumn, 1);
+    column->addWidget(message);
+
+    auto* folders = new QFrame(content);
+    folders->setObjectName(QStringLiteral("folderInfoCard"));
+    folders->setProperty("role", QStringLiteral("card"));
+    auto* foldersLayout = new QVBoxLayout(folders);
+    foldersLayout->setContentsMargins(14, 12, 14, 12);
+    m_folderInfoLabel = new ClickableLabel(QStringLiteral("folderInfoLabel"), folders);
+    m_folderInfoLabel->setWordWrap(true);
+    Theme::installHover(m_folderInfoLabel, Theme::Hover::Link);
+    foldersLayout->addWidget(m_folderInfoLabel);
+    column->addWidget(folders);
+
+    column->addStretch(1);
+    m_appInfoLabel = new ClickableLabel(QStringLiteral("appInfoLabel"), content);
+    m_appInfoLabel->setWordWrap(true);
+    m_appInfoLabel->setProperty("role", QStringLiteral("hint"));
+    column->addWidget(m_appInfoLabel);
+
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+}
+
+} // namespace quorvel::ui

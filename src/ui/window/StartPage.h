@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace quorvel::ui {
+
+class IWindowContext;
+class ActionButton;
+class ClickableLabel;
+class SvgIcon;
+
+// The start screen: the three big actions, the folder summary, the program line and a short about text.
+class StartPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StartPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    ActionButton* m_encryptButton; // encrypt
+    ActionButton* m_decryptButton; // decrypt
+    ActionButton* m_contactsButton;
+    QLabel* m_startTitleLabel;
+    ClickableLabel* m_folderInfoLabel;
+    ClickableLabel* m_appInfoLabel;
+    QLabel* m_aboutLabel;
+    SvgIcon* m_portableIcon; // portable-installation mark
+    ActionButton* m_makerWebButton; // the maker's web site
+
+private:
+    IWindowContext& m_context;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,89 @@
+#include "window/WindowContactsHost.h"
+
+#include "FileUtils.h"
+#include "window/MainWindow.h"
+#include "widgets/PageWidgets.h"
+#include "window/StartPage.h"
+
+#include <QTimer>
+
+namespace quorvel::ui {
+
+WindowContactsHost::WindowContactsHost(MainWindow& window)
+    : m_window(window)
+    , m_reveal([](const QString& path) { platform::ShowInExplorer(path); })
+{
+}
+
+bool WindowContactsHost::openContactDatabase()
+{
+    return m_window.openContactDatabase();
+}
+
+bool WindowContactsHost::importCompanyList(const QString& path)
+{
+    return m_window.importCompanyList(path);
+}
+
+DatabaseLogin* WindowContactsHost::login()
+{
+    return m_window.login();
+}
+
+void WindowContactsHost::resetWorkScreens()
+{
+    m_window.resetWorkScreens();
+}
+
+void WindowContactsHost::showScreen(QWidget* page)
+{
+    m_window.m_pages->slideTo(page);
+}
+
+void WindowContactsHost::showStartScreen()
+{
+    m_window.m_pages->slideTo(m_window.m_startPage, true);
+}
+
+bool WindowContactsHost::isScreenShowing(const QWidget* page) const
+{
+    return m_window.m_pages->currentWidget() == page;
+}
+
+void WindowContactsHost::stopPasswordTimeout()
+{
+    m_window.m_passwordTimer->stop();
+}
+
+void WindowContactsHost::revealFile(const QString& path)
+{
+    if (m_reveal)
+        m_reveal(path);
+}
+
+QWidget* WindowContactsHost::dialogParent()
+{
+    return &m_window;
+}
+
+ContactsPage& WindowContactsHost::contactsPage()
+{
+    return *m_window.m_contactsPage;
+}
+
+ShareContactsPage& WindowContactsHost::exportUserPage()
+{
+    return *m_window.m_exportUserPage;
+}
+
+ContactToolsDrawer& WindowContactsHost::contactTools()
+{
+    return *m_window.m_contactToolsDrawer;
+}
+
+ContactChooserDrawer& WindowContactsHost::contactChooser()
+{
+    return *m_window.m_contactChooserDrawer;
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "contacts/IContactsHost.h"
+
+#include <functional>
+
+namespace quorvel::ui {
+
+class MainWindow;
+
+// The main window as the contacts screen sees it.
+class WindowContactsHost final : public IContactsHost
+{
+public:
+    explicit WindowContactsHost(MainWindow& window);
+
+    // Replaces the file manager (tests watch what would be revealed).
+    void setFileRevealer(std::function<void(const QString& path)> reveal) { m_reveal = std::move(reveal); }
+
+    bool openContactDatabase() override;
+    bool importCompanyList(const QString& path) override;
+    DatabaseLogin* login() override;
+    void resetWorkScreens() override;
+    void showScreen(QWidget* page) override;
+    void showStartScreen() override;
+    bool isScreenShowing(const QWidget* page) const override;
+    void stopPasswordTimeout() override;
+    void revealFile(const QString& path) override;
+    QWidget* dialogParent() override;
+    ContactsPage& contactsPage() override;
+    ShareContactsPage& exportUserPage() override;
+    ContactToolsDrawer& contactTools() override;
+    ContactChooserDrawer& contactChooser() override;
+
+private:
+    MainWindow& m_window;
+    std::function<void(const QString& path)> m_reveal;
+};
+
+} // namespace quorvel::ui

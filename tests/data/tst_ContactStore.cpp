@@ -1,0 +1,475 @@
+// The contact store: its databases, the working list, the list views and the selections.
+#include "ContactFixture.h"
+
+#include "ContactSchema.h"
+
+using namespace contact_test;
+
+namespace {
+
+QString schemaOf(DbConnection& connection, const QString& table)
+{
+    DbQuery query(connection, "select sql from sqlite_master where type = 'table' and name = :name");
+    query.bindText(":name", table);
+    query.open();
+    return query.eof() ? QString() : query.fieldText("sql");
+}
+
+QString withoutSemicolon(QString statement)
+{
+    statement.chop(1);
+    return statement;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Creation and the contact database
+
+TEST_F(ContactStoreTest, CreationThatCannotOpenTheDatabaseShowsTheMessageAndGivesNoStore)
+{
+    RecordingSink sink;
+    // contacts.db exists, but the password is another one.
+    EXPECT_FALSE(ContactStore::Create(contactsDb(), "wrong", m_settings, m_lang, sink));
+    // A folder where the database file is expected.
+    QDir().mkpath(path("folder.db"));
+    EXPECT_FALSE(ContactStore::Create(path("folder.db"), kPassword, m_settings, m_lang, sink));
+    EXPECT_EQ(sink.messages, QStringList({"Error creating PWLConnection", "Error creating PWLConnection"}));
+}
+
+TEST_F(ContactStoreTest, TablesAreCreatedByTheirExactStatements)
+{
+    EXPECT_EQ(schemaOf(m_store->LocalConnection(), "pw"), withoutSemicolon(ContactSchema::kContactsTable));
+    EXPECT_EQ(schemaOf(m_store->WorkingList(), "pw"), withoutSemicolon(ContactSchema::kWorkingContactsTable));
+    EXPECT_EQ(schemaOf(m_store->WorkingList(), "users"), withoutSemicolon(ContactSchema::kWorkingMembersTable));
+    EXPECT_TRUE(ContactSchema::kContactsTable.contains("(id\tINTEGER PRIMARY KEY"));
+}
+
+TEST_F(ContactStoreTest, CreateDatabaseReplacesTheFileWithAnEmptyOneUnderTheHeldPassword)
+{
+    addPerson("Anna");
+    ASSERT_TRUE(m_store->CreateDatabase(contactsDb()));
+    EXPECT_TRUE(opensWith(contactsDb(), kPassword));
+    EXPECT_FALSE(opensWith(contactsDb(), "other"));
+    EXPECT_TRUE(firstNamesIn(contactsDb(), kPassword).isEmpty());
+    EXPECT_EQ(int(QFileInfo(contactsDb()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)), 0);
+}
+
+TEST_F(ContactStoreTest, OpenLocalNeedsTheFileAndTheRightPassword)
+{
+    struct Case
+    {
+        const char* name;
+        QString file;
+        QString password;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"right password", contactsDb(), kPassword, true},
+        {"wrong password", contactsDb(), "wrong", false},
+        {"no password held", contactsDb(), "", false},
+        {"missing file", path("missing.db"), kPassword, false},
+    };
+    for (const Case& c : cases) {
+        m_store->LocalConnection().close();
+        m_store->SetContactsDatabase(c.file);
+        m_store->SetContactsPassword(c.password);
+        EXPECT_EQ(m_store->OpenLocal(), c.opens) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("missing.db"))) << "a test open must not create the file";
+}
+
+TEST_F(ContactStoreTest, CanOpenTellsWhetherAFileOpensWithAPassword)
+{
+    EXPECT_TRUE(m_store->CanOpen(contactsDb(), kPassword));
+    EXPECT_FALSE(m_store->CanOpen(contactsDb(), "wrong"));
+    EXPECT_FALSE(m_store->CanOpen(contactsDb(), ""));
+    writeBytes(path("text.db"), "just some text, long enough to be no database header at all.....");
+    EXPECT_FALSE(m_store->CanOpen(path("text.db"), kPassword));
+    EXPECT_FALSE(m_store->CanOpen(path("missing.db"), kPassword));
+    EXPECT_FALSE(QFileInfo::exists(path("missing.db")));
+}
+
+TEST_F(ContactStoreTest, ContactsAreAddedUpdatedAndDeletedByDatabaseId)
+{
+    const QString hostile = "Robert'); DROP TABLE pw;--";
+    ASSERT_TRUE(m_store->AddContact(hostile, "O'Brien", "ACME", "rob", ContactType::Person, "p1"));
+    ASSERT_TRUE(m_store->AddContact("Team", "", "Our team", "team", ContactType::Group, "p2"));
+    EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({hostile, "Team"}));
+
+    ASSERT_TRUE(m_store->UpdateContact(2, "Crew", "", "Our crew", "crew", ContactType::Group, "p3"));
+    refreshedList();
+    ASSERT_TRUE(m_store->SelectContact(m_list.itemObject(0, "listId").toString().toLongLong()));
+    EXPECT_EQ(m_store->SelectedUser().FirstName, "Crew");
+    EXPECT_EQ(m_store->SelectedUser().Company, "Our crew");
+    EXPECT_EQ(m_store->SelectedUser().Password, "p3");
+    EXPECT_EQ(m_store->SelectedUser().OldId, 2);
+
+    ASSERT_TRUE(m_store->DeleteContact(1));
+    EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Crew"}));
+}
+
+TEST_F(ContactStoreTest, ContactChangesFailWhenTheDatabaseDoesNotOpen)
+{
+    m_store->LocalConnection().close();
+    m_store->SetContactsPassword("wrong");
+    EXPECT_FALSE(m_store->AddContact("Anna", "A", "", "anna", ContactType::Person, "p"));
+    EXPECT_FALSE(m_store->DeleteContact(1));
+    EXPECT_FALSE(m_store->UpdateContact(1, "Anna", "A", "", "anna", ContactType::Person, "p"));
+    EXPECT_EQ(m_store->FindDuplicates(true), 0);
+}
+
+TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
+{
+    DeploymentConfig deployment;
+    deployment.resetContactKey = "deployment-reset-key";
+    m_settings.ApplyDeployment(deployment);
+    addPerson("Anna");
+
+    m_store->ResetDatabase("new password");
+    EXPECT_TRUE(m_sink.messages.isEmpty()) << qPrintable(m_sink.messages.join('|'));
+    EXPECT_EQ(m_store->ContactsPassword(), kPassword) << "the caller replaces the store afterwards";
+    EXPECT_FALSE(opensWith(contactsDb(), kPassword));
+
+    RecordingSink sink;
+    auto store = ContactStore::Create(contactsDb(), "new password", m_settings, m_lang, sink);
+    ASSERT_TRUE(store);
+    store->SetContactsDatabase(contactsDb());
+    store->SetContactsPassword("new password");
+    ASSERT_TRUE(store->RefreshContactList(m_list));
+    ASSERT_TRUE(store->SelectContact(m_list.itemObject(1, "listId").toString().toLongLong()));
+    const SelectedContact& service = store->SelectedUser();
+    EXPECT_EQ(QStringList({service.FirstName, service.LastName, service.Company, service.UserId, service.Password}),
+              QStringList({"Service", "key", "General Support", "Service", "deployment-reset-key"}));
+    EXPECT_EQ(service.ContactType, ContactType::Group);
+    EXPECT_EQ(m_list.itemObject(1, "name"), "Service");
+    EXPECT_EQ(m_list.itemObject(1, "detail"), "General Support");
+}
+
+TEST_F(ContactStoreTest, ResetDatabaseThatCannotCreateTheFileShowsBothMessages)
+{
+    m_store->SetContactsDatabase(path("no-such-folder/contacts.db"));
+    m_store->ResetDatabase("new password");
+    ASSERT_EQ(m_sink.messages.size(), 2);
+    EXPECT_EQ(m_sink.messages.last(), "Fehler");
+}
+
+TEST_F(ContactStoreTest, ChangePasswordReEncryptsAndHoldsTheNewPassword)
+{
+    addPerson("Anna");
+    EXPECT_FALSE(m_store->ChangePassword("wrong", "next"));
+    EXPECT_FALSE(m_store->ChangePassword(kPassword, "")) << "an empty password would decrypt the file";
+    EXPECT_TRUE(opensWith(contactsDb(), kPassword));
+    EXPECT_EQ(m_store->ContactsPassword(), kPassword);
+
+    ASSERT_TRUE(m_store->ChangePassword(kPassword, "next"));
+    EXPECT_EQ(m_store->ContactsPassword(), "next");
+    EXPECT_TRUE(opensWith(contactsDb(), "next"));
+    EXPECT_FALSE(opensWith(contactsDb(), kPassword));
+    EXPECT_EQ(firstNamesIn(contactsDb(), "next"), QStringList({"Anna"}));
+    EXPECT_TRUE(m_store->AddContact("Ben", "B", "", "ben", ContactType::Person, "p"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Working list and contact list
+
+TEST_F(ContactStoreTest, ContactListShowsEveryTypeWithItsObjects)
+{
+    m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc-key", "Help Desk");
+    addPerson("bruno", "Braun", "ACME", "p-bruno");
+    ASSERT_TRUE(m_store->AddContact("Alpha team", "", "Team desc", "alpha", ContactType::Group, "p-team"));
+    ASSERT_TRUE(m_store->AddContact("Odd", "", "Odd company", "odd", 7, "p-odd"));
+    installSampleCompanyList();
+
+    const ContactListModel& list = refreshedList();
+    // Ordered by first name without regard to case.
+    EXPECT_EQ(column(list, ItemObject::Name),
+              QStringList({"Alpha team", "Board", "bruno Braun", "Help Desk", "Odd", "quorvel 256", "Sales"}));
+    EXPECT_EQ(column(list, ItemObject::Image), QStringList({"1", "2", "0", "5", "5", "6", "2"}));
+    EXPECT_EQ(column(list, ItemObject::Detail),
+              QStringList({"Team desc", "Example Ltd", "ACME", "", "", "Global Test Key", "Example Ltd"}));
+    EXPECT_FALSE(list.item(3).has(ItemObject::Detail)) << "a service key shows its name only";
+    EXPECT_FALSE(list.item(4).has(ItemObject::Detail)) << "an unknown type shows like a service key";
+    EXPECT_EQ(column(list, ItemObject::Password),
+              QStringList({"p-team", "board-pw", "p-bruno", "svc-key", "p-odd", "Zq4!mK8-tP=w3#Lr7*vN2%hB9+cX5-jD6,yTa",
+                           "sales-pw"}));
+    EXPECT_EQ(column(list, ItemObject::UserId),
+              QStringList({"alpha", "board", "bruno_id", "HelpDesk", "odd", "GlobalTest", "sales"}));
+    for (int row = 0; row < list.rowCount(); ++row) {
+        ASSERT_TRUE(m_store->SelectContact(list.itemObject(row, "listId").toString().toLongLong()));
+        EXPECT_EQ(m_store->SelectedUser().Password, list.item(row).text(ItemObject::Password));
+    }
+    // The roles carry the object names, so a view can bind to them.
+    EXPECT_EQ(list.roleNames().value(ContactListModel::roleOf(ItemObject::Image)), "image");
+    EXPECT_EQ(list.data(list.index(0), ContactListModel::roleOf(ItemObject::UserId)), "alpha");
+}
+
+TEST_F(ContactStoreTest, FillingEmptiesTheSearchAndReplacesTheRows)
+{
+    addPerson("Anna");
+    m_list.setSearchText("zzz");
+    m_list.appendItem(ContactListItem());
+    refreshedList();
+    EXPECT_EQ(m_list.searchText(), "");
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
+}
+
+TEST_F(ContactStoreTest, GlobalTestKeyPasswordComesFromTheDeployment)
+{
+    DeploymentConfig deployment;
+    deployment.globalTestKey = "org-wide test key";
+    m_settings.ApplyDeployment(deployment);
+    refreshedList();
+    ASSERT_EQ(m_list.rowCount(), 1);
+    EXPECT_EQ(m_list.itemObject(0, "password"), "org-wide test key");
+}
+
+TEST_F(ContactStoreTest, ServiceKeyContactIsNamedAfterItsCaption)
+{
+    struct Case
+    {
+        QString caption;
+        QString firstName;
+        QString userId;
+    };
+    const Case cases[] = {
+        {"Support: A/B", "Support: A/B", "SupportAB"},
+        {"", "Service Key", ""},
+        {"a b,c?d!e&f<g>h:i\"j/k\\l|m*n", "a b,c?d!e&f<g>h:i\"j/k\\l|m*n", "abcdefghijklmn"},
+        {"Ünïcode_Desk-1", "Ünïcode_Desk-1", "Ünïcode_Desk-1"},
+    };
+    for (const Case& c : cases) {
+        m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc", c.caption);
+        refreshedList();
+        bool found = false;
+        for (int row = 0; row < m_list.rowCount(); ++row) {
+            m_store->SelectContact(m_list.itemObject(row, "listId").toString().toLongLong());
+            const SelectedContact& user = m_store->SelectedUser();
+            if (user.ContactType != ContactType::ServiceKey)
+                continue;
+            found = true;
+            EXPECT_EQ(user.FirstName, c.firstName);
+            EXPECT_EQ(user.UserId, c.userId) << qPrintable(c.caption);
+            EXPECT_EQ(user.Company, "Example Ltd");
+            EXPECT_EQ(user.Password, "svc");
+            EXPECT_EQ(user.Source, ContactSource::BuiltIn);
+            EXPECT_EQ(user.OldId, 99999999);
+        }
+        EXPECT_TRUE(found) << qPrintable(c.caption);
+    }
+    m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, "", "Help Desk");
+    refreshedList();
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"quorvel 256"})) << "no service key, no contact";
+}
+
+TEST_F(ContactStoreTest, RebuildWithoutPasswordListsOnlyTheCompanyEntries)
+{
+    addPerson("Anna");
+    installSampleCompanyList();
+    m_store->SetContactsPassword(QString());
+    ASSERT_TRUE(m_store->LoadContactList());
+    ASSERT_TRUE(m_store->FillContactList(m_list));
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Sales"}));
+
+    // Logging in and out again: the personal contacts do not stay, the company entries are not doubled.
+    m_store->SetContactsPassword(kPassword);
+    refreshedList();
+    EXPECT_EQ(m_list.rowCount(), 4);
+    m_store->SetContactsPassword(QString());
+    ASSERT_TRUE(m_store->LoadContactList());
+    ASSERT_TRUE(m_store->FillContactList(m_list));
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Sales"}));
+}
+
+TEST_F(ContactStoreTest, EmptyWorkingListFillsNothing)
+{
+    m_store->SetContactsPassword(QString());
+    m_list.appendItem(ContactListItem());
+    ASSERT_TRUE(m_store->LoadContactList());
+    EXPECT_FALSE(m_store->FillContactList(m_list));
+    EXPECT_EQ(m_list.rowCount(), 0);
+}
+
+TEST_F(ContactStoreTest, RebuildWithAPasswordThatDoesNotOpenFails)
+{
+    addPerson("Anna");
+    refreshedList();
+    m_store->SetContactsPassword("wrong");
+    EXPECT_FALSE(m_store->RefreshContactList(m_list));
+    EXPECT_TRUE(m_sink.messages.isEmpty());
+}
+
+TEST_F(ContactStoreTest, CompanyEntriesKeepTheirDatabaseIdAndSource)
+{
+    installSampleCompanyList();
+    refreshedList();
+    const int sales = rowOf(m_list, "Sales");
+    ASSERT_GE(sales, 0);
+    ASSERT_TRUE(m_store->SelectContact(m_list.itemObject(sales, "listId").toString().toLongLong()));
+    EXPECT_EQ(m_store->SelectedUser().Source, ContactSource::Company);
+    EXPECT_EQ(m_store->SelectedUser().OldId, 10);
+    EXPECT_EQ(m_store->SelectedUser().ContactType, ContactType::CompanyEntry);
+    EXPECT_EQ(m_store->CompanyPassword(), companyPassword());
+}
+
+TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
+{
+    installSampleCompanyList();
+    refreshedList();
+    ContactListModel members;
+    members.setSearchText("filter");
+    ASSERT_TRUE(m_store->FillGroupMembers(10, members));
+    EXPECT_EQ(members.searchText(), "");
+    EXPECT_EQ(column(members, ItemObject::Name), QStringList({"Bea Berg\n", "Zoe Zeller\n", "adam Ames\n"}));
+    EXPECT_EQ(column(members, ItemObject::Detail),
+              QStringList({"South\nbea@example.org\n+2 666\n", "North\nLead\nzoe@example.org\n+1 555\n", ""}));
+    EXPECT_EQ(column(members, ItemObject::Image), QStringList({"3", "3", "3"}));
+
+    // The caller empties the list; the store appends.
+    ASSERT_TRUE(m_store->FillGroupMembers(20, members));
+    EXPECT_EQ(members.rowCount(), 4);
+    members.clear();
+    ASSERT_TRUE(m_store->FillGroupMembers(99, members));
+    EXPECT_EQ(members.rowCount(), 0);
+}
+
+// A list made elsewhere may store the group ids as text; members are still found by the number.
+TEST_F(ContactStoreTest, GroupIdsStoredAsTextStillMatch)
+{
+    const QString list = path("foreign.cpwl");
+    {
+        DbConnection connection(ContactSchema::kFileSettings);
+        connection.setDatabase(list);
+        connection.setPassword(companyPassword());
+        connection.execute("CREATE TABLE pw (id INTEGER PRIMARY KEY, firstname, lastname, company, pw, uid, t);"
+                           "CREATE TABLE users (firstname, lastname, division, function, email, phone1, phone2, FK_G);"
+                           "INSERT INTO pw VALUES (5, 'Ops', '', 'X', 'ops-pw', 'ops', '2');"
+                           "INSERT INTO users VALUES ('Olga', 'O', '', '', '', '', '', '5');");
+    }
+    ASSERT_TRUE(m_store->InstallCompanyList(list, companyPassword(), companyDb()));
+    refreshedList();
+    ContactListModel members;
+    ASSERT_TRUE(m_store->FillGroupMembers(5, members));
+    EXPECT_EQ(column(members, ItemObject::Name), QStringList({"Olga O\n"}));
+    EXPECT_EQ(m_list.itemObject(0, "image"), 2);
+}
+
+TEST_F(ContactStoreTest, UnreadableCompanyListMovesToTheBackupFolderWithItsMessage)
+{
+    WriteCompanyList(sampleCompanyList(), companyDb(), "another key");
+    const QByteArray bytes = fileBytes(companyDb());
+    writeBytes(backupDir() + "/err_company.cpwl", "an older one");
+    addPerson("Anna");
+
+    EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
+    EXPECT_EQ(m_sink.messages,
+              QStringList({"Error\n\nThe company database could not be loaded.\n"
+                           "The incorrect database is deleted."}));
+    EXPECT_FALSE(QFileInfo::exists(companyDb()));
+    EXPECT_EQ(fileBytes(backupDir() + "/err_company.cpwl"), bytes);
+    EXPECT_EQ(filesIn(backupDir()), QStringList({"err_company.cpwl"}));
+}
+
+TEST_F(ContactStoreTest, UnreadableCompanyListStaysWhenItCannotBeKept)
+{
+    WriteCompanyList(sampleCompanyList(), companyDb(), "another key");
+    QDir(backupDir()).removeRecursively();
+    writeBytes(backupDir(), "a file where the backup folder should be");
+    EXPECT_TRUE(m_store->LoadContactList());
+    EXPECT_EQ(m_sink.messages.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(companyDb()));
+}
+
+TEST_F(ContactStoreTest, ReadOnlyCompanyListIsMadeWritable)
+{
+    installSampleCompanyList();
+    QFile::setPermissions(companyDb(), QFileDevice::ReadOwner);
+    ASSERT_TRUE(m_store->LoadContactList());
+    EXPECT_TRUE(QFileInfo(companyDb()).permissions() & QFileDevice::WriteOwner);
+}
+
+TEST_F(ContactStoreTest, RefreshPointsTheConnectionAtTheCurrentDatabase)
+{
+    addPerson("Anna");
+    refreshedList();
+    m_store->SetContactsDatabase(path("second.db"));
+    ASSERT_TRUE(m_store->CreateDatabase(path("second.db")));
+    ASSERT_TRUE(m_store->AddContact("Second", "S", "", "s", ContactType::Person, "p"));
+    m_store->SetContactsDatabase(contactsDb());
+    EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Personal list and selections
+
+TEST_F(ContactStoreTest, PersonalListShowsNoPasswords)
+{
+    addPerson("Zed", "Z", "Zcorp", "pz");
+    ASSERT_TRUE(m_store->AddContact("crew", "", "Crew desc", "crew", ContactType::Group, "pc"));
+    ASSERT_TRUE(m_store->AddContact("Entry", "", "Co", "entry", ContactType::CompanyEntry, "pe"));
+    m_list.appendItem(ContactListItem());
+    m_store->FillPersonalList(m_list);
+    ASSERT_EQ(m_list.rowCount(), 3);
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"crew", "", "Zed Z"}));
+    EXPECT_EQ(column(m_list, ItemObject::Image), QStringList({"1", "-1", "0"}));
+    EXPECT_TRUE(m_list.item(1).isEmpty()) << "other types give an item without data";
+    for (const ContactListItem& item : m_list.items()) {
+        EXPECT_EQ(item.text(ItemObject::Password), "");
+        EXPECT_EQ(item.text(ItemObject::ListId), "");
+    }
+    EXPECT_EQ(m_list.itemObject(2, "userId"), "Zed_id");
+
+    m_store->SetContactsPassword(QString());
+    m_store->FillPersonalList(m_list);
+    EXPECT_EQ(m_list.rowCount(), 3) << "logged out: the list is left alone";
+}
+
+TEST_F(ContactStoreTest, SelectingAnUnknownIdLeavesNsu)
+{
+    addPerson("Anna");
+    refreshedList();
+    const qint64 anna = m_list.itemObject(0, "listId").toString().toLongLong();
+
+    ASSERT_TRUE(m_store->SelectContact(anna));
+    EXPECT_FALSE(m_store->SelectContact(4711));
+    const SelectedContact& user = m_store->SelectedUser();
+    EXPECT_EQ(user.UserId, "nsu");
+    EXPECT_EQ(QStringList({user.FirstName, user.LastName, user.Company, user.Password, user.Source}),
+              QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(user.Id, -1);
+    EXPECT_EQ(user.OldId, -1);
+    EXPECT_EQ(user.ContactType, -1);
+    m_store->SelectedUser().Clear();
+    EXPECT_EQ(m_store->SelectedUser().UserId, "");
+
+    ASSERT_TRUE(m_store->SelectPasswordContact(anna));
+    EXPECT_EQ(m_store->SelectedPw().Password, "secret");
+    EXPECT_EQ(m_store->SelectedPw().UserId, "Anna_id");
+    EXPECT_FALSE(m_store->SelectPasswordContact(4711));
+    EXPECT_EQ(m_store->SelectedPw().UserId, "nsu");
+    EXPECT_EQ(m_store->SelectedPw().Password, "");
+    m_store->SelectedPw().Clear();
+    EXPECT_EQ(m_store->SelectedPw().UserId, "nsu");
+}
+
+TEST_F(ContactStoreTest, DuplicateSearchCountsGroupsAndKeepsTheLowestId)
+{
+    for (int copy = 0; copy < 3; ++copy)
+        addPerson("Anna", "Alt", "ACME", "same");
+    addPerson("Ben", "Bos", "ACME", "pb");
+    addPerson("Ben", "Bos", "Other Ltd", "pb");
+    addPerson("Cleo", "Cruz", "ACME", "pc1");
+    addPerson("Cleo", "Cruz", "ACME", "pc2");
+
+    EXPECT_EQ(m_store->FindDuplicates(false), 2);
+    EXPECT_EQ(firstNamesIn(contactsDb(), kPassword).size(), 7);
+    EXPECT_EQ(m_store->FindDuplicates(true), 2) << "the count from before the deletion";
+
+    DbQuery ids(m_store->LocalConnection(), "select id, firstname from pw order by id");
+    ids.open();
+    QStringList rows;
+    for (ids.first(); !ids.eof(); ids.next())
+        rows << QString::number(ids.fieldInteger("id")) + ids.fieldText("firstname");
+    EXPECT_EQ(rows, QStringList({"1Anna", "4Ben", "5Ben", "6Cleo", "7Cleo"}));
+    EXPECT_EQ(m_store->FindDuplicates(false), 1) << "the two that differ only in company remain";
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// What assistive technology sees through Qt's accessibility interfaces: the program's own clickable controls are
+// buttons with a name and a press action, reachable by keyboard, and fields carry the names of their labels.
+#include "QuorvelSettings.h"
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "contacts/DatabasePasswordDialog.h"
+#include "ScriptedDialogs.h"
+#include "UiTestSupport.h"
+#include "WindowFixture.h"
+#include "WorkerThreads.h"
+#include "LanguageTexts.h"
+#include "window/MainWindow.h"
+#include "encrypt/EncryptPage.h"
+#include "window/FirstRunPage.h"
+#include "widgets/PageWidgets.h"
+#include "encrypt/VoiceNoteRecorder.h"
+#include "widgets/Accessibility.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::ui;
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString NameOf(QObject* object)
+{
+    QAccessibleInterface* iface = Accessible(object);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// Presses the control through its accessible action and lets the queued click arrive.
+void PressThroughAccessibility(QWidget* control)
+{
+    QAccessibleInterface* iface = Accessible(control);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+}
+
+struct ClickCounter
+{
+    int clicks = 0;
+};
+
+TEST(Accessibility, ClickableControlsAreButtonsNamedByWhatTheyShow)
+{
+    QWidget host;
+    ActionButton* withLabel = MakeIconTextButton("addFilesButton", "paperclip", "addFilesLabel", &host);
+    withLabel->findChild<QLabel*>("addFilesLabel")->setText("&File");
+    ActionButton* iconOnly = MakeIconButton("settingsToolButton", "settings", &host);
+    iconOnly->setToolTip("Settings");
+    ActionButton* named = MakeIconButton("sendButton", "send", &host);
+    named->setToolTip("Encrypt");
+    named->setAccessibleName("Encrypt and send");
+    auto* link = new ClickableLabel("folderInfoLabel", &host);
+    link->setText("Decrypted files: /home/ada/Quorvel");
+
+    struct Case
+    {
+        QWidget* control;
+        QString name;
+    };
+    for (const Case& c : {Case {withLabel, "File"}, Case {iconOnly, "Settings"}, Case {named, "Encrypt and send"},
+                          Case {link, "Decrypted files: /home/ada/Quorvel"}}) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        QAccessibleInterface* iface = Accessible(c.control);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->text(QAccessible::Name), c.name);
+        EXPECT_TRUE(iface->state().focusable);
+        EXPECT_EQ(iface->childCount(), 0) << "the icon and the text are part of the button";
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+}
+
+TEST(Accessibility, ThePressActionAndTheKeyboardRunTheClickHandler)
+{
+    QWidget host;
+    ActionButton* button = MakeIconTextButton("writeTextButton", "type", "writeTextLabel", &host);
+    auto* link = new ClickableLabel("appInfoLabel", &host);
+    link->setText("quorvel 256");
+    host.show();
+    for (QWidget* control : {static_cast<QWidget*>(button), static_cast<QWidget*>(link)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ClickCounter counter;
+        if (auto* rect = qobject_cast<ActionButton*>(control))
+            QObject::connect(rect, &ActionButton::clicked, [&counter] { ++counter.clicks; });
+        else
+            QObject::connect(qobject_cast<ClickableLabel*>(control), &ClickableLabel::clicked,
+                             [&counter] { ++counter.clicks; });
+
+        PressThroughAccessibility(control);
+        EXPECT_EQ(counter.clicks, 1);
+
+        EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << "reachable with Tab";
+        control->setFocus();
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(control, key);
+        EXPECT_EQ(counter.clicks, 4);
+
+        control->setEnabled(false);
+        EXPECT_FALSE(
+            Accessible(control)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        Accessible(control)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        EXPECT_EQ(counter.clicks, 4) << "a disabled control does nothing";
+        EXPECT_TRUE(Accessible(control)->state().disabled);
+    }
+}
+
+TEST(Accessibility, ADropZoneIsNoButton)
+{
+    QWidget host;
+    auto* zone = new ActionButton("packageDropZone", &host);
+    zone->setAcceptDrops(true);
+    zone->setFocusPolicy(Qt::NoFocus);
+    EXPECT_NE(Accessible(zone)->role(), QAccessible::Button);
+}
+
+TEST(Accessibility, DialogFieldsCarryTheirLabels)
+{
+    DatabasePasswordDialog login;
+    login.m_passwordLabel->setText("Password");
+    EXPECT_EQ(NameOf(login.m_passwordEdit), "Password");
+    EXPECT_EQ(Accessible(login.m_passwordEdit)->role(), QAccessible::EditableText);
+
+    test::ScriptedDialogs dialogs;
+    ChangeDatabasePasswordDialog change(dialogs);
+    change.m_passwordLabel->setText("New password");
+    change.m_confirmationLabel->setText("Repeat password");
+    EXPECT_EQ(NameOf(change.m_passwordEdit), "New password");
+    EXPECT_EQ(NameOf(change.m_confirmationEdit), "Repeat password");
+
+    AudioRecorderRequest request;
+    request.texts = [](int number) { return number == 201 ? QStringLiteral("Record audio") : QString::number(number); };
+    VoiceNoteRecorder recorder(request);
+    EXPECT_EQ(Accessible(recorder.m_recordButton)->role(), QAccessible::Button);
+    EXPECT_EQ(NameOf(recorder.m_recordButton), "Record audio");
+    EXPECT_EQ(NameOf(recorder.m_stopButton), "390") << "the stop button is named by its own text";
+}
+
+// --- the main window ------------------------------------------------------------------------------------------------
+
+class WindowAccessibility : public test::WindowFixture
+{
+protected:
+    void Start(bool ready)
+    {
+        if (ready) {
+            writeSettings();
+            dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        }
+        form = std::make_unique<MainWindow>(lang, dialogs, options());
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(WindowAccessibility, EveryClickableControlOfTheWindowIsANamedButton)
+{
+    Start(true);
+    QStringList problems;
+    QList<QWidget*> clickables;
+    // Drop zones only take files; a clickable label without text (filled when its page shows) offers nothing yet.
+    for (ActionButton* rect : form->findChildren<ActionButton*>()) {
+        if (!(rect->acceptDrops() && rect->focusPolicy() == Qt::NoFocus))
+            clickables << rect;
+    }
+    for (ClickableLabel* label : form->findChildren<ClickableLabel*>()) {
+        if (!label->text().isEmpty())
+            clickables << label;
+    }
+    ASSERT_GT(clickables.size(), 20);
+    for (QWidget* control : clickables) {
+        QAccessibleInterface* iface = Accessible(control);
+        const QString name = iface ? iface->text(QAccessible::Name) : QString();
+        if (!iface || iface->role() != QAccessible::Button || name.trimmed().isEmpty() || !iface->actionInterface())
+            problems << control->objectName();
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            problems << control->objectName() + QStringLiteral(" (no keyboard focus)");
+    }
+    EXPECT_TRUE(problems.isEmpty()) << "without role, name or action: " << problems.join(", ").toStdString();
+}
+
+TEST_F(WindowAccessibility, TheEncryptToolbarButtonPressedByAssistiveTechnologyOpensTheEncryptScreen)
+{
+    Start(true);
+    ASSERT_EQ(currentPage(), "startPage");
+    EXPECT_EQ(NameOf(form->m_encryptToolButton), "Encrypt");
+    PressThroughAccessibility(form->m_encryptToolButton);
+    EXPECT_EQ(currentPage(), "encryptPage");
+
+    EncryptPage* page = form->m_encryptPage;
+    EXPECT_EQ(NameOf(page->m_encryptPasswordEdit), "Password");
+    EXPECT_TRUE(Accessible(page->m_encryptPasswordEdit)->state().passwordEdit);
+    EXPECT_EQ(NameOf(page->m_message), "Text");
+    EXPECT_EQ(Accessible(page->m_message)->role(), QAccessible::EditableText);
+    EXPECT_EQ(NameOf(page->m_sendButton), "Encrypt");
+    EXPECT_EQ(Accessible(page->m_sendButton)->role(), QAccessible::Button);
+}
+
+TEST_F(WindowAccessibility, FirstRunFieldsCarryTheirLabels)
+{
+    Start(false);
+    ASSERT_EQ(currentPage(), "firstRunPage");
+    FirstRunPage* page = form->m_firstRunPage;
+    EXPECT_EQ(NameOf(page->m_userFirstNameEdit), page->m_userFirstNameLabel->text());
+    EXPECT_EQ(NameOf(page->m_userLastNameEdit), page->m_userLastNameLabel->text());
+    EXPECT_EQ(NameOf(page->m_userEmailEdit), page->m_userEmailLabel->text());
+    // A combo box is named by its value on this desktop; its label is announced through the labelled-by relation.
+    bool labelled = false;
+    for (const auto& [other, relation] : Accessible(page->m_firstRunLanguageBox)->relations(QAccessible::Label))
+        labelled = labelled || other->object() == page->m_firstRunLanguageLabel;
+    EXPECT_TRUE(labelled);
+    EXPECT_FALSE(NameOf(page->m_userFirstNameEdit).isEmpty());
+}
+
+} // namespace

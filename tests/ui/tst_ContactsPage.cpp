@@ -1,0 +1,1203 @@
+// The contacts screen, the share screen, the contact tools and the import dialog, driven through their controls by
+// object name. Every dialog is answered by the scripted dialogs; every folder lies in a temporary directory.
+#include "QuorvelSettings.h"
+#include "ContactListModel.h"
+#include "ContactSchema.h"
+#include "window/WindowContactsHost.h"
+#include "Database.h"
+#include "ScriptedDialogs.h"
+#include "widgets/Theme.h"
+#include "WindowFixture.h"
+#include "WorkerThreads.h"
+#include "contacts/ImportContactsDialog.h"
+#include "LanguageTexts.h"
+#include "window/MainWindow.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/ShareContactsPage.h"
+#include "widgets/PageWidgets.h"
+#include "contacts/PasswordGeneratorDialog.h"
+#include "ContactStore.h"
+#include "dialogs/UserIdHelpDialog.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using quorvel::data::ContactListModel;
+using quorvel::data::ItemObject;
+using quorvel::data::LanguageTexts;
+using quorvel::ui::ActionButton;
+using quorvel::ui::ContactListView;
+using quorvel::ui::ContactsPage;
+using quorvel::ui::MainWindow;
+using quorvel::ui::MainWindowOptions;
+
+namespace {
+
+namespace schema = quorvel::data::ContactSchema;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kDbPassword = QStringLiteral("secret");
+
+struct Contact
+{
+    QString firstName;
+    QString lastName;
+    QString company;
+    QString password;
+    QString userId;
+    qint64 type = 0;
+};
+
+bool operator==(const Contact& a, const Contact& b)
+{
+    return a.firstName == b.firstName && a.lastName == b.lastName && a.company == b.company && a.password == b.password
+        && a.userId == b.userId && a.type == b.type;
+}
+
+void PrintTo(const Contact& c, std::ostream* out)
+{
+    *out << "{" << c.firstName.toStdString() << "|" << c.lastName.toStdString() << "|" << c.company.toStdString() << "|"
+         << c.password.toStdString() << "|" << c.userId.toStdString() << "|" << c.type << "}";
+}
+
+// Every row of a contact file, in the order of their ids.
+std::vector<Contact> readContacts(const QString& file, const QString& password)
+{
+    quorvel::data::DbConnection connection(schema::kFileSettings);
+    connection.setDatabase(file);
+    connection.setPassword(password);
+    quorvel::data::DbQuery query(connection, QStringLiteral("select * from pw order by id"));
+    query.open();
+    std::vector<Contact> rows;
+    for (query.first(); !query.eof(); query.next())
+        rows.push_back({query.fieldText("firstname"), query.fieldText("lastname"), query.fieldText("company"),
+                        query.fieldText("pw"), query.fieldText("uid"), query.fieldInteger("t")});
+    connection.close();
+    return rows;
+}
+
+// A company list as an organisation hands it out: one team with two members and one person without.
+void writeCompanyList(const QString& path, const QString& key)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    quorvel::data::DbConnection list(schema::kFileSettings);
+    list.setDatabase(path);
+    list.setPassword(key);
+    list.execute(schema::kContactsTable);
+    list.execute(schema::kCompanyMembersTable);
+    list.execute(QStringLiteral("insert into pw (id, firstname, lastname, company, pw, uid, t) "
+                                "values (7, 'Sales', '', 'ACME', 'group-secret', 'sales', 2)"));
+    list.execute(QStringLiteral("insert into users values ('Zoe', 'Zeller', 'North', 'Lead', 'zoe@example.org', "
+                                "'+1 555', '', 7)"));
+    list.execute(QStringLiteral("insert into users values ('Carl', 'Chair', '', '', '', '', '', 7)"));
+    list.close();
+}
+
+class ContactsScreenTest : public quorvel::test::WindowFixture
+{
+protected:
+    MainWindowOptions options(const QStringList& arguments = {}) const
+    {
+        MainWindowOptions result = WindowFixture::options();
+        result.arguments = arguments;
+        return result;
+    }
+
+    // Settings exist, the contact database is created under "secret" at start-up and the contacts screen shows.
+    void startOnContacts(const QStringList& arguments = {})
+    {
+        writeSettings();
+        dialogs.AnswerNewPassword(kDbPassword);
+        form = std::make_unique<MainWindow>(lang, dialogs, options(arguments));
+        form->contactsHost().setFileRevealer([this](const QString& path) { revealed << path; });
+        if (arguments.isEmpty()) {
+            openContactsScreen();
+            ASSERT_EQ(currentPage(), "contactsPage") << dialogs.log.join('\n').toStdString();
+            // What follows sees only its own dialogs.
+            dialogs.log.clear();
+        }
+    }
+
+    // The contacts button, and the work-screen reset it queues.
+    void openContactsScreen()
+    {
+        click("contactsButton");
+        QCoreApplication::processEvents();
+    }
+
+    std::string contactsSubPage() const
+    {
+        return form->m_contactsPage->m_contactPages->currentWidget()->objectName().toStdString();
+    }
+
+    QString contactsDb() const { return settingsFolder() + "/contacts.db"; }
+    QString exportFolder() const { return m_root.path() + "/Documents/Quorvel/ExportDB"; }
+    QString backupFolder() const { return m_root.path() + "/Documents/Quorvel/Backup"; }
+
+    void addContact(const Contact& c)
+    {
+        ASSERT_TRUE(form->store()->AddContact(c.firstName, c.lastName, c.company, c.userId, int(c.type), c.password));
+        form->m_contactsPage->refreshContactLists();
+    }
+
+    ContactListView* list() const { return form->m_contactsPage->m_contactList; }
+
+    // The row of a list whose first text is `name`; -1 when none.
+    static int rowNamed(ContactListView* view, const QString& name)
+    {
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 0).data(ContactListModel::NameRole).toString() == name)
+                return row;
+        }
+        return -1;
+    }
+
+    void clickRow(ContactListView* view, const QString& name)
+    {
+        const int row = rowNamed(view, name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    // Opens the form for a new contact and chooses its type.
+    void startNewContact(int type)
+    {
+        click("addContactButton");
+        ASSERT_EQ(contactsSubPage(), "contactFormPage");
+        control<QComboBox>("contactTypeCombo")->setCurrentIndex(type);
+    }
+
+    void type(const char* field, const QString& value)
+    {
+        auto* edit = control<QLineEdit>(field);
+        edit->clear();
+        // Key events carry Latin-1 only; other text goes in as an input method would put it.
+        bool latin1 = true;
+        for (const QChar c : value)
+            latin1 = latin1 && c.unicode() < 0x80;
+        if (latin1)
+            QTest::keyClicks(edit, value);
+        else
+            edit->insert(value);
+    }
+
+    std::vector<Contact> storedContacts() { return readContacts(contactsDb(), kDbPassword); }
+
+    void openTools()
+    {
+        click("contactToolsButton");
+        ASSERT_TRUE(form->m_contactToolsDrawer->isOpen());
+    }
+
+    QStringList revealed;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The form
+
+TEST_F(ContactsScreenTest, NewContactStartsEmptyAfterAnotherContactWasShown)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme Ltd", "bob-pw", "bob", 0});
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    ASSERT_EQ(control<QLineEdit>("companyEdit")->text(), QStringLiteral("Acme Ltd"));
+    click("cancelEditButton");
+    click("addContactButton");
+    for (const char* field : {"firstNameEdit", "lastNameEdit", "companyEdit", "personUserIdEdit", "groupNameEdit",
+                              "groupDescriptionEdit", "groupUserIdEdit"})
+        EXPECT_TRUE(control<QLineEdit>(field)->text().isEmpty()) << field;
+}
+
+TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
+{
+    startOnContacts();
+    control<QLineEdit>("contactList_Search")->setText(QStringLiteral("zzz"));
+    click("addContactButton");
+    EXPECT_EQ(contactsSubPage(), "contactFormPage");
+    EXPECT_FALSE(control("contactButtonBar")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>("contactList_Search")->text().isEmpty());
+    EXPECT_EQ(control<QComboBox>("contactTypeCombo")->currentIndex(), -1);
+    EXPECT_FALSE(control("personFields")->isVisibleTo(form.get()));
+    EXPECT_FALSE(control("groupFields")->isVisibleTo(form.get()));
+    const QString password = control<QLineEdit>("personPasswordEdit")->text();
+    EXPECT_GE(password.size(), 18);
+    EXPECT_LE(password.size(), 24);
+    EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), password);
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form->store()->SelectedUser().Id, -1);
+
+    control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
+    EXPECT_TRUE(control("groupFields")->isVisibleTo(form.get()));
+    EXPECT_FALSE(control("personFields")->isVisibleTo(form.get()));
+}
+
+TEST_F(ContactsScreenTest, ANewContactIsEnteredWithTheKeyboardAlone)
+{
+    startOnContacts();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    click("addContactButton");
+    ASSERT_EQ(QApplication::focusWidget(), control("contactTypeCombo"));
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto typeHere = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    press(Qt::Key_Down);
+    ASSERT_TRUE(control("personFields")->isVisibleTo(form.get()));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control("firstNameEdit"));
+    typeHere("Bob");
+    press(Qt::Key_Tab);
+    typeHere("Builder");
+    press(Qt::Key_Tab);
+    typeHere("Acme");
+    press(Qt::Key_Tab);
+    typeHere("bob");
+    // Tab visits the buttons under the form from left to right, as they stand.
+    QStringList buttonsVisited;
+    for (QWidget* focus = QApplication::focusWidget(); focus != control("saveContactButton");
+         focus = QApplication::focusWidget()) {
+        ASSERT_NE(focus, nullptr);
+        press(Qt::Key_Tab);
+        if (qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            buttonsVisited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(buttonsVisited, QStringList({"deleteContactButton", "shareContactButton", "cancelEditButton", "saveContactButton"}));
+    const QString password = control<QLineEdit>("personPasswordEdit")->text();
+    press(Qt::Key_Space);
+
+    const std::vector<Contact> stored = storedContacts();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().firstName, QStringLiteral("Bob"));
+    EXPECT_EQ(stored.front().lastName, QStringLiteral("Builder"));
+    EXPECT_EQ(stored.front().company, QStringLiteral("Acme"));
+    EXPECT_EQ(stored.front().userId, QStringLiteral("bob"));
+    EXPECT_EQ(stored.front().password, password);
+}
+
+TEST_F(ContactsScreenTest, OkWithoutAContactTypeDoesNothing)
+{
+    startOnContacts();
+    click("addContactButton");
+    type("firstNameEdit", QStringLiteral("Bob"));
+    type("lastNameEdit", QStringLiteral("Builder"));
+    click("saveContactButton");
+    EXPECT_EQ(contactsSubPage(), "contactFormPage");
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('\n').toStdString();
+    EXPECT_TRUE(storedContacts().empty());
+}
+
+struct FormCase
+{
+    const char* name;
+    int type; // 0 person, 1 group
+    QString first; // first name or group name
+    QString last; // last name or description
+    QString userId;
+    QString password;
+    std::vector<const char*> marked; // fields shown in the error style; none: saved
+};
+
+void PrintTo(const FormCase& formCase, std::ostream* out)
+{
+    *out << formCase.name;
+}
+
+class FormValidationTest : public ContactsScreenTest, public ::testing::WithParamInterface<FormCase>
+{
+};
+
+TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
+{
+    const FormCase c = GetParam();
+    startOnContacts();
+    startNewContact(c.type);
+    const bool person = c.type == 0;
+    type(person ? "firstNameEdit" : "groupNameEdit", c.first);
+    type(person ? "lastNameEdit" : "groupDescriptionEdit", c.last);
+    type(person ? "personUserIdEdit" : "groupUserIdEdit", c.userId);
+    type(person ? "personPasswordEdit" : "groupPasswordEdit", c.password);
+    click("saveContactButton");
+
+    const std::vector<const char*> fields = {"firstNameEdit", "lastNameEdit",    "personPasswordEdit", "personUserIdEdit",
+                                             "groupNameEdit",     "groupDescriptionEdit", "groupPasswordEdit", "groupUserIdEdit"};
+    for (const char* field : fields) {
+        const bool expected = std::find_if(c.marked.begin(), c.marked.end(),
+                                           [field](const char* name) { return std::string(name) == field; })
+            != c.marked.end();
+        EXPECT_EQ(ContactsPage::fieldStyle(control(field)), expected ? ContactsPage::kErrorStyle : QString())
+            << field;
+    }
+    if (!c.marked.empty()) {
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first().title, text(169));
+        EXPECT_EQ(dialogs.messages.first().text, text(8));
+        EXPECT_EQ(dialogs.messages.first().okText, text(29));
+        EXPECT_TRUE(dialogs.messages.first().cancelText.isEmpty());
+        EXPECT_EQ(contactsSubPage(), "contactFormPage");
+        EXPECT_TRUE(storedContacts().empty());
+        // The next attempt starts from the default look.
+        control<QComboBox>("contactTypeCombo")->setCurrentIndex(-1);
+        click("saveContactButton");
+        for (const char* field : fields)
+            EXPECT_EQ(ContactsPage::fieldStyle(control(field)), QString()) << field;
+        return;
+    }
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+    EXPECT_TRUE(control("contactButtonBar")->isEnabled());
+    const Contact expected = person ? Contact {c.first, c.last, QString(), c.password, c.userId, 0}
+                                    : Contact {c.first, QString(), c.last, c.password, c.userId, 1};
+    EXPECT_EQ(storedContacts(), std::vector<Contact> {expected});
+    // Listed at once, here and in the contact chooser.
+    const QString shown = person ? c.first + ' ' + c.last : c.first;
+    EXPECT_GE(rowNamed(list(), shown), 0);
+    EXPECT_GE(rowNamed(form->m_contactChooserDrawer->m_chooserList, shown), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormValidationTest,
+    ::testing::Values(
+        FormCase {"PersonWithoutCompany", 0, "Bob", "Builder", "bob", "pw", {}},
+        FormCase {"BlanksAreKept", 0, "  Bob ", " Builder  ", "bob", " p w ", {}},
+        FormCase {
+            "PersonMissingEverything", 0, " ", "", "", "  ", {"firstNameEdit", "lastNameEdit", "personPasswordEdit", "personUserIdEdit"}},
+        FormCase {"GroupWithoutDescription", 1, "Team", " ", "team", "pw", {"groupDescriptionEdit"}},
+        FormCase {"GroupSaved", 1, "Team", "All of us", "team-1_a", "pw", {}},
+        FormCase {"UserIdWithFullStop", 0, "Bob", "Builder", "bob.b", "pw", {"personUserIdEdit"}},
+        FormCase {"UserIdWithSpace", 0, "Bob", "Builder", "bob b", "pw", {"personUserIdEdit"}},
+        FormCase {"UserIdWithAt", 1, "Team", "x", "team@acme", "pw", {"groupUserIdEdit"}},
+        FormCase {"UserIdOfBlanks", 0, "Bob", "Builder", "   ", "pw", {"personUserIdEdit"}},
+        FormCase {"UserIdWithUmlauts", 0, "Jörg", "Müller", "jörg_müller-2", "pw", {}},
+        FormCase {"UserIdBeyondLatin1", 0, "Иван", "Петров", "иван", "pw", {}},
+        FormCase {"UserIdWithBar", 0, "Bob", "Builder", "bob|b", "pw", {"personUserIdEdit"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactsScreenTest, EditingKeepsTheDatabaseIdAndCancelChangesNothing)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    ASSERT_EQ(contactsSubPage(), "contactFormPage");
+    EXPECT_FALSE(control("contactButtonBar")->isEnabled());
+    EXPECT_EQ(control<QComboBox>("contactTypeCombo")->currentIndex(), 0);
+    EXPECT_TRUE(control("personFields")->isVisibleTo(form.get()));
+    EXPECT_EQ(control<QLineEdit>("companyEdit")->text(), "Acme");
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->text(), "bob-pw");
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
+
+    type("companyEdit", QStringLiteral("Other"));
+    click("cancelEditButton");
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+    EXPECT_TRUE(control("contactButtonBar")->isEnabled());
+    EXPECT_EQ(storedContacts().front().company, "Acme");
+
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    type("companyEdit", QStringLiteral("Other"));
+    click("saveContactButton");
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Other", "bob-pw", "bob", 0}}));
+}
+
+TEST_F(ContactsScreenTest, DeleteAsksFirstAndANewContactIsOnlyCleared)
+{
+    startOnContacts();
+    addContact({"Team", "", "Everyone", "team-pw", "team", 1});
+    clickRow(list(), QStringLiteral("Team"));
+    ASSERT_TRUE(control("groupFields")->isVisibleTo(form.get()));
+
+    dialogs.AnswerMessage(false);
+    click("deleteContactButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].caption, text(78));
+    EXPECT_EQ(dialogs.messages[0].title, text(77));
+    EXPECT_EQ(dialogs.messages[0].text, "Team" + kCrLf + "Everyone");
+    EXPECT_EQ(storedContacts().size(), 1u);
+
+    dialogs.AnswerMessage(true);
+    click("deleteContactButton");
+    EXPECT_TRUE(storedContacts().empty());
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+    EXPECT_LT(rowNamed(list(), QStringLiteral("Team")), 0);
+
+    // An unsaved contact: the form is emptied, a new password drawn, nothing asked or stored.
+    startNewContact(0);
+    type("firstNameEdit", QStringLiteral("Draft"));
+    const QString before = control<QLineEdit>("personPasswordEdit")->text();
+    click("deleteContactButton");
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(control<QLineEdit>("firstNameEdit")->text().isEmpty());
+    EXPECT_NE(control<QLineEdit>("personPasswordEdit")->text(), before);
+    EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), control<QLineEdit>("personPasswordEdit")->text());
+    EXPECT_EQ(control<QComboBox>("contactTypeCombo")->currentIndex(), -1);
+    EXPECT_TRUE(storedContacts().empty());
+}
+
+TEST_F(ContactsScreenTest, PasswordIconsShowHideAndGenerate)
+{
+    startOnContacts();
+    startNewContact(0);
+    click("showPersonPasswordButton");
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Normal);
+    click("showPersonPasswordButton");
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
+
+    const QString first = control<QLineEdit>("personPasswordEdit")->text();
+    dialogs.CancelGeneratedPassword();
+    click("generatePersonPasswordButton");
+    ASSERT_EQ(dialogs.generateRequests.size(), 1);
+    EXPECT_EQ(dialogs.generateRequests[0].password, first);
+    EXPECT_EQ(dialogs.generateRequests[0].caption, text(38));
+    EXPECT_EQ(dialogs.generateRequests[0].title, text(184));
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->text(), first);
+
+    control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
+    dialogs.AnswerGeneratedPassword(QStringLiteral("chosen-one"));
+    click("generateGroupPasswordButton");
+    EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->text(), "chosen-one");
+    EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), "chosen-one");
+
+    click("groupUserIdHelp");
+    ASSERT_EQ(dialogs.userIdHelpRequests.size(), 1);
+    EXPECT_EQ(dialogs.userIdHelpRequests[0].caption, text(121));
+    EXPECT_EQ(dialogs.userIdHelpRequests[0].heading, text(4));
+    EXPECT_EQ(dialogs.userIdHelpRequests[0].okText, text(29));
+}
+
+TEST_F(ContactsScreenTest, FieldsAreNamedByTheirLabels)
+{
+    startOnContacts();
+    startNewContact(0);
+    for (const auto& [field, number] : std::initializer_list<std::pair<const char*, int>> {{"firstNameEdit", 2},
+                                                                                           {"lastNameEdit", 3},
+                                                                                           {"companyEdit", 5},
+                                                                                           {"personUserIdEdit", 4},
+                                                                                           {"personPasswordEdit", 38},
+                                                                                           {"groupNameEdit", 45},
+                                                                                           {"groupDescriptionEdit", 119},
+                                                                                           {"groupUserIdEdit", 4},
+                                                                                           {"groupPasswordEdit", 38}}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(field));
+        ASSERT_NE(accessible, nullptr) << field;
+        EXPECT_EQ(accessible->text(QAccessible::Name), text(number)) << field;
+    }
+    // A combo box is named by its current item; its label is announced through the label relation.
+    QAccessibleInterface* types = QAccessible::queryAccessibleInterface(control("contactTypeCombo"));
+    const auto labels = types->relations(QAccessible::Label);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name), text(43));
+    for (const char* clickable : {"showPersonPasswordButton", "generatePersonPasswordButton", "personUserIdHelp", "saveContactButton", "deleteContactButton"})
+        EXPECT_NE(control(clickable)->focusPolicy() & Qt::TabFocus, 0) << clickable;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Company entries, built-in contacts
+
+TEST_F(ContactsScreenTest, CompanyEntryShowsItsMembersAndBuiltInContactsDoNotOpen)
+{
+    startOnContacts();
+    const QString listFile = m_root.path() + "/in/acme.cpwl";
+    writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+    ASSERT_TRUE(form->importCompanyList(listFile));
+
+    clickRow(list(), QStringLiteral("quorvel 256"));
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+    EXPECT_TRUE(control("contactButtonBar")->isEnabled());
+
+    clickRow(list(), QStringLiteral("Sales"));
+    ASSERT_EQ(contactsSubPage(), "groupMembersPage");
+    EXPECT_FALSE(control("contactButtonBar")->isEnabled());
+    EXPECT_EQ(control<QLabel>("groupMembersTitle")->text(), text(206) + " Sales");
+    ContactListView* members = control<ContactListView>("groupMembers");
+    ASSERT_EQ(members->model()->rowCount(), 2);
+    EXPECT_EQ(members->model()->index(0, 0).data(ContactListModel::NameRole).toString(), "Carl Chair\n");
+    EXPECT_EQ(members->model()->index(1, 0).data(ContactListModel::DetailRole).toString(),
+              "North\nLead\nzoe@example.org\n+1 555\n");
+
+    click("membersBackButton");
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+    EXPECT_EQ(members->model()->rowCount(), 0);
+    EXPECT_TRUE(control("contactButtonBar")->isEnabled());
+}
+
+TEST_F(ContactsScreenTest, SearchFindsNamesAndCompaniesWhateverTheirCase)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme Ltd", "bob-pw", "bob", 0});
+    addContact({"Jörg", "Müller", "Zeta", "j-pw", "joerg", 0});
+    auto* search = control<QLineEdit>("contactList_Search");
+    const auto shownNames = [this] {
+        QStringList names;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            names << list()->model()->index(row, 0).data(ContactListModel::NameRole).toString();
+        return names;
+    };
+    search->setText(QStringLiteral(" aCME "));
+    EXPECT_EQ(shownNames(), QStringList {"Bob Builder"});
+    search->setText(QStringLiteral("MÜLLER"));
+    EXPECT_EQ(shownNames(), QStringList {"Jörg Müller"});
+    // A refill empties the search, so no filter hides the new rows.
+    form->m_contactsPage->refreshContactLists();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(shownNames().size(), 3);
+    // A click on a filtered row opens that contact.
+    search->setText(QStringLiteral("zeta"));
+    clickRow(list(), QStringLiteral("Jörg Müller"));
+    EXPECT_EQ(control<QLineEdit>("companyEdit")->text(), "Zeta");
+}
+
+// The company rows are copied from "company.db" once and kept while the file stays the same; a new list, a
+// removed list or another key is noticed on the next rebuild.
+TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
+{
+    startOnContacts();
+    quorvel::data::ContactStore* store = form->store();
+    const QString key = QStringLiteral("ada@example.org");
+    const QString first = m_root.path() + "/in/first.cpwl";
+    writeCompanyList(first, key);
+    ASSERT_TRUE(form->importCompanyList(first));
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
+
+    // The same size and the same second: a different team in place of the first.
+    const QString second = m_root.path() + "/in/second.cpwl";
+    QDir().mkpath(QFileInfo(second).absolutePath());
+    {
+        quorvel::data::DbConnection db(schema::kFileSettings);
+        db.setDatabase(second);
+        db.setPassword(key);
+        db.execute(schema::kContactsTable);
+        db.execute(schema::kCompanyMembersTable);
+        db.execute(QStringLiteral("insert into pw (id, firstname, lastname, company, pw, uid, t) "
+                                  "values (9, 'Board', '', 'ACME', 'board-pw', 'board', '2')"));
+        db.execute(QStringLiteral("insert into users values ('Bea', 'Berg', '', '', '', '', '', '9')"));
+        db.close();
+    }
+    ASSERT_TRUE(form->importCompanyList(second));
+    EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
+    ASSERT_GE(rowNamed(list(), QStringLiteral("Board")), 0);
+    ContactListModel members;
+    ASSERT_TRUE(store->FillGroupMembers(9, members));
+    ASSERT_EQ(members.rowCount(), 1);
+    EXPECT_EQ(members.item(0).text(ItemObject::Name), "Bea Berg\n");
+
+    // Another e-mail address: the list no longer opens, is moved aside and its rows go.
+    form->settings()->User().SetEmail(QStringLiteral("other@example.org"));
+    ASSERT_TRUE(store->LoadContactList());
+    EXPECT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
+    ContactListModel rows;
+    store->FillContactList(rows);
+    EXPECT_EQ(rows.rowCount(), 1) << "only the built-in test contact";
+    members.clear();
+    ASSERT_TRUE(store->FillGroupMembers(9, members));
+    EXPECT_EQ(members.rowCount(), 0);
+}
+
+// The contact list and the chooser are filled one after the other; each rebuild keeps the list ids, so a row of
+// the list filled first still opens its own contact.
+TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    const QString listFile = m_root.path() + "/in/acme.cpwl";
+    writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+    ASSERT_TRUE(form->importCompanyList(listFile));
+    ContactListModel earlier;
+    ASSERT_TRUE(form->store()->FillContactList(earlier));
+    ContactListModel later;
+    ASSERT_TRUE(form->store()->RefreshContactList(later));
+    for (int row = 0; row < earlier.rowCount(); ++row) {
+        ASSERT_TRUE(form->store()->SelectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
+        const quorvel::data::SelectedContact& selected = form->store()->SelectedUser();
+        const QString name
+            = selected.ContactType == 0 ? selected.FirstName + ' ' + selected.LastName : selected.FirstName;
+        EXPECT_EQ(name, earlier.itemObject(row, "name").toString());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sharing
+
+TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
+{
+    startOnContacts();
+    addContact({"Team", "", "Everyone", "team-pw", "team", 1});
+    addContact({"Carol", "contactChooser", "", "carol-pw", "carol", 0});
+    const int chooserRow = rowNamed(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    ASSERT_GE(chooserRow, 0);
+
+    const auto share = [this]() {
+        clickRow(list(), QStringLiteral("Team"));
+        click("shareContactButton");
+        EXPECT_EQ(currentPage(), "exportUserPage");
+        EXPECT_EQ(form->m_exportUserPage->shareMode(), quorvel::ui::ShareContactsPage::SingleGroup);
+        EXPECT_TRUE(control("contactButtonBar")->isEnabled());
+    };
+
+    share();
+    EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(114) + ": Team ");
+    EXPECT_FALSE(control("sharedContactBlock")->isVisibleTo(form.get()));
+    EXPECT_EQ(control<QLineEdit>("recordPassword")->text(), "team-pw");
+    EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), text(74) + " (nsu)");
+
+    // An empty password is refused with text 60.
+    click("exportButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, text(60));
+    EXPECT_EQ(currentPage(), "exportUserPage");
+
+    // Typed by hand: "nsu".
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("typed"));
+    click("exportButton");
+    const QString typedFile = exportFolder() + "/Group_team_nsu.pwl";
+    ASSERT_TRUE(QFileInfo::exists(typedFile)) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(readContacts(typedFile, QStringLiteral("typed")),
+              (std::vector<Contact> {{"Team", "", "Everyone", "team-pw", "team", 1}}));
+    EXPECT_EQ(dialogs.messages.last().caption, text(114));
+    EXPECT_EQ(dialogs.messages.last().text,
+              "Team Everyone" + kCrLf + "-> Group_team_nsu.pwl" + kCrLf + kCrLf + text(208));
+    EXPECT_EQ(revealed, QStringList {typedFile});
+    EXPECT_EQ(currentPage(), "startPage");
+
+    // Taken from the chooser unchanged: the picked contact's user ID.
+    openContactsScreen();
+    share();
+    click("shareContactChooserButton");
+    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
+    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
+    EXPECT_EQ(control<QLineEdit>("sharePasswordEdit")->text(), "carol-pw");
+    EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), "Carol Chooser (carol)");
+    click("exportButton");
+    EXPECT_TRUE(QFileInfo::exists(exportFolder() + "/Group_team_carol.pwl"));
+
+    // One character changed: "nsu" again, replacing the earlier file.
+    openContactsScreen();
+    share();
+    click("shareContactChooserButton");
+    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("carol-pX"));
+    click("exportButton");
+    EXPECT_EQ(readContacts(typedFile, QStringLiteral("carol-pX")).size(), 1u);
+}
+
+TEST_F(ContactsScreenTest, PersonShareGivesOwnCardOrTheContactsCard)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    form->settings()->SetOrganisationValues(QStringLiteral("Analytical"), QStringLiteral("ada"), QString(), QString(),
+                                            QString());
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    click("shareContactButton");
+    ASSERT_EQ(currentPage(), "exportUserPage");
+    EXPECT_EQ(form->m_exportUserPage->shareMode(), quorvel::ui::ShareContactsPage::SingleContact);
+    EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(154) + ": Bob Builder");
+    EXPECT_TRUE(control<QRadioButton>("shareWithContactRadio")->isChecked());
+    EXPECT_EQ(control<QRadioButton>("shareWithContactRadio")->text(), "Bob Builder");
+    EXPECT_EQ(control<QLineEdit>("recordFirstName")->text(), "Ada");
+    EXPECT_EQ(control<QLineEdit>("recordUserId")->text(), "ada");
+    EXPECT_EQ(control<QLineEdit>("recordPassword")->text(), "bob-pw");
+
+    control<QRadioButton>("shareWithOtherRadio")->setChecked(true);
+    EXPECT_EQ(control<QLineEdit>("recordFirstName")->text(), "Bob");
+    EXPECT_EQ(control<QLineEdit>("recordUserId")->text(), "bob");
+    ContactListView* preview = control<ContactListView>("recordPreview");
+    ASSERT_EQ(preview->model()->rowCount(), 1);
+    EXPECT_EQ(preview->model()->index(0, 0).data(ContactListModel::NameRole).toString(), "Bob Builder");
+
+    control<QRadioButton>("shareWithContactRadio")->setChecked(true);
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("share"));
+    click("exportButton");
+    EXPECT_EQ(readContacts(exportFolder() + "/Contact_bob_nsu.pwl", QStringLiteral("share")),
+              (std::vector<Contact> {{"Ada", "Lovelace", "Analytical", "bob-pw", "ada", 0}}));
+}
+
+// Whether the sqlcipher shell opens a file with a password: it reads the contact count, or fails on the key.
+std::optional<int> countWithSqlcipherShell(const QString& file, const QString& password)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (shell.isEmpty()) {
+        ADD_FAILURE() << "the sqlcipher shell is missing (scripts/ensure-deps.sh installs it)";
+        return std::nullopt;
+    }
+    QProcess process;
+    process.start(shell, {QStringLiteral("-batch"), file});
+    QString quoted = password;
+    quoted.replace('\'', QStringLiteral("''"));
+    process.write(QStringLiteral("PRAGMA key = '%1';\nselect count(*) from pw;\n").arg(quoted).toUtf8());
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    bool number = false;
+    const int count = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toInt(&number);
+    if (process.exitCode() != 0 || !number)
+        return std::nullopt;
+    return count;
+}
+
+TEST_F(ContactsScreenTest, WholeListExportsGetCountersAndOpenOnlyWithTheSharePassword)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    addContact({"Team", "", "Everyone", "team-pw", "team", 1});
+    form->settings()->SetOrganisationValues(QString(), QStringLiteral("ada"), QString(), QString(), QString());
+
+    QStringList names;
+    for (int run = 0; run < 3; ++run) {
+        openContactsScreen();
+        openTools();
+        click("exportListButton");
+        ASSERT_EQ(currentPage(), "exportUserPage");
+        EXPECT_EQ(form->m_exportUserPage->shareMode(), quorvel::ui::ShareContactsPage::WholeList);
+        EXPECT_FALSE(control("shareCard")->isVisibleTo(form.get()));
+        EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(95) + " (2)");
+        EXPECT_FALSE(control("contactButtonBar")->isEnabled());
+        control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("share it"));
+        click("exportButton");
+        ASSERT_EQ(revealed.size(), run + 1) << dialogs.log.join('\n').toStdString();
+        names << QFileInfo(revealed.last()).fileName();
+        EXPECT_EQ(dialogs.messages.last().caption, text(50));
+    }
+    const QString stem = "DB_ada_" + QDate::currentDate().toString("yyyy-MM-dd") + "_nsu";
+    EXPECT_EQ(names, (QStringList {stem + ".pwl", stem + "1.pwl", stem + "2.pwl"}));
+
+    const QString exported = exportFolder() + "/" + names.first();
+    EXPECT_EQ(countWithSqlcipherShell(exported, QStringLiteral("share it")), std::optional<int>(2));
+    EXPECT_EQ(countWithSqlcipherShell(exported, kDbPassword), std::nullopt);
+    // The contact database itself still opens with its own password only.
+    EXPECT_EQ(countWithSqlcipherShell(contactsDb(), kDbPassword), std::optional<int>(2));
+}
+
+TEST(UniqueFilePath, MakesTheFolderAndCountsBeforeTheExtension)
+{
+    QTemporaryDir root;
+    const QString folder = root.path() + "/new/folder";
+    EXPECT_EQ(quorvel::ui::UniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a.pwl");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    for (const char* name : {"a.pwl", "a1.pwl", "a3.pwl"}) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(quorvel::ui::UniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a2.pwl");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Importing
+
+TEST_F(ContactsScreenTest, DroppedCompanyListInCapitalsIsInstalledAndAPersonalListOpensTheDialogAfterTheDrop)
+{
+    startOnContacts();
+    const QString listFile = m_root.path() + "/in/ACME.CPWL";
+    writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+    const auto drop = [this](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QWidget* panel = control("importDropZone");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(panel, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(panel, &dropEvent);
+    };
+    drop(listFile);
+    ASSERT_EQ(dialogs.plainMessages, QStringList {text(83)});
+    EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/company.db"));
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
+    EXPECT_TRUE(dialogs.importRequests.isEmpty());
+
+    // A personal list: the dialog comes only after the drop has been handled.
+    const QString personal = m_root.path() + "/in/friends.pwl";
+    QDir().mkpath(m_root.path() + "/in");
+    ASSERT_TRUE(
+        form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    dialogs.AnswerImport(QStringLiteral("file-pw"));
+    drop(personal);
+    EXPECT_TRUE(dialogs.importRequests.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.importRequests.size(), 1, 5000);
+    EXPECT_EQ(dialogs.importListings.first(), QStringList {"Fred Friend"});
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Fred Friend")), 0);
+}
+
+TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPasswordShowsText72)
+{
+    startOnContacts();
+    addContact({"Carol", "contactChooser", "", "file-pw", "carol", 0});
+    const QString personal = m_root.path() + "/in/friends.pwl";
+    QDir().mkpath(m_root.path() + "/in");
+    ASSERT_TRUE(
+        form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    openTools();
+    dialogs.AnswerFile(personal);
+    dialogs.AnswerImport(QStringLiteral("wrong"));
+    dialogs.AnswerImport(QStringLiteral("file-pw"));
+    click("importContactsButton");
+    EXPECT_FALSE(form->m_contactToolsDrawer->isOpen());
+    EXPECT_EQ(dialogs.chooserTitles, QStringList {text(42)});
+    ASSERT_EQ(dialogs.importRequests.size(), 1);
+    const quorvel::ui::ImportContactsRequest& request = dialogs.importRequests.first();
+    EXPECT_EQ(request.caption, "quorvel 256" + text(42));
+    EXPECT_EQ(request.okText, text(42));
+    EXPECT_FALSE(request.okEnabled);
+    EXPECT_EQ(request.file, personal);
+    EXPECT_EQ(dialogs.plainMessages, QStringList {text(72)});
+    EXPECT_EQ(storedContacts().size(), 2u);
+    EXPECT_EQ(storedContacts().back(), (Contact {"Fred", "Friend", "", "fred-pw", "fred", 0}));
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+}
+
+TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
+{
+    startOnContacts();
+    addContact({"Carol", "contactChooser", "", "file-pw", "carol", 0});
+    const QString personal = m_root.path() + "/in/friends.pwl";
+    QDir().mkpath(m_root.path() + "/in");
+    ASSERT_TRUE(form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,
+                                             "fred-pw"));
+    quorvel::data::ContactStore* store = form->store();
+    quorvel::ui::ImportContactsDialog dialog(dialogs);
+    dialog.fileName = personal;
+    dialog.failureText = text(72);
+    dialog.showContents = [store, personal](const QString& password, ContactListModel& files) {
+        return store->CanOpen(personal, password) && store->FillListFromFile(personal, password, files);
+    };
+    dialog.m_okButton->setEnabled(false);
+    store->RefreshContactList(*dialog.m_chooserList->contactModel());
+
+    QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.plainMessages, QStringList {text(72)});
+    EXPECT_FALSE(dialog.m_okButton->isEnabled());
+    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
+
+    // Picking a contact fills the password without showing the file.
+    QTest::mouseClick(dialog.m_contactChooserButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.m_chooserDrawer->isOpen());
+    const int row = rowNamed(dialog.m_chooserList, QStringLiteral("Carol Chooser"));
+    ASSERT_GE(row, 0);
+    dialog.onChooserContactClicked(dialog.m_chooserList->model()->index(row, 0));
+    EXPECT_EQ(dialog.password(), "file-pw");
+    EXPECT_FALSE(dialog.m_chooserDrawer->isOpen());
+    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.m_okButton->isEnabled());
+
+    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.m_okButton->isEnabled());
+    ASSERT_EQ(dialog.m_fileContactList->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::NameRole).toString(), "Fred Friend");
+    // The file's passwords are not shown.
+    EXPECT_TRUE(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::PasswordRole).toString().isEmpty());
+    // Changing the password afterwards does not disable OK again.
+    QTest::keyClick(dialog.m_passwordEdit, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog.m_okButton->isEnabled());
+}
+
+TEST_F(ContactsScreenTest, ContactListGivenAtStartOpensTheImportDialog)
+{
+    writeSettings();
+    // The database exists already: the start asks for its password.
+    {
+        LanguageTexts otherLang;
+        QDir().mkpath(settingsFolder());
+        quorvel::data::DbConnection db(schema::kFileSettings);
+        db.setDatabase(contactsDb());
+        db.setPassword(kDbPassword);
+        db.execute(schema::kContactsTable);
+        db.close();
+    }
+    const QString personal = m_root.path() + "/in/Friends.PWL";
+    {
+        quorvel::data::DbConnection file(schema::kFileSettings);
+        QDir().mkpath(QFileInfo(personal).absolutePath());
+        file.setDatabase(personal);
+        file.setPassword(QStringLiteral("file-pw"));
+        file.execute(schema::kContactsTable);
+        file.execute(QStringLiteral("insert into pw (firstname, lastname, company, pw, uid, t) "
+                                    "values ('Fred', 'Friend', '', 'fred-pw', 'fred', 0)"));
+        file.close();
+    }
+    dialogs.AnswerPassword(kDbPassword);
+    dialogs.AnswerImport(QStringLiteral("file-pw"));
+    form = std::make_unique<MainWindow>(lang, dialogs, options({personal}));
+    EXPECT_EQ(currentPage(), "contactsPage");
+    ASSERT_EQ(dialogs.importRequests.size(), 1) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Fred", "Friend", "", "fred-pw", "fred", 0}}));
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Fred Friend")), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Contact tools
+
+TEST_F(ContactsScreenTest, DeleteCompanyListEntryShowsOnlyWhileTheListIsInstalled)
+{
+    startOnContacts();
+    openTools();
+    EXPECT_FALSE(control("deleteCompanyListButton")->isVisibleTo(form.get()));
+    form->m_contactToolsDrawer->hideDrawer();
+    EXPECT_FALSE(form->m_contactToolsDrawer->isEnabled());
+
+    const QString listFile = m_root.path() + "/in/acme.cpwl";
+    writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+    ASSERT_TRUE(form->importCompanyList(listFile));
+    openTools();
+    EXPECT_TRUE(control("deleteCompanyListButton")->isVisibleTo(form.get()));
+
+    dialogs.AnswerMessage(true);
+    click("deleteCompanyListButton");
+    EXPECT_EQ(dialogs.messages.last().title, text(217));
+    EXPECT_EQ(dialogs.messages.last().text, text(239));
+    EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
+    EXPECT_EQ(currentPage(), "startPage");
+    EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
+    EXPECT_GE(rowNamed(list(), QStringLiteral("quorvel 256")), 0);
+}
+
+TEST_F(ContactsScreenTest, DuplicatesAreCountedAndRemovedOnYes)
+{
+    startOnContacts();
+    for (int i = 0; i < 3; ++i)
+        addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    openTools();
+    dialogs.AnswerMessage(true);
+    click("searchDuplicatesButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].caption, "quorvel 256 " + text(135));
+    EXPECT_EQ(dialogs.messages[0].text, QString(text(133)).replace("%d", "1") + kCrLf + text(134));
+    EXPECT_EQ(dialogs.messages[0].okText, text(110));
+    EXPECT_EQ(storedContacts().size(), 1u);
+    EXPECT_EQ(list()->model()->rowCount(), 2); // Bob and the built-in test contact
+
+    openTools();
+    click("searchDuplicatesButton");
+    EXPECT_EQ(dialogs.messages.last().text, QString(text(133)).replace("%d", "0"));
+    EXPECT_TRUE(dialogs.messages.last().cancelText.isEmpty());
+}
+
+TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    openTools();
+    click("backupContactsButton");
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::BackupFileName(QDate::currentDate());
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(dialogs.messages.last().title, text(103));
+    EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
+
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    type("companyEdit", QStringLiteral("Changed"));
+    click("saveContactButton");
+    ASSERT_EQ(storedContacts().front().company, "Changed");
+
+    openTools();
+    dialogs.AnswerFile(backup);
+    click("restoreContactsButton");
+    EXPECT_EQ(dialogs.messages.last().title, text(99));
+    EXPECT_EQ(dialogs.messages.last().text, text(210));
+    EXPECT_FALSE(dialogs.messages.last().isError);
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Acme", "bob-pw", "bob", 0}}));
+    EXPECT_TRUE(dialogs.importRequests.isEmpty());
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    EXPECT_EQ(control<QLineEdit>("companyEdit")->text(), "Acme");
+}
+
+TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeepsTheCurrentOne)
+{
+    startOnContacts();
+    const QString backup = m_root.path() + "/elsewhere/old.bak";
+    {
+        QDir().mkpath(QFileInfo(backup).absolutePath());
+        quorvel::data::DbConnection file(schema::kFileSettings);
+        file.setDatabase(backup);
+        file.setPassword(QStringLiteral("old password"));
+        file.execute(schema::kContactsTable);
+        file.execute(QStringLiteral("insert into pw (firstname, lastname, company, pw, uid, t) "
+                                    "values ('Olga', 'Old', '', 'olga-pw', 'olga', 0)"));
+        file.close();
+    }
+    openTools();
+    dialogs.AnswerFile(backup);
+    dialogs.AnswerImport(QStringLiteral("wrong"));
+    click("restoreContactsButton");
+    // OK is enabled from the start for a restore: a wrong password fails in the restore and keeps the database.
+    ASSERT_EQ(dialogs.importRequests.size(), 1);
+    EXPECT_TRUE(dialogs.importRequests[0].okEnabled);
+    EXPECT_EQ(dialogs.importRequests[0].okText, text(156));
+    EXPECT_TRUE(dialogs.messages.last().isError);
+    EXPECT_EQ(dialogs.messages.last().text, text(211));
+    EXPECT_TRUE(storedContacts().empty());
+
+    openTools();
+    dialogs.AnswerFile(backup);
+    dialogs.AnswerImport(QStringLiteral("old password"));
+    click("restoreContactsButton");
+    EXPECT_FALSE(dialogs.messages.last().isError);
+    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(210) + kCrLf + kCrLf + text(166) + ": "));
+    EXPECT_FALSE(dialogs.messages.last().text.contains(kDbPassword)) << "a password is never shown";
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Olga", "Old", "", "olga-pw", "olga", 0}}));
+    EXPECT_EQ(form->store()->ContactsPassword(), kDbPassword);
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Olga Old")), 0);
+}
+
+TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPassword)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    openTools();
+    click("backupContactsButton");
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::BackupFileName(QDate::currentDate());
+    ASSERT_TRUE(QFileInfo::exists(backup));
+
+    click("homeButton");
+    form->store()->SetContactsPassword(QString());
+    ASSERT_TRUE(QFile::remove(contactsDb()));
+    dialogs.AnswerDatabaseMissing(quorvel::ui::DatabaseMissingChoice::Restore);
+    dialogs.AnswerFile(backup);
+    dialogs.AnswerImport(kDbPassword);
+    click("contactsToolButton");
+    EXPECT_EQ(dialogs.missingRequests.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(contactsDb())) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Acme", "bob-pw", "bob", 0}}));
+    EXPECT_EQ(form->store()->ContactsPassword(), kDbPassword);
+
+    click("contactsToolButton");
+    EXPECT_EQ(currentPage(), "contactsPage");
+    EXPECT_GE(rowNamed(list(), QStringLiteral("Bob Builder")), 0);
+}
+
+TEST_F(ContactsScreenTest, ChangeLoginAndNewDatabaseFromTheDrawer)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    openTools();
+    dialogs.AnswerNewPassword(QStringLiteral("new secret"));
+    click("changeLoginButton");
+    EXPECT_EQ(dialogs.infos, QStringList {text(172)});
+    EXPECT_EQ(readContacts(contactsDb(), QStringLiteral("new secret")).size(), 1u);
+
+    openTools();
+    dialogs.AnswerMessage(true);
+    click("newContactDatabaseButton");
+    EXPECT_TRUE(readContacts(contactsDb(), QStringLiteral("new secret")).empty());
+    EXPECT_LT(rowNamed(list(), QStringLiteral("Bob Builder")), 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures of the contacts screen, for looking at them: set QUORVEL_SHOTS_DIR and run under a display.
+
+namespace {
+
+class ContactsPicturesTest : public ContactsScreenTest
+{
+};
+
+TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    quorvel::ui::Theme::applyTo(*qApp);
+    for (const char* language : {"english", "deutsch"}) {
+        const QString prefix = QString::fromUtf8(language);
+        const auto save = [&](QWidget* widget, const QString& name) {
+            QTest::qWait(300);
+            widget->grab().save(folder + "/" + prefix + "_" + name + ".png");
+        };
+        writeSettings({prefix});
+        dialogs.AnswerNewPassword(kDbPassword);
+        form = std::make_unique<MainWindow>(lang, dialogs, options());
+        form->contactsHost().setFileRevealer([](const QString&) {});
+        openContactsScreen();
+        addContact({"Bob", "Builder", "Acme Ltd", "bob-pw", "bob", 0});
+        addContact({"Team Rocket", "", "Everyone in the launch team", "team-pw", "team", 1});
+        const QString listFile = m_root.path() + "/in/acme.cpwl";
+        writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+        form->importCompanyList(listFile);
+        save(form.get(), "01_list");
+
+        startNewContact(0);
+        save(form.get(), "02_new_person");
+        type("firstNameEdit", QStringLiteral("Ann"));
+        type("personUserIdEdit", QStringLiteral("ann.b"));
+        click("saveContactButton");
+        save(form.get(), "03_error_state");
+        click("cancelEditButton");
+        clickRow(list(), QStringLiteral("Team Rocket"));
+        save(form.get(), "04_edit_group");
+        click("cancelEditButton");
+        clickRow(list(), QStringLiteral("Sales"));
+        save(form.get(), "05_members");
+        click("membersBackButton");
+        clickRow(list(), QStringLiteral("Bob Builder"));
+        click("shareContactButton");
+        save(form.get(), "06_share_person");
+        openContactsScreen();
+        clickRow(list(), QStringLiteral("Team Rocket"));
+        click("shareContactButton");
+        save(form.get(), "07_share_group");
+        openContactsScreen();
+        click("contactToolsButton");
+        save(form.get(), "08_tools_drawer");
+        click("exportListButton");
+        save(form.get(), "09_share_whole_list");
+
+        const auto text = [this](int n) { return this->text(n); };
+        {
+            quorvel::ui::PasswordGeneratorDialog generator(form.get());
+            generator.setWindowTitle(text(38));
+            generator.m_titleLabel->setText(text(184));
+            generator.renewPassword();
+            generator.m_okButton->setText(text(29));
+            generator.m_cancelButton->setText(text(26));
+            generator.show();
+            save(&generator, "10_generator");
+
+            quorvel::ui::ImportContactsDialog import(dialogs, form.get());
+            import.setWindowTitle("quorvel 256" + text(42));
+            import.m_titleLabel->setText(text(42));
+            import.m_contactChooserLabel->setText(text(38));
+            import.m_okButton->setText(text(42));
+            import.m_cancelButton->setText(text(26));
+            import.m_okButton->setFixedWidth(150);
+            import.m_cancelButton->setFixedWidth(150);
+            import.m_fileNameLabel->setText(QStringLiteral("friends.pwl"));
+            form->store()->FillPersonalList(*import.m_fileContactList->contactModel());
+            form->store()->RefreshContactList(*import.m_chooserList->contactModel());
+            import.show();
+            save(&import, "11_import");
+            import.chooseContactPassword();
+            save(&import, "12_import_drawer");
+
+            quorvel::ui::UserIdHelpDialog help(form.get());
+            help.setWindowTitle(text(121));
+            help.m_headingLabel->setText(text(4));
+            help.m_okButton->setText(text(29));
+            help.show();
+            save(&help, "13_user_id_help");
+        }
+        form.reset();
+        QFile::remove(contactsDb());
+        QFile::remove(settingsFolder() + "/company.db");
+        QFile::remove(listFile);
+    }
+}
+
+} // namespace

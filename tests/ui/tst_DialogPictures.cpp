@@ -1,0 +1,109 @@
+// Pictures of the file information dialog, the recorder in each state and the no-microphone message, in English and
+// Russian, for looking at them: set QUORVEL_SHOTS_DIR and run under a display.
+#include "FakeAudioCapture.h"
+#include "dialogs/MessageDialog.h"
+#include "widgets/Theme.h"
+#include "dialogs/FileInfoDialog.h"
+#include "LanguageTexts.h"
+#include "widgets/PageWidgets.h"
+#include "encrypt/VoiceNoteRecorder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::ui;
+
+namespace {
+
+QString MakePhoto(const QString& path)
+{
+    QImage image(800, 600, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 600);
+    sky.setColorAt(0, QColor(0x6A, 0xA8, 0xE0));
+    sky.setColorAt(1, QColor(0xF4, 0xD0, 0x8A));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(0x3C, 0x6E, 0x3A));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRect(-200, 380, 1200, 500));
+    painter.end();
+    image.save(path);
+    return path;
+}
+
+TEST(DialogPictures, FileInformationRecorderAndMessages)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    Theme::applyTo(*qApp);
+
+    QTemporaryDir dir;
+    data::LanguageTexts lang;
+    lang.setDatabaseFile(dir.filePath("language.db"));
+    ASSERT_TRUE(lang.CreateLanguageDatabase());
+    const QString photo
+        = MakePhoto(dir.filePath("Holiday at the lake with the whole family and friends, summer 2026.png"));
+    const QString received = dir.filePath("quorvel_msg.txt");
+    {
+        QFile file(received);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Meeting moved to Thursday.\n");
+    }
+
+    const auto save = [&folder](QWidget* window, const QString& name) {
+        window->show();
+        QTest::qWait(200);
+        window->grab().save(folder + "/" + name + ".png");
+    };
+
+    for (const char* language : {"english", "русский"}) {
+        const QString prefix
+            = language == std::string("english") ? QStringLiteral("english") : QStringLiteral("russian");
+        const TextLookup texts
+            = [&lang, language](int number) { return lang.GetText(QString::fromUtf8(language), number); };
+
+        {
+            FileInfoDialog attachment({photo, true}, texts);
+            save(&attachment, prefix + "_fileinfo_attachment");
+        }
+        {
+            FileInfoDialog decrypted({received, false}, texts);
+            save(&decrypted, prefix + "_fileinfo_decrypted");
+        }
+
+        auto capture = std::make_shared<test::FakeCapture>();
+        AudioRecorderRequest request {capture, dir.filePath("Audio.wav"), texts, nullptr};
+        {
+            VoiceNoteRecorder recorder(request);
+            save(&recorder, prefix + "_audio_1_ready");
+            recorder.m_recordButton->click();
+            save(&recorder, prefix + "_audio_2_recording");
+            recorder.m_stopButton->click();
+            save(&recorder, prefix + "_audio_3_finished");
+            capture->failStart = true;
+            recorder.m_recordButton->click();
+            save(&recorder, prefix + "_audio_4_not_possible");
+        }
+
+        MessageDialog noMicrophone;
+        noMicrophone.setWindowTitle(QStringLiteral("quorvel 256 ") + texts(60));
+        noMicrophone.setTitle(texts(60));
+        noMicrophone.setText(texts(32) + QStringLiteral("\r\n") + texts(65));
+        noMicrophone.setOkText(texts(29));
+        noMicrophone.setCancelText(QString());
+        save(&noMicrophone, prefix + "_no_microphone");
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// The file information dialog: its layout and texts, the preview at its own size, and the choice each button gives.
+#include "UiTestSupport.h"
+#include "dialogs/WidgetDialogs.h"
+#include "dialogs/FileInfoDialog.h"
+#include "LanguageTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorvel;
+using namespace quorvel::ui;
+using quorvel::test::WhenModalShown;
+
+namespace {
+
+class FileInformation : public ::testing::Test
+{
+protected:
+    FileInformation()
+    {
+        m_lang.setDatabaseFile(m_dir.filePath("language.db"));
+        m_lang.CreateLanguageDatabase();
+    }
+
+    TextLookup Texts(const QString& language = QStringLiteral("english"))
+    {
+        return [this, language](int number) { return m_lang.GetText(language, number); };
+    }
+
+    QString MakeImage(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor(0x20, 0x80, 0xC0));
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QString MakeText(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    data::LanguageTexts m_lang;
+};
+
+void ShowAndSettle(QWidget* widget)
+{
+    widget->show();
+    QApplication::processEvents();
+}
+
+TEST_F(FileInformation, AnAttachmentShowsItsNameIconDetailsAndFourActions)
+{
+    const QString path = MakeText("notes.txt", "hello, world\n");
+    FileInfoDialog dialog({path, true}, Texts());
+    ShowAndSettle(&dialog);
+
+    EXPECT_EQ(dialog.size(), QSize(517, 352));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(dialog.windowTitle(), "quorvel");
+    EXPECT_EQ(dialog.m_titleLabel->text(), "notes.txt");
+    EXPECT_EQ(dialog.m_titleLabel->font().pixelSize(), 16);
+    EXPECT_EQ(dialog.m_typeIcon->size(), QSize(48, 48));
+    EXPECT_FALSE(dialog.m_typeIcon->pixmap().isNull()) << "the type icon is shown";
+    EXPECT_TRUE(dialog.m_titleBar->geometry().contains(dialog.m_typeIcon->geometry().center()));
+
+    const QList<QPair<QPushButton*, QString>> column = {
+        {dialog.m_openButton, "Open"},
+        {dialog.m_propertiesButton, "Properties"},
+        {dialog.m_browseButton, "Browse"},
+        {dialog.m_removeButton, "Remove"},
+    };
+    int lastY = -1;
+    for (const auto& [button, text] : column) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->text(), text);
+        EXPECT_EQ(button->size(), QSize(181, 32));
+        EXPECT_EQ(button->x(), dialog.m_openButton->x()) << "one column";
+        EXPECT_GT(button->y(), lastY) << "top to bottom";
+        EXPECT_LT(button->geometry().right(), dialog.m_previewLabel->x()) << "left of the preview";
+        lastY = button->y();
+    }
+    EXPECT_EQ(dialog.m_cancelButton->text(), "Cancel");
+    EXPECT_EQ(dialog.m_cancelButton->parentWidget(), dialog.m_buttonBar);
+    EXPECT_EQ(dialog.m_buttonBar->geometry().bottom(), dialog.height() - 1) << "the status bar is at the bottom";
+    EXPECT_GT(dialog.m_cancelButton->mapTo(&dialog, QPoint()).x(), dialog.width() / 2) << "Cancel sits at the right";
+
+    const QString details = dialog.m_detailsLabel->text();
+    EXPECT_TRUE(details.contains("13 Bytes")) << details.toStdString();
+    EXPECT_TRUE(details.startsWith("TXT (text/plain)")) << "the type is named: " << details.toStdString();
+    EXPECT_TRUE(details.contains(QFileInfo(path).lastModified().toString("yyyy-MM-dd HH:mm"))) << details.toStdString();
+}
+
+TEST_F(FileInformation, ADecryptedFileHasNoRemoveButton)
+{
+    const QString path = MakeText("received.txt", "x");
+    FileInfoDialog dialog({path, false}, Texts());
+    ShowAndSettle(&dialog);
+    EXPECT_FALSE(dialog.m_removeButton->isVisible());
+    for (QPushButton* button : {dialog.m_openButton, dialog.m_propertiesButton, dialog.m_browseButton, dialog.m_cancelButton})
+        EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+}
+
+TEST_F(FileInformation, ThePreviewKeepsItsOwnSizeAndIsOnlyReducedToFit)
+{
+    struct Case
+    {
+        const char* name;
+        QSize picture;
+        bool fits;
+    };
+    for (const Case& c : {Case {"small.png", QSize(120, 80), true}, Case {"photo.png", QSize(800, 600), false},
+                          Case {"banner.png", QSize(600, 120), false}}) {
+        SCOPED_TRACE(c.name);
+        FileInfoDialog dialog({MakeImage(c.name, c.picture), true}, Texts());
+        ShowAndSettle(&dialog);
+        const QImage preview = dialog.preview();
+        ASSERT_FALSE(preview.isNull());
+        const QSize shown = dialog.m_previewLabel->pixmap().deviceIndependentSize().toSize();
+        const QSize room = dialog.m_previewLabel->contentsRect().size();
+        if (c.fits) {
+            EXPECT_EQ(shown, preview.size()) << "not enlarged";
+        } else {
+            EXPECT_TRUE(shown.width() <= room.width() && shown.height() <= room.height());
+            EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height()) << "reduced only to fit";
+            const double aspect = double(preview.width()) / preview.height();
+            EXPECT_NEAR(double(shown.width()) / shown.height(), aspect, 0.05) << "proportions kept";
+        }
+    }
+}
+
+TEST_F(FileInformation, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheToolTip)
+{
+    const QString name = QString("Quarterly_report_of_the_northern_division_").repeated(3) + "final.pdf";
+    FileInfoDialog dialog({MakeText(name, "%PDF"), true}, Texts());
+    ShowAndSettle(&dialog);
+    const QString shown = dialog.m_titleLabel->text();
+    EXPECT_TRUE(shown.startsWith("Quarterly_report")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("final.pdf")) << shown.toStdString();
+    EXPECT_LE(dialog.m_titleLabel->fontMetrics().horizontalAdvance(shown), dialog.m_titleLabel->width());
+    EXPECT_LE(dialog.m_titleLabel->geometry().right(), dialog.m_titleBar->width());
+    EXPECT_EQ(dialog.m_titleLabel->toolTip(), name);
+    EXPECT_EQ(dialog.m_titleLabel->accessibleName(), name);
+}
+
+TEST_F(FileInformation, AMissingFileSaysSoAndStillOffersTheActions)
+{
+    FileInfoDialog dialog({m_dir.filePath("gone.pdf"), true}, Texts());
+    ShowAndSettle(&dialog);
+    EXPECT_EQ(dialog.m_titleLabel->text(), "gone.pdf");
+    EXPECT_EQ(dialog.m_detailsLabel->text(), "File not fond");
+    EXPECT_TRUE(dialog.m_removeButton->isVisible()) << "a vanished attachment can still be removed";
+}
+
+TEST_F(FileInformation, EachButtonGivesItsChoice)
+{
+    const QString path = MakeText("a.txt", "a");
+    struct Case
+    {
+        const char* name;
+        std::function<void(FileInfoDialog*)> close;
+        FileInfoChoice expected;
+    };
+    const QList<Case> cases = {
+        {"Open", [](FileInfoDialog* d) { d->m_openButton->click(); }, FileInfoChoice::Open},
+        {"Properties", [](FileInfoDialog* d) { d->m_propertiesButton->click(); }, FileInfoChoice::Properties},
+        {"Browse", [](FileInfoDialog* d) { d->m_browseButton->click(); }, FileInfoChoice::Browse},
+        {"Remove", [](FileInfoDialog* d) { d->m_removeButton->click(); }, FileInfoChoice::Remove},
+        {"Cancel", [](FileInfoDialog* d) { d->m_cancelButton->click(); }, FileInfoChoice::Cancel},
+        {"window border", [](FileInfoDialog* d) { d->close(); }, FileInfoChoice::Cancel},
+        {"Escape", [](FileInfoDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, FileInfoChoice::Cancel},
+        {"Enter on the focused Browse",
+         [](FileInfoDialog* d) {
+             d->m_browseButton->setFocus();
+             QTest::keyClick(d->m_browseButton, Qt::Key_Return);
+         },
+         FileInfoChoice::Browse},
+    };
+    WidgetDialogs dialogs;
+    dialogs.setTexts(Texts());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenModalShown([&c](QWidget* modal) {
+            auto* dialog = qobject_cast<FileInfoDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            c.close(dialog);
+        });
+        EXPECT_EQ(dialogs.askFileInfo({path, true}), c.expected);
+    }
+    EXPECT_EQ(FileInfoDialog::choiceOf(0), FileInfoChoice::Cancel);
+}
+
+TEST_F(FileInformation, TextsFollowTheLanguage)
+{
+    FileInfoDialog dialog({MakeText("b.txt", "b"), true}, Texts(QStringLiteral("русский")));
+    EXPECT_EQ(dialog.m_openButton->text(), "Открыть");
+    EXPECT_EQ(dialog.m_propertiesButton->text(), "Свойства");
+    EXPECT_EQ(dialog.m_browseButton->text(), "Обзор");
+    EXPECT_EQ(dialog.m_removeButton->text(), "Убрать");
+    EXPECT_EQ(dialog.m_cancelButton->text(), "Отмена");
+}
+
+} // namespace

@@ -1,0 +1,597 @@
+// The settings and about screens driven through their controls: each change checked on disk, in the labels of every
+// page, or in what the desktop was asked to open.
+#include "settings/PortableCopy.h"
+#include "SettingsFixture.h"
+#include "settings/SettingsTexts.h"
+#include "dialogs/WidgetDialogs.h"
+#include "FileAssociation.h"
+#include "settings/AboutPage.h"
+#include "settings/SettingsPage.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+using namespace quorvel;
+using quorvel::test::iniValue;
+using quorvel::test::readTextFile;
+using quorvel::test::writeTextFile;
+
+class SettingsPageTest : public test::SettingsFixture
+{
+protected:
+    void chooseLanguage(const QString& language)
+    {
+        auto* box = control<QComboBox>("languageBox");
+        const int index = box->findText(language);
+        ASSERT_GE(index, 0) << language.toStdString();
+        box->setCurrentIndex(index);
+    }
+
+    QString labelText(const char* name) { return control<QLabel>(name)->text(); }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Language
+
+TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
+{
+    startReady();
+    openSettings();
+    ASSERT_EQ(currentPage(), "settingsPage");
+    chooseLanguage(QStringLiteral("deutsch"));
+
+    const auto german = [this](int number) { return lang.GetText(QStringLiteral("deutsch"), number); };
+    EXPECT_EQ(form->settings()->Language(), "deutsch");
+    EXPECT_EQ(iniValue(settingsFile(), "language"), "deutsch");
+    // One control of each page, the toolbar hints and the lines built from texts.
+    struct Expected
+    {
+        const char* control;
+        int number;
+    };
+    for (const Expected& expected :
+         {Expected {"encryptLabel", 21}, Expected {"encryptTitleLabel", 21}, Expected {"decryptTitleLabel", 22},
+          Expected {"contactsTitle", 23}, Expected {"settingsTitle", 25}, Expected {"cipherTitle", 122},
+          Expected {"appSettingsButtonLabel", 161}, Expected {"pleaseWaitLabel", 36}})
+        EXPECT_EQ(labelText(expected.control), german(expected.number).trimmed()) << expected.control;
+    EXPECT_EQ(control<QCheckBox>("deleteAtStartBox")->text(), german(246));
+    EXPECT_EQ(form->m_settingsToolButton->toolTip(), german(25));
+    EXPECT_TRUE(labelText("userInfoLabel").contains(german(4) + ": ")) << labelText("userInfoLabel").toStdString();
+    EXPECT_TRUE(form->m_statusBarLabel->text().endsWith(german(179)));
+    EXPECT_EQ(labelText("installationTypeLink"), german(179));
+    EXPECT_EQ(control<QComboBox>("languageBox")->accessibleName(), german(54));
+    EXPECT_EQ(control<QComboBox>("firstRunLanguageBox")->currentText(), "deutsch");
+
+    restart();
+    EXPECT_EQ(form->settings()->Language(), "deutsch");
+    EXPECT_EQ(labelText("settingsTitle"), german(25));
+    EXPECT_EQ(control<QComboBox>("languageBox")->currentText(), "deutsch");
+}
+
+TEST_F(SettingsPageTest, LanguageBoxIsSilentWhileAnotherPageShows)
+{
+    startReady();
+    chooseLanguage(QStringLiteral("italiano"));
+    EXPECT_EQ(form->settings()->Language(), "english");
+    EXPECT_EQ(iniValue(settingsFile(), "language"), "english");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shredder flags
+
+TEST_F(SettingsPageTest, ShredderFlagsAreSavedAndHonouredAtTheNextStartAndExit)
+{
+    startReady();
+    openSettings();
+    control<QCheckBox>("deleteAtStartBox")->click();
+    EXPECT_EQ(iniValue(settingsFile(), "DeleteAtStartup"), "1");
+    EXPECT_EQ(iniValue(settingsFile(), "DeleteAtExit"), "0");
+    control<QCheckBox>("deleteAtExitBox")->click();
+    EXPECT_EQ(iniValue(settingsFile(), "DeleteAtExit"), "1");
+
+    // Exit wipes the decrypted files.
+    writeTextFile(decryptedDir() + "/peer/secret.txt");
+    form->close();
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/peer/secret.txt"));
+
+    // The next start shows both flags and wipes again.
+    writeTextFile(decryptedDir() + "/peer/later.txt");
+    restart();
+    EXPECT_TRUE(control<QCheckBox>("deleteAtStartBox")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("deleteAtExitBox")->isChecked());
+    WorkerThreads::JoinAll();
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/peer/later.txt"));
+
+    // Switched off, the exit leaves the files alone.
+    openSettings();
+    control<QCheckBox>("deleteAtExitBox")->click();
+    EXPECT_EQ(iniValue(settingsFile(), "DeleteAtExit"), "0");
+    writeTextFile(decryptedDir() + "/peer/kept.txt");
+    form->close();
+    EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/peer/kept.txt"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Wipe now
+
+struct WipeCase
+{
+    int files;
+    bool waitWindow;
+};
+
+void PrintTo(const WipeCase& wipeCase, std::ostream* out)
+{
+    *out << wipeCase.files << " files";
+}
+
+class WipeNowTest : public SettingsPageTest, public ::testing::WithParamInterface<WipeCase>
+{
+};
+
+TEST_P(WipeNowTest, AsksThenWipesEveryFileAndSaysSo)
+{
+    const WipeCase wipeCase = GetParam();
+    startReady();
+    QDir().mkpath(decryptedDir());
+    for (int i = 0; i < wipeCase.files; ++i)
+        writeTextFile(decryptedDir() + QStringLiteral("/peer%1/file%2.txt").arg(i % 2).arg(i));
+    openSettings();
+    dialogs.AnswerMessage(true);
+    click("wipeButton");
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().title, text(24));
+    EXPECT_EQ(dialogs.messages.first().text, text(249));
+    EXPECT_EQ(dialogs.messages.first().okText, text(110));
+    EXPECT_EQ(dialogs.messages.first().cancelText, text(111));
+    if (wipeCase.waitWindow)
+        EXPECT_EQ(dialogs.waits, (QList<QStringList> {{text(36), text(250)}}));
+    else
+        EXPECT_TRUE(dialogs.waits.isEmpty());
+    EXPECT_EQ(dialogs.openWaitWindows, 0);
+    EXPECT_EQ(dialogs.infos, QStringList {text(247)});
+    EXPECT_TRUE(QDir(decryptedDir()).isEmpty())
+        << QDir(decryptedDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
+    EXPECT_TRUE(QFileInfo(decryptedDir()).isDir());
+    EXPECT_TRUE(form->m_settingsPage->findChild<QWidget*>("wipeButton")->focusPolicy() & Qt::TabFocus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WipeNowTest,
+                         ::testing::Values(WipeCase {0, false}, WipeCase {1, false}, WipeCase {5, true}),
+                         [](const auto& info) { return "Files" + std::to_string(info.param.files); });
+
+TEST_F(SettingsPageTest, WipeNowAnsweredNoOrWithoutFolderWipesNothing)
+{
+    startReady();
+    writeTextFile(decryptedDir() + "/peer/a.txt");
+    openSettings();
+    dialogs.AnswerMessage(false);
+    click("wipeButton");
+    EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/peer/a.txt"));
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+
+    QDir(decryptedDir()).removeRecursively();
+    click("wipeButton");
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+}
+
+TEST_F(SettingsPageTest, WipeThatLeavesFilesBehindSaysSo)
+{
+    ui::MainWindowOptions opts = options();
+    opts.wipeFolder = [](const QString&) { return false; };
+    writeSettings();
+    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    start(opts);
+    for (int i = 0; i < 3; ++i)
+        writeTextFile(decryptedDir() + QStringLiteral("/f%1").arg(i));
+    openSettings();
+    dialogs.AnswerMessage(true);
+    click("wipeButton");
+    EXPECT_EQ(dialogs.infos, QStringList {text(248)});
+    EXPECT_EQ(dialogs.openWaitWindows, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Folders
+
+TEST_F(SettingsPageTest, FolderLinksOpenExistingFoldersOnly)
+{
+    startReady();
+    openSettings();
+    click("documentsFolderLink");
+    click("settingsFolderLink");
+    click("showDecryptedFilesButton");
+    // Without a file manager on the bus the folder that holds each item is opened.
+    EXPECT_EQ(openedUrls,
+              (QStringList {QUrl::fromLocalFile(m_root.path() + "/Documents").toString(),
+                            QUrl::fromLocalFile(m_root.path() + "/AppData/Quorvel").toString(),
+                            QUrl::fromLocalFile(documentsRoot()).toString()}));
+
+    openedUrls.clear();
+    QDir(decryptedDir()).removeRecursively();
+    click("showDecryptedFilesButton");
+    EXPECT_TRUE(openedUrls.isEmpty());
+}
+
+TEST_F(SettingsPageTest, ChangedDocumentsFolderHoldsTheWorkingFoldersAndIsSaved)
+{
+    startReady();
+    openSettings();
+    dialogs.AnswerFolder(QString());
+    click("changeDocumentsFolderButton");
+    EXPECT_EQ(form->settings()->Paths().DocumentsDir(), documentsRoot());
+
+    const QString chosen = m_root.path() + "/Elsewhere";
+    QDir().mkpath(chosen);
+    dialogs.AnswerFolder(chosen);
+    click("changeDocumentsFolderButton");
+    EXPECT_EQ(dialogs.chooserTitles.last(), text(167));
+    EXPECT_EQ(form->settings()->Paths().DocumentsDir(), chosen);
+    EXPECT_EQ(labelText("documentsPath"), chosen);
+    EXPECT_EQ(iniValue(settingsFile(), "Root"), chosen);
+    for (const char* folder : {"Backup", "Decrypted", "Encrypted", "ExportDB", "Incoming", "Temp"})
+        EXPECT_TRUE(QFileInfo(chosen + '/' + folder).isDir()) << folder;
+    restart();
+    EXPECT_EQ(form->settings()->Paths().DocumentsDir(), chosen);
+}
+
+TEST_F(SettingsPageTest, PortableInstallationHidesTheFolderChangeAndShowsItsMark)
+{
+    startReady({.portable = true});
+    openSettings();
+    EXPECT_TRUE(form->settings()->Portable());
+    EXPECT_TRUE(control("changeDocumentsFolderButton")->isHidden());
+    EXPECT_FALSE(control("portableIcon")->isHidden());
+    EXPECT_EQ(labelText("installationTypeLink"), text(180));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Addresses
+
+struct UpdateCase
+{
+    const char* language;
+    const char* code;
+};
+
+void PrintTo(const UpdateCase& update, std::ostream* out)
+{
+    *out << update.language;
+}
+
+class UpdateAddressTest : public SettingsPageTest, public ::testing::WithParamInterface<UpdateCase>
+{
+};
+
+TEST_P(UpdateAddressTest, UpdatePageCarriesVersionAndLanguageCode)
+{
+    startReady(test::Identity {QString::fromUtf8(GetParam().language)});
+    openSettings();
+    click("updateButton");
+    click("aboutToolButton");
+    click("checkUpdateButton");
+    click("updatesInfoLink");
+    const QString expected
+        = QStringLiteral("https://quorvel.example/quorvel/quorvelupdates.php?AppId=2&AppVer=2.3.0.2&lng=")
+        + QLatin1String(GetParam().code);
+    EXPECT_EQ(openedUrls, (QStringList {expected, expected, expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpdateAddressTest,
+                         ::testing::Values(UpdateCase {"english", "2"}, UpdateCase {"deutsch", "1"},
+                                           UpdateCase {"italiano", "3"}, UpdateCase {"español", "2"},
+                                           UpdateCase {"русский", "2"}),
+                         [](const auto& info) {
+                             return std::string("Code") + info.param.code + "_" + std::to_string(info.index);
+                         });
+
+struct MakerCase
+{
+    const char* web;
+    const char* mail;
+    const char* openedWeb; // empty: nothing opened
+    const char* openedMail; // empty: nothing opened
+};
+
+void PrintTo(const MakerCase& maker, std::ostream* out)
+{
+    *out << maker.web << " / " << maker.mail;
+}
+
+class MakerLinkTest : public SettingsPageTest, public ::testing::WithParamInterface<MakerCase>
+{
+};
+
+TEST_P(MakerLinkTest, OnlyWebAndMailAddressesAreOpened)
+{
+    const MakerCase maker = GetParam();
+    writeTextFile(programFolder() + "/organisation.ini",
+                  QByteArray("[Maker]\nWeb=") + maker.web + "\nMail=" + maker.mail + "\n");
+    startReady();
+    click("aboutToolButton");
+    click("makerWebLink");
+    EXPECT_EQ(openedUrls, maker.openedWeb[0] ? QStringList {QString::fromUtf8(maker.openedWeb)} : QStringList());
+    openedUrls.clear();
+    click("makerMailLink");
+    EXPECT_EQ(openedUrls, maker.openedMail[0] ? QStringList {QString::fromUtf8(maker.openedMail)} : QStringList());
+    openedUrls.clear();
+    click("homeButton");
+    click("makerWebButton");
+    EXPECT_EQ(openedUrls, maker.openedWeb[0] ? QStringList {QString::fromUtf8(maker.openedWeb)} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, MakerLinkTest,
+                         ::testing::Values(MakerCase {"https://maker.example/about", "team@maker.example",
+                                                      "https://maker.example/about", "mailto:team@maker.example"},
+                                           MakerCase {"http://maker.example", "mailto:team@maker.example",
+                                                      "http://maker.example", "mailto:team@maker.example"},
+                                           MakerCase {"javascript:alert(1)", "team@maker.example?bcc=all@example.org",
+                                                      "", ""},
+                                           MakerCase {"file:///etc/passwd", "a@b@example.org", "", ""},
+                                           MakerCase {"smb://server/share", "team maker@example.org", "", ""},
+                                           MakerCase {"ftp://maker.example", "", "", ""}));
+
+TEST_F(SettingsPageTest, EveryClickableControlIsReachableByKeyboardAndNamed)
+{
+    startReady();
+    openSettings();
+    for (QWidget* page : {static_cast<QWidget*>(form->m_settingsPage), static_cast<QWidget*>(form->m_infoPage)}) {
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            const bool clickable = qobject_cast<ui::ActionButton*>(widget) || qobject_cast<ui::ClickableLabel*>(widget)
+                || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget);
+            if (!clickable || widget->isHidden())
+                continue;
+            EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << widget->objectName().toStdString();
+            const QString name
+                = widget->accessibleName().isEmpty() ? widget->property("text").toString() : widget->accessibleName();
+            EXPECT_FALSE(name.trimmed().isEmpty()) << widget->objectName().toStdString();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// File associations
+
+class AssociationTest : public SettingsPageTest
+{
+protected:
+    void SetUp() override
+    {
+        m_previousRoot = platform::MachineRegistrationRoot();
+        platform::SetMachineRegistrationRoot(m_machine.path());
+    }
+    void TearDown() override
+    {
+        platform::SetMachineRegistrationRoot(m_previousRoot);
+        platform::SetElevation({});
+        for (bool packages : {false, true})
+            packages ? platform::ApplyPackageFileAssociation(false) : platform::ApplyContactListFileAssociation(false);
+    }
+
+    // The real desktop tool, asked as a desktop session would ask it.
+    static QString defaultApplication(const QString& mimeType)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("X-Generic"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+        if (!process.waitForFinished(30000))
+            return QStringLiteral("<xdg-mime did not finish>");
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Ticks or unticks the box and moves the focus on, as a user leaving it does.
+    void toggleAndLeave(const char* box)
+    {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        auto* check = control<QCheckBox>(box);
+        check->setFocus();
+        check->click();
+        control("updateButton")->setFocus();
+        QApplication::processEvents();
+    }
+
+    QString mimeApps() const { return QString::fromUtf8(qgetenv("XDG_CONFIG_HOME")) + "/mimeapps.list"; }
+
+    QTemporaryDir m_machine;
+    QString m_previousRoot;
+};
+
+TEST_F(AssociationTest, TickedBoxRegistersOnLeavingAndUntickingRemovesOnlyOurs)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) << "xdg-utils is missing";
+    writeTextFile(mimeApps(), "[Default Applications]\ntext/plain=editor.desktop\n");
+    startReady();
+    openSettings();
+    RecordProperty("aes", "");
+
+    toggleAndLeave("packageFilesBox");
+    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_EQ(defaultApplication(QStringLiteral("application/x-quorvel-aes")), "quorvel-encryptedfile.desktop");
+    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    // The machine-wide part went to the scratch folder, which this process may write.
+    EXPECT_TRUE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
+    EXPECT_TRUE(dialogs.infos.isEmpty()) << dialogs.infos.join('\n').toStdString();
+
+    toggleAndLeave("contactListFilesBox");
+    EXPECT_EQ(defaultApplication(QStringLiteral("application/x-quorvel-pwl")), "quorvel-encryptedpasswordlist.desktop");
+    EXPECT_EQ(defaultApplication(QStringLiteral("application/x-quorvel-cpwl")),
+              "quorvel-encryptedcompanypasswordlist.desktop");
+
+    // The start-up shows what the desktop has.
+    ui::MainWindowOptions opts = options();
+    opts.isFileTypeRegistered = [](const QString& extension) { return platform::IsUserFileTypeRegistered(extension); };
+    form.reset();
+    start(opts);
+    openSettings();
+    EXPECT_TRUE(control<QCheckBox>("packageFilesBox")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("contactListFilesBox")->isChecked());
+
+    toggleAndLeave("packageFilesBox");
+    toggleAndLeave("contactListFilesBox");
+    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_NE(defaultApplication(QStringLiteral("application/x-quorvel-aes")), "quorvel-encryptedfile.desktop");
+    EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
+    const QString left = readTextFile(mimeApps());
+    EXPECT_TRUE(left.contains("text/plain=editor.desktop")) << left.toStdString();
+    EXPECT_FALSE(left.contains("quorvel")) << left.toStdString();
+}
+
+TEST_F(AssociationTest, ToggledTwiceBeforeLeavingChangesNothing)
+{
+    startReady();
+    openSettings();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    auto* box = control<QCheckBox>("packageFilesBox");
+    box->setFocus();
+    box->click();
+    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    box->click();
+    control("updateButton")->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+}
+
+TEST_F(AssociationTest, RefusedAdministratorRightsAreReportedAndTheUserPartStays)
+{
+    platform::SetElevation(
+        {[](const QString&) { return true; },
+         [](const QString&, const QStringList&) {
+             return platform::ElevatedRun {platform::RightsResult::Refused, QStringLiteral("dismissed")};
+         }});
+    startReady();
+    openSettings();
+    toggleAndLeave("packageFilesBox");
+    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
+    EXPECT_EQ(
+        dialogs.infos,
+        QStringList {ui::settingsMessage(ui::SettingsText::MachineRegistrationRefused, QStringLiteral("english"))});
+}
+
+TEST_F(AssociationTest, GrantedAdministratorRightsPutThePreparedFilesInPlace)
+{
+    QStringList asked;
+    // Rights granted: the command runs as it would under pkexec, here with this process's own rights.
+    platform::SetElevation({[](const QString&) { return true; },
+                            [&asked](const QString& program, const QStringList& arguments) {
+                                asked << program;
+                                const int code = QProcess::execute(program, arguments);
+                                return platform::ElevatedRun {code == 0 ? platform::RightsResult::Done
+                                                                        : platform::RightsResult::Failed,
+                                                              QString::number(code)};
+                            }});
+    startReady();
+    openSettings();
+    toggleAndLeave("contactListFilesBox");
+    EXPECT_EQ(asked, QStringList {"/bin/sh"}) << "one request for both contact-list types";
+    for (const char* file : {"/mime/packages/quorvel-pwl.xml", "/mime/packages/quorvel-cpwl.xml",
+                             "/applications/quorvel-encryptedpasswordlist.desktop", "/applications/mimeapps.list"})
+        EXPECT_TRUE(QFileInfo::exists(m_machine.path() + file)) << file;
+    EXPECT_TRUE(readTextFile(m_machine.path() + "/applications/mimeapps.list")
+                    .contains("application/x-quorvel-pwl=quorvel-encryptedpasswordlist.desktop"));
+    EXPECT_TRUE(dialogs.infos.isEmpty()) << dialogs.infos.join('\n').toStdString();
+
+    toggleAndLeave("contactListFilesBox");
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-pwl.xml"));
+    EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/applications/quorvel-encryptedpasswordlist.desktop"));
+}
+
+} // namespace
+
+// Not a check: pictures of the settings screen, the about page and the clone dialogs for a person to look at.
+// Runs when QUORVEL_SHOTS_DIR names a folder (under Xvfb, for real window decorations).
+namespace {
+
+TEST_F(SettingsPageTest, Pictures)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    const auto save = [&folder](QWidget* widget, const QString& name) {
+        QTest::qWait(400);
+        widget->grab().save(folder + "/" + name + ".png");
+    };
+    // Grabs the dialog that opens next, then closes it.
+    const auto saveNextDialog = [&folder](const QString& name) {
+        QTimer::singleShot(600, [folder, name] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->grab().save(folder + "/" + name + ".png");
+                dialog->close();
+            }
+        });
+    };
+    for (const char* language : {"english", "deutsch"}) {
+        const QString prefix = QString::fromUtf8(language);
+        writeSettings(test::Identity {prefix});
+        dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        start();
+        form->show();
+        openSettings();
+        save(form.get(), prefix + "_settings_user");
+        click("appSettingsButton");
+        save(form.get(), prefix + "_settings_app");
+        form->m_settingsPage->m_appSettingsScroll->verticalScrollBar()->setValue(10000);
+        save(form.get(), prefix + "_settings_app_bottom");
+        click("aboutToolButton");
+        save(form.get(), prefix + "_about");
+
+        ui::WidgetDialogs real(form.get());
+        ui::CloneAppRequest clone;
+        clone.title = text(194);
+        clone.pathPrompt = text(195);
+        clone.contactsText = text(196);
+        clone.filesText = text(197);
+        clone.okText = text(29);
+        clone.cancelText = text(26);
+        clone.chooserTitle = text(167);
+        clone.note = ui::settingsMessage(ui::SettingsText::CopyIsProgramFileOnly, prefix);
+        saveNextDialog(prefix + "_clone_usb");
+        real.askCloneApp(clone);
+        ui::CopyToPcRequest pc;
+        pc.title = text(227);
+        pc.programCaption = QStringLiteral("quorvel");
+        pc.programFolder = QStringLiteral("/home/ada/Desktop/Quorvel");
+        pc.settingsCaption = text(25);
+        pc.settingsFolder = QStringLiteral("/home/ada/.config/Quorvel");
+        pc.okText = text(29);
+        pc.cancelText = text(26);
+        saveNextDialog(prefix + "_clone_pc");
+        real.askCopyToPc(pc);
+
+        // The progress page while a copy runs.
+        writeTextFile(programFolder() + "/quorvel", QByteArray(64 << 20, 'x'));
+        form->m_portableCopy->setProgramFile(programFolder() + "/quorvel");
+        form->m_portableCopy->cloneToUsb(m_root.path() + "/Stick" + prefix, true, false);
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return form->findChild<QProgressBar*>("copyProgressBar")->value() > 0; }, 20000));
+        form->grab().save(folder + "/" + prefix + "_copy_progress.png");
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->m_portableCopy->runningCopies() == 0; }, 60000));
+        form.reset();
+        WorkerThreads::JoinAll();
+    }
+}
+
+} // namespace

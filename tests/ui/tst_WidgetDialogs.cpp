@@ -1,0 +1,968 @@
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "contacts/DatabasePasswordDialog.h"
+#include "dialogs/WaitDialog.h"
+#include "FakeKnownFolders.h"
+#include "dialogs/MessageDialog.h"
+#include "ScriptedDialogs.h"
+#include "UiTestSupport.h"
+#include "dialogs/WidgetDialogs.h"
+#include "contacts/MissingDatabaseDialog.h"
+#include "dialogs/InfoDialog.h"
+#include "widgets/DialogLook.h"
+#include "widgets/LoadingIndicator.h"
+
+#include "QuorvelSettings.h"
+#include "ContactListModel.h"
+#include "contacts/DatabaseLogin.h"
+#include "KnownFolders.h"
+#include "LanguageTexts.h"
+#include "ContactStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorvel;
+using namespace quorvel::ui;
+using quorvel::test::ScriptedDialogs;
+using quorvel::test::WhenModalShown;
+
+namespace {
+
+template <typename T> T* Child(QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void Click(QWidget* dialog, const char* buttonName)
+{
+    if (auto* button = Child<QPushButton>(dialog, buttonName))
+        button->click();
+}
+
+// Counts the pixels of an image that are close to a colour.
+int PixelsNear(const QImage& image, const QColor& colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+void ShowAndSettle(QWidget* widget)
+{
+    widget->show();
+    QApplication::processEvents();
+}
+
+// --- message dialog ------------------------------------------------------------------------------------------------
+
+TEST(MessageDialog, LayoutFollowsTheDesign)
+{
+    MessageDialog dialog;
+    dialog.setTitle("Create new Database");
+    dialog.setText("Do you really want to create a new database?");
+    dialog.setOkText("Yes");
+    dialog.setCancelText("No");
+    ShowAndSettle(&dialog);
+
+    EXPECT_EQ(dialog.size(), QSize(346, 220));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the dialog keeps its size";
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(dialog.m_programIcon->size(), QSize(40, 40));
+    EXPECT_EQ(dialog.m_titleLabel->font().pixelSize(), 16);
+    EXPECT_EQ(dialog.m_textLabel->font().pixelSize(), 13);
+    EXPECT_LE(dialog.m_titleLabel->geometry().bottom(), 48) << "the title fills the top row";
+    EXPECT_GT(dialog.m_titleLabel->x(), dialog.m_programIcon->geometry().right()) << "the icon is left of the title";
+    EXPECT_EQ(dialog.m_textLabel->x(), 8);
+    EXPECT_EQ(dialog.m_textLabel->width(), 346 - 16);
+    EXPECT_EQ(dialog.m_textLabel->y(), 48 + 24);
+    EXPECT_EQ(dialog.m_okButton->size(), QSize(90, 32));
+    EXPECT_EQ(dialog.m_cancelButton->size(), QSize(90, 32));
+}
+
+TEST(MessageDialog, OkStaysAtTheRightWithOrWithoutTheSecondButton)
+{
+    struct Case
+    {
+        QString cancelText;
+        bool cancelVisible;
+    };
+    for (const Case& c : {Case {"No", true}, Case {"", false}}) {
+        SCOPED_TRACE(c.cancelText.toStdString());
+        MessageDialog dialog;
+        dialog.setOkText("OK");
+        dialog.setCancelText(c.cancelText);
+        ShowAndSettle(&dialog);
+        EXPECT_EQ(dialog.m_cancelButton->isVisible(), c.cancelVisible);
+        EXPECT_EQ(dialog.m_okButton->geometry().right(), dialog.width() - 8 - 1);
+        EXPECT_EQ(dialog.m_okButton->geometry().bottom(), dialog.height() - 8 - 1);
+        if (c.cancelVisible) {
+            EXPECT_LT(dialog.m_cancelButton->geometry().right(), dialog.m_okButton->x());
+            EXPECT_EQ(dialog.m_cancelButton->y(), dialog.m_okButton->y());
+        }
+    }
+}
+
+TEST(MessageDialog, SeveralLinesMakeTheTextTallerNotTheDialog)
+{
+    MessageDialog oneLine;
+    oneLine.setText("Passwords do not match");
+    ShowAndSettle(&oneLine);
+
+    MessageDialog fourLines;
+    fourLines.setText("Line one\r\nLine two\r\nLine three\r\nLine four");
+    ShowAndSettle(&fourLines);
+
+    EXPECT_GT(fourLines.m_textLabel->height(), oneLine.m_textLabel->height() * 3);
+    EXPECT_EQ(fourLines.size(), oneLine.size());
+    EXPECT_EQ(fourLines.m_textLabel->text(), "Line one\nLine two\nLine three\nLine four");
+    EXPECT_GE(fourLines.m_okButton->y(), fourLines.m_textLabel->geometry().bottom()) << "the buttons stay clear";
+}
+
+TEST(MessageDialog, TextsAreShownAsTypedAndFailuresInRed)
+{
+    MessageDialog dialog;
+    dialog.setText("<b>IIIIIIIIIIIIIIIIIIII</b>");
+    dialog.setErrorStyle(true);
+    ShowAndSettle(&dialog);
+    EXPECT_EQ(dialog.m_textLabel->textFormat(), Qt::PlainText);
+    EXPECT_GT(PixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 20);
+
+    dialog.setErrorStyle(false);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 0);
+}
+
+TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        bool expected;
+    };
+    const QList<Case> cases {
+        {"OK button", [](QWidget* d) { Click(d, "okButton"); }, true},
+        {"second button", [](QWidget* d) { Click(d, "cancelButton"); }, false},
+        {"window border", [](QWidget* d) { d->close(); }, false},
+        {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        MessageRequest shown;
+        WhenModalShown([&shown, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<MessageDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown.caption = dialog->windowTitle();
+            shown.title = dialog->m_titleLabel->text();
+            shown.text = dialog->m_textLabel->text();
+            shown.okText = dialog->m_okButton->text();
+            shown.cancelText = dialog->m_cancelButton->text();
+            c.close(modal);
+        });
+        const bool answer = dialogs.askMessage({"quorvel 256", "Format", "Plain text or file?", "Plain text", "File"});
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(shown.caption, "quorvel 256");
+        EXPECT_EQ(shown.title, "Format");
+        EXPECT_EQ(shown.text, "Plain text or file?");
+        EXPECT_EQ(shown.okText, "Plain text");
+        EXPECT_EQ(shown.cancelText, "File");
+    }
+}
+
+TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
+{
+    QTemporaryDir dir;
+    data::LanguageTexts lang;
+    lang.setDatabaseFile(dir.filePath("language.db"));
+    ASSERT_TRUE(lang.CreateLanguageDatabase());
+
+    ScriptedDialogs dialogs;
+    showMissingInput(dialogs, lang, "english");
+    showMissingInput(dialogs, lang, "deutsch");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    const MessageRequest& english = dialogs.messages.at(0);
+    EXPECT_EQ(english.caption, "quorvel 256 Required inputs are missing");
+    EXPECT_EQ(english.title, "Error");
+    EXPECT_EQ(english.text, "Required inputs are missing");
+    EXPECT_EQ(english.okText, "OK");
+    EXPECT_TRUE(english.cancelText.isEmpty()) << "no second button";
+
+    const MessageRequest& german = dialogs.messages.at(1);
+    EXPECT_EQ(german.text, lang.GetText("deutsch", 8));
+    EXPECT_NE(german.text, english.text);
+    EXPECT_EQ(german.caption, "quorvel 256 " + german.text);
+    EXPECT_EQ(german.title, lang.GetText("deutsch", 60));
+}
+
+// --- info dialog ---------------------------------------------------------------------------------------------------
+
+TEST(InfoDialog, LayoutFollowsTheDesign)
+{
+    InfoDialog dialog;
+    dialog.setText("The password was changed successfully");
+    ShowAndSettle(&dialog);
+
+    EXPECT_EQ(dialog.size(), QSize(372, 249));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(dialog.m_programIcon->size(), QSize(40, 40));
+    EXPECT_EQ(dialog.m_headingLabel->text(), "quorvel");
+    EXPECT_EQ(dialog.m_headingLabel->font().pixelSize(), 18);
+    EXPECT_EQ(dialog.m_textLabel->font().pixelSize(), 13);
+    EXPECT_EQ(dialog.m_okButton->size(), QSize(114, 32));
+    EXPECT_NEAR(dialog.m_okButton->geometry().center().x(), dialog.rect().center().x(), 1);
+    EXPECT_TRUE(dialog.m_okButton->isDefault());
+
+    const QImage image = dialog.grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2), Colors::InfoFrame) << "a one-pixel frame";
+    EXPECT_EQ(image.pixelColor(1, image.height() / 2), QColor(Qt::white));
+}
+
+TEST(InfoDialog, EnterClosesItAndTheButtonSpeaksTheLanguage)
+{
+    WidgetDialogs dialogs;
+    dialogs.setTexts([](int number) { return number == 29 ? QString("Va bene") : QString(); });
+    QString text;
+    QString okText;
+    bool closed = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<InfoDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        text = dialog->m_textLabel->text();
+        okText = dialog->m_okButton->text();
+        QTest::keyClick(modal, Qt::Key_Return);
+        QApplication::processEvents();
+        closed = !modal->isVisible() && dialog->result() == ModalResult::OK;
+    });
+    dialogs.showInfo("All files were deleted");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(text, "All files were deleted");
+    EXPECT_EQ(okText, "Va bene");
+}
+
+// --- loading indicator and wait window -----------------------------------------------------------------------------
+
+void Spin(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QTest::qWait(5);
+}
+
+TEST(LoadingIndicator, TurnsOnlyWhileStarted)
+{
+    LoadingIndicator indicator;
+    indicator.resize(120, 120);
+    ShowAndSettle(&indicator);
+    EXPECT_FALSE(indicator.isAnimating());
+    EXPECT_EQ(indicator.phase(), 0.0);
+
+    indicator.start();
+    Spin(60);
+    const qreal running = indicator.phase();
+    EXPECT_TRUE(indicator.isAnimating());
+    EXPECT_GT(running, 0.0);
+
+    indicator.stop();
+    const qreal stopped = indicator.phase();
+    Spin(40);
+    EXPECT_FALSE(indicator.isAnimating());
+    EXPECT_EQ(indicator.phase(), stopped);
+    EXPECT_GE(stopped, running);
+
+    const QImage first = indicator.grab().toImage();
+    indicator.start();
+    Spin(150);
+    EXPECT_NE(indicator.grab().toImage(), first) << "the arcs move on";
+}
+
+TEST(LoadingIndicator, DrawsArcsInTheProgramColoursAroundTheEmblem)
+{
+    LoadingIndicator indicator;
+    indicator.resize(160, 160);
+    indicator.setBackgroundColor(Qt::white);
+    const QImage plain = indicator.grab().toImage();
+    EXPECT_GT(PixelsNear(plain, Colors::Blue, 10), 100);
+    EXPECT_GT(PixelsNear(plain, Colors::Accent, 10), 100);
+    const int centre = plain.width() / 2;
+    EXPECT_EQ(plain.pixelColor(centre, centre), QColor(Qt::white));
+
+    indicator.setShowsProgramEmblem(true);
+    const QImage withEmblem = indicator.grab().toImage();
+    EXPECT_NE(withEmblem.pixelColor(centre, centre), QColor(Qt::white)) << "the emblem sits in the middle";
+}
+
+TEST(WaitWindow, ShowsBothLinesOverTheRunningIndicatorUntilReleased)
+{
+    QWidget owner;
+    owner.resize(853, 600);
+    ShowAndSettle(&owner);
+    WidgetDialogs dialogs(&owner);
+
+    auto wait = dialogs.showWait("Please wait", "The decrypted files are deleted ...");
+    QPointer<WaitDialog> window = owner.findChild<WaitDialog*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModal()) << "the other windows take no input meanwhile";
+    EXPECT_EQ(window->m_panel->size(), QSize(446, 296));
+    EXPECT_EQ(window->m_firstLineLabel->text(), "Please wait");
+    EXPECT_EQ(window->m_firstLineLabel->font().pixelSize(), 22);
+    EXPECT_TRUE(window->m_firstLineLabel->alignment().testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(window->m_secondLineLabel->text(), "The decrypted files are deleted ...");
+    EXPECT_GT(window->m_secondLineLabel->y(), window->m_firstLineLabel->y());
+    EXPECT_TRUE(window->m_loadingIndicator->isAnimating());
+    EXPECT_TRUE(window->m_loadingIndicator->showsProgramEmblem());
+    EXPECT_GT(window->m_loadingIndicator->y(), window->m_secondLineLabel->geometry().bottom());
+    EXPECT_EQ(window->frameGeometry().center(), owner.frameGeometry().center()) << "centred on its owner";
+
+    window->close(); // only the owner ends the wait
+    QApplication::processEvents();
+    EXPECT_TRUE(window && window->isVisible());
+
+    wait.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+// --- database dialogs ----------------------------------------------------------------------------------------------
+
+TEST(DatabasePasswordDialog, GivesWhatWasTypedOnlyForOk)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases {
+        {"Enter", [](QWidget* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, QString("s3cret pass")},
+        {"OK button", [](QWidget* d) { Click(d, "okButton"); }, QString("s3cret pass")},
+        {"Cancel button", [](QWidget* d) { Click(d, "cancelButton"); }, std::nullopt},
+        {"window border", [](QWidget* d) { d->close(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        QStringList shown;
+        WhenModalShown([&shown, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<DatabasePasswordDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text()
+                  << dialog->m_okButton->text() << dialog->m_cancelButton->text();
+            EXPECT_EQ(dialog->focusWidget(), dialog->m_passwordEdit);
+            EXPECT_EQ(dialog->m_passwordEdit->echoMode(), QLineEdit::Password);
+            EXPECT_TRUE(dialog->m_okButton->isDefault());
+            QTest::keyClicks(dialog->m_passwordEdit, "s3cret pass");
+            c.close(modal);
+        });
+        const std::optional<QString> password
+            = dialogs.askDatabasePassword({"Database Login", "Password", "OK", "Cancel"});
+        EXPECT_EQ(password, c.expected);
+        EXPECT_EQ(shown, QStringList({"Database Login", "Database Login", "Password", "OK", "Cancel"}));
+    }
+}
+
+TEST(NewPasswordDialog, ClosesWithOkOnlyForEqualEntriesThatAreNotBlank)
+{
+    struct Case
+    {
+        QString password;
+        QString confirmation;
+        QStringList refusals;
+    };
+    const QList<Case> cases {
+        {"", "", {"missing"}},       {"   ", "   ", {"missing"}},       {"apple", "apples", {"mismatch"}},
+        {"", "apple", {"mismatch"}}, {" apple", "apple", {"mismatch"}}, {" apple ", " apple ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(("'" + c.password + "' / '" + c.confirmation + "'").toStdString());
+        ScriptedDialogs messages;
+        ChangeDatabasePasswordDialog dialog(messages);
+        dialog.setRefusalTexts("missing", "mismatch");
+        ShowAndSettle(&dialog);
+        QTest::keyClicks(dialog.m_passwordEdit, c.password);
+        QTest::keyClicks(dialog.m_confirmationEdit, c.confirmation);
+        QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
+
+        EXPECT_EQ(messages.plainMessages, c.refusals);
+        EXPECT_EQ(dialog.isVisible(), !c.refusals.isEmpty());
+        if (c.refusals.isEmpty()) {
+            EXPECT_EQ(dialog.result(), ModalResult::OK);
+            EXPECT_EQ(dialog.password(), c.password) << "blanks are part of the password";
+        }
+    }
+}
+
+TEST(NewPasswordDialog, CancelIsNeverRefused)
+{
+    for (const bool byBorder : {false, true}) {
+        ScriptedDialogs messages;
+        ChangeDatabasePasswordDialog dialog(messages);
+        ShowAndSettle(&dialog);
+        QTest::keyClicks(dialog.m_passwordEdit, "one");
+        QTest::keyClicks(dialog.m_confirmationEdit, "two");
+        if (byBorder)
+            dialog.close();
+        else
+            dialog.m_cancelButton->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), ModalResult::OK);
+        EXPECT_TRUE(messages.plainMessages.isEmpty());
+    }
+}
+
+TEST(NewPasswordDialog, ShowsTheRequestAndKeepsBuiltInButtonTexts)
+{
+    WidgetDialogs dialogs;
+    QStringList shown;
+    WhenModalShown([&shown](QWidget* modal) {
+        auto* dialog = qobject_cast<ChangeDatabasePasswordDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text() << dialog->m_confirmationLabel->text()
+              << dialog->m_okButton->text() << dialog->m_cancelButton->text();
+        EXPECT_EQ(dialog->m_confirmationEdit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog->focusWidget(), dialog->m_passwordEdit);
+        QTest::keyClicks(dialog->m_passwordEdit, "horse staple");
+        QTest::keyClicks(dialog->m_confirmationEdit, "horse staple");
+        dialog->m_okButton->click();
+    });
+    NewPasswordRequest request;
+    request.title = "Create your login";
+    request.label = "Password";
+    request.confirmationLabel = "Password confirmation";
+    const std::optional<NewPasswordEntry> entry = dialogs.askNewDatabasePassword(request);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->password, "horse staple");
+    EXPECT_EQ(entry->confirmation, "horse staple");
+    EXPECT_EQ(shown,
+              QStringList({"quorvel", "Create your login", "Password", "Password confirmation", "OK", "Cancel"}));
+}
+
+TEST(DatabaseMissingDialog, EachButtonIsItsOwnChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        DatabaseMissingChoice expected;
+    };
+    const QList<Case> cases {
+        {"create", [](QWidget* d) { Click(d, "createDatabaseButton"); }, DatabaseMissingChoice::Create},
+        {"restore", [](QWidget* d) { Click(d, "restoreBackupButton"); }, DatabaseMissingChoice::Restore},
+        {"cancel", [](QWidget* d) { Click(d, "cancelButton"); }, DatabaseMissingChoice::Cancel},
+        {"window border", [](QWidget* d) { d->close(); }, DatabaseMissingChoice::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        QStringList shown;
+        WhenModalShown([&shown, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<MissingDatabaseDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_createDatabaseButton->text()
+                  << dialog->m_restoreBackupButton->text() << dialog->m_cancelButton->text();
+            EXPECT_FALSE(dialog->m_programImage->pixmap().isNull());
+            c.close(modal);
+        });
+        const DatabaseMissingChoice choice
+            = dialogs.askDatabaseMissing({"Database not found", "Create new Database", "Restore Database", "Cancel"});
+        EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(shown,
+                  QStringList({"quorvel", "Database not found", "Create new Database", "Restore Database", "Cancel"}));
+    }
+}
+
+// --- file choosers -------------------------------------------------------------------------------------------------
+
+TEST(FileChooser, FiltersInEitherFormBecomeQtFilters)
+{
+    const QList<std::pair<QString, QString>> cases {
+        {"Quorvel backups (*.bak)|*.bak|Quorvel Database (*.db)|*.db|All Files (*.*)|*.*",
+         "Quorvel backups (*.bak);;Quorvel Database (*.db);;All Files (*.*)"},
+        {"Contact lists|*.pwl;*.cpwl", "Contact lists (*.pwl *.cpwl)"},
+        {"Packages (*.aes);;All files (*)", "Packages (*.aes);;All files (*)"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(WidgetDialogs::toQtFilter(given), expected) << given.toStdString();
+}
+
+TEST(FileChooser, OpensInTheHomeFolderThenWhereTheLastChoiceWas)
+{
+    QTemporaryDir elsewhere;
+    const QString picked = elsewhere.filePath("report.txt");
+    QFile(picked).open(QIODevice::WriteOnly);
+    WidgetDialogs dialogs;
+    // Shows the dialog, notes the folder it opened in and answers it with `choice` (empty: Cancel).
+    const auto openedIn = [](const QString& choice, const std::function<void()>& show) {
+        QString folder;
+        WhenModalShown([&folder, choice](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            folder = chooser->directory().absolutePath();
+            if (choice.isEmpty()) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(choice);
+            static_cast<QDialog*>(chooser)->accept(); // as the Open button does
+        });
+        show();
+        return folder;
+    };
+
+    QStringList chosen;
+    EXPECT_EQ(openedIn(picked, [&] { chosen = dialogs.chooseFilesToOpen("Open", QString()); }), QDir::homePath());
+    EXPECT_EQ(chosen, QStringList {picked});
+    EXPECT_EQ(openedIn({}, [&] { dialogs.chooseFileToOpen("Open", "AES (*.aes)|*.aes"); }), elsewhere.path());
+    // A folder the caller asks for wins, and a cancelled dialog forgets nothing.
+    EXPECT_EQ(openedIn({}, [&] { dialogs.chooseFileToOpen("Open", QString(), QDir::tempPath()); }),
+              QDir(QDir::tempPath()).absolutePath());
+    EXPECT_EQ(openedIn({}, [&] { dialogs.chooseFilesToOpen("Open", QString()); }), elsewhere.path());
+}
+
+// --- database login and its flows ----------------------------------------------------------------------------------
+
+class RecordingLoginView final : public IDatabaseLoginView
+{
+public:
+    data::ContactListModel* contactList() override { return &list; }
+    data::ContactListModel* contactChooser() override { return &chooser; }
+    void showContactListPage() override { ++contactListPageShown; }
+    void showStartPage() override { ++startPageShown; }
+    void hideContactTools() override { ++toolsHidden; }
+    void startPasswordTimeout() override { ++timeoutsStarted; }
+    void restoreBackup() override { ++restoresStarted; }
+
+    data::ContactListModel list;
+    data::ContactListModel chooser;
+    int contactListPageShown = 0;
+    int startPageShown = 0;
+    int toolsHidden = 0;
+    int timeoutsStarted = 0;
+    int restoresStarted = 0;
+};
+
+QStringList Names(const data::ContactListModel& model)
+{
+    QStringList names;
+    for (const data::ContactListItem& item : model.items())
+        names << item.text(data::ItemObject::Name);
+    return names;
+}
+
+// A login against a real contact store whose database lives in a temporary folder, as the window has it after its
+// start-up: the store exists, knows no database yet and holds no password.
+class DatabaseFlows : public ::testing::Test
+{
+protected:
+    DatabaseFlows()
+        : m_folders(m_dir.path() + "/home/Documents", m_dir.path() + "/home/.config", m_dir.path() + "/program")
+        , m_settings(m_lang, m_folders)
+        , m_sink(m_dialogs)
+    {
+        m_lang.setDatabaseFile(m_dir.filePath("language.db"));
+        EXPECT_TRUE(m_lang.CreateLanguageDatabase());
+        m_settings.Paths().SetContactsDb(ContactsDb());
+        m_store = data::ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        EXPECT_NE(m_store, nullptr);
+        m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_sink, m_view);
+    }
+
+    ~DatabaseFlows() override
+    {
+        EXPECT_TRUE(m_dialogs.Unanswered().isEmpty()) << m_dialogs.log.join('\n').toStdString();
+        EXPECT_EQ(m_dialogs.PendingAnswers(), 0) << m_dialogs.log.join('\n').toStdString();
+    }
+
+    QString ContactsDb() const { return m_dir.filePath("contacts.db"); }
+    QString Text(int number) { return m_lang.GetText("english", number); }
+
+    // A contact database made elsewhere, holding one contact per name.
+    void MakeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
+    {
+        auto maker = data::ContactStore::Create(QString(), password, m_settings, m_lang, m_sink);
+        ASSERT_NE(maker, nullptr);
+        ASSERT_TRUE(maker->CreateDatabase(ContactsDb()));
+        for (const QString& name : firstNames)
+            ASSERT_TRUE(
+                maker->AddContact(name, "Kovač", "Example", name.toLower(), data::ContactType::Person, "pw-" + name));
+    }
+
+    bool OpensWith(const QString& password)
+    {
+        auto probe = data::ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        return probe && probe->CanOpen(ContactsDb(), password);
+    }
+
+    // The personal contacts as the file holds them, read with the held password.
+    QStringList PersonalContacts()
+    {
+        data::ContactListModel model;
+        m_store->FillPersonalList(model);
+        return Names(model);
+    }
+
+    QString Held() const { return m_store->ContactsPassword(); }
+
+    QTemporaryDir m_dir;
+    test::FakeKnownFolders m_folders;
+    data::LanguageTexts m_lang;
+    data::QuorvelSettings m_settings;
+    ScriptedDialogs m_dialogs;
+    PlainMessageSink m_sink;
+    RecordingLoginView m_view;
+    std::unique_ptr<data::ContactStore> m_store;
+    std::unique_ptr<DatabaseLogin> m_login;
+};
+
+const QString kGlobalTestKey = "quorvel 256";
+
+TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
+{
+    MakeDatabase("correct horse", {"Anna", "Bruno"});
+    m_dialogs.AnswerPassword("correct horse");
+
+    EXPECT_TRUE(m_login->openContactDatabase());
+
+    ASSERT_EQ(m_dialogs.passwordRequests.size(), 1);
+    const DatabasePasswordRequest& asked = m_dialogs.passwordRequests.first();
+    EXPECT_EQ(QStringList({asked.title, asked.label, asked.okText, asked.cancelText}),
+              QStringList({"Database Login", "Password", "OK", "Cancel"}));
+    EXPECT_EQ(Held(), "correct horse");
+    EXPECT_TRUE(m_store->LocalConnection().isOpen());
+    const QStringList expected {"Anna Kovač", "Bruno Kovač", kGlobalTestKey};
+    EXPECT_EQ(Names(m_view.list), expected);
+    EXPECT_EQ(Names(m_view.chooser), expected);
+    EXPECT_EQ(m_view.contactListPageShown, 1);
+    EXPECT_EQ(m_view.timeoutsStarted, 1);
+    EXPECT_TRUE(m_dialogs.plainMessages.isEmpty());
+
+    // While the password is held, the next command goes straight on.
+    EXPECT_TRUE(m_login->openContactDatabase());
+    EXPECT_EQ(m_dialogs.passwordRequests.size(), 1);
+    EXPECT_EQ(m_view.timeoutsStarted, 1);
+}
+
+TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> typed;
+        QStringList messages;
+    };
+    MakeDatabase("correct horse");
+    for (const Case& c :
+         {Case {"cancel", std::nullopt, {}},
+          Case {"wrong password", QString("correct horsE"), {"Error, database could not be decrypted!"}},
+          Case {"empty password", QString(""), {"Error, database could not be decrypted!"}}}) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.plainMessages.clear();
+        m_view.timeoutsStarted = 0;
+        if (c.typed)
+            m_dialogs.AnswerPassword(*c.typed);
+        else
+            m_dialogs.CancelPassword();
+
+        EXPECT_FALSE(m_login->openContactDatabase());
+        EXPECT_EQ(m_dialogs.plainMessages, c.messages);
+        EXPECT_TRUE(Held().isEmpty());
+        EXPECT_TRUE(m_view.list.items().isEmpty());
+        EXPECT_TRUE(m_view.chooser.items().isEmpty());
+        EXPECT_EQ(m_view.contactListPageShown, 0);
+        EXPECT_EQ(m_view.timeoutsStarted, 1);
+    }
+
+    // The next command asks again.
+    m_dialogs.AnswerPassword("correct horse");
+    EXPECT_TRUE(m_login->openContactDatabase());
+}
+
+TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
+{
+    struct Case
+    {
+        const char* name;
+        DatabaseMissingChoice choice;
+        bool confirm;
+        bool created;
+        int restores;
+    };
+    for (const Case& c : {Case {"cancel", DatabaseMissingChoice::Cancel, false, false, 0},
+                          Case {"restore", DatabaseMissingChoice::Restore, false, false, 1},
+                          Case {"create, not confirmed", DatabaseMissingChoice::Create, false, false, 0},
+                          Case {"create", DatabaseMissingChoice::Create, true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ContactsDb());
+        m_store->SetContactsPassword(QString());
+        m_dialogs.missingRequests.clear();
+        m_dialogs.newPasswordRequests.clear();
+        m_view.restoresStarted = 0;
+        m_dialogs.AnswerDatabaseMissing(c.choice);
+        if (c.choice == DatabaseMissingChoice::Create)
+            m_dialogs.AnswerMessage(c.confirm);
+        if (c.confirm)
+            m_dialogs.AnswerNewPassword("new secret");
+
+        EXPECT_FALSE(m_login->openContactDatabase());
+
+        ASSERT_EQ(m_dialogs.missingRequests.size(), 1);
+        const DatabaseMissingRequest& asked = m_dialogs.missingRequests.first();
+        EXPECT_EQ(QStringList({asked.title, asked.createText, asked.restoreText, asked.cancelText}),
+                  QStringList({"Database not found", "Create new Database", "Restore Database", "Cancel"}));
+        EXPECT_TRUE(m_dialogs.passwordRequests.isEmpty()) << "no login without a database";
+        EXPECT_EQ(m_view.restoresStarted, c.restores);
+        EXPECT_EQ(QFile::exists(ContactsDb()), c.created);
+        if (c.created) {
+            // No password was held, so one is asked for before the file is made.
+            ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+            EXPECT_EQ(m_dialogs.newPasswordRequests.first().title, "Create new Database");
+            EXPECT_TRUE(OpensWith("new secret"));
+            EXPECT_FALSE(OpensWith(""));
+            EXPECT_EQ(Held(), "new secret");
+            EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
+            EXPECT_TRUE(m_login->openContactDatabase()) << "logged in to the new database";
+        } else {
+            EXPECT_TRUE(Held().isEmpty());
+        }
+    }
+}
+
+TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPassword)
+{
+    MakeDatabase("kept secret", {"Anna"});
+    m_store->SetContactsDatabase(ContactsDb());
+    m_store->SetContactsPassword("kept secret");
+
+    m_dialogs.AnswerMessage(false);
+    m_login->createNewDatabase();
+    EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+
+    m_dialogs.AnswerMessage(true);
+    m_login->createNewDatabase();
+
+    ASSERT_EQ(m_dialogs.messages.size(), 2);
+    const MessageRequest& asked = m_dialogs.messages.first();
+    EXPECT_EQ(asked.caption, "quorvel 256");
+    EXPECT_EQ(asked.title, "Create new Database");
+    EXPECT_EQ(asked.text, Text(98) + "\r\n" + Text(97));
+    EXPECT_EQ(QStringList({asked.okText, asked.cancelText}), QStringList({"Yes", "No"}));
+    EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty()) << "the held password is used";
+    EXPECT_TRUE(PersonalContacts().isEmpty());
+    EXPECT_TRUE(OpensWith("kept secret"));
+    EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
+    EXPECT_EQ(m_view.toolsHidden, 2);
+}
+
+TEST_F(DatabaseFlows, FirstStartCreatesTheDatabaseUnderANewPassword)
+{
+    m_dialogs.AnswerNewPassword("first secret");
+    m_login->createContactDatabase();
+
+    ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+    const NewPasswordRequest& asked = m_dialogs.newPasswordRequests.first();
+    EXPECT_EQ(QStringList({asked.title, asked.label, asked.confirmationLabel, asked.okText, asked.cancelText}),
+              QStringList({"Create new Database", "Password", "Password confirmation", "OK", "Cancel"}));
+    EXPECT_EQ(QStringList({asked.missingInputText, asked.mismatchText}),
+              QStringList({"Required inputs are missing", "Passwords do not match"}));
+    EXPECT_TRUE(OpensWith("first secret"));
+    EXPECT_FALSE(OpensWith(""));
+    EXPECT_EQ(Held(), "first secret");
+    EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
+    EXPECT_TRUE(m_login->openContactDatabase());
+    EXPECT_TRUE(m_dialogs.passwordRequests.isEmpty());
+}
+
+TEST_F(DatabaseFlows, FirstStartWithRefusedEntriesAndCancelCreatesNothing)
+{
+    m_dialogs.AnswerNewPassword("", "");
+    m_dialogs.AnswerNewPassword("one", "two");
+    m_dialogs.CancelNewPassword();
+    m_login->createContactDatabase();
+
+    EXPECT_EQ(m_dialogs.plainMessages, QStringList({"Required inputs are missing", "Passwords do not match"}));
+    EXPECT_FALSE(QFile::exists(ContactsDb()));
+    EXPECT_TRUE(Held().isEmpty());
+    EXPECT_EQ(m_view.timeoutsStarted, 0);
+}
+
+TEST_F(DatabaseFlows, ChangingThePasswordReEncryptsTheDatabase)
+{
+    MakeDatabase("old secret", {"Anna"});
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->openContactDatabase());
+
+    m_dialogs.AnswerNewPassword("new secret");
+    m_login->changeDatabasePassword();
+
+    ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+    const NewPasswordRequest& asked = m_dialogs.newPasswordRequests.first();
+    EXPECT_EQ(QStringList({asked.title, asked.label, asked.confirmationLabel, asked.okText, asked.cancelText}),
+              QStringList({"Change DB Login", "New password", "Password confirmation", "OK", "Cancel"}));
+    EXPECT_EQ(m_dialogs.infos, QStringList({"The password was changed successfully"}));
+    EXPECT_EQ(Held(), "new secret");
+    EXPECT_TRUE(OpensWith("new secret"));
+    EXPECT_FALSE(OpensWith("old secret"));
+    EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+    EXPECT_EQ(m_view.toolsHidden, 1);
+}
+
+TEST_F(DatabaseFlows, ChangingThePasswordCancelledOrRefusedChangesNothing)
+{
+    MakeDatabase("old secret");
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->openContactDatabase());
+
+    m_dialogs.AnswerNewPassword("new", "secret");
+    m_dialogs.AnswerNewPassword("  ", "  ");
+    m_dialogs.CancelNewPassword();
+    m_login->changeDatabasePassword();
+
+    EXPECT_EQ(m_dialogs.plainMessages, QStringList({"Passwords do not match", "Required inputs are missing"}));
+    EXPECT_TRUE(m_dialogs.infos.isEmpty());
+    EXPECT_EQ(Held(), "old secret");
+    EXPECT_TRUE(OpensWith("old secret"));
+}
+
+TEST_F(DatabaseFlows, ChangingThePasswordWithoutALoginAsksForTheCurrentOneFirst)
+{
+    MakeDatabase("old secret");
+    m_dialogs.CancelPassword();
+    m_login->changeDatabasePassword();
+    EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty());
+    EXPECT_TRUE(OpensWith("old secret"));
+
+    m_dialogs.AnswerPassword("old secret");
+    m_dialogs.AnswerNewPassword("new secret");
+    m_login->changeDatabasePassword();
+    EXPECT_EQ(m_dialogs.passwordRequests.size(), 2);
+    EXPECT_TRUE(OpensWith("new secret"));
+    EXPECT_EQ(Held(), "new secret");
+}
+
+TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoLongerOpens)
+{
+    MakeDatabase("old secret");
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->openContactDatabase());
+    // Another copy of the program replaced the file meanwhile.
+    m_store->LocalConnection().close();
+    ASSERT_TRUE(QFile::remove(ContactsDb()));
+    MakeDatabase("someone else's");
+
+    m_dialogs.AnswerNewPassword("new secret");
+    m_login->changeDatabasePassword();
+
+    EXPECT_TRUE(m_dialogs.infos.isEmpty());
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    const MessageRequest& failure = m_dialogs.messages.first();
+    EXPECT_EQ(failure.title, "Change DB Login");
+    EXPECT_EQ(failure.text, "The process could not be completed.");
+    EXPECT_TRUE(failure.isError);
+    EXPECT_TRUE(failure.cancelText.isEmpty());
+    EXPECT_TRUE(Held().isEmpty()) << "the next command asks for the password again";
+    EXPECT_TRUE(OpensWith("someone else's"));
+}
+
+TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
+{
+    MakeDatabase("old secret", {"Anna", "Bruno"});
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->openContactDatabase());
+    m_store->SetCompanyDatabase(m_dir.filePath("company.db"));
+    const data::ContactStore* oldStore = m_store.get();
+
+    m_dialogs.AnswerMessage(true);
+    m_dialogs.AnswerNewPassword("reset secret");
+    m_login->resetDatabase();
+
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    const MessageRequest& asked = m_dialogs.messages.first();
+    EXPECT_EQ(asked.caption, "quorvel 256");
+    EXPECT_EQ(asked.title, "Create new Database");
+    EXPECT_EQ(asked.text,
+              "Do you really want to create a new database?\r\n"
+              "Warning: All contacts are deleted and an empty database is created.");
+    EXPECT_EQ(QStringList({asked.okText, asked.cancelText}), QStringList({"Yes", "No"}));
+    ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
+    const NewPasswordRequest& login = m_dialogs.newPasswordRequests.first();
+    EXPECT_EQ(QStringList({login.title, login.label, login.confirmationLabel}),
+              QStringList({"Create your login", "Password", "Password confirmation"}));
+    EXPECT_TRUE(login.okText.isEmpty() && login.cancelText.isEmpty()) << "the buttons keep their own texts";
+
+    EXPECT_NE(m_store.get(), oldStore) << "a fresh store";
+    EXPECT_EQ(m_store->CompanyDbPath(), m_dir.filePath("company.db"));
+    EXPECT_EQ(Held(), "reset secret");
+    EXPECT_EQ(m_view.startPageShown, 1);
+    EXPECT_TRUE(OpensWith("reset secret"));
+    EXPECT_FALSE(OpensWith("old secret"));
+    EXPECT_EQ(PersonalContacts(), QStringList({"Service"}));
+    const QStringList expected {kGlobalTestKey, "Service"};
+    EXPECT_EQ(Names(m_view.list), expected);
+    EXPECT_EQ(Names(m_view.chooser), expected) << "no list keeps contacts of the old database";
+    EXPECT_TRUE(m_dialogs.plainMessages.isEmpty()) << m_dialogs.log.join('\n').toStdString();
+}
+
+TEST_F(DatabaseFlows, ResetDeclinedCancelledOrRefusedKeepsTheDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        bool confirm;
+        QList<std::pair<QString, QString>> entries; // then cancelled
+        QStringList messages;
+    };
+    MakeDatabase("old secret", {"Anna"});
+    m_dialogs.AnswerPassword("old secret");
+    ASSERT_TRUE(m_login->openContactDatabase());
+
+    for (const Case& c : {Case {"declined", false, {}, {}}, Case {"cancelled", true, {}, {}},
+                          Case {"mismatch", true, {{"new", "New"}}, {"Passwords do not match"}},
+                          Case {"empty", true, {{"", ""}}, {"Required inputs are missing"}}}) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.plainMessages.clear();
+        m_dialogs.AnswerMessage(c.confirm);
+        for (const auto& [password, confirmation] : c.entries)
+            m_dialogs.AnswerNewPassword(password, confirmation);
+        if (c.confirm)
+            m_dialogs.CancelNewPassword();
+        const data::ContactStore* store = m_store.get();
+
+        m_login->resetDatabase();
+
+        EXPECT_EQ(m_dialogs.plainMessages, c.messages);
+        EXPECT_EQ(m_store.get(), store);
+        EXPECT_EQ(Held(), "old secret");
+        EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+        EXPECT_EQ(m_view.startPageShown, 0);
+    }
+}
+
+} // namespace

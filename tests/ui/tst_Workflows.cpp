@@ -1,0 +1,969 @@
+// The encrypt and decrypt workflows driven end to end through the window's controls: packages and texts made in
+// the window are opened by quorvel-cli and the other way round, and what lands on disk is checked.
+#include "QuorvelSettings.h"
+#include "contacts/ContactChooser.h"
+#include "ContactListModel.h"
+#include "window/EngineSlot.h"
+#include "PasswordCodec.h"
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "UiTestSupport.h"
+#include "WindowFixture.h"
+#include "WorkerThreads.h"
+#include "PackageEngine.h"
+#include "FileUtils.h"
+#include "LanguageTexts.h"
+#include "linux/Shell.h"
+#include "window/MainWindow.h"
+#include "decrypt/DecryptPage.h"
+#include "decrypt/DecryptResultPage.h"
+#include "contacts/ContactDrawers.h"
+#include "encrypt/EncryptPage.h"
+#include "encrypt/EncryptResultPage.h"
+#include "widgets/PageWidgets.h"
+#include "window/ProgressPage.h"
+#include "ContactStore.h"
+#include "NamedValueContainer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// Readable failure output for texts.
+
+using quorvel::PackageEngine;
+using quorvel::data::QuorvelSettings;
+using quorvel::data::LanguageTexts;
+using quorvel::ui::FileInfoChoice;
+using quorvel::ui::MainWindow;
+using quorvel::ui::MainWindowOptions;
+
+namespace {
+
+const QString kPassword = QStringLiteral("  shared secret ü ");
+const QDateTime kNoon(QDate(2026, 3, 7), QTime(12, 30, 15));
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Every file below a folder, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList foldersBelow(const QString& folder)
+{
+    QStringList folders;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << QDir(folder).relativeFilePath(it.next());
+    folders.sort();
+    return folders;
+}
+
+struct CliResult
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// quorvel-cli as CTest names it; the password goes through the environment, as a user without a terminal gives it.
+CliResult runCli(const QStringList& arguments, const QString& password, const QByteArray& input = {})
+{
+    const QString program = qEnvironmentVariable("QUORVEL_CLI");
+    EXPECT_FALSE(program.isEmpty()) << "QUORVEL_CLI is not set; run the tests through ctest";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVEL_PASSWORD"), password);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000))
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonObject vectorCase(const QString& file)
+{
+    const QJsonObject manifest
+        = QJsonDocument::fromJson(readAll(quorvel::test::vectorsDir() + "/manifest.json")).object();
+    for (const QJsonValue& entry : manifest.value("cases").toArray()) {
+        if (entry.toObject().value("file").toString() == file)
+            return entry.toObject();
+    }
+    ADD_FAILURE() << "no golden vector " << file.toStdString();
+    return {};
+}
+
+// A package whose container holds only its type and version: neither message nor files.
+QByteArray emptyPackage(const QString& password)
+{
+    quorvel::NamedValueContainer container;
+    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    QBuffer plain;
+    plain.open(QIODevice::ReadWrite);
+    container.SaveToStream(plain);
+    plain.seek(0);
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    quorvel::PasswordCodec codec;
+    codec.SetPassword(password);
+    codec.EncryptStream(plain, cipher);
+    cipher.seek(0);
+    return quorvel::PasswordCodec::Base64Encode(cipher).toLatin1();
+}
+
+class WorkflowTest : public quorvel::test::WindowFixture
+{
+protected:
+    WorkflowTest()
+    {
+        // The file manager and the default applications are recorded, never started.
+        quorvel::platform::xdg::setFileManagerBus(QDBusConnection(QStringLiteral("quorvel-test-no-bus")));
+        quorvel::platform::SetUrlOpener([this](const QUrl& url) {
+            openedUrls << url;
+            return true;
+        });
+        QGuiApplication::clipboard()->clear();
+    }
+
+    ~WorkflowTest() override
+    {
+        form.reset();
+        quorvel::WorkerThreads::JoinAll();
+        quorvel::platform::SetUrlOpener({});
+        quorvel::platform::xdg::setFileManagerBus(std::nullopt);
+    }
+
+    void start(MainWindowOptions options = {})
+    {
+        writeSettings();
+        dialogs.AnswerNewPassword(QStringLiteral("db secret"));
+        MainWindowOptions defaults = WindowFixture::options();
+        options.folders = defaults.folders;
+        options.animations = defaults.animations;
+        options.isFileTypeRegistered = defaults.isFileTypeRegistered;
+        if (!options.clock)
+            options.clock = [this] { return now; };
+        form = std::make_unique<MainWindow>(lang, dialogs, std::move(options));
+        ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
+    }
+
+    // Clicks and waits until the engine's result has been handled.
+    void clickAndWaitForResult(const char* name)
+    {
+        QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+        click(name);
+        if (handled.isEmpty()) {
+            ASSERT_TRUE(handled.wait(60000)) << "no result from the engine";
+        }
+        lastResult = handled.first();
+    }
+
+    void drop(QWidget* target, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPointF centre = QRectF(target->rect()).center();
+        QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent dropped(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+    }
+
+    void goEncrypt(const QString& password = kPassword)
+    {
+        click("encryptToolButton");
+        ASSERT_EQ(currentPage(), "encryptPage");
+        control<QLineEdit>("encryptPasswordEdit")->setText(password);
+    }
+
+    void goDecrypt(const QString& password)
+    {
+        click("decryptToolButton");
+        ASSERT_EQ(currentPage(), "decryptPage");
+        control<QLineEdit>("decryptPasswordEdit")->setText(password);
+    }
+
+    QString input(const QString& name) const { return m_root.path() + "/in/" + name; }
+
+    QStringList listPaths(const char* name) const
+    {
+        QStringList paths;
+        auto* list = control<QListWidget>(name);
+        for (int row = 0; row < list->count(); ++row)
+            paths << list->item(row)->data(Qt::UserRole).toString();
+        return paths;
+    }
+
+    QDateTime now = kNoon;
+    QList<QUrl> openedUrls;
+    QList<QVariant> lastResult;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Encrypt screen
+
+TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTheSameBytes)
+{
+    start();
+    QByteArray big(300 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    writeFile(input("photo.bin"), big);
+    writeFile(input("notes ü.txt"), "first line\nsecond line\n");
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("Hello Bob,\nthe two files. Grüße"));
+    dialogs.AnswerFiles({input("photo.bin")});
+    click("addFilesButton");
+    drop(control("attachDropZone"), {input("notes ü.txt")});
+    ASSERT_EQ(listPaths("attachments"), QStringList({input("photo.bin"), input("notes ü.txt")}));
+
+    clickAndWaitForResult("sendButton");
+    ASSERT_EQ(lastResult.value(1).toBool(), true) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(currentPage(), "encryptedContentPage");
+    const QStringList packages = listPaths("encryptedFiles");
+    ASSERT_EQ(packages.size(), 1);
+    const QString package = packages.first();
+    EXPECT_TRUE(package.startsWith(encryptedDir() + "/nsu/")) << package.toStdString();
+    EXPECT_TRUE(control<QListWidget>("encryptedFiles")->item(0)->text().startsWith(QFileInfo(package).fileName()));
+    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(193));
+    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    // The progress page got the engine's count of bytes.
+    form->m_engineSlot->refreshProgress();
+    EXPECT_GE(form->m_progressPage->m_progressBar->value(), 99);
+    EXPECT_TRUE(form->m_progressPage->m_progressBytesLabel->text().contains("KB"))
+        << form->m_progressPage->m_progressBytesLabel->text().toStdString();
+
+    const QString out = m_root.path() + "/cli-out";
+    const CliResult cli
+        = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs", package}, kPassword);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(readAll(out + "/photo.bin"), big);
+    EXPECT_EQ(readAll(out + "/notes ü.txt"), "first line\nsecond line\n");
+    EXPECT_EQ(QString::fromUtf8(readAll(out + "/quorvel_msg.txt")), "Hello Bob,\nthe two files. Grüße");
+
+    // The action button shows the package in the file manager.
+    openedUrls.clear();
+    click("revealOrCopyButton");
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_EQ(openedUrls.first(), QUrl::fromLocalFile(encryptedDir() + "/nsu"));
+}
+
+TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordGivesNsu)
+{
+    start();
+    form->store()->AddContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
+    form->store()->LoadContactList();
+    form->store()->RefreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    goEncrypt(QString());
+    click("encryptChooserButton");
+    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
+    auto* list = form->m_contactChooserDrawer->m_chooserList;
+    QModelIndex bob;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (list->contactModel()->item(list->modelRow(index)).text(quorvel::data::ItemObject::Name).contains("Bob"))
+            bob = index;
+    }
+    ASSERT_TRUE(bob.isValid());
+    form->m_contactChooser->onChooserContactClicked(bob);
+    EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
+    EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), kPassword);
+    EXPECT_EQ(control<QLabel>("recipientLabel")->text(), "Bob Builder (bob_b)");
+
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("for Bob"));
+    dialogs.AnswerMessage(false);
+    clickAndWaitForResult("sendButton");
+    const QString forBob = listPaths("encryptedFiles").value(0);
+    EXPECT_TRUE(forBob.startsWith(encryptedDir() + "/bob_b/")) << forBob.toStdString();
+
+    // The decrypt screen takes the contact from the same chooser and names the output folder after it.
+    click("decryptToolButton");
+    click("decryptChooserButton");
+    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
+    form->m_contactChooser->onChooserContactClicked(bob);
+    EXPECT_EQ(control<QLineEdit>("decryptPasswordEdit")->text(), kPassword);
+    EXPECT_EQ(control<QLabel>("senderLabel")->text(), "Bob Builder (bob_b)");
+    drop(control("packageDropZone"), {forBob});
+    clickAndWaitForResult("decryptSendButton");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(readAll(decryptedDir() + "/bob_b/2026-03-07-1230/quorvel_msg.txt"), "for Bob");
+    EXPECT_EQ(control<QTextEdit>("decryptedMessage")->toPlainText(), "for Bob");
+
+    click("encryptToolButton");
+    control<QLineEdit>("encryptPasswordEdit")->setText(kPassword + "x");
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("typed"));
+    dialogs.AnswerMessage(false);
+    clickAndWaitForResult("sendButton");
+    EXPECT_TRUE(listPaths("encryptedFiles").value(0).startsWith(encryptedDir() + "/nsu/"));
+}
+
+TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
+{
+    start();
+    form->store()->SetContactsPassword(QString());
+    goEncrypt(QString());
+    dialogs.CancelPassword();
+    click("encryptChooserButton");
+    EXPECT_EQ(dialogs.passwordRequests.size(), 1);
+    EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
+    EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
+}
+
+TEST_F(WorkflowTest, MissingPasswordOrContentAsksForTheRequiredInputs)
+{
+    start();
+    struct Case
+    {
+        QString password;
+        QString message;
+    };
+    for (const Case& c : {Case {"   ", "message"}, Case {"pw", ""}}) {
+        goEncrypt(c.password);
+        control<QTextEdit>("message")->setPlainText(c.message);
+        const qsizetype before = dialogs.messages.size();
+        click("sendButton");
+        ASSERT_EQ(dialogs.messages.size(), before + 1) << c.password.toStdString();
+        EXPECT_EQ(dialogs.messages.last().text, text(8));
+        EXPECT_EQ(currentPage(), "encryptPage");
+        EXPECT_FALSE(form->m_engineSlot->isBusy());
+    }
+}
+
+TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
+{
+    start();
+    goEncrypt();
+    // Blanks alone are a message.
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("   "));
+    dialogs.AnswerMessage(true);
+    clickAndWaitForResult("sendButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().title, text(136));
+    EXPECT_EQ(dialogs.messages.first().okText, text(138));
+    EXPECT_EQ(dialogs.messages.first().cancelText, text(66));
+    EXPECT_EQ(currentPage(), "encryptedContentPage");
+    const QString armoured = control<QTextEdit>("encryptedText")->toPlainText();
+    ASSERT_FALSE(armoured.isEmpty());
+    EXPECT_EQ(control<QListWidget>("encryptedFiles")->count(), 0);
+    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(199));
+    click("revealOrCopyButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), armoured);
+    const CliResult cli
+        = runCli({"decrypt-text", "--documents", m_root.path() + "/cli-docs"}, kPassword, armoured.toLatin1());
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(cli.out.left(3), "   ");
+
+    // Closing the question with the window's border button answers like "File": a message package.
+    click("encryptToolButton");
+    control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("only a message"));
+    clickAndWaitForResult("sendButton");
+    EXPECT_EQ(dialogs.Unanswered().size(), 1);
+    const QString package = listPaths("encryptedFiles").value(0);
+    ASSERT_TRUE(QFileInfo(package).isFile()) << package.toStdString();
+    const QString out = m_root.path() + "/cli-out";
+    const CliResult opened
+        = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs", package}, kPassword);
+    ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+    EXPECT_EQ(readAll(out + "/quorvel_msg.txt"), "only a message");
+}
+
+TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakesExactlyThatItem)
+{
+    start();
+    writeFile(input("a.txt"), "a");
+    writeFile(input("b.txt"), "b");
+    QDir().mkpath(input("folder"));
+    goEncrypt();
+    dialogs.AnswerFiles({input("a.txt"), input("a.txt")});
+    click("addFilesButton");
+    drop(control("attachDropZone"), {input("folder"), input("b.txt"), input("missing.txt"), input("a.txt")});
+    EXPECT_EQ(listPaths("attachments"),
+              QStringList({input("a.txt"), input("a.txt"), input("b.txt"), input("a.txt")}));
+    drop(control("attachDropZone"), {input("folder")});
+    EXPECT_EQ(listPaths("attachments").size(), 4);
+    // Dropped on the message box, a file is attached too, and its path does not become text.
+    drop(control<QTextEdit>("message")->viewport(), {input("b.txt")});
+    EXPECT_EQ(listPaths("attachments").size(), 5);
+    EXPECT_TRUE(control<QTextEdit>("message")->toPlainText().isEmpty());
+    auto* list = control<QListWidget>("attachments");
+    delete list->takeItem(4);
+
+    dialogs.AnswerFileInfo(FileInfoChoice::Remove);
+    emit list->itemClicked(list->item(2));
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileInfoRequests.first().path, input("b.txt"));
+    EXPECT_TRUE(dialogs.fileInfoRequests.first().canRemove);
+    EXPECT_EQ(listPaths("attachments"), QStringList({input("a.txt"), input("a.txt"), input("a.txt")}));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+
+    dialogs.AnswerFileInfo(FileInfoChoice::Browse);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(listPaths("attachments").size(), 3);
+    EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(m_root.path() + "/in"));
+
+    // The same file three times goes into the package three times.
+    clickAndWaitForResult("sendButton");
+    const QString out = m_root.path() + "/cli-out";
+    const CliResult cli = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs",
+                                  listPaths("encryptedFiles").value(0)},
+                                 kPassword);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(cli.out.count("a.txt"), 3) << cli.out.toStdString();
+
+    click("clearAllButton");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isVisibleTo(form.get()));
+    EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
+}
+
+TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
+{
+    start();
+    writeFile(input("vanishing.txt"), "soon gone");
+    writeFile(encryptedDir() + "/blocked", "a file where the peer's folder would go");
+    struct Case
+    {
+        const char* name;
+        QString password;
+        std::function<void()> breakIt;
+        int reason;
+        QString where;
+    };
+    const QList<Case> cases {
+        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 64,
+         input("vanishing.txt")},
+        {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
+    };
+    form->store()->AddContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(input("vanishing.txt"), "soon gone");
+        goEncrypt(c.password);
+        control<QTextEdit>("message")->setPlainText(QStringLiteral("kept"));
+        form->m_encryptPage->addAttachment(input("vanishing.txt"));
+        if (c.reason == 302) {
+            // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
+            form->store()->LoadContactList();
+            form->store()->RefreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+            auto* list = form->m_contactChooserDrawer->m_chooserList;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (list->contactModel()
+                        ->item(list->modelRow(index))
+                        .text(quorvel::data::ItemObject::Name)
+                        .contains("Blocked"))
+                    form->m_contactChooser->takeIntoPasswordRow(
+                        list->contactModel()->itemObject(list->modelRow(index), "listId").toString().toLongLong(),
+                        form->m_encryptPage->m_encryptPasswordEdit, form->m_encryptPage->m_recipientLabel);
+            }
+            ASSERT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), "blocked pw");
+        }
+        c.breakIt();
+        dialogs.infos.clear();
+        clickAndWaitForResult("sendButton");
+        EXPECT_FALSE(lastResult.value(1).toBool());
+        ASSERT_EQ(dialogs.infos.size(), 1);
+        EXPECT_EQ(dialogs.infos.first(), text(69) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
+        EXPECT_EQ(currentPage(), "encryptPage");
+        EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "kept");
+        EXPECT_EQ(listPaths("attachments"), QStringList({input("vanishing.txt")}));
+        EXPECT_FALSE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
+    }
+}
+
+TEST_F(WorkflowTest, MessageMemoGrowsWithItsTextAndShrinksWhenEmptied)
+{
+    start();
+    goEncrypt();
+    auto* memo = control<QTextEdit>("message");
+    EXPECT_EQ(memo->height(), 42);
+    memo->setPlainText(QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"));
+    QCoreApplication::processEvents();
+    const int grown = memo->height();
+    EXPECT_GT(grown, 6 * memo->fontMetrics().lineSpacing());
+    EXPECT_EQ(control("messageFrame")->height(), grown + 10);
+    // Every line is inside the memo: nothing is scrolled out of sight.
+    EXPECT_LE(memo->document()->size().height(), memo->viewport()->height() + 1);
+    memo->clear();
+    EXPECT_EQ(memo->height(), 42);
+    EXPECT_EQ(control("messageFrame")->height(), 52);
+}
+
+TEST_F(WorkflowTest, TypingInTheMessageRestartsTheRunningPasswordTimer)
+{
+    start();
+    goEncrypt();
+    ASSERT_TRUE(form->m_passwordTimer->isActive());
+    ASSERT_EQ(form->m_passwordTimer->interval(), 180000);
+    // Let a second of the time-out pass (waiting on the condition, not for a fixed time), then type.
+    QTRY_VERIFY_WITH_TIMEOUT(form->m_passwordTimer->remainingTime() < 179000, 10000);
+    QTest::keyClick(control("message"), Qt::Key_A);
+    EXPECT_GT(form->m_passwordTimer->remainingTime(), 179000);
+
+    form->m_passwordTimer->stop();
+    QTest::keyClick(control("message"), Qt::Key_B);
+    EXPECT_FALSE(form->m_passwordTimer->isActive());
+}
+
+TEST_F(WorkflowTest, AudioCaptionAndFieldNamesComeFromTheLanguage)
+{
+    start();
+    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), text(300));
+    EXPECT_EQ(control("encryptPasswordEdit")->accessibleName(), text(38));
+    EXPECT_EQ(control("message")->accessibleName(), text(188));
+    form->settings()->SetLanguage(QStringLiteral("deutsch"));
+    form->applyLanguageTexts();
+    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), lang.GetText("deutsch", 300));
+    EXPECT_EQ(control("decryptPasswordEdit")->accessibleName(), lang.GetText("deutsch", 38));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The engine slot
+
+TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillReports)
+{
+    start();
+    writeFile(input("a.txt"), "a");
+    goEncrypt();
+    form->m_encryptPage->addAttachment(input("a.txt"));
+    // The worker hands its result over on this thread, so it waits until the event loop runs again.
+    // Nothing here runs the event loop until the refusal has been seen.
+    QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+    form->m_encryptPage->send();
+    ASSERT_TRUE(form->m_engineSlot->isBusy());
+    EXPECT_EQ(currentPage(), "progressPage");
+
+    control<QLineEdit>("decryptPasswordEdit")->setText("pw");
+    control<QTextEdit>("armouredText")->setPlainText("AAAA");
+    form->m_decryptPage->decrypt();
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_EQ(dialogs.infos.first(), text(301));
+
+    ASSERT_TRUE(handled.wait(60000));
+    EXPECT_EQ(handled.size(), 1);
+    EXPECT_EQ(handled.first().value(0).value<quorvel::PackageOperation>(), quorvel::PackageOperation::EncryptFiles);
+    EXPECT_TRUE(handled.first().value(1).toBool());
+    EXPECT_EQ(currentPage(), "encryptedContentPage");
+    EXPECT_FALSE(form->m_engineSlot->isBusy());
+}
+
+TEST_F(WorkflowTest, ClosingTheWindowWhileTheEngineWorksLetsItFinishSafely)
+{
+    start();
+    writeFile(input("a.txt"), QByteArray(1024 * 1024, 'x'));
+    goEncrypt();
+    form->m_encryptPage->addAttachment(input("a.txt"));
+    form->m_encryptPage->send();
+    ASSERT_TRUE(form->m_engineSlot->isBusy());
+    form.reset();
+    quorvel::WorkerThreads::JoinAll();
+    EXPECT_EQ(filesBelow(encryptedDir() + "/nsu").size(), 1);
+}
+
+TEST_F(WorkflowTest, ProgressPageShowsPercentAndBytes)
+{
+    start();
+    auto* progress = form->m_progressPage;
+    progress->startProgress();
+    EXPECT_TRUE(progress->m_progressBar->isHidden());
+    progress->setProgress(3 * 1024 * 1024, 12 * 1024 * 1024);
+    EXPECT_EQ(progress->m_progressBar->value(), 25);
+    EXPECT_EQ(progress->m_progressBytesLabel->text(), "3.0 MB of 12.0 MB");
+    EXPECT_FALSE(progress->m_progressBar->isHidden());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decrypt screen
+
+TEST_F(WorkflowTest, ArmouredTextFromTheCommandLineDecryptsOnTheDecryptScreen)
+{
+    start();
+    const QString message = QStringLiteral("Grüße über die Leitung\r\nzweite Zeile");
+    const CliResult cli
+        = runCli({"encrypt-text", "--documents", m_root.path() + "/cli-docs"}, kPassword, message.toUtf8());
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    // As a mail program hands it over: with a line break before and after.
+    const QString pasted = "\r\n" + QString::fromLatin1(cli.out.trimmed()) + "\n";
+    QGuiApplication::clipboard()->setText(pasted);
+    goDecrypt(kPassword);
+    ASSERT_TRUE(control("pasteTextButton")->isVisibleTo(form.get()));
+    click("pasteTextButton");
+    EXPECT_EQ(control<QTextEdit>("armouredText")->toPlainText().trimmed(), QString::fromLatin1(cli.out.trimmed()));
+    EXPECT_GT(control("armouredText")->height(), 42);
+
+    clickAndWaitForResult("decryptSendButton");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(currentPage(), "decryptedContentPage");
+    EXPECT_EQ(control<QTextEdit>("decryptedMessage")->toPlainText(),
+              QStringLiteral("Grüße über die Leitung\nzweite Zeile"));
+    EXPECT_EQ(control<QListWidget>("decryptedFiles")->count(), 0);
+    EXPECT_FALSE(control("browseDecryptedButton")->isVisibleTo(form.get()));
+    EXPECT_EQ(filesBelow(decryptedDir() + "/nsu/Plaintextmsg").size(), 1);
+}
+
+TEST_F(WorkflowTest, PasteButtonShowsOnlyWhileTheClipboardHoldsText)
+{
+    start();
+    goDecrypt(QString());
+    EXPECT_FALSE(control("pasteTextButton")->isVisibleTo(form.get()));
+    QGuiApplication::clipboard()->setText("armoured");
+    click("homeButton");
+    click("decryptToolButton");
+    EXPECT_TRUE(control("pasteTextButton")->isVisibleTo(form.get()));
+}
+
+TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithoutTheMessageFile)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_three.aes");
+    goDecrypt(vector.value("password").toString());
+    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
+    click("choosePackageButton");
+    ASSERT_EQ(listPaths("packageList").size(), 1);
+
+    clickAndWaitForResult("decryptSendButton");
+    ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(currentPage(), "decryptedContentPage");
+    const QString folder = decryptedDir() + "/nsu/2026-03-07-1230";
+    EXPECT_EQ(control<QTextEdit>("decryptedMessage")->toPlainText(),
+              vector.value("expect").toObject().value("message").toString());
+    QStringList expected;
+    for (const QJsonValue& file : vector.value("expect").toObject().value("files").toArray()) {
+        const QJsonArray entry = file.toArray();
+        const QString path = folder + "/" + entry.at(0).toString();
+        expected << path;
+        EXPECT_EQ(QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex(),
+                  entry.at(1).toString().toLatin1());
+    }
+    EXPECT_EQ(listPaths("decryptedFiles"), expected);
+    EXPECT_TRUE(control("browseDecryptedButton")->isVisibleTo(form.get()));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/quorvel_msg.txt"));
+    EXPECT_TRUE(QFileInfo::exists(documentsRoot() + "/Incoming/nsu/files_three.aes"));
+
+    auto* files = control<QListWidget>("decryptedFiles");
+    dialogs.AnswerFileInfo(FileInfoChoice::Open);
+    emit files->itemClicked(files->item(1));
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
+    EXPECT_FALSE(dialogs.fileInfoRequests.first().canRemove);
+    EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(expected.at(1)));
+    EXPECT_EQ(files->count(), 3);
+    // Enter on the current item asks the same, without a mouse.
+    files->setCurrentRow(2);
+    QTest::keyClick(files, Qt::Key_Return);
+    ASSERT_EQ(dialogs.fileInfoRequests.size(), 2);
+    EXPECT_EQ(dialogs.fileInfoRequests.last().path, expected.at(2));
+    click("browseDecryptedButton");
+    EXPECT_EQ(openedUrls.value(1), QUrl::fromLocalFile(folder));
+}
+
+TEST_F(WorkflowTest, TwoDecryptionsInOneMinuteLandInTheStampAndTheStampWithMinusOne)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_no_message.aes");
+    for (int run = 0; run < 2; ++run) {
+        goDecrypt(vector.value("password").toString());
+        drop(control("packageDropZone"), {quorvel::test::vectorsDir() + "/files_no_message.aes", input("ignored.aes")});
+        ASSERT_EQ(listPaths("packageList").size(), 1);
+        clickAndWaitForResult("decryptSendButton");
+        ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+        EXPECT_FALSE(control("decryptedMessage")->isVisibleTo(form.get()));
+        now = now.addSecs(20);
+    }
+    EXPECT_EQ(foldersBelow(decryptedDir() + "/nsu"), QStringList({"2026-03-07-1230", "2026-03-07-1230-1"}));
+    EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/nsu/2026-03-07-1230-1/only.dat"));
+}
+
+TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
+{
+    start();
+    goDecrypt(QStringLiteral("not the password"));
+    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
+    click("choosePackageButton");
+    // Enter in the password field sends.
+    QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+    QTest::keyClick(control("decryptPasswordEdit"), Qt::Key_Return);
+    if (handled.isEmpty()) {
+        ASSERT_TRUE(handled.wait(60000));
+    }
+    lastResult = handled.first();
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_EQ(currentPage(), "decryptPage");
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
+    EXPECT_EQ(listPaths("packageList").size(), 1);
+}
+
+TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
+{
+    start();
+    writeFile(input("letter.txt"), "Dear Bob, this is no package.");
+    goDecrypt(QStringLiteral("any password"));
+    drop(control("packageDropZone"), {input("letter.txt")});
+    ASSERT_EQ(listPaths("packageList"), QStringList({input("letter.txt")}));
+    clickAndWaitForResult("decryptSendButton");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    EXPECT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+}
+
+TEST_F(WorkflowTest, DamagedPackageSaysSoAndLeavesNothingPartial)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_three.aes");
+    QByteArray package = readAll(quorvel::test::vectorsDir() + "/files_three.aes");
+    package.truncate(package.size() / 2);
+    writeFile(input("cut.aes"), package);
+    goDecrypt(vector.value("password").toString());
+    drop(control("packageDropZone"), {input("cut.aes")});
+    clickAndWaitForResult("decryptSendButton");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(304));
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+}
+
+TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
+{
+    start();
+    const QJsonObject vector = vectorCase("files_no_message.aes");
+    // A file where the peer's folder would go: the output folder cannot be made, for any user.
+    writeFile(decryptedDir() + "/nsu", "in the way");
+    goDecrypt(vector.value("password").toString());
+    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_no_message.aes");
+    click("choosePackageButton");
+    click("decryptSendButton");
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(68) + "\r\n\r\n" + text(302)));
+    EXPECT_TRUE(dialogs.infos.first().contains("2026-03-07-1230"));
+    EXPECT_EQ(currentPage(), "decryptPage");
+    EXPECT_FALSE(form->m_engineSlot->isBusy());
+}
+
+TEST_F(WorkflowTest, PackageWithNeitherMessageNorFilesLeavesNoEmptyFolder)
+{
+    start();
+    writeFile(input("empty.aes"), emptyPackage(kPassword));
+    goDecrypt(kPassword);
+    drop(control<QTextEdit>("armouredText")->viewport(), {input("empty.aes")});
+    EXPECT_TRUE(control<QTextEdit>("armouredText")->toPlainText().isEmpty());
+    clickAndWaitForResult("decryptSendButton");
+    EXPECT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(currentPage(), "decryptedContentPage");
+    EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+    EXPECT_EQ(control<QListWidget>("decryptedFiles")->count(), 0);
+}
+
+TEST_F(WorkflowTest, ChoosingAPackageEmptiesTheTextAndPastingATextClearsThePackage)
+{
+    start();
+    QGuiApplication::clipboard()->setText("armoured text");
+    goDecrypt("pw");
+    click("pasteTextButton");
+    dialogs.AnswerFile(input("message.AES"));
+    writeFile(input("message.AES"), "x");
+    click("choosePackageButton");
+    EXPECT_TRUE(control<QTextEdit>("armouredText")->toPlainText().isEmpty());
+    EXPECT_EQ(control("armouredText")->height(), 42);
+    EXPECT_EQ(listPaths("packageList"), QStringList({input("message.AES")}));
+    click("pasteTextButton");
+    EXPECT_EQ(control<QListWidget>("packageList")->count(), 0);
+    EXPECT_EQ(control<QTextEdit>("armouredText")->toPlainText(), "armoured text");
+}
+
+TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
+{
+    writeFile(input("given.aes"), "x");
+    MainWindowOptions options;
+    options.arguments = QStringList {input("given.aes")};
+    {
+        // start() expects the start page; a package argument ends on the decrypt screen.
+        LanguageTexts settingsLang;
+        QuorvelSettings settings(settingsLang, m_folders);
+        settings.LoadSettings();
+        settings.User().SetFirstName("Ada");
+        settings.User().SetLastName("Lovelace");
+        settings.User().SetEmail("ada@example.org");
+        settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
+        settings.SaveSettings();
+        settingsLang.Conn_languages().close();
+    }
+    dialogs.AnswerNewPassword("db secret");
+    options.folders = &m_folders;
+    options.animations = false;
+    options.isFileTypeRegistered = [](const QString&) { return false; };
+    form = std::make_unique<MainWindow>(lang, dialogs, std::move(options));
+    ASSERT_EQ(currentPage(), "decryptPage");
+    EXPECT_EQ(listPaths("packageList"), QStringList({input("given.aes")}));
+    EXPECT_FALSE(control("pasteTextButton")->isVisibleTo(form.get()));
+    EXPECT_TRUE(control("armouredText")->isEnabled());
+    EXPECT_TRUE(control("decryptSourceRow")->isVisibleTo(form.get()));
+}
+
+TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)
+{
+    const QJsonObject vector = vectorCase("files_three.aes");
+    const QString package = quorvel::test::vectorsDir() + "/files_three.aes";
+    EXPECT_TRUE(quorvel::ui::passwordOpensPackage(package, vector.value("password").toString()));
+    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(package, "wrong"));
+    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(package, QString()));
+    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(m_root.path() + "/missing.aes", "wrong"));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures of every state of both screens and their result pages, for looking at them: set QUORVEL_SHOTS_DIR and
+// run under a display.
+
+TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    QImage photo(640, 400, QImage::Format_RGB32);
+    photo.fill(QColor(0x32, 0x58, 0x8D));
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); x += 2)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    QDir().mkpath(input(QString()));
+    photo.save(input("holiday photo.png"));
+    writeFile(input("notes.txt"), "notes");
+    const QJsonObject vector = vectorCase("files_three.aes");
+
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("русский")}) {
+        const QString prefix = language == "english" ? QStringLiteral("english") : QStringLiteral("russian");
+        form.reset();
+        start();
+        form->settings()->SetLanguage(language);
+        form->applyLanguageTexts();
+        int index = 0;
+        const auto save = [&](const QString& name) {
+            QTest::qWait(400);
+            form->grab().save(
+                QStringLiteral("%1/%2_w%3_%4.png").arg(folder, prefix).arg(++index, 2, 10, QLatin1Char('0')).arg(name));
+        };
+        click("encryptToolButton");
+        save("encrypt_empty");
+        control<QTextEdit>("message")->setPlainText(
+            QStringLiteral("Hello Bob,\n\nhere are the photo and my notes from the meeting. The photo is large, so "
+                           "please wait until it has arrived.\n\nBest regards\nAda"));
+        form->m_encryptPage->addAttachment(input("holiday photo.png"));
+        form->m_encryptPage->addAttachment(input("notes.txt"));
+        save("encrypt_message_and_files");
+        form->m_encryptPage->m_encryptScrollArea->verticalScrollBar()->setValue(0);
+        save("encrypt_message_top");
+        click("encryptChooserButton");
+        save("encrypt_chooser");
+        form->m_contactChooserDrawer->hideDrawer();
+        form->m_pages->setCurrentWidget(form->m_progressPage);
+        form->m_progressPage->startProgress();
+        form->m_progressPage->m_pleaseWaitLabel->setText(text(36) + "\n" + text(62));
+        form->m_progressPage->setProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
+        save("progress");
+        form->m_progressPage->stopProgress();
+        form->m_pages->setCurrentWidget(form->m_encryptPage);
+        control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
+        clickAndWaitForResult("sendButton");
+        save("encrypted_package");
+        click("encryptToolButton");
+        control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
+        control<QTextEdit>("message")->setPlainText(QStringLiteral("A short message for the chat."));
+        dialogs.AnswerMessage(true);
+        clickAndWaitForResult("sendButton");
+        save("encrypted_text");
+
+        QGuiApplication::clipboard()->setText(control<QTextEdit>("encryptedText")->toPlainText());
+        click("decryptToolButton");
+        save("decrypt_empty_with_paste");
+        click("pasteTextButton");
+        save("decrypt_text_pasted");
+        control<QLineEdit>("decryptPasswordEdit")->setText(kPassword);
+        clickAndWaitForResult("decryptSendButton");
+        save("decrypted_text");
+        click("decryptToolButton");
+        drop(control("packageDropZone"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        control<QLineEdit>("decryptPasswordEdit")->setText(vector.value("password").toString());
+        save("decrypt_package");
+        clickAndWaitForResult("decryptSendButton");
+        save("decrypted_package");
+        form->m_decryptedContentPage->m_decryptedScrollArea->verticalScrollBar()->setValue(10000);
+        save("decrypted_package_scrolled");
+        click("decryptToolButton");
+        control<QLineEdit>("decryptPasswordEdit")->setText("wrong");
+        drop(control("packageDropZone"), {quorvel::test::vectorsDir() + "/files_three.aes"});
+        clickAndWaitForResult("decryptSendButton");
+        save("decrypt_after_wrong_password");
+        QGuiApplication::clipboard()->clear();
+        form.reset();
+
+        // A package given on the command line.
+        MainWindowOptions options;
+        options.arguments = QStringList {quorvel::test::vectorsDir() + "/files_three.aes"};
+        options.folders = &m_folders;
+        options.animations = false;
+        options.isFileTypeRegistered = [](const QString&) { return false; };
+        form = std::make_unique<MainWindow>(lang, dialogs, std::move(options));
+        form->settings()->SetLanguage(language);
+        form->applyLanguageTexts();
+        save("decrypt_command_line_package");
+    }
+}
+
+} // namespace
