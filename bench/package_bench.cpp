@@ -66,10 +66,10 @@ int childOpen(const QString& package, const QString& outFolder)
     request.outputFolder = outFolder;
     request.copiesRoot = outFolder + QStringLiteral("-docs");
     const PackageResult result = runEngine(&PackageEngine::decryptFile, request);
-    if (!result.success) {
-        return 1;
+    if (result.success && result.seal != SealStatus::Verified && result.seal != SealStatus::NotVerified) {
+        return 3;
     }
-    return result.seal == SealStatus::Verified || result.seal == SealStatus::NotVerified ? 0 : 3;
+    return result.success ? 0 : 1;
 }
 
 struct Measurement

@@ -440,7 +440,8 @@ void PackageEngine::encryptText(const PackageRequest& request)
         return;
     }
     try {
-        result.armouredText = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
+        result.armouredText
+            = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
     } catch (const std::exception& error) {
         result.errorText = describe(error);
         reportNow(result);
@@ -550,7 +551,8 @@ void PackageEngine::encryptMessageFile(const PackageRequest& request)
         result.errorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
     } else {
         try {
-            const QString text = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
+            const QString text
+                = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
             const QString folderPath = joinPath(request.outputFolder, result.peerUserId);
             platform::MakeFolders(folderPath);
             platform::OutputFolder folder(folderPath);
@@ -605,16 +607,14 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(NamedValueContainer::MaxDataLength)
                         .arg(info.size()));
             }
-            const QByteArray header = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream,
-                                                                       static_cast<qint32>(info.size()));
+            const QByteArray header
+                = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names,
-            {},
-            0});
+            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -752,8 +752,7 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         }
         ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage
-                = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+            job->resultMessage = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {

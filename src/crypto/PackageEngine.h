@@ -39,7 +39,7 @@ struct PackageRequest
     // DecryptFile: replace files of the same name in the output folder, or (by default) give the new ones the next
     // free name.
     bool overwriteExisting = false;
-    // EncryptText, encryptMessageFile, EncryptFiles: append the seal (off: the bytes older programs write).
+    // EncryptText, EncryptFiles, encryptMessageFile: append the seal (off: the bytes older programs write).
     bool sealNewOutput = true;
     // DecryptText, DecryptFile: refuse input without a seal.
     bool requireSeal = false;
@@ -60,11 +60,12 @@ struct PackageResult
     QStringList outputFiles;
     // The peer ID used for names and folders ("nsu" when none was given).
     QString peerUserId;
-    // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt).
-    SealStatus seal = SealStatus::NotChecked;
     // Why the operation failed: what, on which path, and the reason. Empty after success, except when EncryptText
     // made the text but could not keep its copy.
     QString errorText;
+    // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt: a wrong
+    // password). A failure with Broken or Refused failed over its seal.
+    SealStatus seal = SealStatus::NotChecked;
 };
 
 // The encryption engine: one object per user action, started with one operation and a request. The result arrives
@@ -111,9 +112,9 @@ private:
     static void RunDecryptText(const std::shared_ptr<Job>& job);
     static void RunEncryptFiles(const std::shared_ptr<Job>& job);
     static void RunDecryptFile(const std::shared_ptr<Job>& job);
-    void reportNow(PackageResult result);
     // Records the seal's verdict; throws when it refuses the input.
     static void AcceptSeal(Job& job, SealStatus status);
+    void reportNow(PackageResult result);
 
     std::shared_ptr<PasswordCodec> m_codec;
 };

@@ -127,7 +127,7 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
         ASSERT_TRUE(outcome.result.success);
         EXPECT_EQ(outcome.deliveries, 1);
         EXPECT_TRUE(outcome.onApplicationThread);
-        EXPECT_EQ(engine.result.seal, SealStatus::NotVerified); // made before there were seals
+        EXPECT_EQ(outcome.result.seal, SealStatus::NotVerified); // made before there were seals
         EXPECT_EQ(engine.result.message, expect.value("message").toString());
 
         QStringList expectedFiles;
@@ -288,7 +288,7 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     const EngineOutcome outcome = decryptor.run(&PackageEngine::decryptText);
     ASSERT_TRUE(outcome.result.success);
     EXPECT_EQ(outcome.result.operation, PackageOperation::DecryptText);
-    EXPECT_EQ(decryptor.result.seal, SealStatus::Verified);
+    EXPECT_EQ(outcome.result.seal, SealStatus::Verified);
     EXPECT_EQ(decryptor.result.message, message);
     EXPECT_EQ(decryptor.result.peerUserId, "nsu");
     const QStringList texts = FilesBelow(Docs() + "/Decrypted/nsu/Plaintextmsg");
@@ -597,7 +597,8 @@ TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
     QDir().mkpath(Out());
     EngineRun engine;
     EXPECT_FALSE(DecryptPackage(engine, Path("huge.aes"), "pw").result.success);
-    EXPECT_TRUE(engine.result.errorText.contains("list of file names has 67108865 bytes")) << engine.result.errorText.toStdString();
+    EXPECT_TRUE(engine.result.errorText.contains("list of file names has 67108865 bytes"))
+        << engine.result.errorText.toStdString();
     EXPECT_EQ(FilesBelow(Out()), QStringList {});
 }
 

@@ -166,8 +166,8 @@ protected:
         engine.request.outputFolder = Out();
         engine.request.copiesRoot = Docs();
         engine.request.requireSeal = requireSeal;
-        const EngineOutcome outcome = engine.run(&PackageEngine::decryptFile);
-        return {outcome.result.success, engine.result.seal, engine.result.errorText, engine.result.outputFiles};
+        const PackageResult result = engine.run(&PackageEngine::decryptFile).result;
+        return {result.success, result.seal, result.errorText, result.outputFiles};
     }
 
     Opening OpenText(const QByteArray& armour, bool requireSeal = false)
@@ -177,8 +177,8 @@ protected:
         engine.request.armouredText = QString::fromLatin1(armour);
         engine.request.copiesRoot = Docs();
         engine.request.requireSeal = requireSeal;
-        const EngineOutcome outcome = engine.run(&PackageEngine::decryptText);
-        return {outcome.result.success, engine.result.seal, engine.result.errorText, {engine.result.message}};
+        const PackageResult result = engine.run(&PackageEngine::decryptText).result;
+        return {result.success, result.seal, result.errorText, {result.message}};
     }
 
     void ExpectNothingKept()
@@ -264,7 +264,7 @@ TEST_F(SealTest, SealedOutputOfEveryKindOpensVerified)
     text.request.message = QStringLiteral("a sealed text");
     text.request.copiesRoot = Docs();
     text.run(&PackageEngine::encryptText);
-    const int n = text.result.message.toUtf8().size();
+    const int n = text.request.message.toUtf8().size();
     EXPECT_EQ(text.result.armouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3));
     const Opening opened = OpenText(text.result.armouredText.toLatin1(), true);
     EXPECT_TRUE(opened.success) << opened.errorText.toStdString();
@@ -430,7 +430,7 @@ TEST_F(SealTest, UnsealedGoldenVectorsOpenNotVerifiedAndAreRefusedWhenSealsAreRe
                 outcome = engine.run(&PackageEngine::decryptFile);
             }
             EXPECT_EQ(outcome.result.success, !require);
-            EXPECT_EQ(engine.result.seal, require ? SealStatus::Refused : SealStatus::NotVerified);
+            EXPECT_EQ(outcome.result.seal, require ? SealStatus::Refused : SealStatus::NotVerified);
             if (require) {
                 EXPECT_EQ(FilesBelow(Out()), QStringList {});
                 EXPECT_EQ(FilesBelow(Docs()), QStringList {});
