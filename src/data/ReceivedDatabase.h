@@ -82,6 +82,11 @@ struct ReadLimits
 // tables (an authorizer refuses every other action and all functions but a few), its triggers are off, attached
 // databases, lengths and expressions are limited, and every statement ends after a bounded amount of work.
 //
+// The database engine is the one the system ships (SQLCipher 3.4.1 on SQLite 3.15.2, from 2016, with memory-safety
+// fixes made since then missing). It stays, behind these guards: what a received file can still reach is the
+// parsing of its schema and the decoding of its pages and records (fuzzed by fuzz/fuzz_received_db.cpp); views,
+// triggers, virtual tables and functions, where the known faults of that engine lie, are never compiled or run.
+//
 // Every failure raises ReceivedFileRefused. GUI thread (or any one thread per object).
 class ReceivedDatabase
 {
