@@ -525,10 +525,10 @@ void ContactStore::copyCompanyPart(ReceivedDatabase& list)
         insert.parameter(QStringLiteral("t")),
     };
     const int source = insert.parameter(QStringLiteral("src"));
-    list.ReadRows(QStringLiteral("pw"), [&](qint64 rowid, const QVariantList& values) {
-        insert.bindInteger(id, 4294967296LL + rowid);
+    list.CopyRows(QStringLiteral("pw"), [&](const ReceivedRow& row) {
+        insert.bindInteger(id, 4294967296LL + row.rowid());
         for (int column = 0; column < int(std::size(columns)); ++column)
-            insert.bindValue(columns[column], values.at(column));
+            row.bindTo(insert, columns[column], column);
         insert.bindText(source, ContactSource::Company);
         insert.execute();
     });
@@ -545,11 +545,11 @@ void ContactStore::copyCompanyMembers(ReceivedDatabase& list)
         insert.parameter(QStringLiteral("mail")), insert.parameter(QStringLiteral("p1")),
         insert.parameter(QStringLiteral("p2")),   insert.parameter(QStringLiteral("GID")),
     };
-    list.ReadRows(QStringLiteral("users"), [&](qint64, const QVariantList& values) {
+    list.CopyRows(QStringLiteral("users"), [&](const ReceivedRow& row) {
         for (int column = 0; column < int(std::size(columns)) - 1; ++column)
-            insert.bindValue(columns[column], values.at(column));
+            row.bindTo(insert, columns[column], column);
         // A group id stored as text counts when it is a whole number.
-        QVariant group = values.at(7);
+        QVariant group = row.value(7);
         if (group.typeId() == QMetaType::QString) {
             const QString digits = group.toString().trimmed();
             bool whole = false;

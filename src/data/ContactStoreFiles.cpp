@@ -401,9 +401,8 @@ bool ContactStore::InstallCompanyList(const QString& listFile, const QString& pa
             return false;
         {
             const auto list = openReceived(copy.path(), password, CompanyListTables());
-            const auto ignore = [](qint64, const QVariantList&) {};
-            list->ReadRows(QStringLiteral("pw"), ignore);
-            list->ReadRows(QStringLiteral("users"), ignore);
+            list->ReadRows(QStringLiteral("pw"), {});
+            list->ReadRows(QStringLiteral("users"), {});
         }
         return replaceDatabaseFile(copy.path(), companyDbPath, password);
     } catch (const NotAContactFile& error) {

@@ -1,5 +1,7 @@
 #include "ReceivedDatabase.h"
 
+#include "SqlStatement.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
@@ -352,7 +354,43 @@ bool ReceivedDatabase::hasTable(const QString& table) const
     return m_state->presentTables.contains(table.toLower());
 }
 
+qint64 ReceivedRow::rowid() const
+{
+    return sqlite3_column_int64(static_cast<sqlite3_stmt*>(m_statement), 0);
+}
+
+QVariant ReceivedRow::value(int column) const
+{
+    return columnValue(static_cast<sqlite3_stmt*>(m_statement), column + 1);
+}
+
+void ReceivedRow::bindTo(SqlStatement& statement, int parameter, int column) const
+{
+    statement.bindStoredValue(parameter, sqlite3_column_value(static_cast<sqlite3_stmt*>(m_statement), column + 1));
+}
+
 void ReceivedDatabase::ReadRows(const QString& table, const RowHandler& row, const QString& orderByColumn)
+{
+    const ExpectedTable* expected = m_state->expectedTable(table);
+    const int columns = expected ? int(expected->columns.size()) : 0;
+    QVariantList values;
+    readTable(table, orderByColumn, [&](const ReceivedRow& stored) {
+        // Each step has decoded the row already (and checked its lengths); converting it is for those who use it.
+        if (!row)
+            return;
+        values.clear();
+        for (int column = 0; column < columns; ++column)
+            values << stored.value(column);
+        row(stored.rowid(), values);
+    });
+}
+
+void ReceivedDatabase::CopyRows(const QString& table, const StoredRowHandler& row)
+{
+    readTable(table, QString(), row);
+}
+
+void ReceivedDatabase::readTable(const QString& table, const QString& orderByColumn, const StoredRowHandler& row)
 {
     const ExpectedTable* expected = m_state->expectedTable(table);
     if (!expected || !hasTable(table))
@@ -378,17 +416,15 @@ void ReceivedDatabase::ReadRows(const QString& table, const RowHandler& row, con
         = m_state->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %3")
                                .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(expected->name), order),
                            doing);
+    const ReceivedRow current(read.handle);
     qint64 rows = 0;
-    QVariantList values;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(read.handle)) == SQLITE_ROW) {
         if (++rows > m_state->limits.maxRows)
             m_state->notExpected(
                 QStringLiteral("table %1 has more than %2 rows").arg(shownName(table)).arg(m_state->limits.maxRows));
-        values.clear();
-        for (int column = 1; column <= int(columns.size()); ++column)
-            values << columnValue(read.handle, column);
-        row(sqlite3_column_int64(read.handle, 0), values);
+        if (row)
+            row(current);
     }
     if (rc != SQLITE_DONE)
         m_state->failed(rc, doing);

@@ -41,6 +41,27 @@ private:
     QString m_reason;
 };
 
+class SqlStatement;
+
+// The current row of a read, for copying its values into a database of our own without converting them.
+class ReceivedRow
+{
+public:
+    qint64 rowid() const;
+    // The value of an expected column (counted from 0 in the order the schema names them), as ReadRows gives it.
+    QVariant value(int column) const;
+    // Binds the value as it is stored (type included) to a parameter of a statement of ours.
+    void bindTo(SqlStatement& statement, int parameter, int column) const;
+
+private:
+    friend class ReceivedDatabase;
+    explicit ReceivedRow(void* statement)
+        : m_statement(statement)
+    {
+    }
+    void* m_statement;
+};
+
 // Bounds on reading one received file.
 struct ReadLimits
 {
@@ -61,6 +82,11 @@ struct ReadLimits
 // tables (an authorizer refuses every other action and all functions but a few), its triggers are off, attached
 // databases, lengths and expressions are limited, and every statement ends after a bounded amount of work.
 //
+// The database engine is the one the system ships (SQLCipher 3.4.1 on SQLite 3.15.2, from 2016, with memory-safety
+// fixes made since then missing). It stays, behind these guards: what a received file can still reach is the
+// parsing of its schema and the decoding of its pages and records (fuzzed by fuzz/fuzz_received_db.cpp); views,
+// triggers, virtual tables and functions, where the known faults of that engine lie, are never compiled or run.
+//
 // Every failure raises ReceivedFileRefused. GUI thread (or any one thread per object).
 class ReceivedDatabase
 {
@@ -77,9 +103,12 @@ public:
 
     // Reads every row of an expected table: its rowid and the values of its expected columns in the order the
     // schema names them, as stored (integer, real, text, blob or null). Rows come in rowid order, or ordered by
-    // one of the table's columns.
+    // one of the table's columns. Without a handler every row is still read and checked.
     using RowHandler = std::function<void(qint64 rowid, const QVariantList& values)>;
     void ReadRows(const QString& table, const RowHandler& row, const QString& orderByColumn = {});
+    // The same, handing each row as it is read: for copying many rows.
+    using StoredRowHandler = std::function<void(const ReceivedRow& row)>;
+    void CopyRows(const QString& table, const StoredRowHandler& row);
     // The user version stored in the file's header.
     qint64 UserVersion();
 
@@ -87,6 +116,8 @@ public:
     static QList<ExpectedTable> TablesCreatedBy(const QString& script);
 
 private:
+    void readTable(const QString& table, const QString& orderByColumn, const StoredRowHandler& row);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -75,6 +75,12 @@ void SqlStatement::bindValue(int parameter, const QVariant& value)
     }
 }
 
+void SqlStatement::bindStoredValue(int parameter, void* value)
+{
+    if (sqlite3_bind_value(m_statement, parameter, static_cast<sqlite3_value*>(value)) != SQLITE_OK)
+        fail(QStringLiteral("cannot bind parameter"));
+}
+
 void SqlStatement::bindColumn(int parameter, const SqlStatement& source, int column)
 {
     if (sqlite3_bind_value(m_statement, parameter, sqlite3_column_value(source.m_statement, column)) != SQLITE_OK)

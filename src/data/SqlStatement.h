@@ -28,6 +28,8 @@ public:
     void bindBytes(int parameter, const QByteArray& value);
     // Binds a value as a database gave it: integer, real, text, blob or (an invalid variant) null.
     void bindValue(int parameter, const QVariant& value);
+    // Binds a value (an sqlite3_value of another connection's current row) as it is, type included.
+    void bindStoredValue(int parameter, void* value);
     // Binds the value of a column of another statement's current row as it is stored (type included).
     void bindColumn(int parameter, const SqlStatement& source, int column);
     // An integer when the column holds a whole number (also as text), else the stored value.
