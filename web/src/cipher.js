@@ -1,0 +1,74 @@
+// AES-256-OFB from WebCrypto. The OFB key stream O1 = E(IV), Oi = E(Oi-1) is exactly what AES-CBC encryption of
+// zero blocks gives (each block is E(previous ^ 0)); WebCrypto appends one padding block, which is dropped. The
+// stream is made chunk by chunk, each chunk continuing from the last block of the one before, and the next chunk
+// is already being made while the caller uses the current one.
+
+export const CHUNK = 1 << 20; // bytes of key stream per WebCrypto call
+
+export async function importAesKey(keyBytes) {
+  return crypto.subtle.importKey('raw', keyBytes, { name: 'AES-CBC' }, false, ['encrypt']);
+}
+
+export class KeyStream {
+  constructor(aesKey, nonce, chunkSize = CHUNK) {
+    this.key = aesKey;
+    this.zeros = new Uint8Array(chunkSize);
+    this.iv = new Uint8Array(16);
+    this.iv.set(nonce.subarray(0, 8));
+    this.pending = this.make();
+  }
+
+  make() {
+    const iv = this.iv;
+    return crypto.subtle.encrypt({ name: 'AES-CBC', iv }, this.key, this.zeros).then((buffer) => {
+      const stream = new Uint8Array(buffer, 0, this.zeros.length);
+      this.iv = stream.slice(stream.length - 16);
+      return stream;
+    });
+  }
+
+  /** The next chunk of key stream; the one after it starts at once. */
+  async next() {
+    const current = await this.pending;
+    this.pending = this.make();
+    return current;
+  }
+}
+
+/** data ^= stream over `length` bytes, both starting at the same offset of their buffers' chunk. */
+export function xorInto(data, offset, stream, streamOffset, length) {
+  if (((data.byteOffset + offset) & 3) === 0 && ((stream.byteOffset + streamOffset) & 3) === 0) {
+    const words = length >>> 2;
+    const d = new Uint32Array(data.buffer, data.byteOffset + offset, words);
+    const s = new Uint32Array(stream.buffer, stream.byteOffset + streamOffset, words);
+    for (let i = 0; i < words; i++) d[i] ^= s[i];
+    for (let i = words * 4; i < length; i++) data[offset + i] ^= stream[streamOffset + i];
+    return;
+  }
+  for (let i = 0; i < length; i++) data[offset + i] ^= stream[streamOffset + i];
+}
+
+/** XORs a sequence of byte pieces with one continuous key stream. */
+export class OfbCipher {
+  constructor(aesKey, nonce, chunkSize = CHUNK) {
+    this.keys = new KeyStream(aesKey, nonce, chunkSize);
+    this.stream = null;
+    this.used = 0;
+  }
+
+  /** Encrypts or decrypts `data` in place (OFB is its own inverse). */
+  async apply(data) {
+    let done = 0;
+    while (done < data.length) {
+      if (this.stream === null || this.used === this.stream.length) {
+        this.stream = await this.keys.next();
+        this.used = 0;
+      }
+      const n = Math.min(data.length - done, this.stream.length - this.used);
+      xorInto(data, done, this.stream, this.used, n);
+      this.used += n;
+      done += n;
+    }
+    return data;
+  }
+}
