@@ -280,10 +280,26 @@ function expectedSeal(plain, sealStart, nonce, password) {
   return crypto.createHmac('sha256', macKey).update(plain.subarray(0, sealStart)).digest();
 }
 
+/** Armour of a plaintext under a password and nonce, made with Node's AES-256-OFB. */
+function armourOf(plain, password, nonce) {
+  const cipher = crypto.createCipheriv('aes-256-ofb', keyOf(password), Buffer.concat([nonce, Buffer.alloc(8)]));
+  return Buffer.concat([nonce, cipher.update(plain), cipher.final()]).toString('base64');
+}
+
+/** One serialised entry: NameLength, name, ValueType, DataLength, data. */
+function entryBytes(name, type, data) {
+  const header = Buffer.alloc(12 + name.length);
+  header.writeInt32LE(name.length, 0);
+  header.write(name, 4, 'latin1');
+  header.writeInt32LE(type, 4 + name.length);
+  header.writeInt32LE(data.length, 8 + name.length);
+  return Buffer.concat([header, data]);
+}
+
 function sha256(bytes) {
   return crypto.createHash('sha256').update(bytes).digest('hex');
 }
 
 module.exports = {
-  Session, makeWorkFolder, cli, cliDecryptFolder, decryptArmour, expectedSeal, keyOf, sha256, VECTORS, CLI, PAGE,
+  Session, makeWorkFolder, cli, cliDecryptFolder, decryptArmour, expectedSeal, keyOf, sha256, armourOf, entryBytes, VECTORS, CLI, PAGE,
 };
