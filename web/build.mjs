@@ -105,7 +105,8 @@ const ICON = 'data:image/svg+xml,' + encodeURIComponent(
   '<path fill="#fff" d="M7 11V8a5 5 0 0 1 10 0v3h1v10H6V11h1zm2 0h6V8a3 3 0 0 0-6 0v3z"/></svg>');
 
 async function main() {
-  const workerSource = await bundle('worker.js');
+  const hashWorkerSource = await bundle('hash-worker.js');
+  const workerSource = await bundle('worker.js', [virtualModules({ 'quorvel:hash-worker': hashWorkerSource })]);
   const script = await bundle('main.js', [virtualModules({
     'quorvel:texts': collectTexts(),
     'quorvel:worker': workerSource,

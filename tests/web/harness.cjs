@@ -202,7 +202,7 @@ class PageDriver {
   }
 
   /** Makes a package (downloaded) or an armoured text; resolves to { name, bytes } or { text }. */
-  async make({ message = '', files = [], password, seal = true, asText = false, ownId = '', peerId = '' }) {
+  async make({ message = '', files = [], password, seal = true, asText = false, ownId = '', peerId = '', download = true }) {
     const page = this.page;
     await page.click('#tab-make');
     await page.click('#make-clear');
@@ -221,7 +221,12 @@ class PageDriver {
     const status = await page.$eval('#make-status', (element) => element.textContent);
     if (status) return { status };
     if (asText) return { text: await page.$eval('#armoured', (element) => element.value) };
-    return this.session.download(() => page.click('#package-link'));
+    return download ? this.madePackage() : {};
+  }
+
+  /** The package the page made last, downloaded through its link. */
+  async madePackage() {
+    return this.session.download(() => this.page.click('#package-link'));
   }
 }
 

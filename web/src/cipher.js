@@ -9,29 +9,54 @@ export async function importAesKey(keyBytes) {
   return crypto.subtle.importKey('raw', keyBytes, { name: 'AES-CBC' }, false, ['encrypt']);
 }
 
+const AHEAD = 4; // chunks of key stream made ahead, so that the cipher never waits for the script
+
 export class KeyStream {
   constructor(aesKey, nonce, chunkSize = CHUNK) {
     this.key = aesKey;
     this.zeros = new Uint8Array(chunkSize);
     this.iv = new Uint8Array(16);
     this.iv.set(nonce.subarray(0, 8));
-    this.pending = this.make();
+    this.ready = [];
+    this.tail = Promise.resolve();
+    for (let i = 0; i < AHEAD; i++) this.enqueue();
+  }
+
+  // Each chunk starts from the last block of the one before, so they are made one after the other.
+  enqueue() {
+    this.tail = this.tail.then(() => this.make());
+    this.tail.catch(() => {}); // a failure reaches whoever takes that chunk
+    this.ready.push(this.tail);
   }
 
   make() {
-    const iv = this.iv;
-    return crypto.subtle.encrypt({ name: 'AES-CBC', iv }, this.key, this.zeros).then((buffer) => {
+    return crypto.subtle.encrypt({ name: 'AES-CBC', iv: this.iv }, this.key, this.zeros).then((buffer) => {
       const stream = new Uint8Array(buffer, 0, this.zeros.length);
       this.iv = stream.slice(stream.length - 16);
       return stream;
     });
   }
 
-  /** The next chunk of key stream; the one after it starts at once. */
-  async next() {
-    const current = await this.pending;
-    this.pending = this.make();
+  /** The next chunk of key stream. */
+  next() {
+    const current = this.ready.shift();
+    this.enqueue();
     return current;
+  }
+}
+
+/** The pieces of a Blob or File in order, the next one already being read while the caller works on this one. */
+export async function* readAhead(blob, size) {
+  const read = (at) => {
+    const pending = blob.slice(at, at + size).arrayBuffer();
+    pending.catch(() => {});
+    return pending;
+  };
+  let next = blob.size > 0 ? read(0) : null;
+  for (let at = 0; at < blob.size; at += size) {
+    const current = await next;
+    next = at + size < blob.size ? read(at + size) : null;
+    yield new Uint8Array(current);
   }
 }
 

@@ -16,6 +16,10 @@ export const SEAL_NAME = 'seal';
 export const SEAL_SIZE = 32;
 export const SEAL_INFO = 'quorvel seal v1';
 
+// Browsers that encode and decode Base64 natively (Uint8Array.toBase64 / setFromBase64) do it far quicker.
+export const NATIVE_BASE64 = typeof Uint8Array.prototype.toBase64 === 'function' &&
+  typeof Uint8Array.prototype.setFromBase64 === 'function';
+
 const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
 const ENCODE = new Uint8Array(64);
 // Characters outside the alphabet count as 0: such a text decrypts to garbage, which the container check rejects.

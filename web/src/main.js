@@ -272,6 +272,8 @@ function fileRow(file) {
   if (type && file.blob.size > 0) {
     const image = document.createElement('img');
     image.alt = file.name;
+    // A file named like a picture that is none shows nothing rather than a broken image.
+    image.addEventListener('error', () => image.remove());
     image.src = keepUrl(file.blob.type === type ? file.blob : file.blob.slice(0, file.blob.size, type));
     row.append(image);
   }

@@ -4,9 +4,10 @@
 import {
   NONCE_SIZE, TYPE_STREAM, KIND_MESSAGE, KIND_FILES, FILES_VERSION, SEAL_NAME, SEAL_SIZE,
   base64EncodeGroups, base64EncodeTail, deriveKeyBytes, entryHeader, integerEntry, stringEntry, nameListBytes,
-  sealKey, HmacSha256,
+  sealKey, NATIVE_BASE64,
 } from './format.js';
-import { CHUNK, OfbCipher, importAesKey } from './cipher.js';
+import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
+import { sealHmac } from './seal.js';
 
 const READ_SIZE = 4 << 20;
 const MAX_ENTRY = 0x7fffffff; // an entry's length is a signed 32-bit count
@@ -18,46 +19,56 @@ export class MakeError extends Error {
   }
 }
 
+const OUT_BATCH = 8 << 20; // armour bytes gathered before they move into a Blob (each Blob costs a copy and a call)
+const ascii = new TextEncoder();
+
 /** Encrypts plaintext pieces in order and armours nonce + ciphertext into Blob pieces. */
 class ArmourWriter {
   constructor(cipher, nonce) {
     this.cipher = cipher;
     this.carry = Array.from(nonce); // bytes not yet encoded (fewer than 3 after each push)
     this.blobs = [];
-    this.out = new Uint8Array(Math.ceil(CHUNK / 3) * 4 + 8);
+    this.out = new Uint8Array(OUT_BATCH);
+    this.fill = 0;
   }
 
   async push(plain) {
     await this.cipher.apply(plain);
     let at = 0;
-    let n = 0;
-    const out = this.ensureOut(plain.length);
     while (this.carry.length % 3 !== 0 && at < plain.length) this.carry.push(plain[at++]);
-    if (this.carry.length % 3 === 0) {
-      n = base64EncodeGroups(Uint8Array.from(this.carry), this.carry.length, out, 0);
+    if (this.carry.length % 3 === 0 && this.carry.length > 0) {
+      this.encode(Uint8Array.from(this.carry));
       this.carry = [];
     }
     const whole = (plain.length - at) - ((plain.length - at) % 3);
-    n += base64EncodeGroups(plain.subarray(at), whole, out, n);
+    this.encode(plain.subarray(at, at + whole));
     for (let i = at + whole; i < plain.length; i++) this.carry.push(plain[i]);
-    if (n) this.blobs.push(new Blob([out.subarray(0, n)]));
   }
 
-  ensureOut(length) {
-    const needed = Math.ceil((length + 16) / 3) * 4 + 8;
-    if (this.out.length < needed) this.out = new Uint8Array(needed);
-    return this.out;
+  /** Whole groups of three bytes into the output batch. */
+  encode(bytes) {
+    const needed = (bytes.length / 3) * 4;
+    if (this.fill + needed > this.out.length) this.flush();
+    if (needed > this.out.length) this.out = new Uint8Array(needed);
+    if (NATIVE_BASE64) {
+      // The browser's own encoder, where it has one: the same alphabet, far quicker.
+      this.fill += ascii.encodeInto(bytes.toBase64(), this.out.subarray(this.fill)).written;
+    } else {
+      this.fill += base64EncodeGroups(bytes, bytes.length, this.out, this.fill);
+    }
+  }
+
+  flush() {
+    if (this.fill) this.blobs.push(new Blob([this.out.subarray(0, this.fill)]));
+    this.fill = 0;
   }
 
   finish() {
     const carry = Uint8Array.from(this.carry);
     const whole = carry.length - (carry.length % 3);
-    const out = new Uint8Array(16);
-    let n = base64EncodeGroups(carry, whole, out, 0);
-    const tail = base64EncodeTail(carry.subarray(whole));
-    out.set(tail, n);
-    n += tail.length;
-    this.blobs.push(new Blob([out.subarray(0, n)]));
+    this.encode(carry.subarray(0, whole));
+    this.flush();
+    this.blobs.push(new Blob([base64EncodeTail(carry.subarray(whole))]));
     return new Blob(this.blobs, { type: 'application/octet-stream' });
   }
 }
@@ -72,7 +83,10 @@ class ChunkAssembler {
   }
 
   async add(bytes, hashed = true) {
-    if (hashed) this.hmac?.update(bytes);
+    if (hashed && this.hmac) {
+      this.hmac.update(bytes);
+      await this.hmac.drain();
+    }
     let at = 0;
     while (at < bytes.length) {
       const n = Math.min(this.buffer.length - this.fill, bytes.length - at);
@@ -101,9 +115,10 @@ export async function makePackage({ message, files, password, seal = true, onPro
   }
   const keyBytes = await deriveKeyBytes(password);
   const nonce = crypto.getRandomValues(new Uint8Array(NONCE_SIZE));
+  let hmac = null;
   try {
     const cipher = new OfbCipher(await importAesKey(keyBytes), nonce);
-    const hmac = seal ? new HmacSha256(await sealKey(keyBytes, nonce)) : null;
+    hmac = seal ? sealHmac(await sealKey(keyBytes, nonce)) : null;
     const writer = new ArmourWriter(cipher, nonce);
     const plain = new ChunkAssembler(writer, hmac);
     const total = files.reduce((sum, file) => sum + file.size, 0) + (message ? message.length : 0);
@@ -118,16 +133,15 @@ export async function makePackage({ message, files, password, seal = true, onPro
       if (message) await plain.add(stringEntry('msg', message));
       for (const [index, file] of files.entries()) {
         await plain.add(entryHeader(String(index), TYPE_STREAM, file.size));
-        for (let at = 0; at < file.size; at += READ_SIZE) {
-          let piece;
-          try {
-            piece = new Uint8Array(await file.slice(at, at + READ_SIZE).arrayBuffer());
-          } catch (error) {
-            throw new MakeError('read', `${file.name}: ${error.message}`);
+        try {
+          for await (const piece of readAhead(file, READ_SIZE)) {
+            await plain.add(piece);
+            done += piece.length;
+            onProgress(done, total);
           }
-          await plain.add(piece);
-          done += piece.length;
-          onProgress(done, total);
+        } catch (error) {
+          if (error instanceof MakeError) throw error;
+          throw new MakeError('read', `${file.name}: ${error.message}`);
         }
       }
       const names = nameListBytes(files.map((file) => file.name));
@@ -136,12 +150,13 @@ export async function makePackage({ message, files, password, seal = true, onPro
     }
     if (hmac) {
       await plain.add(entryHeader(SEAL_NAME, TYPE_STREAM, SEAL_SIZE), false);
-      await plain.add(hmac.digest(), false);
+      await plain.add(await hmac.digest(), false);
     }
     await plain.flush();
     onProgress(total, total);
     return writer.finish();
   } finally {
     keyBytes.fill(0);
+    hmac?.close();
   }
 }

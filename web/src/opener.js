@@ -3,12 +3,12 @@
 
 import {
   NONCE_SIZE, TYPE_STREAM, LAST_VALUE_TYPE, SEAL_NAME, SEAL_SIZE,
-  base64DecodeGroups, deriveKeyBytes, textToChars, parseNameList, sealKey, HmacSha256, equalConstantTime,
+  base64DecodeGroups, deriveKeyBytes, textToChars, parseNameList, sealKey, equalConstantTime, NATIVE_BASE64,
 } from './format.js';
-import { CHUNK, OfbCipher, importAesKey } from './cipher.js';
+import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
+import { sealHmac } from './seal.js';
 
 const READ_SIZE = 4 << 20; // characters read from a package per step; a multiple of 4 keeps the groups whole
-const BLOB_PIECE = 8 << 20; // bytes of a received file gathered before they move into a Blob
 const NAME_LIMIT = 1 << 16; // no writer gives an entry a longer name; a longer one is garbage
 // Entries read into memory; every other one is either a file (kept as a Blob) or skipped.
 const SMALL_ENTRIES = new Set(['type', 'version', 'msg', 'files']);
@@ -21,29 +21,50 @@ export class OpenError extends Error {
   }
 }
 
+const BLOB_BATCH = 8 << 20; // bytes of a received file gathered before they move into a Blob
+
 /** Stored bytes of one entry: in memory for the small ones, as Blob pieces for files. */
 class EntrySink {
-  constructor(asBlob) {
+  constructor(asBlob, length) {
     this.asBlob = asBlob;
+    this.batchSize = Math.max(1, Math.min(BLOB_BATCH, length));
     this.pieces = [];
     this.fill = 0;
     this.blobs = [];
+    this.batch = null;
+    this.batchFill = 0;
   }
 
   add(bytes) {
-    this.pieces.push(bytes.slice());
     this.fill += bytes.length;
-    if (this.asBlob && this.fill >= BLOB_PIECE) this.flush();
+    if (!this.asBlob) {
+      this.pieces.push(bytes.slice());
+      return;
+    }
+    // Each Blob costs a copy out of the script's heap and a call; a few large ones are quicker than many small.
+    let at = 0;
+    while (at < bytes.length) {
+      this.batch ??= new Uint8Array(this.batchSize);
+      const n = Math.min(this.batchSize - this.batchFill, bytes.length - at);
+      this.batch.set(bytes.subarray(at, at + n), this.batchFill);
+      this.batchFill += n;
+      at += n;
+      if (this.batchFill === this.batchSize) this.flush();
+    }
   }
 
   flush() {
-    if (this.pieces.length) this.blobs.push(new Blob(this.pieces));
-    this.pieces = [];
-    this.fill = 0;
+    if (this.batchFill) this.blobs.push(new Blob([this.batch.subarray(0, this.batchFill)]));
+    this.batchFill = 0;
+  }
+
+  /** The entry is complete: its last bytes move out and its batch buffer goes. */
+  close() {
+    this.flush();
+    this.batch = null;
   }
 
   blob(type) {
-    this.flush();
     return new Blob(this.blobs, type ? { type } : undefined);
   }
 
@@ -59,6 +80,24 @@ class EntrySink {
 }
 
 const latin1 = new TextDecoder('latin1');
+const OUTSIDE_ALPHABET = /[^A-Za-z0-9+/]/;
+
+/**
+ * Armour characters to bytes by the format's rule. Where the browser decodes Base64 itself, the run of groups
+ * before the first character outside the alphabet (which in intact armour is the final '=') goes to it, since
+ * there its rule and the format's are the same; the rest is decoded here.
+ */
+function decodeArmour(chars, out) {
+  let written = 0;
+  let fast = 0;
+  if (NATIVE_BASE64) {
+    const text = latin1.decode(chars);
+    const outside = text.search(OUTSIDE_ALPHABET);
+    fast = outside === -1 ? text.length - (text.length % 4) : outside - (outside % 4);
+    if (fast > 0) written = out.setFromBase64(text.slice(0, fast)).written;
+  }
+  return written + base64DecodeGroups(chars.subarray(fast), chars.length - fast, out.subarray(written));
+}
 
 /**
  * Parses the serialised container as its bytes arrive, feeding every byte before the first "seal" entry to the
@@ -169,15 +208,16 @@ export class ContainerReader {
   startData() {
     const entry = this.entry;
     if (entry === this.seal) {
-      entry.sink = entry.length <= SEAL_SIZE ? new EntrySink(false) : null;
+      entry.sink = entry.length <= SEAL_SIZE ? new EntrySink(false, entry.length) : null;
     } else if (!this.entries.has(entry.name)) {
       const keep = SMALL_ENTRIES.has(entry.name) || entry.name === 'img' || /^[0-9]+$/.test(entry.name);
-      entry.sink = keep ? new EntrySink(!SMALL_ENTRIES.has(entry.name)) : null;
+      entry.sink = keep ? new EntrySink(!SMALL_ENTRIES.has(entry.name), entry.length) : null;
       this.entries.set(entry.name, entry);
     }
   }
 
   endEntry() {
+    this.entry.sink?.close();
     this.entry.done = true;
     this.field = 'nameLength';
   }
@@ -209,10 +249,7 @@ function streamEntry(entry) {
 /** Character pieces of the input: a File read slice by slice, or a pasted text. */
 async function* characterPieces(source) {
   if (source.file) {
-    for (let at = 0; at < source.file.size; at += READ_SIZE) {
-      const buffer = await source.file.slice(at, at + READ_SIZE).arrayBuffer();
-      yield new Uint8Array(buffer);
-    }
+    yield* readAhead(source.file, READ_SIZE);
   } else {
     const chars = textToChars(source.text);
     for (let at = 0; at < chars.length; at += READ_SIZE) yield chars.subarray(at, at + READ_SIZE);
@@ -238,7 +275,7 @@ export async function openPackage(source, password, { requireSeal = false, onPro
   const decoded = new Uint8Array((READ_SIZE / 4) * 3);
   try {
     for await (const chars of characterPieces(source)) {
-      let bytes = decoded.subarray(0, base64DecodeGroups(chars, chars.length, decoded));
+      let bytes = decoded.subarray(0, decodeArmour(chars, decoded));
       charsDone += chars.length;
       if (nonceFill < NONCE_SIZE) {
         const n = Math.min(NONCE_SIZE - nonceFill, bytes.length);
@@ -248,27 +285,29 @@ export async function openPackage(source, password, { requireSeal = false, onPro
         if (nonceFill === NONCE_SIZE) {
           const plainBound = maxBytes - NONCE_SIZE;
           cipher = new OfbCipher(await importAesKey(keyBytes), nonce, Math.min(CHUNK, roundUp16(plainBound)));
-          reader = new ContainerReader(new HmacSha256(await sealKey(keyBytes, nonce)), plainBound);
+          reader = new ContainerReader(sealHmac(await sealKey(keyBytes, nonce)), plainBound);
         }
       }
       if (reader && bytes.length) {
         await cipher.apply(bytes);
         if (!reader.feed(bytes)) break;
+        await reader.hmac.drain();
       }
       onProgress(charsDone, totalChars);
     }
+    if (!reader) throw new OpenError('wrong-password', 'too short to hold a package');
+    return await result(reader, requireSeal);
   } finally {
     keyBytes.fill(0);
+    reader?.hmac.close();
   }
-  if (!reader) throw new OpenError('wrong-password', 'too short to hold a package');
-  return result(reader, requireSeal);
 }
 
 function roundUp16(n) {
   return Math.max(16, Math.ceil(n / 16) * 16);
 }
 
-function result(reader, requireSeal) {
+async function result(reader, requireSeal) {
   const entries = reader.entries;
   const typeEntry = entries.get('type');
   // Without a "type" entry the bytes are no container: a wrong password, or not a package at all.
@@ -282,7 +321,7 @@ function result(reader, requireSeal) {
     const entry = reader.seal;
     const tag = entry.sink ? entry.sink.bytes() : new Uint8Array(0);
     const intact = entry.type === TYPE_STREAM && entry.length === SEAL_SIZE && !reader.afterSeal &&
-      equalConstantTime(tag, reader.hmac.digest());
+      equalConstantTime(tag, await reader.hmac.digest());
     if (!intact) throw new OpenError('damaged', 'the seal does not match');
     seal = 'verified';
   } else if (requireSeal) {

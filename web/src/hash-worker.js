@@ -1,0 +1,19 @@
+// The seal's HMAC on a thread of its own: the worker that decrypts hands over the bytes to hash in pieces and
+// gets an acknowledgement per piece (so that it never runs far ahead) and the tag at the end.
+
+import { HmacSha256 } from './format.js';
+
+let hmac = null;
+
+self.onmessage = (event) => {
+  const { key, piece, finish } = event.data;
+  if (key) {
+    hmac = new HmacSha256(key);
+  } else if (piece) {
+    hmac.update(piece);
+    postMessage({ done: 1 });
+  } else if (finish) {
+    postMessage({ digest: hmac.digest() });
+    hmac = null;
+  }
+};
