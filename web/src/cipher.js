@@ -3,13 +3,13 @@
 // stream is made chunk by chunk, each chunk continuing from the last block of the one before, and the next chunk
 // is already being made while the caller uses the current one.
 
-export const CHUNK = 1 << 20; // bytes of key stream per WebCrypto call
+export const CHUNK = 4 << 20; // bytes of key stream per WebCrypto call (larger calls are cheaper per byte)
 
 export async function importAesKey(keyBytes) {
   return crypto.subtle.importKey('raw', keyBytes, { name: 'AES-CBC' }, false, ['encrypt']);
 }
 
-const AHEAD = 4; // chunks of key stream made ahead, so that the cipher never waits for the script
+const AHEAD = 2; // chunks of key stream made ahead, so that the cipher never waits for the script
 
 export class KeyStream {
   constructor(aesKey, nonce, chunkSize = CHUNK) {
