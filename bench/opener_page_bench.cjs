@@ -104,9 +104,13 @@ async function benchSize(session, sizeMib) {
   writeRandomFile(input, bytes);
 
   const driver = await session.newPage();
+  driver.page.on('error', (error) => console.error(`the page crashed: ${error.message}`));
+  console.error(`${sizeMib} MiB: making in the page`);
   const make = await timed(driver.page, () => driver.make({ files: [input], password: PASSWORD, download: false }));
   const packagePath = path.join(folder, 'page.aes');
+  console.error(`${sizeMib} MiB: downloading the package`);
   fs.writeFileSync(packagePath, (await driver.madePackage()).bytes);
+  console.error(`${sizeMib} MiB: opening in the page`);
   const open = await timed(driver.page, () => driver.open({ file: packagePath, password: PASSWORD }));
   if (open.result.seal !== 'verified') throw new Error(`the page did not verify its own package: ${open.result.status}`);
   const floor = await floorSeconds(driver.page, bytes);

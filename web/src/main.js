@@ -54,17 +54,39 @@ function formatSize(bytes) {
 let worker = null;
 let nextId = 1;
 const pending = new Map();
+const blobParts = new Map(); // id -> Blobs made here from the pieces the worker handed over
+
+/** Replaces the worker's Blob tokens in a result by the Blobs made of their pieces. */
+function withBlobs(value) {
+  if (value instanceof Blob || value === null || typeof value !== 'object') return value;
+  if ('remoteBlob' in value) {
+    const blob = new Blob(blobParts.get(value.remoteBlob) || [], { type: value.type });
+    blobParts.delete(value.remoteBlob);
+    return blob;
+  }
+  for (const key of Object.keys(value)) value[key] = withBlobs(value[key]);
+  return value;
+}
 
 function request(op, payload, onProgress) {
   if (!worker) {
     const url = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
     worker = new Worker(url);
     worker.onmessage = (event) => {
-      const { id, progress } = event.data;
+      const { id, progress, blobPart } = event.data;
+      if (blobPart) {
+        if (!blobParts.has(blobPart)) blobParts.set(blobPart, []);
+        blobParts.get(blobPart).push(new Blob([event.data.bytes]));
+        worker.postMessage({ blobTaken: true });
+        return;
+      }
       const job = pending.get(id);
       if (!job) return;
       if (progress) return job.onProgress(progress.done, progress.total);
       pending.delete(id);
+      if (event.data.ok) event.data.result = withBlobs(event.data.result);
+      // Pieces of a job that failed are of no use.
+      if (pending.size === 0) blobParts.clear();
       job.resolve(event.data);
     };
     worker.onerror = (event) => {
@@ -403,7 +425,7 @@ async function make(asText) {
   $('text-result').hidden = !asText;
   $('package-result').hidden = asText;
   if (asText) {
-    $('armoured').value = answer.result.text;
+    $('armoured').value = await answer.result.blob.text();
   } else {
     const name = packageFileName($('own-id').value, $('peer-id').value);
     const link = $('package-link');

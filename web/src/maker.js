@@ -8,6 +8,7 @@ import {
 } from './format.js';
 import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
 import { sealHmac } from './seal.js';
+import { BlobBuilder, blobPartsDrained } from './blobs.js';
 
 const READ_SIZE = 4 << 20;
 const MAX_ENTRY = 0x7fffffff; // an entry's length is a signed 32-bit count
@@ -27,7 +28,7 @@ class ArmourWriter {
   constructor(cipher, nonce) {
     this.cipher = cipher;
     this.carry = Array.from(nonce); // bytes not yet encoded (fewer than 3 after each push)
-    this.blobs = [];
+    this.builder = new BlobBuilder();
     this.out = new Uint8Array(OUT_BATCH);
     this.fill = 0;
   }
@@ -43,13 +44,14 @@ class ArmourWriter {
     const whole = (plain.length - at) - ((plain.length - at) % 3);
     this.encode(plain.subarray(at, at + whole));
     for (let i = at + whole; i < plain.length; i++) this.carry.push(plain[i]);
+    await blobPartsDrained();
   }
 
   /** Whole groups of three bytes into the output batch. */
   encode(bytes) {
     const needed = (bytes.length / 3) * 4;
     if (this.fill + needed > this.out.length) this.flush();
-    if (needed > this.out.length) this.out = new Uint8Array(needed);
+    if (this.fill + needed > this.out.length) this.out = new Uint8Array(needed);
     if (NATIVE_BASE64) {
       // The browser's own encoder, where it has one: the same alphabet, far quicker.
       this.fill += ascii.encodeInto(bytes.toBase64(), this.out.subarray(this.fill)).written;
@@ -59,7 +61,10 @@ class ArmourWriter {
   }
 
   flush() {
-    if (this.fill) this.blobs.push(new Blob([this.out.subarray(0, this.fill)]));
+    if (this.fill) {
+      this.builder.append(this.out.subarray(0, this.fill));
+      this.out = new Uint8Array(OUT_BATCH);
+    }
     this.fill = 0;
   }
 
@@ -68,8 +73,8 @@ class ArmourWriter {
     const whole = carry.length - (carry.length % 3);
     this.encode(carry.subarray(0, whole));
     this.flush();
-    this.blobs.push(new Blob([base64EncodeTail(carry.subarray(whole))]));
-    return new Blob(this.blobs, { type: 'application/octet-stream' });
+    this.builder.append(base64EncodeTail(carry.subarray(whole)));
+    return this.builder.finish('application/octet-stream');
   }
 }
 

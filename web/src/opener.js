@@ -7,6 +7,7 @@ import {
 } from './format.js';
 import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
 import { sealHmac } from './seal.js';
+import { BlobBuilder, blobPartsDrained } from './blobs.js';
 
 const READ_SIZE = 4 << 20; // characters read from a package per step; a multiple of 4 keeps the groups whole
 const NAME_LIMIT = 1 << 16; // no writer gives an entry a longer name; a longer one is garbage
@@ -30,7 +31,7 @@ class EntrySink {
     this.batchSize = Math.max(1, Math.min(BLOB_BATCH, length));
     this.pieces = [];
     this.fill = 0;
-    this.blobs = [];
+    this.builder = asBlob ? new BlobBuilder() : null;
     this.batch = null;
     this.batchFill = 0;
   }
@@ -54,18 +55,18 @@ class EntrySink {
   }
 
   flush() {
-    if (this.batchFill) this.blobs.push(new Blob([this.batch.subarray(0, this.batchFill)]));
+    if (this.batchFill) this.builder.append(this.batch.subarray(0, this.batchFill));
+    this.batch = null;
     this.batchFill = 0;
   }
 
   /** The entry is complete: its last bytes move out and its batch buffer goes. */
   close() {
-    this.flush();
-    this.batch = null;
+    if (this.builder) this.flush();
   }
 
   blob(type) {
-    return new Blob(this.blobs, type ? { type } : undefined);
+    return this.builder.finish(type);
   }
 
   bytes() {
@@ -292,6 +293,7 @@ export async function openPackage(source, password, { requireSeal = false, onPro
         await cipher.apply(bytes);
         if (!reader.feed(bytes)) break;
         await reader.hmac.drain();
+        await blobPartsDrained();
       }
       onProgress(charsDone, totalChars);
     }

@@ -4,6 +4,9 @@
 import { openPackage, OpenError } from './opener.js';
 import { makePackage, MakeError } from './maker.js';
 import { zipFiles } from './zip.js';
+import { sendBlobPartsTo, blobPartTaken } from './blobs.js';
+
+sendBlobPartsTo(self);
 
 const PROGRESS_INTERVAL_MS = 100;
 
@@ -24,10 +27,8 @@ async function run(request) {
       const source = request.file ? { file: request.file } : { text: request.text };
       return openPackage(source, request.password, { requireSeal: request.requireSeal, onProgress });
     }
-    case 'make': {
-      const blob = await makePackage({ ...request, onProgress });
-      return { blob, text: request.asText ? await blob.text() : null };
-    }
+    case 'make':
+      return { blob: await makePackage({ ...request, onProgress }) };
     case 'zip':
       return { blob: await zipFiles(request.files, onProgress) };
     default:
@@ -37,6 +38,10 @@ async function run(request) {
 
 self.onmessage = async (event) => {
   const request = event.data;
+  if (request.blobTaken) {
+    blobPartTaken();
+    return;
+  }
   const started = performance.now();
   try {
     const result = await run(request);
