@@ -228,14 +228,17 @@ printf '%s\\n' "${{COMPREPLY[@]}}"
         self.assertEqual(version, f"quorvel {os.environ['QUORVEL_VERSION']}\n")
         # A deployment's package puts its organisation file into PREFIX/share/quorvel.
         shared = self.path("share/quorvel/organisation.ini")
-        os.makedirs(os.path.dirname(shared))
+        # The folder holds the opener page when the build made it.
+        os.makedirs(os.path.dirname(shared), exist_ok=True)
         try:
             with open(shared, "w", encoding="utf-8") as f:
                 f.write("[Organisation]\nCompany=Example Ltd\n")
             check = self.run_tool([self.path("bin/quorvel"), "--check-installation"],
                                   extra_env={"QT_QPA_PLATFORM": "offscreen"}, check=False)
         finally:
-            shutil.rmtree(os.path.dirname(shared))
+            os.remove(shared)
+            if not os.listdir(os.path.dirname(shared)):
+                os.rmdir(os.path.dirname(shared))
         self.assertIn(f"program-folder: {self.path('bin')}\n", check.stdout)
         self.assertIn(f"organisation-file: {shared}\n", check.stdout)
         # A fresh home has no settings yet: the check says so and fails.
