@@ -106,7 +106,11 @@ const ICON = 'data:image/svg+xml,' + encodeURIComponent(
 
 async function main() {
   const hashWorkerSource = await bundle('hash-worker.js');
-  const workerSource = await bundle('worker.js', [virtualModules({ 'quorvel:hash-worker': hashWorkerSource })]);
+  const keyStreamWorkerSource = await bundle('keystream-worker.js');
+  const workerSource = await bundle('worker.js', [virtualModules({
+    'quorvel:hash-worker': hashWorkerSource,
+    'quorvel:keystream-worker': keyStreamWorkerSource,
+  })]);
   const script = await bundle('main.js', [virtualModules({
     'quorvel:texts': collectTexts(),
     'quorvel:worker': workerSource,

@@ -1,3 +1,5 @@
+import KEYSTREAM_WORKER_SOURCE from 'quorvel:keystream-worker';
+
 // AES-256-OFB from WebCrypto. The OFB key stream O1 = E(IV), Oi = E(Oi-1) is exactly what AES-CBC encryption of
 // zero blocks gives (each block is E(previous ^ 0)); WebCrypto appends one padding block, which is dropped. The
 // stream is made chunk by chunk, each chunk continuing from the last block of the one before, and the next chunk
@@ -43,6 +45,63 @@ export class KeyStream {
     this.enqueue();
     return current;
   }
+
+  close() {}
+}
+
+/** The same key stream made by a worker of its own, where workers may start workers. */
+class ThreadedKeyStream {
+  constructor(worker, aesKey, nonce, chunkSize) {
+    this.worker = worker;
+    this.streams = [];
+    this.waiter = null;
+    this.failure = null;
+    const iv = new Uint8Array(16);
+    iv.set(nonce.subarray(0, 8));
+    worker.onmessage = (event) => {
+      if (event.data.failure) this.failure = new Error(event.data.failure);
+      else this.streams.push(event.data.stream);
+      this.wake();
+    };
+    worker.onerror = (event) => {
+      this.failure = new Error(`the key stream worker failed: ${event.message}`);
+      this.wake();
+    };
+    worker.postMessage({ start: { key: aesKey, iv, chunk: chunkSize, ahead: AHEAD + 1 } });
+  }
+
+  wake() {
+    const waiter = this.waiter;
+    this.waiter = null;
+    waiter?.();
+  }
+
+  async next() {
+    while (this.streams.length === 0) {
+      if (this.failure) throw this.failure;
+      await new Promise((resolve) => { this.waiter = resolve; });
+    }
+    this.worker.postMessage({ more: true });
+    return this.streams.shift();
+  }
+
+  close() {
+    this.worker.terminate();
+  }
+}
+
+let keyStreamWorkerUrl = null;
+
+function makeKeyStream(aesKey, nonce, chunkSize) {
+  if (typeof Worker === 'function') {
+    try {
+      keyStreamWorkerUrl ??= URL.createObjectURL(new Blob([KEYSTREAM_WORKER_SOURCE], { type: 'text/javascript' }));
+      return new ThreadedKeyStream(new Worker(keyStreamWorkerUrl), aesKey, nonce, chunkSize);
+    } catch {
+      // Workers cannot start workers here: the key stream is made on this thread.
+    }
+  }
+  return new KeyStream(aesKey, nonce, chunkSize);
 }
 
 /** The pieces of a Blob or File in order, the next one already being read while the caller works on this one. */
@@ -76,7 +135,7 @@ export function xorInto(data, offset, stream, streamOffset, length) {
 /** XORs a sequence of byte pieces with one continuous key stream. */
 export class OfbCipher {
   constructor(aesKey, nonce, chunkSize = CHUNK) {
-    this.keys = new KeyStream(aesKey, nonce, chunkSize);
+    this.keys = makeKeyStream(aesKey, nonce, chunkSize);
     this.stream = null;
     this.used = 0;
   }
@@ -95,5 +154,9 @@ export class OfbCipher {
       done += n;
     }
     return data;
+  }
+
+  close() {
+    this.keys.close();
   }
 }

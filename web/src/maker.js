@@ -121,10 +121,11 @@ export async function makePackage({ message, files, password, seal = true, onPro
   const keyBytes = await deriveKeyBytes(password);
   const nonce = crypto.getRandomValues(new Uint8Array(NONCE_SIZE));
   let hmac = null;
+  let cipher = null;
   try {
     // A short text needs no more key stream than its own length, made at once.
     const estimate = files.reduce((sum, file) => sum + file.size + 64 + file.name.length * 3, 256 + message.length * 3);
-    const cipher = new OfbCipher(await importAesKey(keyBytes), nonce, Math.min(CHUNK, Math.ceil(estimate / 16) * 16));
+    cipher = new OfbCipher(await importAesKey(keyBytes), nonce, Math.min(CHUNK, Math.ceil(estimate / 16) * 16));
     hmac = seal ? sealHmac(await sealKey(keyBytes, nonce)) : null;
     const writer = new ArmourWriter(cipher, nonce);
     const plain = new ChunkAssembler(writer, hmac);
@@ -165,5 +166,6 @@ export async function makePackage({ message, files, password, seal = true, onPro
   } finally {
     keyBytes.fill(0);
     hmac?.close();
+    cipher?.close();
   }
 }

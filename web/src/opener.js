@@ -81,21 +81,32 @@ class EntrySink {
 }
 
 const latin1 = new TextDecoder('latin1');
-const OUTSIDE_ALPHABET = /[^A-Za-z0-9+/]/;
+// The browser's decoder skips blanks and line breaks, which the format counts; '=' ends a group early.
+const NOT_FOR_NATIVE = [' ', '\t', '\n', '\r', '\f', '='];
 
 /**
  * Armour characters to bytes by the format's rule. Where the browser decodes Base64 itself, the run of groups
- * before the first character outside the alphabet (which in intact armour is the final '=') goes to it, since
- * there its rule and the format's are the same; the rest is decoded here.
+ * before the first blank, line break or '=' (in intact armour only the final '=') goes to it, since there its rule
+ * and the format's are the same; the rest, and a piece with characters outside the alphabet, is decoded here.
  */
 function decodeArmour(chars, out) {
   let written = 0;
   let fast = 0;
   if (NATIVE_BASE64) {
     const text = latin1.decode(chars);
-    const outside = text.search(OUTSIDE_ALPHABET);
-    fast = outside === -1 ? text.length - (text.length % 4) : outside - (outside % 4);
-    if (fast > 0) written = out.setFromBase64(text.slice(0, fast)).written;
+    let end = text.length;
+    for (const sign of NOT_FOR_NATIVE) {
+      const at = text.indexOf(sign);
+      if (at !== -1 && at < end) end = at;
+    }
+    fast = end - (end % 4);
+    try {
+      if (fast > 0) written = out.setFromBase64(text.slice(0, fast)).written;
+    } catch {
+      // Characters outside the alphabet: the format maps them, the browser refuses them.
+      written = 0;
+      fast = 0;
+    }
   }
   return written + base64DecodeGroups(chars.subarray(fast), chars.length - fast, out.subarray(written));
 }
@@ -302,6 +313,7 @@ export async function openPackage(source, password, { requireSeal = false, onPro
   } finally {
     keyBytes.fill(0);
     reader?.hmac.close();
+    cipher?.close();
   }
 }
 
