@@ -11,7 +11,8 @@ const ERROR_TEXTS = { 'wrong-password': 68, damaged: 402, unsealed: 403, 'empty-
 
 const $ = (id) => document.getElementById(id);
 let language = 'en';
-const objectUrls = [];
+// Object URLs of each view, released when the view shows a new result.
+const objectUrls = { open: [], make: [] };
 
 // ---------------------------------------------------------------------------------------------------------------
 // Texts
@@ -127,21 +128,21 @@ function progressShower(prefix) {
 
 function saveBlob(blob, name) {
   const link = document.createElement('a');
-  link.href = keepUrl(blob);
+  link.href = keepUrl(blob, 'open');
   link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
 }
 
-function keepUrl(blob) {
+function keepUrl(blob, view) {
   const url = URL.createObjectURL(blob);
-  objectUrls.push(url);
+  objectUrls[view].push(url);
   return url;
 }
 
-function releaseUrls() {
-  for (const url of objectUrls.splice(0)) URL.revokeObjectURL(url);
+function releaseUrls(view) {
+  for (const url of objectUrls[view].splice(0)) URL.revokeObjectURL(url);
 }
 
 function showError(statusId, code, detail) {
@@ -217,7 +218,7 @@ function chooseOpenFile(file) {
 }
 
 function resetOpenResult() {
-  releaseUrls();
+  releaseUrls('open');
   openState.result = null;
   $('open-result').hidden = true;
   $('open-status').textContent = '';
@@ -296,7 +297,7 @@ function fileRow(file) {
     image.alt = file.name;
     // A file named like a picture that is none shows nothing rather than a broken image.
     image.addEventListener('error', () => image.remove());
-    image.src = keepUrl(file.blob.type === type ? file.blob : file.blob.slice(0, file.blob.size, type));
+    image.src = keepUrl(file.blob.type === type ? file.blob : file.blob.slice(0, file.blob.size, type), 'open');
     row.append(image);
   }
   return row;
@@ -398,7 +399,7 @@ function resetMakeResult() {
 
 async function make(asText) {
   resetMakeResult();
-  releaseUrls();
+  releaseUrls('make');
   const message = $('make-message').value;
   const password = $('make-password').value;
   const files = asText ? [] : makeState.files;
@@ -429,7 +430,7 @@ async function make(asText) {
   } else {
     const name = packageFileName($('own-id').value, $('peer-id').value);
     const link = $('package-link');
-    link.href = keepUrl(answer.result.blob);
+    link.href = keepUrl(answer.result.blob, 'make');
     link.download = name;
     $('package-info').textContent = `${name} (${formatSize(answer.result.blob.size)})`;
   }
