@@ -28,7 +28,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" -j2 --target quorvel quorvel-cli >/dev/null
 OPENER_PAGE=""
-if cmake --build "$BUILD" --target help 2>/dev/null | grep -q '\bopener_page\b'; then
+if cmake --build "$BUILD" --target help 2>/dev/null | grep '\bopener_page\b' >/dev/null; then
     cmake --build "$BUILD" -j2 --target opener_page >/dev/null
     OPENER_PAGE="$BUILD/web/quorvel-open.html"
 fi
