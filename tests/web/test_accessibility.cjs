@@ -86,6 +86,26 @@ test('the open view works from the keyboard alone', async () => {
   await page.close();
 });
 
+test('the user IDs are kept in the browser only when asked, and forgotten when unticked', async () => {
+  const driver = await session.newPage();
+  const page = driver.page;
+  const stored = () => page.evaluate(() => localStorage.getItem('quorvel-open.ids'));
+  await driver.make({ message: 'm', password: 'pw', ownId: 'U1', peerId: 'U2', download: false });
+  assert.equal(await stored(), null);
+  await page.click('#remember-ids');
+  await driver.make({ message: 'm', password: 'pw', ownId: 'U1', peerId: 'U2', download: false });
+  assert.deepEqual(JSON.parse(await stored()), { own: 'U1', peer: 'U2' });
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  assert.equal(await page.$eval('#own-id', (e) => e.value), 'U1');
+  assert.equal(await page.$eval('#peer-id', (e) => e.value), 'U2');
+  assert.equal(await page.$eval('#remember-ids', (e) => e.checked), true);
+  await page.click('#tab-make');
+  await page.click('#remember-ids');
+  assert.equal(await stored(), null);
+  await page.close();
+});
+
 test('the page asked the network for nothing and broke no rule of its policy', () => {
   assert.deepEqual(session.requests, []);
   assert.deepEqual(session.problems, []);
