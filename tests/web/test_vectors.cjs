@@ -59,6 +59,33 @@ test('every golden vector fails with text 68 under a wrong password, offering no
   }
 });
 
+test('a package dropped on the open view opens, and files dropped on the make view are listed', async () => {
+  const item = manifest.cases.find((c) => c.file === 'files_three.aes');
+  const page = driver.page;
+  const drop = async (selector, files) => {
+    const box = await (await page.$(selector)).boundingBox();
+    const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const data = { items: [], files, dragOperationsMask: 1 };
+    const cdp = await page.createCDPSession();
+    for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
+    await cdp.detach();
+  };
+  await page.click('#tab-open');
+  await drop('#open-drop', [path.join(VECTORS, item.file)]);
+  assert.match(await page.$eval('#open-file-name', (e) => e.textContent), /^files_three\.aes /);
+  await page.$eval('#open-password', (e, value) => { e.value = value; }, item.password);
+  const before = await page.evaluate(() => Number(document.documentElement.dataset.openRuns || 0));
+  await page.click('#open-go');
+  await page.waitForFunction((count) => Number(document.documentElement.dataset.openRuns || 0) > count, {}, before);
+  assert.equal(await page.$eval('#open-message', (e) => e.textContent), item.expect.message);
+
+  await page.click('#tab-make');
+  await page.click('#make-clear');
+  await drop('#make-drop', [path.join(VECTORS, 'manifest.json'), path.join(VECTORS, item.file)]);
+  assert.deepEqual(await page.$$eval('#chosen-files .name', (names) => names.map((e) => e.textContent)),
+    ['manifest.json', 'files_three.aes']);
+});
+
 test('the page asked the network for nothing and broke no rule of its policy', () => {
   assert.deepEqual(session.requests, []);
   assert.deepEqual(session.problems, []);
