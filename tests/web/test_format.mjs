@@ -31,7 +31,13 @@ test('armour decodes by groups of four as the format reads it', () => {
     // Python reader has it).
     ['QUJ\nDQUJD', '4142400d0509'],
   ];
-  for (const [armour, hex] of cases) assert.equal(decode(armour).toString('hex'), hex, JSON.stringify(armour));
+  for (const [armour, hex] of cases) {
+    assert.equal(decode(armour).toString('hex'), hex, JSON.stringify(armour));
+    // The same characters at an odd address take the character-by-character path.
+    const shifted = textToChars(` ${armour}`).subarray(1);
+    const out = new Uint8Array(shifted.length);
+    assert.equal(Buffer.from(out.subarray(0, base64DecodeGroups(shifted, shifted.length, out))).toString('hex'), hex);
+  }
 });
 
 test('armour of random bytes of every length up to 100 matches Node and decodes back', () => {

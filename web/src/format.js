@@ -16,10 +16,6 @@ export const SEAL_NAME = 'seal';
 export const SEAL_SIZE = 32;
 export const SEAL_INFO = 'quorvel seal v1';
 
-// Browsers that encode and decode Base64 natively (Uint8Array.toBase64 / setFromBase64) do it far quicker.
-export const NATIVE_BASE64 = typeof Uint8Array.prototype.toBase64 === 'function' &&
-  typeof Uint8Array.prototype.setFromBase64 === 'function';
-
 const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
 const ENCODE = new Uint8Array(64);
 // Characters outside the alphabet count as 0: such a text decrypts to garbage, which the container check rejects.
@@ -54,8 +50,30 @@ export async function deriveKeyBytes(password) {
   return key;
 }
 
+// Two characters per 12 bits, as one 16-bit store on a little-endian machine (every browser's): three times fewer
+// table lookups and stores than character by character, and quicker than the browser's own encoder plus the
+// conversion of its string into bytes.
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
+const ENCODE_PAIRS = new Uint16Array(4096);
+for (let i = 0; i < 4096; i++) ENCODE_PAIRS[i] = ALPHABET.charCodeAt(i >> 6) | (ALPHABET.charCodeAt(i & 63) << 8);
+// The 12-bit value of two alphabet characters read as one 16-bit unit, -1 where either is not in the alphabet.
+const DECODE_PAIRS = new Int32Array(65536).fill(-1);
+for (let a = 0; a < 64; a++) {
+  for (let b = 0; b < 64; b++) DECODE_PAIRS[ALPHABET.charCodeAt(a) | (ALPHABET.charCodeAt(b) << 8)] = (a << 6) | b;
+}
+
 /** Encodes whole groups of three bytes; callers keep the remainder for the next call or the end. */
 export function base64EncodeGroups(bytes, length, out, outOffset) {
+  const groups = Math.floor(length / 3);
+  if (LITTLE_ENDIAN && ((out.byteOffset + outOffset) & 1) === 0) {
+    const pairs = new Uint16Array(out.buffer, out.byteOffset + outOffset, groups * 2);
+    for (let g = 0, i = 0; g < pairs.length; g += 2, i += 3) {
+      const v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+      pairs[g] = ENCODE_PAIRS[v >>> 12];
+      pairs[g + 1] = ENCODE_PAIRS[v & 4095];
+    }
+    return groups * 4;
+  }
   let o = outOffset;
   let i = 0;
   for (; i + 3 <= length; i += 3) {
@@ -96,8 +114,34 @@ export function base64Encode(bytes) {
  * only whole groups are read, the caller keeps the rest. Returns the number of bytes written to `out`.
  */
 export function base64DecodeGroups(chars, length, out) {
+  if (LITTLE_ENDIAN && (chars.byteOffset & 1) === 0) return decodeByPairs(chars, length, out);
+  return decodeByCharacters(chars, 0, length, out, 0);
+}
+
+/** Whole groups of alphabet characters two at a time; any other group goes through the rule character by character. */
+function decodeByPairs(chars, length, out) {
+  const groups = Math.floor(length / 4);
+  const pairs = new Uint16Array(chars.buffer, chars.byteOffset, groups * 2);
   let o = 0;
-  for (let i = 0; i + 4 <= length; i += 4) {
+  for (let g = 0; g < groups; g++) {
+    const high = DECODE_PAIRS[pairs[2 * g]];
+    const low = DECODE_PAIRS[pairs[2 * g + 1]];
+    if ((high | low) < 0) {
+      o = decodeByCharacters(chars, 4 * g, 4 * g + 4, out, o);
+      continue;
+    }
+    const v = (high << 12) | low;
+    out[o] = v >>> 16;
+    out[o + 1] = (v >>> 8) & 255;
+    out[o + 2] = v & 255;
+    o += 3;
+  }
+  return o;
+}
+
+function decodeByCharacters(chars, from, length, out, outOffset) {
+  let o = outOffset;
+  for (let i = from; i + 4 <= length; i += 4) {
     const c0 = chars[i], c1 = chars[i + 1], c2 = chars[i + 2], c3 = chars[i + 3];
     if (c0 !== PAD && c1 !== PAD && c2 !== PAD && c3 !== PAD) {
       const v = (DECODE[c0] << 18) | (DECODE[c1] << 12) | (DECODE[c2] << 6) | DECODE[c3];

@@ -4,7 +4,7 @@
 import {
   NONCE_SIZE, TYPE_STREAM, KIND_MESSAGE, KIND_FILES, FILES_VERSION, SEAL_NAME, SEAL_SIZE,
   base64EncodeGroups, base64EncodeTail, deriveKeyBytes, entryHeader, integerEntry, stringEntry, nameListBytes,
-  sealKey, NATIVE_BASE64,
+  sealKey,
 } from './format.js';
 import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
 import { sealHmac } from './seal.js';
@@ -21,7 +21,6 @@ export class MakeError extends Error {
 }
 
 const OUT_BATCH = 8 << 20; // armour bytes gathered before they move into a Blob (each Blob costs a copy and a call)
-const ascii = new TextEncoder();
 
 /** Encrypts plaintext pieces in order and armours nonce + ciphertext into Blob pieces. */
 class ArmourWriter {
@@ -52,12 +51,7 @@ class ArmourWriter {
     const needed = (bytes.length / 3) * 4;
     if (this.fill + needed > this.out.length) this.flush();
     if (this.fill + needed > this.out.length) this.out = new Uint8Array(needed);
-    if (NATIVE_BASE64) {
-      // The browser's own encoder, where it has one: the same alphabet, far quicker.
-      this.fill += ascii.encodeInto(bytes.toBase64(), this.out.subarray(this.fill)).written;
-    } else {
-      this.fill += base64EncodeGroups(bytes, bytes.length, this.out, this.fill);
-    }
+    this.fill += base64EncodeGroups(bytes, bytes.length, this.out, this.fill);
   }
 
   flush() {

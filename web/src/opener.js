@@ -3,7 +3,7 @@
 
 import {
   NONCE_SIZE, TYPE_STREAM, LAST_VALUE_TYPE, SEAL_NAME, SEAL_SIZE,
-  base64DecodeGroups, deriveKeyBytes, textToChars, parseNameList, sealKey, equalConstantTime, NATIVE_BASE64,
+  base64DecodeGroups, deriveKeyBytes, textToChars, parseNameList, sealKey, equalConstantTime,
 } from './format.js';
 import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
 import { sealHmac } from './seal.js';
@@ -81,36 +81,6 @@ class EntrySink {
 }
 
 const latin1 = new TextDecoder('latin1');
-// The browser's decoder skips blanks and line breaks, which the format counts; '=' ends a group early.
-const NOT_FOR_NATIVE = [' ', '\t', '\n', '\r', '\f', '='];
-
-/**
- * Armour characters to bytes by the format's rule. Where the browser decodes Base64 itself, the run of groups
- * before the first blank, line break or '=' (in intact armour only the final '=') goes to it, since there its rule
- * and the format's are the same; the rest, and a piece with characters outside the alphabet, is decoded here.
- */
-function decodeArmour(chars, out) {
-  let written = 0;
-  let fast = 0;
-  if (NATIVE_BASE64) {
-    const text = latin1.decode(chars);
-    let end = text.length;
-    for (const sign of NOT_FOR_NATIVE) {
-      const at = text.indexOf(sign);
-      if (at !== -1 && at < end) end = at;
-    }
-    fast = end - (end % 4);
-    try {
-      if (fast > 0) written = out.setFromBase64(text.slice(0, fast)).written;
-    } catch {
-      // Characters outside the alphabet: the format maps them, the browser refuses them.
-      written = 0;
-      fast = 0;
-    }
-  }
-  return written + base64DecodeGroups(chars.subarray(fast), chars.length - fast, out.subarray(written));
-}
-
 /**
  * Parses the serialised container as its bytes arrive, feeding every byte before the first "seal" entry to the
  * seal's HMAC. A length that runs past the end stops the reading at once (garbage from a wrong password does so
@@ -287,7 +257,7 @@ export async function openPackage(source, password, { requireSeal = false, onPro
   const decoded = new Uint8Array((READ_SIZE / 4) * 3);
   try {
     for await (const chars of characterPieces(source)) {
-      let bytes = decoded.subarray(0, decodeArmour(chars, decoded));
+      let bytes = decoded.subarray(0, base64DecodeGroups(chars, chars.length, decoded));
       charsDone += chars.length;
       if (nonceFill < NONCE_SIZE) {
         const n = Math.min(NONCE_SIZE - nonceFill, bytes.length);
