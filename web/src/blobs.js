@@ -9,15 +9,23 @@ let receiver = null;
 let nextId = 1;
 let inFlight = 0;
 let waiting = null;
+const spare = []; // buffers the page gave back after making their Blobs
+
+/** A buffer of `size` bytes, one given back by the page when there is one (fresh memory costs more than a copy). */
+export function takeBuffer(size) {
+  const index = spare.findIndex((buffer) => buffer.byteLength === size);
+  return index === -1 ? new Uint8Array(size) : new Uint8Array(spare.splice(index, 1)[0]);
+}
 
 /** From now on Blob pieces go to `target` (the worker's global scope, whose page takes them). */
 export function sendBlobPartsTo(target) {
   receiver = target;
 }
 
-/** The page made one piece into a Blob. */
-export function blobPartTaken() {
+/** The page made one piece into a Blob and gave its buffer back. */
+export function blobPartTaken(buffer) {
   inFlight--;
+  if (buffer && buffer.byteLength >= 1 << 20 && spare.length < MAX_IN_FLIGHT) spare.push(buffer);
   if (waiting && inFlight < MAX_IN_FLIGHT) {
     const wake = waiting;
     waiting = null;

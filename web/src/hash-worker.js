@@ -11,7 +11,8 @@ self.onmessage = (event) => {
     hmac = new HmacSha256(key);
   } else if (piece) {
     hmac.update(piece);
-    postMessage({ done: 1 });
+    // The buffer goes back to be filled again: fresh memory for every piece costs more than the copy into it.
+    postMessage({ done: piece }, [piece.buffer]);
   } else if (finish) {
     postMessage({ digest: hmac.digest() });
     hmac = null;

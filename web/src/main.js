@@ -77,8 +77,10 @@ function request(op, payload, onProgress) {
       const { id, progress, blobPart } = event.data;
       if (blobPart) {
         if (!blobParts.has(blobPart)) blobParts.set(blobPart, []);
-        blobParts.get(blobPart).push(new Blob([event.data.bytes]));
-        worker.postMessage({ blobTaken: true });
+        const { bytes } = event.data;
+        blobParts.get(blobPart).push(new Blob([bytes]));
+        // The Blob holds its own copy; the buffer goes back to be filled again.
+        worker.postMessage({ blobTaken: true, buffer: bytes.buffer }, [bytes.buffer]);
         return;
       }
       const job = pending.get(id);

@@ -8,7 +8,7 @@ import {
 } from './format.js';
 import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
 import { sealHmac } from './seal.js';
-import { BlobBuilder, blobPartsDrained } from './blobs.js';
+import { BlobBuilder, blobPartsDrained, takeBuffer } from './blobs.js';
 
 const READ_SIZE = 4 << 20;
 const MAX_ENTRY = 0x7fffffff; // an entry's length is a signed 32-bit count
@@ -57,7 +57,7 @@ class ArmourWriter {
   flush() {
     if (this.fill) {
       this.builder.append(this.out.subarray(0, this.fill));
-      this.out = new Uint8Array(OUT_BATCH);
+      this.out = takeBuffer(OUT_BATCH);
     }
     this.fill = 0;
   }

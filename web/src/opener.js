@@ -7,7 +7,7 @@ import {
 } from './format.js';
 import { CHUNK, OfbCipher, importAesKey, readAhead } from './cipher.js';
 import { sealHmac } from './seal.js';
-import { BlobBuilder, blobPartsDrained } from './blobs.js';
+import { BlobBuilder, blobPartsDrained, takeBuffer } from './blobs.js';
 
 const READ_SIZE = 4 << 20; // characters read from a package per step; a multiple of 4 keeps the groups whole
 const NAME_LIMIT = 1 << 16; // no writer gives an entry a longer name; a longer one is garbage
@@ -45,7 +45,7 @@ class EntrySink {
     // Each Blob costs a copy out of the script's heap and a call; a few large ones are quicker than many small.
     let at = 0;
     while (at < bytes.length) {
-      this.batch ??= new Uint8Array(this.batchSize);
+      this.batch ??= takeBuffer(this.batchSize);
       const n = Math.min(this.batchSize - this.batchFill, bytes.length - at);
       this.batch.set(bytes.subarray(at, at + n), this.batchFill);
       this.batchFill += n;

@@ -13,6 +13,7 @@ class ThreadedHmac {
     this.worker = worker;
     this.buffer = new Uint8Array(PIECE);
     this.fill = 0;
+    this.spare = []; // buffers the hash worker gave back
     this.inFlight = 0;
     this.waiting = null;
     this.digestWaiter = null;
@@ -23,6 +24,7 @@ class ThreadedHmac {
         return;
       }
       this.inFlight--;
+      if (event.data.done.length === PIECE) this.spare.push(event.data.done);
       if (this.waiting && this.inFlight < MAX_IN_FLIGHT) {
         const wake = this.waiting;
         this.waiting = null;
@@ -53,7 +55,7 @@ class ThreadedHmac {
     const piece = this.fill === PIECE ? this.buffer : this.buffer.slice(0, this.fill);
     this.worker.postMessage({ piece }, [piece.buffer]);
     this.inFlight++;
-    this.buffer = new Uint8Array(PIECE);
+    this.buffer = this.spare.pop() || new Uint8Array(PIECE);
     this.fill = 0;
   }
 

@@ -39,7 +39,7 @@ async function run(request) {
 self.onmessage = async (event) => {
   const request = event.data;
   if (request.blobTaken) {
-    blobPartTaken();
+    blobPartTaken(request.buffer);
     return;
   }
   const started = performance.now();
