@@ -7,7 +7,8 @@
 # C library (Qt, SQLCipher, OpenSSL, ICU, X and font libraries, libstdc++), plugins/ with the Qt plugins the program
 # loads, and qt.conf pointing Qt at them. Programs and libraries find lib/ through a run path relative to themselves
 # ($ORIGIN), so the folder runs from wherever it is copied to, FAT sticks included: no symbolic links, no
-# permissions needed. The program's "Create USB clone" copies such a folder whole.
+# permissions needed. The program's "Create USB clone" copies such a folder whole. When the build makes the opener
+# page (node and npm there), the folder carries quorvel-open.html as well, for contacts without the program.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -26,6 +27,11 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$BUILD" -j2 --target quorvel quorvel-cli >/dev/null
+OPENER_PAGE=""
+if cmake --build "$BUILD" --target help 2>/dev/null | grep '\bopener_page\b' >/dev/null; then
+    cmake --build "$BUILD" -j2 --target opener_page >/dev/null
+    OPENER_PAGE="$BUILD/web/quorvel-open.html"
+fi
 
 # Never empties a folder that is not an earlier bundle.
 if [ -e "$OUT" ]; then
@@ -33,7 +39,7 @@ if [ -e "$OUT" ]; then
         echo "$0: $OUT exists and is not a program folder made by this script" >&2
         exit 2
     fi
-    rm -rf -- "$OUT/lib" "$OUT/plugins" "$OUT/qt.conf" "$OUT/quorvel" "$OUT/quorvel-cli"
+    rm -rf -- "$OUT/lib" "$OUT/plugins" "$OUT/qt.conf" "$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-open.html"
 fi
 mkdir -p "$OUT/lib" "$OUT/plugins"
 
@@ -42,6 +48,9 @@ QT_PLUGINS=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || true)
 
 install -m 755 "$BUILD/app/quorvel" "$OUT/quorvel"
 install -m 755 "$BUILD/cli/quorvel-cli" "$OUT/quorvel-cli"
+if [ -n "$OPENER_PAGE" ]; then
+    install -m 644 "$OPENER_PAGE" "$OUT/quorvel-open.html"
+fi
 # Debugging information stays in the build; the copy is what runs.
 strip --strip-debug "$OUT/quorvel" "$OUT/quorvel-cli"
 

@@ -28,7 +28,17 @@ PACKAGES=(
 
     # desktop installation: icons, validators, manual pages, completion (the install test)
     librsvg2-bin appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin man-db bash-completion
+
+    # the opener page: its tests run it in headless Chromium (node and npm below)
+    chromium
 )
+# The opener page is built with node and npm. A node from elsewhere (NodeSource) brings its own npm; Debian's
+# nodejs needs the npm package beside it.
+if ! command -v node >/dev/null && ! command -v nodejs >/dev/null; then
+    PACKAGES+=(nodejs npm)
+elif ! command -v npm >/dev/null; then
+    PACKAGES+=(npm)
+fi
 PACKAGES+=("$@")
 
 missing=()

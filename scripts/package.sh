@@ -19,6 +19,10 @@ BUILD=$(realpath -m "${1:-$ROOT/build}")
 bash "$ROOT/scripts/ensure-deps.sh" dpkg-dev file
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j2 --target quorvel quorvel-cli quorvel_desktop_files >/dev/null
+# The opener page goes into /usr/share/quorvel when the build makes it (node and npm there).
+if cmake --build "$BUILD" --target help 2>/dev/null | grep '\bopener_page\b' >/dev/null; then
+    cmake --build "$BUILD" -j2 --target opener_page >/dev/null
+fi
 
 rm -f "$BUILD"/packages/quorvel_*.deb
 (cd "$BUILD" && cpack -G DEB --config CPackConfig.cmake >/dev/null)

@@ -15,11 +15,12 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
 # command line: all the code that reads outside input) again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding fails the test that made it. Optimised and without debug information so
 # that it stays quick; the stack traces still name the functions. The window's suites stay out to keep the run
-# short (QUORVEL_SANITIZE_GUI=1 adds them); QUORVEL_SANITIZE=0 skips the stage.
+# short (QUORVEL_SANITIZE_GUI=1 adds them), and so does the opener page, which holds no C++ to check;
+# QUORVEL_SANITIZE=0 skips the stage.
 if [ "${QUORVEL_SANITIZE:-1}" != "0" ]; then
     SANITIZE_DIR="${QUORVEL_SANITIZE_BUILD_DIR:-build-sanitize}"
     cmake -S . -B "$SANITIZE_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
-        -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_GUI="$([ "${QUORVEL_SANITIZE_GUI:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
+        -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_OPENER_PAGE=OFF -DQUORVEL_BUILD_GUI="$([ "${QUORVEL_SANITIZE_GUI:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
     cmake --build "$SANITIZE_DIR" -j2
     # Leaks are not checked: the toolkit keeps caches for the process's life on purpose.
     ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1" \

@@ -1,7 +1,8 @@
 """Installs the build into a temporary prefix and checks it with the desktop's own tools.
 
 The environment names the build (QUORVEL_BUILD_DIR), cmake (QUORVEL_CMAKE), the application ID
-(QUORVEL_APP_ID) and the version (QUORVEL_VERSION). Every program started here gets its own temporary HOME and XDG folders.
+(QUORVEL_APP_ID), the version (QUORVEL_VERSION) and the built opener page (QUORVEL_OPENER_PAGE, empty when the
+build had no node). Every program started here gets its own temporary HOME and XDG folders.
 """
 
 import os
@@ -13,6 +14,7 @@ import unittest
 from xml.etree import ElementTree
 
 APP_ID = os.environ.get("QUORVEL_APP_ID", "")
+OPENER_PAGE = os.environ.get("QUORVEL_OPENER_PAGE", "")
 TYPES = {
     ".aes": "application/x-quorvel-aes",
     ".pwl": "application/x-quorvel-pwl",
@@ -47,6 +49,8 @@ def expected_files():
     }
     files |= {f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 24, 32, 48, 64, 128, 256)}
     files |= {f"share/icons/hicolor/scalable/mimetypes/{t.replace('/', '-')}.svg" for t in TYPES.values()}
+    if OPENER_PAGE:
+        files.add("share/quorvel/quorvel-open.html")
     return files
 
 
@@ -126,6 +130,11 @@ class InstalledPrefix(unittest.TestCase):
             self.assertTrue(os.access(self.path(program), os.X_OK), program)
         for relative in installed:
             self.assertEqual(os.stat(self.path(relative)).st_mode & 0o022, 0, f"{relative} writable by others")
+
+    @unittest.skipUnless(OPENER_PAGE, "the build made no opener page")
+    def test_installs_the_opener_page_the_build_made(self):
+        with open(self.path("share/quorvel/quorvel-open.html"), "rb") as installed, open(OPENER_PAGE, "rb") as built:
+            self.assertEqual(installed.read(), built.read())
 
     def test_metadata_passes_the_desktop_validators(self):
         desktop = self.run_tool(["desktop-file-validate", self.path(f"share/applications/{APP_ID}.desktop")])
@@ -219,14 +228,17 @@ printf '%s\\n' "${{COMPREPLY[@]}}"
         self.assertEqual(version, f"quorvel {os.environ['QUORVEL_VERSION']}\n")
         # A deployment's package puts its organisation file into PREFIX/share/quorvel.
         shared = self.path("share/quorvel/organisation.ini")
-        os.makedirs(os.path.dirname(shared))
+        # The folder holds the opener page when the build made it.
+        os.makedirs(os.path.dirname(shared), exist_ok=True)
         try:
             with open(shared, "w", encoding="utf-8") as f:
                 f.write("[Organisation]\nCompany=Example Ltd\n")
             check = self.run_tool([self.path("bin/quorvel"), "--check-installation"],
                                   extra_env={"QT_QPA_PLATFORM": "offscreen"}, check=False)
         finally:
-            shutil.rmtree(os.path.dirname(shared))
+            os.remove(shared)
+            if not os.listdir(os.path.dirname(shared)):
+                os.rmdir(os.path.dirname(shared))
         self.assertIn(f"program-folder: {self.path('bin')}\n", check.stdout)
         self.assertIn(f"organisation-file: {shared}\n", check.stdout)
         # A fresh home has no settings yet: the check says so and fails.
