@@ -4,8 +4,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/ensure-deps.sh
+# Compilations are cached across builds and clones: a fresh clone of a tree built before compiles only what changed.
+# Paths are taken relative to the tree, and the working folder is left out of the key, so another clone hits too.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+    LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 BUILD_DIR="${QUORVEL_BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j2
 # Tests never see a real display or the real home folder.
 export QT_QPA_PLATFORM=offscreen
@@ -19,7 +26,7 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
 # QUORVEL_SANITIZE=0 skips the stage.
 if [ "${QUORVEL_SANITIZE:-1}" != "0" ]; then
     SANITIZE_DIR="${QUORVEL_SANITIZE_BUILD_DIR:-build-sanitize}"
-    cmake -S . -B "$SANITIZE_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+    cmake -S . -B "$SANITIZE_DIR" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
         -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_OPENER_PAGE=OFF -DQUORVEL_BUILD_GUI="$([ "${QUORVEL_SANITIZE_GUI:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
     cmake --build "$SANITIZE_DIR" -j2
     # Leaks are not checked: the toolkit keeps caches for the process's life on purpose.

@@ -32,7 +32,9 @@ const QSet<qint64> kCatalogueNumbers {
     // The seal: verified, not verified, broken, refused, the two switches of the settings and their heading.
     400, 401, 402, 403, 404, 405, 406,
     // A received file that is not a contact file.
-    420};
+    420,
+    // The opener page: the offer to save it, the confirmation and what the about page says of it.
+    460, 461, 462};
 
 class LanguageDbTest : public ::testing::Test
 {

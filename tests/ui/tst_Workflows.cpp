@@ -24,6 +24,8 @@
 #include "window/ProgressPage.h"
 #include "ContactStore.h"
 #include "NamedValueContainer.h"
+#include "OpenerPage.h"
+#include "settings/SettingsPage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -772,8 +774,88 @@ TEST_F(WorkflowTest, DamagedPackageSaysSoAndLeavesNothingPartial)
     clickAndWaitForResult("decryptSendButton");
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(304));
+    // Cut inside an entry, its content cannot be whole: the reader says it was damaged.
+    EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(402));
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
+}
+
+// What the seal of an opened text says, as the received content page or the failure shows it.
+TEST_F(WorkflowTest, TheSealOfAnOpenedTextIsShownAndABrokenOrMissingOneRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool sealed;
+        bool requireSeal;
+        bool flipMessageBit;
+        bool opens;
+        int text;
+    };
+    const Case cases[] = {
+        {"sealed and intact", true, false, false, true, 400},
+        {"made without a seal", false, false, false, true, 401},
+        {"without a seal where seals are required", false, true, false, false, 403},
+        {"sealed and changed on the way", true, false, true, false, 402},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.infos.clear();
+        QStringList arguments {"encrypt-text", "--documents", m_root.path() + "/cli-docs"};
+        if (!c.sealed)
+            arguments << "--no-seal";
+        const CliResult cli = runCli(arguments, kPassword, QByteArray("Meet at noon, the usual place."));
+        ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+        QByteArray armour = cli.out.trimmed();
+        if (c.flipMessageBit) {
+            // One Base64 character inside the message: the OFB plaintext changes there and nowhere else.
+            const qsizetype at = armour.size() / 2;
+            armour[at] = armour.at(at) == 'A' ? 'B' : 'A';
+        }
+        // The switch is flipped on the settings page, which stores it in the settings.
+        form->m_settingsPage->m_requireSealBox->setChecked(c.requireSeal);
+        EXPECT_EQ(form->settings()->RequireSeal(), c.requireSeal);
+
+        goDecrypt(kPassword);
+        control<QTextEdit>("armouredText")->setPlainText(QString::fromLatin1(armour));
+        clickAndWaitForResult("decryptSendButton");
+        EXPECT_EQ(lastResult.value(1).toBool(), c.opens) << dialogs.log.join('\n').toStdString();
+        if (c.opens) {
+            EXPECT_EQ(currentPage(), "decryptedContentPage");
+            auto* status = control<QLabel>("sealStatusLabel");
+            EXPECT_TRUE(status->isVisibleTo(form.get()));
+            EXPECT_TRUE(status->text().endsWith(text(c.text))) << status->text().toStdString();
+            EXPECT_TRUE(dialogs.infos.isEmpty());
+        } else {
+            ASSERT_EQ(dialogs.infos.size(), 1);
+            EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(c.text));
+        }
+    }
+    form->m_settingsPage->m_requireSealBox->setChecked(false);
+}
+
+TEST_F(WorkflowTest, SaveTheOpenerPageWritesThePageWhereTheUserChoosesWithoutReplacingAnything)
+{
+    if (!quorvel::data::OpenerPage::isAvailable())
+        GTEST_SKIP() << "built without the opener page";
+    start();
+    const QString folder = m_root.path() + "/handout";
+    QDir().mkpath(folder);
+    writeFile(folder + "/quorvel-open.html", "somebody's own file");
+    dialogs.AnswerFolder(folder);
+    QTest::mouseClick(control("saveOpenerPageButton"), Qt::LeftButton);
+    EXPECT_EQ(readAll(folder + "/quorvel-open.html"), QByteArray("somebody's own file"));
+    EXPECT_EQ(readAll(folder + "/quorvel-open (1).html"), quorvel::data::OpenerPage::bytes());
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(461)));
+    EXPECT_TRUE(dialogs.infos.first().endsWith(QDir::toNativeSeparators(folder + "/quorvel-open (1).html")));
+
+    // Cancelling the folder choice writes nothing.
+    dialogs.infos.clear();
+    dialogs.AnswerFolder(QString());
+    QTest::mouseClick(control("shareSaveOpenerPageButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)

@@ -1,5 +1,7 @@
 #include "contacts/ShareContactsPage.h"
 
+#include "dialogs/OpenerPageSaver.h"
+
 #include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "contacts/IContactsHost.h"
@@ -76,6 +78,11 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     m_shareHeading = MakeHeading(QStringLiteral("shareHeading"), m_shareHeader);
     m_shareHeader->layout()->addWidget(m_shareModeIcon);
     m_shareHeader->layout()->addWidget(m_shareHeading);
+    // A contact who receives a contact file may not have the program yet: the web page opens packages without it.
+    m_saveOpenerPageButton = MakeOutlinedButton(QStringLiteral("shareSaveOpenerPageButton"), QStringLiteral("globe"),
+                                                QStringLiteral("shareSaveOpenerPageLabel"), m_shareHeader);
+    m_saveOpenerPageButton->setVisible(OpenerPageSaver::isOffered());
+    m_shareHeader->layout()->addWidget(m_saveOpenerPageButton);
     static_cast<QHBoxLayout*>(m_shareHeader->layout())->setStretch(1, 1);
     layout->addWidget(m_shareHeader);
 
@@ -196,6 +203,7 @@ void ShareContactsPage::bind(IContactsHost& host)
     });
     connect(m_shareContactChooserButton, &ActionButton::clicked, this, &ShareContactsPage::chooseContactPassword);
     connect(m_exportButton, &ActionButton::clicked, this, &ShareContactsPage::share);
+    connect(m_saveOpenerPageButton, &ActionButton::clicked, this, [this] { OpenerPageSaver::save(m_context); });
     connect(m_sharePasswordEdit, &QLineEdit::returnPressed, this, &ShareContactsPage::share);
     ContactListView* chooser = host.contactChooser().m_chooserList;
     connect(chooser, &QListView::clicked, this, &ShareContactsPage::onChooserContactClicked);

@@ -31,6 +31,7 @@ public:
     QWidget* m_shareHeader;
     SvgIcon* m_shareModeIcon;
     QLabel* m_shareHeading;
+    ActionButton* m_saveOpenerPageButton;
     QWidget* m_shareContactChooserRow;
     QWidget* m_sharePasswordRow;
     ActionButton* m_shareContactChooserButton;

@@ -1,6 +1,7 @@
 #include "encrypt/EncryptResultPage.h"
 
 #include "dialogs/IDialogs.h"
+#include "dialogs/OpenerPageSaver.h"
 #include "widgets/FileList.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
@@ -30,7 +31,12 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
     m_revealOrCopyButton = MakeOutlinedButton(QStringLiteral("revealOrCopyButton"), QStringLiteral("folder-open"),
                                     QStringLiteral("revealOrCopyLabel"), this);
     m_revealOrCopyLabel = m_revealOrCopyButton->findChild<QLabel*>();
+    // For a contact without the program: the web page that opens what was made here.
+    m_saveOpenerPageButton = MakeOutlinedButton(QStringLiteral("saveOpenerPageButton"), QStringLiteral("globe"),
+                                                QStringLiteral("saveOpenerPageLabel"), this);
+    m_saveOpenerPageButton->setVisible(OpenerPageSaver::isOffered());
     header->addWidget(m_encryptedTitleLabel, 1);
+    header->addWidget(m_saveOpenerPageButton);
     header->addWidget(m_revealOrCopyButton);
     layout->addLayout(header);
 
@@ -60,6 +66,7 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_encryptedScrollArea, 1);
 
     connect(m_revealOrCopyButton, &ActionButton::clicked, this, &EncryptResultPage::revealOrCopy);
+    connect(m_saveOpenerPageButton, &ActionButton::clicked, this, [this] { OpenerPageSaver::save(m_context); });
     connect(m_encryptedFiles, &QListWidget::itemClicked, this, &EncryptResultPage::onPackageClicked);
     connect(m_encryptedText, &QTextEdit::textChanged, this, &EncryptResultPage::onEncryptedTextChanged);
 }

@@ -24,6 +24,7 @@ public:
     static constexpr int kEmptyListHeight = 30;
 
     QLabel* m_encryptedTitleLabel;
+    ActionButton* m_saveOpenerPageButton;
     ActionButton* m_revealOrCopyButton;
     QLabel* m_revealOrCopyLabel;
     QScrollArea* m_encryptedScrollArea;

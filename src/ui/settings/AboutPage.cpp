@@ -1,5 +1,7 @@
 #include "settings/AboutPage.h"
 
+#include "dialogs/OpenerPageSaver.h"
+
 #include "QuorvelSettings.h"
 #include "widgets/PageWidgets.h"
 #include "settings/SettingsPage.h"
@@ -53,6 +55,11 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     m_cipherInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cipher->layout()->addWidget(m_cipherTitle);
     cipher->layout()->addWidget(m_cipherInfo);
+    m_openerPageInfo = MakeLabel(QStringLiteral("openerPageInfo"), cipher);
+    m_openerPageInfo->setWordWrap(true);
+    m_openerPageInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_openerPageInfo->setVisible(OpenerPageSaver::isOffered());
+    cipher->layout()->addWidget(m_openerPageInfo);
     layout->addWidget(cipher);
 
     QFrame* updates = makeCard(QStringLiteral("updatesCard"), content);

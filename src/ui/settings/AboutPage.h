@@ -24,6 +24,8 @@ public:
     QLabel* m_checkUpdateLabel;
     QLabel* m_cipherTitle;
     QLabel* m_cipherInfo;
+    // What the opener page is, when this build carries it.
+    QLabel* m_openerPageInfo;
     QLabel* m_updatesTitle;
     ClickableLabel* m_updatesInfoLink;
     QLabel* m_makerName;

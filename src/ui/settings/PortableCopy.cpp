@@ -307,7 +307,7 @@ ProgramFiles programFilesOf(const QString& programFile)
     QStringList companions {QStringLiteral("organisation.ini")};
     if (files.bundle)
         companions << QStringLiteral("quorvel-cli") << QStringLiteral("qt.conf") << QStringLiteral("lib")
-                   << QStringLiteral("plugins");
+                   << QStringLiteral("plugins") << QStringLiteral("quorvel-open.html");
     const QDir folder(files.folder);
     for (const QString& name : std::as_const(companions)) {
         if (name != files.programName && QFileInfo::exists(folder.filePath(name)))
