@@ -28,7 +28,10 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" -j2 --target quorvel quorvel-cli >/dev/null
 OPENER_PAGE=""
-if cmake --build "$BUILD" --target help 2>/dev/null | grep '\bopener_page\b' >/dev/null; then
+# The list is read whole first: grep stops at its first match, and a writer cut off mid-list would fail the
+# pipeline.
+BUILD_TARGETS="$(cmake --build "$BUILD" --target help 2>/dev/null || true)"
+if grep -q '\bopener_page\b' <<<"$BUILD_TARGETS"; then
     cmake --build "$BUILD" -j2 --target opener_page >/dev/null
     OPENER_PAGE="$BUILD/web/quorvel-open.html"
 fi

@@ -20,7 +20,8 @@ bash "$ROOT/scripts/ensure-deps.sh" dpkg-dev file
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j2 --target quorvel quorvel-cli quorvel_desktop_files >/dev/null
 # The opener page goes into /usr/share/quorvel when the build makes it (node and npm there).
-if cmake --build "$BUILD" --target help 2>/dev/null | grep '\bopener_page\b' >/dev/null; then
+BUILD_TARGETS="$(cmake --build "$BUILD" --target help 2>/dev/null || true)"
+if grep -q '\bopener_page\b' <<<"$BUILD_TARGETS"; then
     cmake --build "$BUILD" -j2 --target opener_page >/dev/null
 fi
 

@@ -1,10 +1,10 @@
 #include "dialogs/OpenerPageSaver.h"
 
-#include "dialogs/IDialogs.h"
-#include "window/IWindowContext.h"
 #include "OpenerPage.h"
 #include "OutputFolder.h"
 #include "QuorvelSettings.h"
+#include "dialogs/IDialogs.h"
+#include "window/IWindowContext.h"
 
 #include <QDir>
 
@@ -34,7 +34,8 @@ QString OpenerPageSaver::save(IWindowContext& context)
             const QString name = folder.FreeName(data::OpenerPage::fileName());
             if (file->Commit(name, platform::CommitMode::NeverReplace)) {
                 const QString path = folder.FilePath(name);
-                dialogs.showInfo(context.languageText(461) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path));
+                dialogs.showInfo(context.languageText(461) + QStringLiteral("\r\n\r\n")
+                                 + QDir::toNativeSeparators(path));
                 return path;
             }
         }
