@@ -34,6 +34,7 @@ printf '[Organisation]\nCompany=Example Ltd\nUserId=U1001\nCompanyKey=K3y\n\n[Co
     >"$WORK/seeds/ini/organisation.ini"
 printf '[App]\nlanguage=english\nUSB=0\n; comment\n[User]\nFirstname=Anna\n' >"$WORK/seeds/ini/localsettings.ini"
 QUORVEL_FUZZ_WRITE_SEEDS="$WORK/seeds/received_db" "$BUILD_DIR/fuzz/quorvel-fuzz-received_db" >/dev/null
+cp fuzz/regressions/received_db-* "$WORK/seeds/received_db/"
 
 run() { # NAME SEEDS RUNS [OPTIONS...]
     local name="$1" seeds="$2" runs="$3"
@@ -49,6 +50,10 @@ run() { # NAME SEEDS RUNS [OPTIONS...]
     findings=$(find "$artifacts" -type f | wc -l)
     printf '%-16s %12s executions  %4d s  %d findings\n' "$name" "$done" $((SECONDS - start)) "$findings"
     if [ "$findings" -gt 0 ]; then
+        # The work folder goes at the end; the inputs that failed stay beside the build.
+        mkdir -p "$BUILD_DIR/fuzz-findings/$name"
+        cp "$artifacts"* "$BUILD_DIR/fuzz-findings/$name/"
+        echo "kept in $BUILD_DIR/fuzz-findings/$name:"
         ls "$artifacts"
         tail -30 "$log"
     fi

@@ -222,6 +222,7 @@ int writeSeeds(const QString& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     work = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorvel-fuzz-XXXXXX"));
+    std::atexit([] { delete work; });
     if (const char* seeds = std::getenv("QUORVEL_FUZZ_WRITE_SEEDS")) {
         int status = 1;
         try {
@@ -229,7 +230,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
         }
-        delete work;
         std::exit(status);
     }
     return 0;

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <array>
 
 namespace quorvel::data {
 
@@ -86,6 +89,54 @@ QByteArray immutableUri(const QString& file)
 {
     const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
     return "file:" + path.toPercentEncoding("/") + "?immutable=1";
+}
+
+// The layout in which the engine stores an encrypted database: pages of 1024 bytes, each ending in 48 reserved bytes
+// (its IV and HMAC); page 1 starts with the 16-byte salt of the key derivation.
+constexpr int kEncryptedPageSize = 1024;
+constexpr int kEncryptedReserve = 48;
+constexpr int kSaltSize = 16;
+constexpr int kKeyDerivationRounds = 64000;
+
+enum class HeaderCheck { Sound, WrongKey, OtherLayout };
+
+// The engine (SQLCipher 3.4.1) overruns its buffers when the decrypted header of a file declares another page size
+// than its own, so the header is decrypted here first, with the same key, and checked before the engine reads it.
+HeaderCheck checkEncryptedHeader(const QByteArray& page, const QByteArray& password)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(page.constData());
+    std::array<unsigned char, 32> key {};
+    const bool rawKey = password.size() == 67 && password.startsWith("x'") && password.endsWith('\'');
+    if (rawKey) {
+        const QByteArray raw = QByteArray::fromHex(password.mid(2, 64));
+        if (raw.size() != int(key.size()))
+            return HeaderCheck::WrongKey;
+        std::copy(raw.cbegin(), raw.cend(), key.begin());
+    } else if (!PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()), bytes, kSaltSize,
+                                       kKeyDerivationRounds, int(key.size()), key.data())) {
+        return HeaderCheck::WrongKey;
+    }
+    const int size = kEncryptedPageSize - kEncryptedReserve - kSaltSize;
+    const unsigned char* iv = bytes + kEncryptedPageSize - kEncryptedReserve;
+    std::array<unsigned char, kEncryptedPageSize> plain {};
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int written = 0;
+    const bool decrypted = context && EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), iv)
+        && EVP_CIPHER_CTX_set_padding(context, 0)
+        && EVP_DecryptUpdate(context, plain.data(), &written, bytes + kSaltSize, size) && written == size;
+    EVP_CIPHER_CTX_free(context);
+    std::fill(key.begin(), key.end(), 0);
+    if (!decrypted)
+        return HeaderCheck::WrongKey;
+    // The header from its 16th byte on: page size (2 bytes), write and read versions, reserved bytes per page.
+    const int pageSize = (plain[0] << 8) | plain[1];
+    const bool sound = pageSize == kEncryptedPageSize && plain[4] == kEncryptedReserve;
+    // A wrong key gives noise; noise that looks like a header with another page size is as good as impossible.
+    const bool looksLikeHeader = plain[2] >= 1 && plain[2] <= 2 && plain[3] >= 1 && plain[3] <= 2;
+    std::fill(plain.begin(), plain.end(), 0);
+    if (sound)
+        return HeaderCheck::Sound;
+    return looksLikeHeader ? HeaderCheck::OtherLayout : HeaderCheck::WrongKey;
 }
 
 } // namespace
@@ -244,6 +295,8 @@ struct ReceivedDatabase::State
     {
         if (!QFileInfo(file).isFile())
             refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("is no file"));
+        if (!password.isEmpty())
+            checkHeader(password);
         const QByteArray uri = immutableUri(file);
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_PRIVATECACHE;
         if (sqlite3_open_v2(uri.constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -252,6 +305,9 @@ struct ReceivedDatabase::State
         }
         limit();
         disableTriggers();
+        // Pages are checked for cells that point outside them as they are read, before anything else trusts them.
+        if (sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+            notExpected(QStringLiteral("cannot be read with its pages checked"));
         sqlite3_set_authorizer(db, &State::authorize, this);
         sqlite3_progress_handler(db, kStepsPerProgressCall, &State::progress, this);
         if (!password.isEmpty()) {
@@ -261,6 +317,31 @@ struct ReceivedDatabase::State
             if (rc != SQLITE_OK)
                 refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot take its password"));
         }
+    }
+
+    void checkHeader(const QString& password)
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot be read: ") + in.errorString());
+        const qint64 size = in.size();
+        if (size == 0)
+            return; // an empty database: its schema check refuses it
+        if (size % kEncryptedPageSize != 0)
+            refuse(ReceivedFileRefused::Kind::DoesNotOpen,
+                   QStringLiteral("is no encrypted database (its size is no multiple of %1 bytes)")
+                       .arg(kEncryptedPageSize));
+        const QByteArray page = in.read(kEncryptedPageSize);
+        if (page.size() != kEncryptedPageSize)
+            refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot be read: ") + in.errorString());
+        QByteArray key = password.toUtf8();
+        const HeaderCheck check = checkEncryptedHeader(page, key);
+        std::fill(key.begin(), key.end(), '\0');
+        if (check == HeaderCheck::WrongKey)
+            refuse(ReceivedFileRefused::Kind::DoesNotOpen,
+                   QStringLiteral("does not open with this password, or is no database"));
+        if (check == HeaderCheck::OtherLayout)
+            notExpected(QStringLiteral("declares pages of another size than its encryption uses"));
     }
 
     void checkSchema()
