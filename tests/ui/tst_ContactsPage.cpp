@@ -563,6 +563,54 @@ TEST_F(ContactsScreenTest, SearchFindsNamesAndCompaniesWhateverTheirCase)
     EXPECT_EQ(control<QLineEdit>("companyEdit")->text(), "Zeta");
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A company list is a stranger's database: one whose "pw" is a view (or that has no contact tables at all) is
+// refused with its reason when it is opened from the file manager, and what the user had stays as it was.
+TEST_F(ContactsScreenTest, AHostileCompanyListIsRefusedAndChangesNothing)
+{
+    startOnContacts();
+    const QString key = QStringLiteral("ada@example.org");
+    const QString good = m_root.path() + "/in/acme.cpwl";
+    writeCompanyList(good, key);
+    ASSERT_TRUE(form->importCompanyList(good));
+    const QByteArray installed = fileBytes(settingsFolder() + "/company.db");
+    const QByteArray contacts = fileBytes(settingsFolder() + "/contacts.db");
+    ASSERT_FALSE(installed.isEmpty());
+
+    const QString viewAsPw = m_root.path() + "/in/view.cpwl";
+    {
+        quorvel::data::DbConnection db(schema::kFileSettings);
+        db.setDatabase(viewAsPw);
+        db.setPassword(key);
+        db.execute(schema::kCompanyMembersTable);
+        db.execute(QStringLiteral("create view pw as select 1 as id, 'Mallory' as firstname, '' as lastname, "
+                                  "'' as company, 'evil' as pw, 'bob' as uid, 2 as t"));
+        db.close();
+    }
+    const QString empty = m_root.path() + "/in/empty.cpwl";
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString& file : {viewAsPw, empty}) {
+        SCOPED_TRACE(file.toStdString());
+        dialogs.plainMessages.clear();
+        form->openFileByType(file);
+        ASSERT_EQ(dialogs.plainMessages.size(), 1);
+        EXPECT_NE(dialogs.plainMessages.first(), text(83)) << "no success for a refused list";
+        EXPECT_EQ(fileBytes(settingsFolder() + "/company.db"), installed);
+        EXPECT_EQ(fileBytes(settingsFolder() + "/contacts.db"), contacts);
+        EXPECT_LT(rowNamed(list(), QStringLiteral("Mallory")), 0);
+        EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
+    }
+    EXPECT_TRUE(dialogs.plainMessages.first().startsWith(text(420))) << dialogs.plainMessages.first().toStdString();
+}
+
 // The company rows are copied from "company.db" once and kept while the file stays the same; a new list, a
 // removed list or another key is noticed on the next rebuild.
 TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)

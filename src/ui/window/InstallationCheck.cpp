@@ -80,7 +80,15 @@ int runInstallationCheck(const QStringList& arguments)
     int status = 0;
     {
         data::QuorvelSettings settings(lang, *folders);
-        const bool found = settings.LoadSettings();
+        bool found = false;
+        try {
+            found = settings.LoadSettings();
+        } catch (const data::SettingsError& error) {
+            // An unreachable documents root (a stick that is not plugged in, a file in its place): say what, where
+            // and why, and fail, instead of ending on an unhandled error.
+            line(QStringLiteral("layout"), QStringLiteral("error: ") + QString::fromUtf8(error.what()));
+            return 1;
+        }
         line(QStringLiteral("layout"),
              !found                    ? QStringLiteral("none")
                  : settings.Portable() ? QStringLiteral("portable")
@@ -90,7 +98,12 @@ int runInstallationCheck(const QStringList& arguments)
         line(QStringLiteral("settings-file"), settings.Paths().SettingsFile());
         line(QStringLiteral("documents"), settings.Paths().DocumentsDir());
         line(QStringLiteral("language"), settings.Language());
-        line(QStringLiteral("language-database"), lang.databaseFile());
+        const QString languageFile = lang.databaseFile();
+        const bool languageCurrent = data::LanguageTexts::IsCurrent(languageFile);
+        line(QStringLiteral("language-database"),
+             languageFile + (languageCurrent ? QString() : QStringLiteral(" (not current)")));
+        if (!languageCurrent)
+            status = 1;
         const QString contactsDb
             = QDir(settings.Portable() ? settings.PortableSettingsFolder() : settings.InstalledSettingsFolder())
                   .filePath(QStringLiteral("contacts.db"));

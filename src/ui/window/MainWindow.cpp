@@ -974,7 +974,10 @@ void MainWindow::openFileByType(const QString& path)
         m_pages->setCurrentWidget(m_contactsPage);
         if (m_store)
             m_store->RefreshContactList(*contactList());
-        m_dialogs.showPlainMessage(languageText(importCompanyList(file.absoluteFilePath()) ? 83 : 211));
+        const bool installed = importCompanyList(file.absoluteFilePath());
+        // A list that opened but is not a contact file says so; only a list that did not open is a wrong key.
+        const QString refusal = installed || !m_store ? QString() : m_store->LastRefusal();
+        m_dialogs.showPlainMessage(installed ? languageText(83) : refusal.isEmpty() ? languageText(211) : refusal);
     }
 }
 
