@@ -90,7 +90,22 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         throw DbError(QStringLiteral("cannot bind parameter: ") + QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int column)
+
+QString variantText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+QVariant ColumnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
@@ -109,20 +124,6 @@ QVariant columnValue(sqlite3_stmt* statement, int column)
     }
     }
 }
-
-QString variantText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        return {};
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    default:
-        return value.toString();
-    }
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // DbConnection
@@ -455,7 +456,7 @@ int DbQuery::run(bool keepRows)
         QList<QVariant> row;
         row.reserve(m_columns.size());
         for (int column = 0; column < m_columns.size(); ++column)
-            row << columnValue(guard.statement, column);
+            row << ColumnValue(guard.statement, column);
         m_rows << row;
     }
     return sqlite3_changes(db);

@@ -1,5 +1,6 @@
 #include "ReceivedDatabase.h"
 
+#include "Database.h"
 #include "SqlStatement.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -57,25 +58,6 @@ bool isPlainTableDefinition(const QString& sql)
     return sql.simplified().startsWith(QStringLiteral("CREATE TABLE"), Qt::CaseInsensitive);
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
-    }
-    case SQLITE_NULL:
-        return QVariant();
-    default: {
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-        return QVariant(QString::fromUtf16(text, sqlite3_column_bytes16(statement, column) / 2));
-    }
-    }
-}
 
 struct Statement
 {
@@ -442,7 +424,7 @@ qint64 ReceivedRow::rowid() const
 
 QVariant ReceivedRow::value(int column) const
 {
-    return columnValue(static_cast<sqlite3_stmt*>(m_statement), column + 1);
+    return ColumnValue(static_cast<sqlite3_stmt*>(m_statement), column + 1);
 }
 
 void ReceivedRow::bindTo(SqlStatement& statement, int parameter, int column) const
