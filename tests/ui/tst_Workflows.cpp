@@ -696,6 +696,11 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     EXPECT_TRUE(control("browseDecryptedButton")->isVisibleTo(form.get()));
     EXPECT_TRUE(QFileInfo::exists(folder + "/quorvel_msg.txt"));
     EXPECT_TRUE(QFileInfo::exists(documentsRoot() + "/Incoming/nsu/files_three.aes"));
+    // The folders made for what was received admit the user alone.
+    for (const QString& made : {decryptedDir() + "/nsu", folder}) {
+        EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+                  QFile::Permissions()) << made.toStdString();
+    }
 
     auto* files = control<QListWidget>("decryptedFiles");
     dialogs.AnswerFileInfo(FileInfoChoice::Open);

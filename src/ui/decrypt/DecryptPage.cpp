@@ -11,6 +11,7 @@
 #include "window/IWindowContext.h"
 #include "PackageEngine.h"
 #include "ContactStore.h"
+#include "OutputFolder.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -286,8 +287,8 @@ void DecryptPage::decrypt()
 
 namespace {
 
-// Creates the folder with its missing parents and returns the ones it made, outermost first; empty when it could
-// not be made.
+// Creates the folder with its missing parents, for the owner only, and returns the ones it made, outermost first;
+// empty when it could not be made.
 QStringList makeFolders(const QString& folder)
 {
     QStringList missing;
@@ -298,7 +299,13 @@ QStringList makeFolders(const QString& folder)
             break;
         path = parent;
     }
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    // Received messages and files are for the user alone: the folders made for them admit nobody else.
+    try {
+        platform::MakeFolders(folder, platform::FolderAccess::OwnerOnly);
+    } catch (const platform::FileWriteError&) {
+        return {};
+    }
+    if (!QFileInfo(folder).isDir())
         return {};
     return missing;
 }
