@@ -837,4 +837,10 @@ void ContactsPage::importDroppedFiles(const QStringList& files)
     }
 }
 
+void ContactsPage::reset()
+{
+    m_contactList->clearSelection();
+    m_contactButtonBar->setEnabled(true);
+}
+
 } // namespace quorvel::ui

@@ -90,6 +90,8 @@ public:
     void bind(IContactsHost& host);
     // Puts the language texts where the window's table does not reach (accessible names of the fields).
     void applyTexts();
+    // Leaves the list without a selection and its buttons usable.
+    void reset();
     // Refills the contact list and the contact chooser from the store.
     void refreshContactLists();
     // Imports a contact list by its extension: ".cpwl" (any case) as the company list, anything else through the

@@ -9,6 +9,7 @@
 #include "dialogs/IDialogs.h"
 #include "contacts/ContactDrawers.h"
 #include "FileNames.h"
+#include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
@@ -481,6 +482,16 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
         failure = QString::fromUtf8(error.what());
     }
     return QString();
+}
+
+void ShareContactsPage::reset()
+{
+    m_recordPreview->contactModel()->clear();
+    for (QLineEdit* edit : {m_recordFirstName, m_recordLastName, m_recordCompany, m_recordUserId, m_recordPassword,
+                            m_contactFirstName, m_contactLastName, m_contactCompany, m_contactUserId,
+                            m_contactPassword, m_sharePasswordEdit})
+        edit->clear();
+    SetPlainText(m_sharePasswordOwner, m_context.languageText(Text::UnknownPassword) + QStringLiteral(" (nsu)"));
 }
 
 } // namespace quorvel::ui

@@ -27,6 +27,9 @@ class ShareContactsPage : public QWidget
 public:
     explicit ShareContactsPage(IWindowContext& context, QWidget* parent = nullptr);
 
+    // Empties the preview and every field.
+    void reset();
+
     QLabel* m_shareTitle;
     QWidget* m_shareHeader;
     SvgIcon* m_shareModeIcon;

@@ -4,6 +4,7 @@
 #include "dialogs/IDialogs.h"
 #include "window/EngineSlot.h"
 #include "FileNames.h"
+#include "widgets/DialogLook.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
 #include "window/ProgressPage.h"
@@ -388,6 +389,17 @@ void DecryptPage::resizePackageList()
     for (int row = 0; row < m_packageList->count(); ++row)
         height += m_packageList->item(row)->sizeHint().height();
     m_packageList->setFixedHeight(height);
+}
+
+void DecryptPage::reset()
+{
+    m_armouredText->setEnabled(false);
+    m_decryptPasswordEdit->clear();
+    SetPlainText(m_senderLabel, m_context.languageText(74) + QStringLiteral(" (nsu)"));
+    emptyMemo(m_armouredText);
+    m_packageList->clear();
+    m_packageList->setFixedHeight(kEmptyListHeight);
+    m_packageList->hide();
 }
 
 } // namespace quorvel::ui

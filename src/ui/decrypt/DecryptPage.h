@@ -64,6 +64,8 @@ public:
     // Entering the screen: the paste button only while the clipboard holds text, the text memo usable.
     void prepareScreen();
     void applyLanguage();
+    // Empties the screen: no password, text or packages.
+    void reset();
 
     // The folder a package decryption writes into: DECRYPTED/peer/"yyyy-MM-dd-HHmm", then "-1", "-2", … until
     // the name is free.

@@ -160,4 +160,13 @@ void DecryptResultPage::browseDecryptedFiles()
         platform::ShowInExplorer(FileList::pathOf(m_decryptedFiles->item(0)));
 }
 
+void DecryptResultPage::reset()
+{
+    emptyMemo(m_decryptedMessage);
+    m_decryptedFiles->clear();
+    m_decryptedFiles->setFixedHeight(0);
+    if (QWidget* content = m_decryptedScrollArea->widget())
+        content->adjustSize();
+}
+
 } // namespace quorvel::ui

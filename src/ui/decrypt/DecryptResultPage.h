@@ -41,6 +41,8 @@ public:
     // The seal of what was shown: verified, or not verified when it had none.
     void showSealStatus(SealStatus status);
     void applyLanguage();
+    // Empties the page of the last received content.
+    void reset();
 
 public slots:
     void onMessageChanged();

@@ -147,4 +147,12 @@ void EncryptResultPage::onEncryptedTextChanged()
     m_encryptedText->update();
 }
 
+void EncryptResultPage::reset()
+{
+    emptyMemo(m_encryptedText);
+    m_encryptedFiles->setFixedHeight(kEmptyListHeight);
+    m_encryptedFiles->hide();
+    m_encryptedFiles->clear();
+}
+
 } // namespace quorvel::ui

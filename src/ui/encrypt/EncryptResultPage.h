@@ -37,6 +37,8 @@ public:
     void showArmouredText(const QString& armouredText);
     // Names for assistive technology, in the current language.
     void applyLanguage();
+    // Empties the page of the last result.
+    void reset();
 
 public slots:
     void revealOrCopy();

@@ -281,6 +281,18 @@ void SettingsPage::showAppSettings()
     m_settingsPages->slideTo(m_appSettingsPage);
 }
 
+void SettingsPage::showStoredSwitches(const data::QuorvelSettings& settings)
+{
+    const QSignalBlocker blockEnd(m_deleteAtExitBox);
+    const QSignalBlocker blockStart(m_deleteAtStartBox);
+    const QSignalBlocker blockSeal(m_sealOutputBox);
+    const QSignalBlocker blockRequireSeal(m_requireSealBox);
+    m_deleteAtExitBox->setChecked(settings.DeleteAtExit());
+    m_deleteAtStartBox->setChecked(settings.DeleteAtStartup());
+    m_sealOutputBox->setChecked(settings.SealOutput());
+    m_requireSealBox->setChecked(settings.RequireSeal());
+}
+
 void SettingsPage::fillFromSettings()
 {
     data::QuorvelSettings* settings = m_context.settings();

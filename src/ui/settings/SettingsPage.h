@@ -92,6 +92,8 @@ public:
     SvgIcon* m_portableIcon;
 
     // Refreshes the page from the settings object: identity, version and installation lines, folders.
+    // The switches as the settings file stored them, set without running their handlers.
+    void showStoredSwitches(const data::QuorvelSettings& settings);
     void fillFromSettings();
     // The accessible names this page gives its fields; run after the language texts were applied.
     void applyTexts();

@@ -47,4 +47,11 @@ void fitMemo(QTextEdit* memo, QScrollArea* box)
     keepCaretInView(memo, box);
 }
 
+void emptyMemo(QTextEdit* memo)
+{
+    // A change from a blank to nothing makes the change handler run even when the memo was empty.
+    memo->setPlainText(QStringLiteral(" "));
+    memo->clear();
+}
+
 } // namespace quorvel::ui

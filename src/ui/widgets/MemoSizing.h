@@ -12,6 +12,9 @@ int memoContentHeight(QTextEdit* memo);
 // it so that the caret stays in view.
 void fitMemo(QTextEdit* memo, QScrollArea* box);
 
+// Empties a memo so that its change handler runs even when it was empty already.
+void emptyMemo(QTextEdit* memo);
+
 // Scrolls the box so that the memo's caret is in view, when the box's content is higher than the box.
 void keepCaretInView(QTextEdit* memo, QScrollArea* box);
 

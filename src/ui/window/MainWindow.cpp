@@ -1,36 +1,39 @@
 #include "window/MainWindow.h"
 
-#include "QuorvelSettings.h"
-#include "contacts/ContactChooser.h"
 #include "ContactListModel.h"
-#include "window/WindowContactsHost.h"
+#include "ContactStore.h"
 #include "Deployment.h"
-#include "window/EngineSlot.h"
-#include "SecureWipe.h"
-#include "settings/PortableCopy.h"
-#include "widgets/Theme.h"
-#include "WorkerThreads.h"
 #include "FileAssociation.h"
 #include "FileUtils.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
+#include "QuorvelSettings.h"
+#include "SecureWipe.h"
+#include "WorkerThreads.h"
+#include "contacts/ContactChooser.h"
+#include "contacts/ContactDrawers.h"
 #include "contacts/ContactsPage.h"
+#include "contacts/ShareContactsPage.h"
 #include "decrypt/DecryptPage.h"
 #include "decrypt/DecryptResultPage.h"
-#include "contacts/ContactDrawers.h"
 #include "encrypt/EncryptPage.h"
 #include "encrypt/EncryptResultPage.h"
-#include "contacts/ShareContactsPage.h"
-#include "window/FirstRunPage.h"
-#include "window/FirstStartPage.h"
 #include "settings/AboutPage.h"
-#include "widgets/PageWidgets.h"
-#include "window/ProgressPage.h"
+#include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
-#include "window/StartPage.h"
-#include "ContactStore.h"
 #include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/EngineSlot.h"
+#include "window/ExitWipe.h"
+#include "window/FirstRunPage.h"
+#include "window/FirstStartPage.h"
+#include "window/ProgressPage.h"
+#include "window/StartPage.h"
+#include "window/WindowContactsHost.h"
+#include "window/WindowSettingsView.h"
+#include "window/WindowTexts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -66,20 +69,6 @@ const QString kBuildDate = QStringLiteral("2022-05-04");
 const QString kCaption = QStringLiteral("quorvel 256");
 const QString kNoPeer = QStringLiteral(" (nsu)");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Lets the window repaint before the next blocking step.
-void pause(int milliseconds)
-{
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
-
-// Language texts may end in empty lines that would only make their labels taller.
-void showLanguageText(QLabel* label, QString text)
-{
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
-    SetPlainText(label, text);
-}
 
 QString errorText(const std::exception& error)
 {
@@ -161,6 +150,8 @@ void MainWindow::buildWindow()
              m_contactsPage, m_firstStartPage, m_settingsPage, m_exportUserPage, m_firstRunPage, m_infoPage})
         m_pages->addWidget(page);
     setCentralWidget(central);
+    m_settingsView
+        = std::make_unique<WindowSettingsView>(*m_firstRunPage, *m_settingsPage, [this] { applyLanguageTexts(); });
 
     m_statusBarLabel = new QLabel(this);
     m_statusBarLabel->setObjectName(QStringLiteral("statusBarLabel"));
@@ -188,13 +179,17 @@ void MainWindow::buildWorkflows()
 
     m_contactChooser = new ContactChooser(
         *this, *m_contactChooserDrawer, *m_pages, [this] { return openContactDatabase(); }, this);
-    connect(m_encryptPage->m_encryptChooserButton, &ActionButton::clicked, m_contactChooser, &ContactChooser::chooseEncryptPassword);
-    connect(m_decryptPage->m_decryptChooserButton, &ActionButton::clicked, m_contactChooser, &ContactChooser::chooseDecryptPassword);
+    connect(m_encryptPage->m_encryptChooserButton, &ActionButton::clicked, m_contactChooser,
+            &ContactChooser::chooseEncryptPassword);
+    connect(m_decryptPage->m_decryptChooserButton, &ActionButton::clicked, m_contactChooser,
+            &ContactChooser::chooseDecryptPassword);
     m_contactChooser->setTaker(m_encryptPage, [this](qint64 listId) {
-        m_contactChooser->takeIntoPasswordRow(listId, m_encryptPage->m_encryptPasswordEdit, m_encryptPage->m_recipientLabel);
+        m_contactChooser->takeIntoPasswordRow(listId, m_encryptPage->m_encryptPasswordEdit,
+                                              m_encryptPage->m_recipientLabel);
     });
     m_contactChooser->setTaker(m_decryptPage, [this](qint64 listId) {
-        m_contactChooser->takeIntoPasswordRow(listId, m_decryptPage->m_decryptPasswordEdit, m_decryptPage->m_senderLabel);
+        m_contactChooser->takeIntoPasswordRow(listId, m_decryptPage->m_decryptPasswordEdit,
+                                              m_decryptPage->m_senderLabel);
     });
 }
 
@@ -252,9 +247,11 @@ void MainWindow::connectHandlers()
     connect(m_startPage->m_appInfoLabel, &ClickableLabel::clicked, this, &MainWindow::revealEncryptedFolder);
     connect(m_pages, &QStackedWidget::currentChanged, this, &MainWindow::onPageChanged);
     connect(m_passwordTimer, &QTimer::timeout, this, &MainWindow::forgetContactsPassword);
-    connect(m_firstRunPage->m_firstRunLanguageBox, &QComboBox::currentIndexChanged, this, &MainWindow::onFirstRunLanguageChosen);
+    connect(m_firstRunPage->m_firstRunLanguageBox, &QComboBox::currentIndexChanged, this,
+            &MainWindow::onFirstRunLanguageChosen);
     connect(m_firstRunPage->m_firstRunConfirmButton, &QPushButton::clicked, this, &MainWindow::confirmFirstRun);
-    connect(m_contactToolsDrawer, &Drawer::hidden, m_contactToolsDrawer, [this] { m_contactToolsDrawer->setEnabled(false); });
+    connect(m_contactToolsDrawer, &Drawer::hidden, m_contactToolsDrawer,
+            [this] { m_contactToolsDrawer->setEnabled(false); });
     // --- settings screen and portable copies ---
     connect(m_settingsPage, &SettingsPage::languageChosen, this, [this](int index) {
         m_firstRunPage->m_firstRunLanguageBox->setCurrentIndex(index);
@@ -270,8 +267,7 @@ void MainWindow::connectHandlers()
     copyHost.progressPage = m_progressPage;
     m_portableCopy = new PortableCopy(*this, copyHost, this);
     connect(m_settingsPage->m_usbCloneButton, &ActionButton::clicked, m_portableCopy, &PortableCopy::createUsbClone);
-    connect(m_settingsPage->m_pcCloneButton, &ActionButton::clicked, m_portableCopy,
-            &PortableCopy::createPcClone);
+    connect(m_settingsPage->m_pcCloneButton, &ActionButton::clicked, m_portableCopy, &PortableCopy::createPcClone);
     connect(m_startPage->m_makerWebButton, &ActionButton::clicked, this, [this] {
         if (m_settings)
             openMakerWeb(*m_settings);
@@ -302,6 +298,38 @@ void MainWindow::startUp()
 
 void MainWindow::runStartUp()
 {
+    showEmptyWindow();
+    loadProfile();
+    m_settingsFound = m_settings->LoadSettings();
+    if (m_settingsFound)
+        showProfile();
+    else
+        m_pages->setCurrentWidget(m_firstRunPage);
+
+    m_startPage->m_aboutLabel->setText(aboutText());
+    applyWindowSize();
+    if (m_settings->DeleteAtStartup())
+        wipeReceivedFilesInBackground();
+
+    QCoreApplication::processEvents();
+    show();
+
+    for (QWidget* row : {m_encryptPage->m_encryptChooserRow, m_encryptPage->m_encryptPasswordRow,
+                         m_decryptPage->m_decryptChooserRow, m_decryptPage->m_decryptPasswordRow})
+        row->show();
+    m_contactsToolButton->show();
+    m_startPage->m_contactsButton->show();
+    m_settingsPage->m_contactDatabaseBlock->show();
+
+    if (m_settingsFound && !m_options.arguments.isEmpty())
+        openFileByType(m_options.arguments.first());
+
+    m_contactToolsDrawer->hideDrawer();
+    m_contactToolsDrawer->setDrawerWidth(0);
+}
+
+void MainWindow::showEmptyWindow()
+{
     m_startPage->m_portableIcon->hide();
     m_login.reset();
     m_store.reset();
@@ -314,10 +342,11 @@ void MainWindow::runStartUp()
     m_startPage->m_contactsButton->hide();
     m_contactsToolButton->hide();
     m_statusBarLabel->clear();
+}
 
-    // The wipe seeds its own random source on every thread that uses it; nothing to seed here.
-
-    m_settings = std::make_unique<data::QuorvelSettings>(m_lang, *m_folders, static_cast<data::ISettingsView*>(this));
+void MainWindow::loadProfile()
+{
+    m_settings = std::make_unique<data::QuorvelSettings>(m_lang, *m_folders, m_settingsView.get());
     m_settings->ApplyDeployment(data::DeploymentConfig::load(*m_folders));
     m_settings->SetVersion(kProgramVersion);
     m_settings->SetBuildDate(kBuildDate);
@@ -327,81 +356,54 @@ void MainWindow::runStartUp()
     m_store = data::ContactStore::Create(QString(), QString(), *m_settings, m_lang, m_storeMessages);
     m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, *m_settings, m_lang, m_storeMessages,
                                               static_cast<IDatabaseLoginView&>(*this));
+}
 
-    m_settingsFound = m_settings->LoadSettings();
-    if (m_settingsFound) {
-        {
-            const QSignalBlocker blockEnd(m_settingsPage->m_deleteAtExitBox);
-            const QSignalBlocker blockStart(m_settingsPage->m_deleteAtStartBox);
-            const QSignalBlocker blockSeal(m_settingsPage->m_sealOutputBox);
-            const QSignalBlocker blockRequireSeal(m_settingsPage->m_requireSealBox);
-            m_settingsPage->m_deleteAtExitBox->setChecked(m_settings->DeleteAtExit());
-            m_settingsPage->m_deleteAtStartBox->setChecked(m_settings->DeleteAtStartup());
-            m_settingsPage->m_sealOutputBox->setChecked(m_settings->SealOutput());
-            m_settingsPage->m_requireSealBox->setChecked(m_settings->RequireSeal());
-        }
-        if (m_store)
-            m_store->SetCompanyDatabase(m_settings->Paths().CompanyDb());
-        updateFolderInfo();
-        fillUserBlock();
-        m_settingsPage->m_languageBox->setCurrentIndex(m_firstRunPage->m_firstRunLanguageBox->currentIndex());
-        m_settingsPage->m_documentsPath->setText(m_settings->Paths().DocumentsDir());
-        m_settingsPage->m_settingsPath->setText(QFileInfo(m_settings->Paths().SettingsFile()).absolutePath());
-        m_settingsPage->showFileAssociations(m_options.isFileTypeRegistered(QStringLiteral(".aes")),
-                                           m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
-        if (m_settings->LanguageDataOutdated())
-            m_settings->UpdateLanguageData();
+void MainWindow::showProfile()
+{
+    m_settingsPage->showStoredSwitches(*m_settings);
+    if (m_store)
+        m_store->SetCompanyDatabase(m_settings->Paths().CompanyDb());
+    updateFolderInfo();
+    fillUserBlock();
+    m_settingsPage->m_languageBox->setCurrentIndex(m_firstRunPage->m_firstRunLanguageBox->currentIndex());
+    m_settingsPage->m_documentsPath->setText(m_settings->Paths().DocumentsDir());
+    m_settingsPage->m_settingsPath->setText(QFileInfo(m_settings->Paths().SettingsFile()).absolutePath());
+    m_settingsPage->showFileAssociations(m_options.isFileTypeRegistered(QStringLiteral(".aes")),
+                                         m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
+    if (m_settings->LanguageDataOutdated())
+        m_settings->UpdateLanguageData();
 
-        m_pages->setCurrentWidget(m_startPage);
-        setToolBarEnabled(true);
-        m_settingsPage->m_userSettingsTitle->setText(languageText(173));
-        m_startPage->m_contactsButton->show();
-        m_contactsToolButton->show();
-
-        const QString contactsDb = contactsDatabasePath();
-        m_startPage->m_portableIcon->setVisible(m_settings->Portable());
-        m_settings->Paths().SetContactsDb(contactsDb);
-        if (QFileInfo::exists(contactsDb)) {
-            if (m_store)
-                m_store->SetContactsDatabase(contactsDb);
-        } else {
-            m_login->createContactDatabase();
-        }
-        fillLanguageBoxes();
-    } else {
-        m_pages->setCurrentWidget(m_firstRunPage);
-    }
-
-    m_startPage->m_aboutLabel->setText(aboutText());
-    applyWindowSize();
-
-    if (m_settings->DeleteAtStartup()) {
-        const QString folder = m_settings->Paths().DecryptedDir();
-        const auto wipe = m_options.wipeFolder;
-        WorkerThreads::Start([wipe, folder] {
-            try {
-                wipe(folder);
-            } catch (...) {
-                // Nobody waits for this wipe; what it could not remove stays for the next one.
-            }
-        });
-    }
-
-    QCoreApplication::processEvents();
-    show();
-
-    for (QWidget* row : {m_encryptPage->m_encryptChooserRow, m_encryptPage->m_encryptPasswordRow, m_decryptPage->m_decryptChooserRow,
-                         m_decryptPage->m_decryptPasswordRow})
-        row->show();
-    m_contactsToolButton->show();
+    m_pages->setCurrentWidget(m_startPage);
+    setToolBarEnabled(true);
+    m_settingsPage->m_userSettingsTitle->setText(languageText(173));
     m_startPage->m_contactsButton->show();
-    m_settingsPage->m_contactDatabaseBlock->show();
+    m_contactsToolButton->show();
+    m_startPage->m_portableIcon->setVisible(m_settings->Portable());
+    openOrCreateContactDatabase();
+    fillLanguageBoxes();
+}
 
-    if (m_settingsFound && !m_options.arguments.isEmpty())
-        openFileByType(m_options.arguments.first());
+void MainWindow::openOrCreateContactDatabase()
+{
+    const QString contactsDb = contactsDatabasePath();
+    m_settings->Paths().SetContactsDb(contactsDb);
+    if (!QFileInfo::exists(contactsDb))
+        m_login->createContactDatabase();
+    else if (m_store)
+        m_store->SetContactsDatabase(contactsDb);
+}
 
-    m_contactToolsDrawer->hideDrawer();
-    m_contactToolsDrawer->setDrawerWidth(0);
+void MainWindow::wipeReceivedFilesInBackground()
+{
+    const QString folder = m_settings->Paths().DecryptedDir();
+    const auto wipe = m_options.wipeFolder;
+    WorkerThreads::Start([wipe, folder] {
+        try {
+            wipe(folder);
+        } catch (...) {
+            // Nobody waits for this wipe; what it could not remove stays for the next one.
+        }
+    });
 }
 
 QString MainWindow::contactsDatabasePath() const
@@ -491,7 +493,9 @@ void MainWindow::confirmFirstRun()
         QLineEdit* edit;
         int label;
     };
-    const Field fields[] = {{m_firstRunPage->m_userFirstNameEdit, 2}, {m_firstRunPage->m_userLastNameEdit, 3}, {m_firstRunPage->m_userEmailEdit, 6}};
+    const Field fields[] = {{m_firstRunPage->m_userFirstNameEdit, 2},
+                            {m_firstRunPage->m_userLastNameEdit, 3},
+                            {m_firstRunPage->m_userEmailEdit, 6}};
     QString missing;
     for (const Field& field : fields) {
         if (field.edit->text().trimmed().isEmpty())
@@ -539,133 +543,14 @@ void MainWindow::onFirstRunLanguageChosen(int index)
 QString MainWindow::programLine() const
 {
     const QString version = m_settings ? m_settings->Version() : kProgramVersion;
-    const QString stored = m_settings ? m_settings->BuildDate() : kBuildDate;
-    const QDate built = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
-    const QString date = built.isValid() ? QLocale().toString(built, QLocale::ShortFormat) : stored;
-    // The build's own word size: a 64-bit build must not call itself a 32-bit one.
-    const QString edition = QStringLiteral("(%1Bit Version)").arg(QT_POINTER_SIZE * 8);
-    return QStringLiteral("quorvel 256 ") + edition + kCrLf + languageText(251) + QLatin1Char(' ') + version
-        + QStringLiteral(" (") + date + QLatin1Char(')');
+    const QString built = m_settings ? m_settings->BuildDate() : kBuildDate;
+    return WindowTexts::programLine(version, built, languageText(251));
 }
 
 void MainWindow::applyLanguageTexts()
 {
-    enum class Kind { Text, Hint };
-    struct Row
-    {
-        const char* control;
-        Kind kind;
-        QString text;
-    };
     const auto text = [this](int number) { return languageText(number); };
-    const QString unknownPassword = text(74) + kNoPeer;
-    const QList<Row> rows = {
-        {"encryptLabel", Kind::Text, text(21)},
-        {"encryptTitleLabel", Kind::Text, text(21)},
-        {"decryptLabel", Kind::Text, text(22)},
-        {"decryptTitleLabel", Kind::Text, text(22)},
-        {"contactsLabel", Kind::Text, text(23)},
-        {"contactsTitle", Kind::Text, text(23)},
-        {"contactDatabaseTitle", Kind::Text, text(23)},
-        {"writeTextLabel", Kind::Text, text(188)},
-        {"pasteTextLabel", Kind::Text, text(188)},
-        {"addFilesLabel", Kind::Text, text(66)},
-        {"choosePackageLabel", Kind::Text, text(66)},
-        {"encryptChooserLabel", Kind::Text, text(38)},
-        {"decryptChooserLabel", Kind::Text, text(38)},
-        {"shareContactChooserLabel", Kind::Text, text(38)},
-        {"personPasswordLabel", Kind::Text, text(38)},
-        {"groupPasswordLabel", Kind::Text, text(38)},
-        {"clearAllLabel", Kind::Text, text(189)},
-        {"decryptedTitleLabel", Kind::Text, text(41)},
-        {"browseDecryptedLabel", Kind::Text, text(193)},
-        {"pleaseWaitLabel", Kind::Text, text(36)},
-        {"encryptedTitleLabel", Kind::Text, text(190)},
-        {"revealOrCopyLabel", Kind::Text, text(191)},
-        {"saveOpenerPageLabel", Kind::Text, text(460)},
-        {"shareSaveOpenerPageLabel", Kind::Text, text(460)},
-        {"recipientLabel", Kind::Text, unknownPassword},
-        {"sharePasswordOwner", Kind::Text, unknownPassword},
-        {"senderLabel", Kind::Text, text(76) + kNoPeer},
-        {"addContactLabel", Kind::Text, text(192)},
-        {"editContactLabel", Kind::Text,
-         text(203) + QStringLiteral(" - ") + text(185) + QStringLiteral(" - ") + text(154)},
-        {"importContactsLabel", Kind::Text, text(42)},
-        {"contactToolsLabel", Kind::Text, text(187)},
-        {"shareContactButton", Kind::Text, text(154)},
-        {"shareTitle", Kind::Text, text(154)},
-        {"deleteContactButton", Kind::Text, text(78)},
-        {"cancelEditButton", Kind::Text, text(26)},
-        {"saveContactButton", Kind::Text, text(29)},
-        {"contactTypeLabel", Kind::Text, text(43)},
-        {"firstNameLabel", Kind::Text, text(2)},
-        {"userFirstNameLabel", Kind::Text, text(2)},
-        {"lastNameLabel", Kind::Text, text(3)},
-        {"userLastNameLabel", Kind::Text, text(3)},
-        {"companyLabel", Kind::Text, text(5)},
-        {"personUserIdLabel", Kind::Text, text(4)},
-        {"groupUserIdLabel", Kind::Text, text(4)},
-        {"userEmailLabel", Kind::Text, text(6)},
-        {"groupNameLabel", Kind::Text, text(45)},
-        {"groupDescriptionLabel", Kind::Text, text(119)},
-        {"settingsTitle", Kind::Text, text(25)},
-        {"settingsCaption", Kind::Text, text(25)},
-        {"userSettingsButtonLabel", Kind::Text, text(173)},
-        {"userSettingsTitle", Kind::Text, text(173)},
-        {"userDetailsHeading", Kind::Text, text(173)},
-        {"appSettingsButtonLabel", Kind::Text, text(161)},
-        {"userAccountLabel", Kind::Text, text(231)},
-        {"languageLabel", Kind::Text, text(54)},
-        {"firstRunLanguageLabel", Kind::Text, text(54)},
-        {"fileAssociationTitle", Kind::Text, text(163)},
-        {"packageFilesBox", Kind::Text, text(164)},
-        {"contactListFilesBox", Kind::Text, text(165)},
-        {"usbCloneButtonLabel", Kind::Text, text(194)},
-        {"pcCloneButtonLabel", Kind::Text, text(227)},
-        {"storageTitle", Kind::Text, text(228)},
-        {"documentsCaption", Kind::Text, text(213)},
-        {"changeDocumentsFolderButton", Kind::Hint, text(226)},
-        {"decryptedFilesTitle", Kind::Text, text(88)},
-        {"deleteAtStartBox", Kind::Text, text(246)},
-        {"deleteAtExitBox", Kind::Text, text(245)},
-        {"sealTitle", Kind::Text, text(406)},
-        {"sealOutputBox", Kind::Text, text(404)},
-        {"requireSealBox", Kind::Text, text(405)},
-        {"wipeButton", Kind::Hint, text(244)},
-        {"showDecryptedFilesButton", Kind::Hint, text(203)},
-        {"newDatabaseButton", Kind::Hint, text(96)},
-        {"newDatabaseLabel", Kind::Text, text(96)},
-        {"newContactDatabaseLabel", Kind::Text, text(96)},
-        {"backupDatabaseButton", Kind::Hint, text(115)},
-        {"backupContactsLabel", Kind::Text, text(115)},
-        {"exportListLabel", Kind::Text, text(95)},
-        {"changeLoginLabel", Kind::Text, text(46)},
-        {"restoreContactsLabel", Kind::Text, text(99)},
-        {"searchDuplicatesLabel", Kind::Text, text(135)},
-        {"deleteCompanyListLabel", Kind::Text, text(217)},
-        {"updateButton", Kind::Hint, text(240)},
-        {"checkUpdateLabel", Kind::Text, text(240)},
-        {"cipherTitle", Kind::Text, text(122)},
-        {"cipherInfo", Kind::Text, text(123)},
-        {"openerPageInfo", Kind::Text, text(462)},
-        {"updatesTitle", Kind::Text, text(129)},
-        {"updatesInfoLink", Kind::Text, text(130)},
-        {"appInfoLabel", Kind::Text, programLine()},
-        {"versionInfoLabel", Kind::Text, programLine()},
-    };
-    for (const Row& row : rows) {
-        auto* control = findChild<QWidget*>(QLatin1String(row.control));
-        if (!control)
-            continue;
-        if (row.kind == Kind::Hint) {
-            control->setToolTip(row.text);
-            control->setAccessibleName(row.text);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            showLanguageText(label, row.text);
-        } else {
-            control->setProperty("text", row.text);
-        }
-    }
+    WindowTexts(text).apply(this, programLine());
 
     QComboBox* types = m_contactsPage->m_contactTypeCombo;
     {
@@ -676,36 +561,9 @@ void MainWindow::applyLanguageTexts()
     }
     m_pwlFilter = text(165) + QStringLiteral("|*.pwl");
 
-    // Texts of this window's own choosing.
-    m_firstRunPage->m_introTitle->setText(text(1));
-    m_firstRunPage->m_firstRunConfirmButton->setText(text(29));
     m_startPage->m_aboutLabel->setText(aboutText());
-    m_contactChooserDrawer->m_chooserTitle->setText(text(23));
-    m_contactToolsDrawer->m_toolsTitle->setText(text(187));
-    m_infoPage->m_aboutTitle->setText(text(121));
     m_contactsPage->m_importDropZone->setToolTip(text(42));
     m_contactsPage->applyTexts();
-    const QList<QPair<ActionButton*, int>> hints = {
-        {m_homeButton, 0},
-        {m_encryptToolButton, 21},
-        {m_decryptToolButton, 22},
-        {m_contactsToolButton, 23},
-        {m_aboutToolButton, 121},
-        {m_settingsToolButton, 25},
-        {m_encryptPage->m_sendButton, 21},
-        {m_decryptPage->m_decryptSendButton, 22},
-        {m_exportUserPage->m_exportButton, 154},
-        {m_contactsPage->m_showPersonPasswordButton, 203},
-        {m_contactsPage->m_showGroupPasswordButton, 203},
-        {m_contactsPage->m_generatePersonPasswordButton, 184},
-        {m_contactsPage->m_generateGroupPasswordButton, 184},
-        {m_startPage->m_makerWebButton, 150},
-    };
-    for (const auto& [control, number] : hints) {
-        const QString hint = number == 0 ? kCaption : text(number);
-        control->setToolTip(hint);
-        control->setAccessibleName(hint);
-    }
     m_encryptPage->applyLanguage();
     m_decryptPage->applyLanguage();
     m_encryptedContentPage->applyLanguage();
@@ -726,35 +584,9 @@ void MainWindow::updateFolderInfo()
 {
     if (!m_settings)
         return;
-    const data::AppFolders& paths = m_settings->Paths();
-    QString info = languageText(153) + QStringLiteral(": ")
-        + QDir::toNativeSeparators(QFileInfo(paths.DecryptedDir()).absolutePath() + QLatin1Char('/')) + kCrLf;
-    struct Line
-    {
-        QString folder;
-        int text;
-        QString literal;
-        bool lastLine;
-    };
-    // The folders are shown relative to the root, with the platform's own separator.
-    const Line lines[] = {
-        {paths.EncryptedDir(), 87, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
-        {paths.DecryptedDir(), 88, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
-        {paths.BackupDir(), 90, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
-        {paths.ExportDbDir(), 89, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
-        {paths.IncomingDir(), 183, QDir::toNativeSeparators(QStringLiteral(" /Incoming")), true},
-    };
-    for (const Line& line : lines) {
-        if (line.folder.isEmpty() || !QFileInfo(line.folder).isDir())
-            continue;
-        info += languageText(line.text) + QStringLiteral(": ") + line.literal + QStringLiteral(" (") + languageText(182)
-            + QStringLiteral(": ") + QString::number(CountFiles(line.folder)) + QLatin1Char(')');
-        if (!line.lastLine)
-            info += kCrLf;
-    }
-    SetPlainText(m_startPage->m_folderInfoLabel, info);
+    m_startPage->showFolderSummary(m_settings->Paths());
     m_statusBarLabel->setText(kCaption + QLatin1Char(' ') + m_settings->Version() + QStringLiteral(" - ")
-                    + languageText(m_settings->Portable() ? 180 : 179));
+                              + languageText(m_settings->Portable() ? 180 : 179));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -763,14 +595,12 @@ void MainWindow::updateFolderInfo()
 void MainWindow::goHome()
 {
     m_pages->slideTo(m_startPage, true);
-    pause(10);
     resetWorkScreens();
 }
 
 void MainWindow::openEncryptScreen()
 {
     m_pages->slideTo(m_encryptPage);
-    pause(10);
     resetWorkScreens();
     m_encryptPage->m_message->setFocus();
 }
@@ -780,7 +610,6 @@ void MainWindow::openDecryptScreen()
     m_pages->slideTo(m_decryptPage);
     QCoreApplication::processEvents();
     resetWorkScreens();
-    pause(10);
     prepareDecryptScreen();
 }
 
@@ -792,17 +621,13 @@ void MainWindow::prepareDecryptScreen()
 
 void MainWindow::openContacts()
 {
-    QTimer::singleShot(0, this, [this] {
-        resetWorkScreens();
-        pause(10);
-    });
+    QTimer::singleShot(0, this, [this] { resetWorkScreens(); });
     if (openContactDatabase()) {
         m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
         m_pages->slideTo(m_contactsPage);
         // The password stays held while the contacts screen is used.
         m_passwordTimer->stop();
     }
-    pause(10);
 }
 
 void MainWindow::openAbout()
@@ -828,64 +653,27 @@ void MainWindow::revealEncryptedFolder()
 
 void MainWindow::resetWorkScreens()
 {
-    // Each group is guarded on its own, so one failing group leaves the others to run.
-    const auto runGroup = [this](const QString& tag, const std::function<void()>& group) {
+    // Each page is guarded on its own, so one failing page leaves the others to be emptied.
+    const auto resetPage = [this](const std::function<void()>& reset) {
         try {
-            group();
+            reset();
         } catch (const std::exception& error) {
-            m_dialogs.showPlainMessage(tag + QStringLiteral(": ") + errorText(error));
+            m_dialogs.showPlainMessage(errorText(error));
         }
         QCoreApplication::processEvents();
     };
-    const auto emptyMemo = [](QTextEdit* memo) {
-        // A change from a blank to nothing makes the memo's change handler run even when it was empty.
-        memo->setPlainText(QStringLiteral(" "));
-        memo->clear();
-    };
-    try {
-        runGroup(QStringLiteral("cl1"), [this] {
-            m_decryptPage->m_armouredText->setEnabled(false);
-            m_contactsPage->m_contactList->clearSelection();
-            m_contactsPage->m_contactButtonBar->setEnabled(true);
-            m_exportUserPage->m_recordPreview->contactModel()->clear();
-        });
-        m_encryptPage->clearAll();
-        QCoreApplication::processEvents();
-        runGroup(QStringLiteral("cl3"), [this] {
-            if (m_store)
-                m_store->SelectedUser().Clear();
-        });
-        runGroup(QStringLiteral("cl4"), [this, &emptyMemo] {
-            m_decryptPage->m_decryptPasswordEdit->clear();
-            SetPlainText(m_decryptPage->m_senderLabel, languageText(74) + kNoPeer);
-            emptyMemo(m_decryptPage->m_armouredText);
-            m_decryptPage->m_packageList->clear();
-            m_decryptPage->m_packageList->setFixedHeight(DecryptPage::kEmptyListHeight);
-            m_decryptPage->m_packageList->hide();
-            emptyMemo(m_decryptedContentPage->m_decryptedMessage);
-            m_decryptedContentPage->m_decryptedFiles->clear();
-            m_decryptedContentPage->m_decryptedFiles->setFixedHeight(0);
-            if (QWidget* content = m_decryptedContentPage->m_decryptedScrollArea->widget())
-                content->adjustSize();
-        });
-        runGroup(QStringLiteral("cl5"), [this, &emptyMemo] {
-            emptyMemo(m_encryptedContentPage->m_encryptedText);
-            m_encryptedContentPage->m_encryptedFiles->setFixedHeight(EncryptResultPage::kEmptyListHeight);
-            m_encryptedContentPage->m_encryptedFiles->hide();
-            m_encryptedContentPage->m_encryptedFiles->clear();
-        });
-        runGroup(QStringLiteral("cl6"), [this] {
-            for (QLineEdit* edit :
-                 {m_exportUserPage->m_recordFirstName, m_exportUserPage->m_recordLastName, m_exportUserPage->m_recordCompany, m_exportUserPage->m_recordUserId,
-                  m_exportUserPage->m_recordPassword, m_exportUserPage->m_contactFirstName, m_exportUserPage->m_contactLastName, m_exportUserPage->m_contactCompany,
-                  m_exportUserPage->m_contactUserId, m_exportUserPage->m_contactPassword, m_exportUserPage->m_sharePasswordEdit})
-                edit->clear();
-            SetPlainText(m_exportUserPage->m_sharePasswordOwner, languageText(74) + kNoPeer);
-        });
-    } catch (const std::exception& error) {
-        m_dialogs.showPlainMessage(errorText(error));
-    }
-    QCoreApplication::processEvents();
+    resetPage([this] { m_contactsPage->reset(); });
+    resetPage([this] { m_encryptPage->clearAll(); });
+    resetPage([this] {
+        if (m_store)
+            m_store->SelectedUser().Clear();
+    });
+    resetPage([this] {
+        m_decryptPage->reset();
+        m_decryptedContentPage->reset();
+    });
+    resetPage([this] { m_encryptedContentPage->reset(); });
+    resetPage([this] { m_exportUserPage->reset(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -983,17 +771,7 @@ void MainWindow::openFileByType(const QString& path)
 
 bool MainWindow::importCompanyList(const QString& path)
 {
-    if (!m_settings || !m_store)
-        return false;
-    const QString key = m_settings->User().Email() + m_settings->CompanyKey();
-    if (!m_store->CanOpen(path, key))
-        return false;
-    if (!m_store->InstallCompanyList(path, key, m_settings->Paths().CompanyDb()))
-        return false;
-    m_store->SetCompanyPassword(key);
-    m_store->RefreshContactList(*contactList());
-    m_store->RefreshContactList(*contactChooser());
-    return true;
+    return m_contactsHost->importCompanyList(path);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1014,50 +792,6 @@ void MainWindow::unhighlightButton(QWidget* control)
 {
     if (auto* rect = qobject_cast<ActionButton*>(control))
         rect->clearFill();
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// settings view
-
-void MainWindow::setCopyToPcVisible(bool visible)
-{
-    m_settingsPage->m_pcCloneButton->setVisible(visible);
-}
-
-void MainWindow::showIdentity(const QString& firstName, const QString& lastName, const QString& email, bool portable)
-{
-    m_firstRunPage->m_userFirstNameEdit->setText(firstName);
-    m_firstRunPage->m_userLastNameEdit->setText(lastName);
-    m_firstRunPage->m_userEmailEdit->setText(email);
-    (portable ? m_firstRunPage->m_portableInstallationButton : m_firstRunPage->m_localInstallationButton)->setChecked(true);
-}
-
-void MainWindow::showDocumentsFolder(const QString& folder)
-{
-    m_settingsPage->m_documentsPath->setText(folder);
-}
-
-void MainWindow::setLanguageList(const QStringList& languages)
-{
-    for (QComboBox* box : {m_firstRunPage->m_firstRunLanguageBox, m_settingsPage->m_languageBox}) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(languages);
-        box->setCurrentIndex(-1);
-    }
-}
-
-void MainWindow::selectLanguage(data::LanguageBox box, const QString& language)
-{
-    // The first-run box applies its choice through its change handler; the settings box follows silently.
-    QComboBox* combo = box == data::LanguageBox::FirstRun ? m_firstRunPage->m_firstRunLanguageBox : m_settingsPage->m_languageBox;
-    const int index = language.isEmpty() ? -1 : combo->findText(language);
-    if (box == data::LanguageBox::Settings) {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(index);
-        return;
-    }
-    combo->setCurrentIndex(index);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1109,8 +843,11 @@ void MainWindow::shutDown()
     m_closed = true;
     m_passwordTimer->stop();
 
-    if (m_settings && m_settings->DeleteAtExit())
-        wipeAtExit(m_settings->Paths().DecryptedDir());
+    if (m_settings && m_settings->DeleteAtExit()) {
+        hide();
+        ExitWipe(m_dialogs, m_options.wipeFolder)
+            .run(m_settings->Paths().DecryptedDir(), languageText(36), languageText(250));
+    }
 
     if (m_settings) {
         try {
@@ -1122,7 +859,6 @@ void MainWindow::shutDown()
         if (!temp.isEmpty() && QFileInfo(temp).isDir())
             QDir(temp).removeRecursively();
     }
-    pause(20);
 
     try {
         m_login.reset();
@@ -1140,46 +876,6 @@ void MainWindow::shutDown()
     const QString tempLanguageFile = QDir(QDir::tempPath()).filePath(QStringLiteral("language.db"));
     if (QFileInfo::exists(tempLanguageFile))
         QFile::remove(tempLanguageFile);
-}
-
-void MainWindow::wipeAtExit(const QString& folder)
-{
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    // Closing stays immediate for the usual case of nothing or one file.
-    if (CountFiles(folder) < 2) {
-        try {
-            m_options.wipeFolder(folder);
-        } catch (...) {
-            // A file held open by another program stays; the window closes all the same.
-        }
-        return;
-    }
-
-    hide();
-    QCoreApplication::processEvents();
-    pause(10);
-    std::unique_ptr<WaitWindow> wait = m_dialogs.showWait(languageText(36), languageText(250));
-    pause(5);
-    QCoreApplication::processEvents();
-
-    // The flag is written and read on this thread only: the worker sets it through a blocking call.
-    auto done = std::make_shared<bool>(false);
-    const auto wipe = m_options.wipeFolder;
-    const ResultDispatcher dispatch = DefaultDispatcher();
-    WorkerThreads::Start([wipe, folder, done, dispatch] {
-        try {
-            wipe(folder);
-        } catch (...) {
-            // The wait must end also when the wipe gave up.
-        }
-        dispatch([done] { *done = true; });
-    });
-    while (!*done) {
-        pause(20);
-        QCoreApplication::processEvents();
-    }
-    wait.reset();
 }
 
 } // namespace quorvel::ui

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SettingsView.h"
 #include "contacts/DatabaseLogin.h"
 #include "dialogs/IDialogs.h"
-#include "SettingsView.h"
 #include "window/IWindowContext.h"
 
 #include <QDateTime>
@@ -29,6 +29,7 @@ namespace quorvel::ui {
 
 class ActionButton;
 class WindowContactsHost;
+class WindowSettingsView;
 class ContactChooserDrawer;
 class ContactToolsDrawer;
 class ContactsPage;
@@ -66,8 +67,8 @@ struct MainWindowOptions
 };
 
 // The main window: owns the settings object and the contact store, shows every screen as a page of m_pages,
-// and runs the start-up sequence, the navigation, the language texts and the shutdown.
-class MainWindow : public QMainWindow, public IWindowContext, private data::ISettingsView, private IDatabaseLoginView
+// runs the start-up and shutdown sequences and the navigation between the pages.
+class MainWindow : public QMainWindow, public IWindowContext, private IDatabaseLoginView
 {
     Q_OBJECT
 
@@ -167,6 +168,12 @@ private:
     // The start-up sequence; also run again when the first-run screen is confirmed.
     void startUp();
     void runStartUp();
+    // Start-up steps: no profile yet, then the settings, store and login, then the pages filled from them.
+    void showEmptyWindow();
+    void loadProfile();
+    void showProfile();
+    void openOrCreateContactDatabase();
+    void wipeReceivedFilesInBackground();
     // The shutdown sequence; runs once.
     void shutDown();
     void fitPageColumn();
@@ -176,7 +183,6 @@ private:
     // Disabled until settings exist; dimmed so that it also looks disabled.
     void setToolBarEnabled(bool enabled);
     void connectHandlers();
-    void wipeAtExit(const QString& folder);
     void applyWindowSize();
     void applyMinimumSize();
     void prepareDecryptScreen();
@@ -184,14 +190,6 @@ private:
     void fillLanguageBoxes();
     QString contactsDatabasePath() const;
     QString aboutText() const;
-
-    // data::ISettingsView
-    void setCopyToPcVisible(bool visible) override;
-    void showIdentity(const QString& firstName, const QString& lastName, const QString& email, bool portable) override;
-    void showDocumentsFolder(const QString& folder) override;
-    void setLanguageList(const QStringList& languages) override;
-    void selectLanguage(data::LanguageBox box, const QString& language) override;
-    void applyLanguage() override { applyLanguageTexts(); }
 
     // IDatabaseLoginView
     data::ContactListModel* contactList() override;
@@ -207,6 +205,7 @@ private:
     std::unique_ptr<platform::IKnownFolders> m_ownFolders;
     const platform::IKnownFolders* m_folders;
     PlainMessageSink m_storeMessages;
+    std::unique_ptr<WindowSettingsView> m_settingsView;
 
     std::unique_ptr<data::QuorvelSettings> m_settings;
     std::unique_ptr<data::ContactStore> m_store;

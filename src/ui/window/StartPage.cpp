@@ -1,10 +1,16 @@
 #include "window/StartPage.h"
 
+#include "QuorvelSettings.h"
+#include "SecureWipe.h"
+
+#include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QScrollArea>
 
 namespace quorvel::ui {
@@ -28,12 +34,12 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
     auto* menuLayout = new QVBoxLayout(menu);
     menuLayout->setContentsMargins(12, 20, 12, 20);
     menuLayout->setSpacing(10);
-    m_encryptButton
-        = MakeIconTextButton(QStringLiteral("encryptButton"), QStringLiteral("lock"), QStringLiteral("encryptLabel"), menu);
+    m_encryptButton = MakeIconTextButton(QStringLiteral("encryptButton"), QStringLiteral("lock"),
+                                         QStringLiteral("encryptLabel"), menu);
     m_decryptButton = MakeIconTextButton(QStringLiteral("decryptButton"), QStringLiteral("lock-open"),
-                                    QStringLiteral("decryptLabel"), menu);
+                                         QStringLiteral("decryptLabel"), menu);
     m_contactsButton = MakeIconTextButton(QStringLiteral("contactsButton"), QStringLiteral("users"),
-                                     QStringLiteral("contactsLabel"), menu);
+                                          QStringLiteral("contactsLabel"), menu);
     for (ActionButton* button : {m_encryptButton, m_decryptButton, m_contactsButton}) {
         button->setMinimumHeight(56);
         button->setBorderColour(QColor(255, 255, 255, 90));
@@ -55,7 +61,8 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
     column->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
     column->setSpacing(Theme::kSpacing + 2);
 
-    m_startTitleLabel = MakeTitle(QStringLiteral("startTitleLabel"), content, QStringLiteral("QUORVEL 256 AES ENCRYPTION"));
+    m_startTitleLabel
+        = MakeTitle(QStringLiteral("startTitleLabel"), content, QStringLiteral("QUORVEL 256 AES ENCRYPTION"));
     column->addWidget(m_startTitleLabel);
 
     auto* message = new QFrame(content);
@@ -101,6 +108,38 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
 
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
+}
+
+void StartPage::showFolderSummary(const data::AppFolders& paths)
+{
+    QString info = m_context.languageText(153) + QStringLiteral(": ")
+        + QDir::toNativeSeparators(QFileInfo(paths.DecryptedDir()).absolutePath() + QLatin1Char('/'))
+        + QStringLiteral("\r\n");
+    struct Line
+    {
+        QString folder;
+        int text;
+        QString literal;
+        bool lastLine;
+    };
+    // The folders are shown relative to the root, with the platform's own separator.
+    const Line lines[] = {
+        {paths.EncryptedDir(), 87, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
+        {paths.DecryptedDir(), 88, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
+        {paths.BackupDir(), 90, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
+        {paths.ExportDbDir(), 89, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
+        {paths.IncomingDir(), 183, QDir::toNativeSeparators(QStringLiteral(" /Incoming")), true},
+    };
+    for (const Line& line : lines) {
+        if (line.folder.isEmpty() || !QFileInfo(line.folder).isDir())
+            continue;
+        info += m_context.languageText(line.text) + QStringLiteral(": ") + line.literal + QStringLiteral(" (")
+            + m_context.languageText(182) + QStringLiteral(": ") + QString::number(CountFiles(line.folder))
+            + QLatin1Char(')');
+        if (!line.lastLine)
+            info += QStringLiteral("\r\n");
+    }
+    SetPlainText(m_folderInfoLabel, info);
 }
 
 } // namespace quorvel::ui

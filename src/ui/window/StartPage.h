@@ -4,6 +4,10 @@
 
 class QLabel;
 
+namespace quorvel::data {
+class AppFolders;
+}
+
 namespace quorvel::ui {
 
 class IWindowContext;
@@ -18,6 +22,9 @@ class StartPage : public QWidget
 
 public:
     explicit StartPage(IWindowContext& context, QWidget* parent = nullptr);
+
+    // The folder summary: the root of the output folders and, for each existing one, its name and file count.
+    void showFolderSummary(const data::AppFolders& paths);
 
     ActionButton* m_encryptButton; // encrypt
     ActionButton* m_decryptButton; // decrypt

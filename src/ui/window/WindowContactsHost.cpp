@@ -1,8 +1,13 @@
 #include "window/WindowContactsHost.h"
 
+#include "ContactListModel.h"
+#include "ContactStore.h"
 #include "FileUtils.h"
-#include "window/MainWindow.h"
+#include "QuorvelSettings.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/ContactsPage.h"
 #include "widgets/PageWidgets.h"
+#include "window/MainWindow.h"
 #include "window/StartPage.h"
 
 #include <QTimer>
@@ -22,7 +27,19 @@ bool WindowContactsHost::openContactDatabase()
 
 bool WindowContactsHost::importCompanyList(const QString& path)
 {
-    return m_window.importCompanyList(path);
+    data::QuorvelSettings* settings = m_window.settings();
+    data::ContactStore* store = m_window.store();
+    if (!settings || !store)
+        return false;
+    const QString key = settings->User().Email() + settings->CompanyKey();
+    if (!store->CanOpen(path, key))
+        return false;
+    if (!store->InstallCompanyList(path, key, settings->Paths().CompanyDb()))
+        return false;
+    store->SetCompanyPassword(key);
+    store->RefreshContactList(*m_window.m_contactsPage->m_contactList->contactModel());
+    store->RefreshContactList(*m_window.m_contactChooserDrawer->m_chooserList->contactModel());
+    return true;
 }
 
 DatabaseLogin* WindowContactsHost::login()

@@ -1,0 +1,65 @@
+#include "window/WindowSettingsView.h"
+
+#include "settings/SettingsPage.h"
+#include "widgets/PageWidgets.h"
+#include "window/FirstRunPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace quorvel::ui {
+
+WindowSettingsView::WindowSettingsView(FirstRunPage& firstRun, SettingsPage& settings,
+                                       std::function<void()> applyLanguage)
+    : m_firstRun(firstRun)
+    , m_settings(settings)
+    , m_applyLanguage(std::move(applyLanguage))
+{
+}
+
+void WindowSettingsView::setCopyToPcVisible(bool visible)
+{
+    m_settings.m_pcCloneButton->setVisible(visible);
+}
+
+void WindowSettingsView::showIdentity(const QString& firstName, const QString& lastName, const QString& email,
+                                      bool portable)
+{
+    m_firstRun.m_userFirstNameEdit->setText(firstName);
+    m_firstRun.m_userLastNameEdit->setText(lastName);
+    m_firstRun.m_userEmailEdit->setText(email);
+    (portable ? m_firstRun.m_portableInstallationButton : m_firstRun.m_localInstallationButton)->setChecked(true);
+}
+
+void WindowSettingsView::showDocumentsFolder(const QString& folder)
+{
+    m_settings.m_documentsPath->setText(folder);
+}
+
+void WindowSettingsView::setLanguageList(const QStringList& languages)
+{
+    for (QComboBox* box : {m_firstRun.m_firstRunLanguageBox, m_settings.m_languageBox}) {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        box->addItems(languages);
+        box->setCurrentIndex(-1);
+    }
+}
+
+void WindowSettingsView::selectLanguage(data::LanguageBox box, const QString& language)
+{
+    // The first-run box applies its choice through its change handler; the settings box follows silently.
+    QComboBox* combo = box == data::LanguageBox::FirstRun ? m_firstRun.m_firstRunLanguageBox : m_settings.m_languageBox;
+    const int index = language.isEmpty() ? -1 : combo->findText(language);
+    if (box == data::LanguageBox::Settings) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(index);
+        return;
+    }
+    combo->setCurrentIndex(index);
+}
+
+} // namespace quorvel::ui
