@@ -8,9 +8,13 @@
 #include "LanguageTexts.h"
 #include "OutputFolder.h"
 #include "SecretMemory.h"
+#include "KnownFolders.h"
+#include "QuorvelSettings.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 
 #include <cstdio>
 
@@ -68,6 +72,14 @@ bool answersWithoutWindow(int argc, char** argv, int& status)
     return false;
 }
 
+QStringList absolutePaths(const QStringList& arguments)
+{
+    QStringList paths;
+    for (const QString& argument : arguments)
+        paths << QDir::current().absoluteFilePath(argument);
+    return paths;
+}
+
 // Files the workers had not finished when the window closed go with it, not into the user's folders.
 void removeUnfinishedFiles()
 {
@@ -97,6 +109,20 @@ int main(int argc, char** argv)
         quorvel::WorkerThreads::JoinAll();
         return checked;
     }
+    // A second start of the same profile hands its files to the running window and ends.
+    const QStringList files = absolutePaths(app.arguments().mid(1));
+    quorvel::platform::SingleInstance instance(
+        quorvel::data::QuorvelSettings::ProfileFolder(*quorvel::platform::createKnownFolders()));
+    switch (instance.claim(files)) {
+    case quorvel::platform::SingleInstance::Role::HandedOver:
+        return 0;
+    case quorvel::platform::SingleInstance::Role::Unreachable:
+        std::fprintf(stderr, "quorvel: the program already runs for this profile but does not answer (%s)\n",
+                     qPrintable(instance.socketPath()));
+        return 1;
+    case quorvel::platform::SingleInstance::Role::Primary:
+        break;
+    }
     quorvel::ui::Theme::applyTo(app);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &removeUnfinishedFiles);
 
@@ -110,8 +136,13 @@ int main(int argc, char** argv)
         });
 
         quorvel::ui::MainWindowOptions options;
-        options.arguments = app.arguments().mid(1);
+        options.arguments = files;
         quorvel::ui::MainWindow window(lang, dialogs, options);
+        QObject::connect(&instance, &quorvel::platform::SingleInstance::filesReceived, &window,
+                         [&window](const QStringList& handed) {
+                             window.bringToFront();
+                             window.openFiles(handed);
+                         });
         form = &window;
         dialogs.setOwner(&window);
         // One wait window exists for the application's life; every wait flow shows its own.

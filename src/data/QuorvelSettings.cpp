@@ -145,6 +145,15 @@ QString QuorvelSettings::PortableSettingsFolder() const
     return joined(m_folders.programFolder(), QStringLiteral("Settings"));
 }
 
+QString QuorvelSettings::ProfileFolder(const platform::IKnownFolders& folders)
+{
+    // The same choice as loading makes: a copy with its own settings file beside it is portable.
+    const QString portable = joined(joined(folders.programFolder(), QStringLiteral("Settings")), kSettingsFileName);
+    if (QFileInfo::exists(portable))
+        return QFileInfo(portable).absolutePath();
+    return joined(folders.appDataFolder(), QStringLiteral("Quorvel/Settings"));
+}
+
 QString QuorvelSettings::InstalledSettingsFolder() const
 {
     return joined(m_folders.appDataFolder(), QStringLiteral("Quorvel/Settings"));

@@ -169,6 +169,9 @@ public:
     // Layout folders and files, derived from the known folders.
     QString PortableSettingsFolder() const;
     QString InstalledSettingsFolder() const;
+    // The settings folder the program loads from: the portable one when a settings file is there, else the
+    // installed one. It names the user profile a running window holds.
+    static QString ProfileFolder(const platform::IKnownFolders& folders);
 
 private:
     void ensureLanguageDatabase(const QString& settingsFolder);

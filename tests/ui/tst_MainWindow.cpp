@@ -538,15 +538,22 @@ TEST_F(MainWindowTest, PackageArgumentInCapitalsOpensTheDecryptScreenWithIt)
     EXPECT_TRUE(list->isVisibleTo(form.get()));
 }
 
-TEST_F(MainWindowTest, ArgumentsThatNameNoKnownFileAreIgnored)
+TEST_F(MainWindowTest, MissingArgumentsAreIgnoredAndOtherFilesAttached)
 {
     const QString notes = m_root.path() + "/in/notes.txt";
     writeFile(notes);
-    for (const QString& argument : {m_root.path() + "/in/missing.aes", notes}) {
+    struct Case
+    {
+        QString argument;
+        int attachments;
+        std::string page;
+    };
+    for (const Case& c : {Case {m_root.path() + "/in/missing.aes", 0, "startPage"}, Case {notes, 1, "encryptPage"}}) {
         MainWindowOptions opts = options();
-        opts.arguments = {argument};
-        startReady({}, opts);
+        opts.arguments = {c.argument};
+        startReady({}, opts, c.page);
         EXPECT_EQ(control<QListWidget>("packageList")->count(), 0);
+        EXPECT_EQ(control<QListWidget>("attachments")->count(), c.attachments);
         EXPECT_TRUE(dialogs.plainMessages.isEmpty());
         form.reset();
     }

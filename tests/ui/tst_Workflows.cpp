@@ -495,6 +495,8 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(input("vanishing.txt"), "soon gone");
+        // A failed send keeps the screen's work, also across screens: start each case empty.
+        form->m_encryptPage->clearAll();
         goEncrypt(c.password);
         control<QTextEdit>("message")->setPlainText(QStringLiteral("kept"));
         form->m_encryptPage->addAttachment(input("vanishing.txt"));
@@ -615,6 +617,77 @@ TEST_F(WorkflowTest, ClosingTheWindowWhileTheEngineWorksLetsItFinishSafely)
     form.reset();
     quorvel::WorkerThreads::JoinAll();
     EXPECT_EQ(filesBelow(encryptedDir() + "/nsu").size(), 1);
+}
+
+TEST_F(WorkflowTest, TypedWorkStaysAcrossTheScreensUntilItIsSentOrTheUserAgreesToLoseIt)
+{
+    start();
+    writeFile(input("a.txt"), "attached");
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("half written"));
+    form->m_encryptPage->addAttachment(input("a.txt"));
+    goDecrypt(QStringLiteral("their secret"));
+    control<QTextEdit>("armouredText")->setPlainText(QStringLiteral("not yet opened"));
+
+    for (const char* screen : {"aboutToolButton", "contactsToolButton", "homeButton", "settingsToolButton",
+                               "decryptToolButton", "encryptToolButton"})
+        click(screen);
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "half written");
+    EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), kPassword);
+    EXPECT_EQ(listPaths("attachments"), QStringList {input("a.txt")});
+    EXPECT_EQ(control<QLineEdit>("decryptPasswordEdit")->text(), "their secret");
+    EXPECT_EQ(control<QTextEdit>("armouredText")->toPlainText(), "not yet opened");
+
+    // Clear all asks first; keeping the work changes nothing.
+    dialogs.AnswerMessage(false);
+    click("clearAllButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.last().text, text(520));
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "half written");
+
+    // Closing asks too, and a window the user keeps stays open with its settings unsaved.
+    form->show();
+    dialogs.AnswerMessage(false);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.messages.last().text, text(522));
+    EXPECT_TRUE(form->isVisible());
+
+    dialogs.AnswerMessage(true);
+    click("clearAllButton");
+    EXPECT_TRUE(control<QTextEdit>("message")->toPlainText().isEmpty());
+    EXPECT_TRUE(listPaths("attachments").isEmpty());
+    EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
+
+    // An empty screen is cleared without a question.
+    const auto asked = dialogs.messages.size();
+    click("clearAllButton");
+    EXPECT_EQ(dialogs.messages.size(), asked);
+
+    // A sent message empties the screen; the next visit starts afresh.
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("sent now"));
+    dialogs.AnswerMessage(true); // the format question: an armoured text
+    clickAndWaitForResult("sendButton");
+    ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    click("encryptToolButton");
+    EXPECT_TRUE(control<QTextEdit>("message")->toPlainText().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
+    EXPECT_TRUE(form->close()); // nothing left to lose
+}
+
+TEST_F(WorkflowTest, ClosingWhileTheEngineWorksAsksFirst)
+{
+    start();
+    writeFile(input("a.txt"), QByteArray(1024 * 1024, 'x'));
+    goEncrypt();
+    form->m_encryptPage->addAttachment(input("a.txt"));
+    form->m_encryptPage->send();
+    ASSERT_TRUE(form->m_engineSlot->isBusy());
+    dialogs.AnswerMessage(false);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.messages.last().text, text(521));
+    form.reset();
+    quorvel::WorkerThreads::JoinAll();
 }
 
 TEST_F(WorkflowTest, ProgressPageShowsPercentAndBytes)
@@ -939,6 +1012,30 @@ TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
     EXPECT_FALSE(control("pasteTextButton")->isVisibleTo(form.get()));
     EXPECT_TRUE(control("armouredText")->isEnabled());
     EXPECT_TRUE(control("decryptSourceRow")->isVisibleTo(form.get()));
+}
+
+TEST_F(WorkflowTest, FilesHandedOverByALaterStartOpenInTheRunningWindowWithoutLosingItsWork)
+{
+    start();
+    writeFile(input("photo.jpg"), "jpeg");
+    writeFile(input("notes.txt"), "notes");
+    writeFile(input("given.aes"), "x");
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("typed before"));
+    click("homeButton");
+
+    // Plain files are attached to the message being written.
+    form->openFiles({input("photo.jpg"), m_root.path() + "/in/missing.bin", input("notes.txt")});
+    EXPECT_EQ(currentPage(), "encryptPage");
+    EXPECT_EQ(listPaths("attachments"), QStringList({input("photo.jpg"), input("notes.txt")}));
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "typed before");
+
+    // A package opens on the decrypt screen; the message and its attachments wait on theirs.
+    form->openFiles({input("given.aes")});
+    EXPECT_EQ(currentPage(), "decryptPage");
+    EXPECT_EQ(listPaths("packageList"), QStringList({input("given.aes")}));
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "typed before");
+    EXPECT_EQ(listPaths("attachments").size(), 2);
 }
 
 TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)

@@ -176,3 +176,8 @@ INSERT INTO "deutsch" VALUES (420, 'Keine Kontaktdatei: Es wurde nichts importie
 INSERT INTO "deutsch" VALUES (460, 'Öffnerseite speichern');
 INSERT INTO "deutsch" VALUES (461, 'Die Öffnerseite wurde gespeichert. Geben Sie sie einem Kontakt, der das Programm nicht installiert hat: Sie öffnet und erstellt Pakete und Texte in jedem aktuellen Browser, ohne Netzwerk.');
 INSERT INTO "deutsch" VALUES (462, 'Öffnerseite: eine einzelne Webseite, die Pakete und Texte ohne das Programm im Browser öffnet und erstellt, auch offline. Speichern Sie sie auf der Ergebnisseite oder beim Teilen von Kontakten.');
+INSERT INTO "deutsch" VALUES (520, 'Nachricht, Passwort und angehängte Dateien verwerfen?');
+INSERT INTO "deutsch" VALUES (521, 'Ein Paket oder Text wird noch erstellt oder geöffnet. Das Programm trotzdem schließen? Die unfertige Ausgabe wird entfernt.');
+INSERT INTO "deutsch" VALUES (522, 'Die Nachricht wurde noch nicht verschlüsselt. Das Programm trotzdem schließen? Der eingegebene Text geht verloren.');
+INSERT INTO "deutsch" VALUES (523, 'Trotzdem schließen');
+INSERT INTO "deutsch" VALUES (524, 'Weiterarbeiten');

@@ -176,3 +176,8 @@ INSERT INTO "english" VALUES (420, 'Not a contact file: nothing was imported or 
 INSERT INTO "english" VALUES (460, 'Save the opener page');
 INSERT INTO "english" VALUES (461, 'The opener page was saved. Hand it to a contact who has not installed the program: it opens and makes packages and texts in any current browser, without a network.');
 INSERT INTO "english" VALUES (462, 'Opener page: one web page that opens and makes packages and texts in a browser without the program, offline too. Save it from the result page or the share screen.');
+INSERT INTO "english" VALUES (520, 'Discard the message, the password and the attached files?');
+INSERT INTO "english" VALUES (521, 'A package or text is still being made or opened. Close the program anyway? The unfinished output is removed.');
+INSERT INTO "english" VALUES (522, 'The message has not been encrypted yet. Close the program anyway? What you typed is lost.');
+INSERT INTO "english" VALUES (523, 'Close anyway');
+INSERT INTO "english" VALUES (524, 'Keep working');

@@ -176,3 +176,8 @@ INSERT INTO "español" VALUES (420, 'No es un archivo de contactos: no se ha imp
 INSERT INTO "español" VALUES (460, 'Guardar la página de apertura');
 INSERT INTO "español" VALUES (461, 'La página de apertura se ha guardado. Entréguela a un contacto que no tenga instalado el programa: abre y crea paquetes y textos en cualquier navegador actual, sin red.');
 INSERT INTO "español" VALUES (462, 'Página de apertura: una única página web que abre y crea paquetes y textos en el navegador sin el programa, también sin conexión. Guárdela desde la página de resultados o al compartir contactos.');
+INSERT INTO "español" VALUES (520, '¿Descartar el mensaje, la contraseña y los archivos adjuntos?');
+INSERT INTO "español" VALUES (521, 'Todavía se está creando o abriendo un paquete o texto. ¿Cerrar el programa de todos modos? El resultado incompleto se elimina.');
+INSERT INTO "español" VALUES (522, 'El mensaje aún no se ha cifrado. ¿Cerrar el programa de todos modos? Lo que escribió se perderá.');
+INSERT INTO "español" VALUES (523, 'Cerrar de todos modos');
+INSERT INTO "español" VALUES (524, 'Seguir trabajando');

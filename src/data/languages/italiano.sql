@@ -176,3 +176,8 @@ INSERT INTO "italiano" VALUES (420, 'Non è un file di contatti: non è stato im
 INSERT INTO "italiano" VALUES (460, 'Salva la pagina di apertura');
 INSERT INTO "italiano" VALUES (461, 'La pagina di apertura è stata salvata. Consegnala a un contatto che non ha installato il programma: apre e crea pacchetti e testi in qualsiasi browser recente, senza rete.');
 INSERT INTO "italiano" VALUES (462, 'Pagina di apertura: una sola pagina web che apre e crea pacchetti e testi nel browser senza il programma, anche offline. Salvala dalla pagina dei risultati o dalla condivisione dei contatti.');
+INSERT INTO "italiano" VALUES (520, 'Scartare il messaggio, la password e i file allegati?');
+INSERT INTO "italiano" VALUES (521, 'Un pacchetto o un testo è ancora in creazione o in apertura. Chiudere comunque il programma? Il risultato incompleto viene rimosso.');
+INSERT INTO "italiano" VALUES (522, 'Il messaggio non è ancora stato cifrato. Chiudere comunque il programma? Il testo digitato andrà perso.');
+INSERT INTO "italiano" VALUES (523, 'Chiudi comunque');
+INSERT INTO "italiano" VALUES (524, 'Continua a lavorare');

@@ -127,7 +127,7 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     m_attachDropZone->setFixedHeight(48);
     layout->addWidget(m_attachDropZone);
 
-    connect(m_clearAllButton, &ActionButton::clicked, this, &EncryptPage::clearAll);
+    connect(m_clearAllButton, &ActionButton::clicked, this, &EncryptPage::confirmClearAll);
     connect(m_writeTextButton, &ActionButton::clicked, this, &EncryptPage::writeText);
     connect(m_addFilesButton, &ActionButton::clicked, this, &EncryptPage::addFiles);
     connect(m_voiceNoteButton, &ActionButton::clicked, this, &EncryptPage::recordVoiceNote);
@@ -379,6 +379,24 @@ PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& setti
     request.files = attachments();
     request.sealNewOutput = settings.SealOutput();
     return request;
+}
+
+bool EncryptPage::hasUnsentContent() const
+{
+    return !m_message->toPlainText().trimmed().isEmpty() || m_attachments->count() > 0;
+}
+
+void EncryptPage::confirmClearAll()
+{
+    const bool somethingToLose = hasUnsentContent() || !m_encryptPasswordEdit->text().isEmpty();
+    if (somethingToLose
+        && !m_context.userDialogs().askMessage({.caption = kMessageCaption,
+                                                .title = kMessageCaption,
+                                                .text = m_context.languageText(520),
+                                                .okText = m_context.languageText(189),
+                                                .cancelText = m_context.languageText(26)}))
+        return;
+    clearAll();
 }
 
 void EncryptPage::clearAll()

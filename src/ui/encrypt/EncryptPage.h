@@ -75,10 +75,14 @@ public:
     QStringList attachments() const;
     // The message memo as high as its text (at least 42), its background 10 higher.
     void fitMessageToText();
+    // A typed message or attached files that were not sent yet.
+    bool hasUnsentContent() const;
 
 public slots:
     // Clears message, attachments, password and owner label; the chosen contact itself stays selected.
     void clearAll();
+    // The clear-all button: asks before it discards anything the user typed or attached.
+    void confirmClearAll();
     void writeText();
     void addFiles();
     void recordVoiceNote();

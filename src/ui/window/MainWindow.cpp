@@ -67,6 +67,8 @@ namespace {
 const QString kProgramVersion = QStringLiteral("2.3.0.2");
 const QString kBuildDate = QStringLiteral("2022-05-04");
 const QString kCaption = QStringLiteral("quorvel 256");
+// The files the window opens on a screen of their own, rather than attaching them.
+const QStringList kDocumentTypes = {QStringLiteral("aes"), QStringLiteral("pwl"), QStringLiteral("cpwl")};
 const QString kNoPeer = QStringLiteral(" (nsu)");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -174,6 +176,15 @@ void MainWindow::buildWorkflows()
         this);
     m_encryptPage->attach(*m_engineSlot, *m_passwordTimer);
     m_decryptPage->attach(*m_engineSlot);
+    // The work on the encrypt and decrypt screens stays across navigation until it has been sent.
+    connect(m_engineSlot, &EngineSlot::resultHandled, this, [this](PackageOperation operation, bool success) {
+        if (!success)
+            return;
+        if (operation == PackageOperation::EncryptFiles || operation == PackageOperation::EncryptText)
+            m_encryptPage->clearAll();
+        else
+            m_decryptPage->reset();
+    });
     if (m_options.clock)
         m_decryptPage->setClock(m_options.clock);
 
@@ -321,8 +332,8 @@ void MainWindow::runStartUp()
     m_startPage->m_contactsButton->show();
     m_settingsPage->m_contactDatabaseBlock->show();
 
-    if (m_settingsFound && !m_options.arguments.isEmpty())
-        openFileByType(m_options.arguments.first());
+    if (m_settingsFound)
+        openFiles(m_options.arguments);
 
     m_contactToolsDrawer->hideDrawer();
     m_contactToolsDrawer->setDrawerWidth(0);
@@ -663,15 +674,11 @@ void MainWindow::resetWorkScreens()
         QCoreApplication::processEvents();
     };
     resetPage([this] { m_contactsPage->reset(); });
-    resetPage([this] { m_encryptPage->clearAll(); });
     resetPage([this] {
         if (m_store)
             m_store->SelectedUser().Clear();
     });
-    resetPage([this] {
-        m_decryptPage->reset();
-        m_decryptedContentPage->reset();
-    });
+    resetPage([this] { m_decryptedContentPage->reset(); });
     resetPage([this] { m_encryptedContentPage->reset(); });
     resetPage([this] { m_exportUserPage->reset(); });
 }
@@ -735,6 +742,37 @@ void MainWindow::startPasswordTimeout()
 // ---------------------------------------------------------------------------------------------------------------
 // Files named on the command line
 
+void MainWindow::openFiles(const QStringList& paths)
+{
+    // A package or a list opens on its screen; any other file is attached to the message being written.
+    QStringList attachments;
+    QString document;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            continue;
+        if (kDocumentTypes.contains(file.suffix().toLower()))
+            document = document.isEmpty() ? file.absoluteFilePath() : document;
+        else
+            attachments << file.absoluteFilePath();
+    }
+    if (!attachments.isEmpty() && m_settingsFound) {
+        m_pages->setCurrentWidget(m_encryptPage);
+        for (const QString& attachment : attachments)
+            m_encryptPage->addAttachment(attachment);
+    }
+    if (!document.isEmpty())
+        openFileByType(document);
+}
+
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::openFileByType(const QString& path)
 {
     const QFileInfo file(path);
@@ -745,6 +783,7 @@ void MainWindow::openFileByType(const QString& path)
         // The same preparation as the decrypt button gives, then the package.
         m_pages->setCurrentWidget(m_decryptPage);
         resetWorkScreens();
+        m_decryptPage->reset();
         prepareDecryptScreen();
         m_decryptPage->addPackageToDecrypt(file.absoluteFilePath());
     } else if (extension == QStringLiteral("pwl")) {
@@ -832,8 +871,28 @@ void MainWindow::fitPageColumn()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!m_closed && !confirmClose()) {
+        event->ignore();
+        return;
+    }
     shutDown();
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::confirmClose()
+{
+    int question = 0;
+    if (m_engineSlot->isBusy())
+        question = 521;
+    else if (m_encryptPage->hasUnsentContent())
+        question = 522;
+    if (question == 0)
+        return true;
+    return m_dialogs.askMessage({.caption = kCaption,
+                                 .title = kCaption,
+                                 .text = languageText(question),
+                                 .okText = languageText(523),
+                                 .cancelText = languageText(524)});
 }
 
 void MainWindow::shutDown()

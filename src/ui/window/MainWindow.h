@@ -88,6 +88,10 @@ public:
     void updateFolderInfo();
     void resetWorkScreens();
     void openFileByType(const QString& path);
+    // Files from the command line or a later start: a package or list opens on its screen, the rest are attached.
+    void openFiles(const QStringList& paths);
+    // Shows the window above the others, as a later start of the program expects.
+    void bringToFront();
     bool importCompanyList(const QString& path);
     bool openContactDatabase();
     void showInfo(const QString& text);
@@ -176,6 +180,8 @@ private:
     void wipeReceivedFilesInBackground();
     // The shutdown sequence; runs once.
     void shutDown();
+    // Asks before a close would lose running work or an unsent message.
+    bool confirmClose();
     void fitPageColumn();
 
     void buildWindow();
