@@ -34,17 +34,21 @@ struct UserTexts
     std::function<void(const QString& message)> showInfo;
 };
 
+// Called, possibly later from the event loop, when neither a file manager nor a default application could show
+// what was asked, so that the user can be told where it is.
+using NothingOpened = std::function<void()>;
+
 // Opens the folder that holds `path` in the file manager with the item selected; a folder shows inside its parent.
 // Falls back to opening the containing folder with the default application when no file manager answers. Returns
-// false only when neither could be asked; the file manager's own failures (a missing path) are not reported.
-bool ShowInExplorer(const QString& path);
+// false when neither could be asked; the file manager's own failures (a missing path) are not reported.
+bool ShowInExplorer(const QString& path, const NothingOpened& nothingOpened = {});
 
 // Opens a file, a web address (http, https) or a "mailto:" address with the user's default application.
-// Other address schemes are ignored.
-void OpenWithShell(const QString& pathOrAddress);
+// Other address schemes are refused.
+bool OpenWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpened = {});
 
 // Shows the file manager's properties window of the item, or the item in its folder when that is not offered.
-void ShowFileProperties(const QString& path);
+void ShowFileProperties(const QString& path, const NothingOpened& nothingOpened = {});
 
 // Sets a file's times. Access and modification time are always set; the
 // creation time only where the file system lets it be set (not on Linux).

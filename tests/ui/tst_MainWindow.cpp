@@ -659,7 +659,7 @@ TEST_F(MainWindowTest, HighlightFillsRectanglesWithTheAccentAndIgnoresOtherContr
 // ---------------------------------------------------------------------------------------------------------------
 // Window size
 
-TEST_F(MainWindowTest, PagesFillNarrowWindowsAndKeepAColumnOf1024InWideOnes)
+TEST_F(MainWindowTest, PagesFillNarrowWindowsAndKeepACentredColumnOf1024InWideOnes)
 {
     startReady();
     // The test screen offers 800 × 600, so the window may not become smaller than that.
@@ -668,12 +668,13 @@ TEST_F(MainWindowTest, PagesFillNarrowWindowsAndKeepAColumnOf1024InWideOnes)
     {
         int width;
         int pagesWidth;
+        int left;
     };
-    for (const Case& sizeCase : {Case {1023, 1023}, Case {1024, 1024}, Case {1400, 1024}}) {
+    for (const Case& sizeCase : {Case {1023, 1023, 0}, Case {1024, 1024, 0}, Case {1600, 1024, 288}}) {
         form->resize(sizeCase.width, 600);
         QCoreApplication::processEvents();
         EXPECT_EQ(form->m_pages->width(), sizeCase.pagesWidth) << sizeCase.width;
-        EXPECT_EQ(form->m_pages->x(), 0) << sizeCase.width;
+        EXPECT_EQ(form->m_pages->x(), sizeCase.left) << sizeCase.width;
     }
 }
 

@@ -304,6 +304,37 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
     EXPECT_EQ(openedUrls.first(), QUrl::fromLocalFile(encryptedDir() + "/nsu"));
 }
 
+TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothingCanShowIt)
+{
+    start();
+    writeFile(input("a.txt"), "a");
+    goEncrypt();
+    form->m_encryptPage->addAttachment(input("a.txt"));
+    clickAndWaitForResult("sendButton");
+    ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
+    auto* folderLabel = control<QLabel>("encryptedFolderLabel");
+    EXPECT_TRUE(folderLabel->isVisibleTo(form.get()));
+    EXPECT_EQ(folderLabel->text(), text(526) + ": " + encryptedDir() + "/nsu");
+
+    // Without a file manager or default application, Browse says so and gives the place to copy.
+    quorvel::platform::SetUrlOpener([](const QUrl&) { return false; });
+    dialogs.infos.clear();
+    click("revealOrCopyButton");
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_EQ(dialogs.infos.first(), text(525) + "\r\n\r\n" + listPaths("encryptedFiles").first());
+
+    // A text result has no folder; Copy confirms itself.
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("short"));
+    dialogs.AnswerMessage(true);
+    clickAndWaitForResult("sendButton");
+    ASSERT_TRUE(lastResult.value(1).toBool());
+    EXPECT_FALSE(folderLabel->isVisibleTo(form.get()));
+    click("revealOrCopyButton");
+    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(527));
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
 TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordGivesNsu)
 {
     start();

@@ -181,3 +181,6 @@ INSERT INTO "deutsch" VALUES (521, 'Ein Paket oder Text wird noch erstellt oder 
 INSERT INTO "deutsch" VALUES (522, 'Die Nachricht wurde noch nicht verschlüsselt. Das Programm trotzdem schließen? Der eingegebene Text geht verloren.');
 INSERT INTO "deutsch" VALUES (523, 'Trotzdem schließen');
 INSERT INTO "deutsch" VALUES (524, 'Weiterarbeiten');
+INSERT INTO "deutsch" VALUES (525, 'Es ließ sich kein Dateimanager und kein Programm starten, um es zu zeigen. Der Ort zum Kopieren:');
+INSERT INTO "deutsch" VALUES (526, 'Gespeichert in');
+INSERT INTO "deutsch" VALUES (527, 'Kopiert');

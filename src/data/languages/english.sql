@@ -181,3 +181,6 @@ INSERT INTO "english" VALUES (521, 'A package or text is still being made or ope
 INSERT INTO "english" VALUES (522, 'The message has not been encrypted yet. Close the program anyway? What you typed is lost.');
 INSERT INTO "english" VALUES (523, 'Close anyway');
 INSERT INTO "english" VALUES (524, 'Keep working');
+INSERT INTO "english" VALUES (525, 'No file manager or program could be started to show it. Its location, to copy:');
+INSERT INTO "english" VALUES (526, 'Saved in');
+INSERT INTO "english" VALUES (527, 'Copied');

@@ -181,3 +181,6 @@ INSERT INTO "español" VALUES (521, 'Todavía se está creando o abriendo un paq
 INSERT INTO "español" VALUES (522, 'El mensaje aún no se ha cifrado. ¿Cerrar el programa de todos modos? Lo que escribió se perderá.');
 INSERT INTO "español" VALUES (523, 'Cerrar de todos modos');
 INSERT INTO "español" VALUES (524, 'Seguir trabajando');
+INSERT INTO "español" VALUES (525, 'No se pudo iniciar ningún gestor de archivos ni programa para mostrarlo. Su ubicación, para copiar:');
+INSERT INTO "español" VALUES (526, 'Guardado en');
+INSERT INTO "español" VALUES (527, 'Copiado');

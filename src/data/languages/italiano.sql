@@ -181,3 +181,6 @@ INSERT INTO "italiano" VALUES (521, 'Un pacchetto o un testo è ancora in creazi
 INSERT INTO "italiano" VALUES (522, 'Il messaggio non è ancora stato cifrato. Chiudere comunque il programma? Il testo digitato andrà perso.');
 INSERT INTO "italiano" VALUES (523, 'Chiudi comunque');
 INSERT INTO "italiano" VALUES (524, 'Continua a lavorare');
+INSERT INTO "italiano" VALUES (525, 'Non è stato possibile avviare un file manager o un programma per mostrarlo. La posizione, da copiare:');
+INSERT INTO "italiano" VALUES (526, 'Salvato in');
+INSERT INTO "italiano" VALUES (527, 'Copiato');

@@ -103,33 +103,44 @@ void SetUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
-bool ShowInExplorer(const QString& path)
+bool ShowInExplorer(const QString& path, const NothingOpened& nothingOpened)
 {
     if (path.isEmpty())
         return false;
     const QString item = absoluteItem(path);
     const QUrl folder = containingFolder(item);
-    if (askFileManager(QStringLiteral("ShowItems"), item, [folder] { openUrl(folder); }))
+    const auto openFolder = [folder, nothingOpened] {
+        if (openUrl(folder))
+            return true;
+        if (nothingOpened)
+            nothingOpened();
+        return false;
+    };
+    if (askFileManager(QStringLiteral("ShowItems"), item, openFolder))
         return true;
-    return openUrl(folder);
+    return openFolder();
 }
 
-void OpenWithShell(const QString& pathOrAddress)
+bool OpenWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpened)
 {
     if (pathOrAddress.isEmpty())
-        return;
+        return false;
     const QUrl target = shellTarget(pathOrAddress);
-    if (target.isValid())
-        openUrl(target);
+    if (target.isValid() && openUrl(target))
+        return true;
+    if (nothingOpened)
+        nothingOpened();
+    return false;
 }
 
-void ShowFileProperties(const QString& path)
+void ShowFileProperties(const QString& path, const NothingOpened& nothingOpened)
 {
     if (path.isEmpty())
         return;
     const QString item = absoluteItem(path);
-    if (!askFileManager(QStringLiteral("ShowItemProperties"), item, [item] { ShowInExplorer(item); }))
-        ShowInExplorer(item);
+    const auto showItem = [item, nothingOpened] { ShowInExplorer(item, nothingOpened); };
+    if (!askFileManager(QStringLiteral("ShowItemProperties"), item, showItem))
+        showItem();
 }
 
 } // namespace quorvel::platform

@@ -1,6 +1,7 @@
 #include "decrypt/DecryptResultPage.h"
 
 #include "dialogs/IDialogs.h"
+#include "widgets/DialogLook.h"
 #include "widgets/FileList.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
@@ -40,6 +41,9 @@ DecryptResultPage::DecryptResultPage(IWindowContext& context, QWidget* parent)
     m_sealStatusLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_sealStatusLabel->hide();
     layout->addWidget(m_sealStatusLabel);
+
+    m_outputFolderLabel = MakeOutputFolderLabel(QStringLiteral("decryptedFolderLabel"), this);
+    layout->addWidget(m_outputFolderLabel);
 
     m_decryptedScrollArea = MakeScrollArea(QStringLiteral("decryptedScrollArea"), this);
     auto* content = new QWidget(m_decryptedScrollArea);
@@ -103,6 +107,7 @@ void DecryptResultPage::applyLanguage()
 void DecryptResultPage::showDecryptedMessage(const QString& message)
 {
     m_decryptedMessage->setPlainText(message);
+    m_outputFolderLabel->hide();
     m_decryptedFiles->hide();
     m_decryptedFiles->clear();
     updateFileList();
@@ -122,6 +127,8 @@ void DecryptResultPage::showDecryptedPackage(const QString& message, const QStri
             continue;
         FileList::addFile(m_decryptedFiles, path, QFileInfo(path).fileName(), FileList::previewOf(path), pictureWidth);
     }
+    if (!outputFiles.isEmpty())
+        ShowOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(outputFiles.first()).absolutePath());
     updateFileList();
     onMessageChanged();
 }
@@ -150,18 +157,21 @@ void DecryptResultPage::updateFileList()
 void DecryptResultPage::onFileClicked(QListWidgetItem* item)
 {
     if (item)
-        FileList::showFileInformation(m_context.userDialogs(), FileList::pathOf(item), false);
+        FileList::showFileInformation(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, FileList::pathOf(item), false);
     m_decryptedFiles->clearSelection();
 }
 
 void DecryptResultPage::browseDecryptedFiles()
 {
-    if (m_decryptedFiles->count() > 0)
-        platform::ShowInExplorer(FileList::pathOf(m_decryptedFiles->item(0)));
+    if (m_decryptedFiles->count() == 0)
+        return;
+    const QString path = FileList::pathOf(m_decryptedFiles->item(0));
+    platform::ShowInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
 }
 
 void DecryptResultPage::reset()
 {
+    m_outputFolderLabel->hide();
     emptyMemo(m_decryptedMessage);
     m_decryptedFiles->clear();
     m_decryptedFiles->setFixedHeight(0);

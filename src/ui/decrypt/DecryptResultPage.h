@@ -31,6 +31,7 @@ public:
     QTextEdit* m_decryptedMessage;
     // Whether what was opened is unchanged since it was packed (its seal), or could not be told.
     QLabel* m_sealStatusLabel;
+    QLabel* m_outputFolderLabel; // where the received files were saved
     QWidget* m_decryptedFilesGap;
     QListWidget* m_decryptedFiles;
 

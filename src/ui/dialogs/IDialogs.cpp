@@ -1,7 +1,9 @@
 #include "dialogs/IDialogs.h"
 
-#include "QuorvelSettings.h"
 #include "LanguageTexts.h"
+#include "QuorvelSettings.h"
+
+#include <QDir>
 
 namespace quorvel::ui {
 
@@ -32,6 +34,12 @@ void showMissingInput(IDialogs& dialogs, const TextLookup& text)
 void showMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language)
 {
     showMissingInput(dialogs, [&lang, &language](int number) { return lang.GetText(language, number); });
+}
+
+std::function<void()> tellNothingOpened(IDialogs& dialogs, const TextLookup& text, const QString& path)
+{
+    const QString shown = text(525) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
+    return [&dialogs, shown] { dialogs.showInfo(shown); };
 }
 
 } // namespace quorvel::ui

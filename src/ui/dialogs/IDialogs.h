@@ -261,4 +261,8 @@ private:
 void showMissingInput(IDialogs& dialogs, const TextLookup& text);
 void showMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language);
 
+// What the desktop calls back when no file manager or program could show a file or folder: an information that
+// says so and gives the location to copy. The dialogs must outlive the call, which may come from the event loop.
+std::function<void()> tellNothingOpened(IDialogs& dialogs, const TextLookup& text, const QString& path);
+
 } // namespace quorvel::ui

@@ -285,7 +285,7 @@ void EncryptPage::onAttachmentClicked(QListWidgetItem* item)
 {
     if (item) {
         const QString path = FileList::pathOf(item);
-        if (FileList::showFileInformation(m_context.userDialogs(), path, true) == FileInfoChoice::Remove) {
+        if (FileList::showFileInformation(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path, true) == FileInfoChoice::Remove) {
             delete m_attachments->takeItem(m_attachments->row(item));
             fitAttachmentList();
             m_attachments->setVisible(m_attachments->count() > 0);

@@ -2,6 +2,7 @@
 
 #include "dialogs/IDialogs.h"
 #include "dialogs/OpenerPageSaver.h"
+#include "widgets/DialogLook.h"
 #include "widgets/FileList.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
@@ -39,6 +40,8 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
     header->addWidget(m_saveOpenerPageButton);
     header->addWidget(m_revealOrCopyButton);
     layout->addLayout(header);
+    m_outputFolderLabel = MakeOutputFolderLabel(QStringLiteral("encryptedFolderLabel"), this);
+    layout->addWidget(m_outputFolderLabel);
 
     m_encryptedScrollArea = MakeScrollArea(QStringLiteral("encryptedScrollArea"), this);
     auto* content = new QWidget(m_encryptedScrollArea);
@@ -87,6 +90,7 @@ void EncryptResultPage::showPackage(const QString& packagePath)
     m_encryptedText->clear();
     m_encryptedText->hide();
     m_encryptedFiles->clear();
+    ShowOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(packagePath).absolutePath());
     const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); },
                                      [this](const QString& message) { m_context.userDialogs().showInfo(message); }};
     QString detail = QFileInfo(packagePath).fileName();
@@ -113,6 +117,7 @@ void EncryptResultPage::showArmouredText(const QString& armouredText)
     m_encryptedFiles->clear();
     m_encryptedFiles->setFixedHeight(kEmptyListHeight);
     m_encryptedFiles->hide();
+    m_outputFolderLabel->hide();
     m_encryptedText->setPlainText(armouredText);
     if (!m_encryptedText->toPlainText().isEmpty()) {
         m_encryptedText->show();
@@ -123,17 +128,25 @@ void EncryptResultPage::showArmouredText(const QString& armouredText)
 void EncryptResultPage::revealOrCopy()
 {
     if (m_encryptedFiles->count() == 0) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
             clipboard->setText(m_encryptedText->toPlainText());
+            // Says that the click did something; the next result sets the button's own text again.
+            m_revealOrCopyLabel->setText(m_context.languageText(527));
+        }
         return;
     }
-    platform::ShowInExplorer(FileList::pathOf(m_encryptedFiles->item(0)));
+    revealInFileManager(FileList::pathOf(m_encryptedFiles->item(0)));
+}
+
+void EncryptResultPage::revealInFileManager(const QString& path)
+{
+    platform::ShowInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
 }
 
 void EncryptResultPage::onPackageClicked(QListWidgetItem* item)
 {
     if (item)
-        platform::ShowInExplorer(FileList::pathOf(item));
+        revealInFileManager(FileList::pathOf(item));
     m_encryptedFiles->clearSelection();
 }
 
@@ -149,6 +162,7 @@ void EncryptResultPage::onEncryptedTextChanged()
 
 void EncryptResultPage::reset()
 {
+    m_outputFolderLabel->hide();
     emptyMemo(m_encryptedText);
     m_encryptedFiles->setFixedHeight(kEmptyListHeight);
     m_encryptedFiles->hide();

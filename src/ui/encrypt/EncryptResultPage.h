@@ -27,6 +27,7 @@ public:
     ActionButton* m_saveOpenerPageButton;
     ActionButton* m_revealOrCopyButton;
     QLabel* m_revealOrCopyLabel;
+    QLabel* m_outputFolderLabel; // where the package was saved
     QScrollArea* m_encryptedScrollArea;
     QTextEdit* m_encryptedText;
     QListWidget* m_encryptedFiles;
@@ -46,6 +47,9 @@ public slots:
     void onEncryptedTextChanged();
 
 private:
+    // Shows the package in the file manager, or says where it is when nothing could show it.
+    void revealInFileManager(const QString& path);
+
     IWindowContext& m_context;
 };
 

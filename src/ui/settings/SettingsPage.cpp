@@ -480,7 +480,7 @@ bool SettingsPage::wipeWithWaitWindow(const QString& folder)
 void SettingsPage::showFolder(const QString& folder)
 {
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        platform::ShowInExplorer(folder);
+        platform::ShowInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::showDecryptedFiles()
@@ -526,8 +526,11 @@ void SettingsPage::changeDocumentsFolder()
 
 void SettingsPage::showInstallationFolder()
 {
-    if (data::QuorvelSettings* settings = m_context.settings())
-        platform::ShowInExplorer(QFileInfo(settings->PortableSettingsFolder()).absolutePath() + QLatin1Char('/'));
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings)
+        return;
+    const QString folder = QFileInfo(settings->PortableSettingsFolder()).absolutePath() + QLatin1Char('/');
+    platform::ShowInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::openUpdatePage()

@@ -1,5 +1,6 @@
 #include "DialogLook.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,24 @@ QVBoxLayout* MakeDialogColumn(QWidget* owner, int spacing)
     column->setContentsMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin);
     column->setSpacing(spacing);
     return column;
+}
+
+QLabel* MakeOutputFolderLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->hide();
+    return label;
+}
+
+void ShowOutputFolder(QLabel* label, const QString& caption, const QString& folder)
+{
+    label->setText(caption + QStringLiteral(": ") + QDir::toNativeSeparators(folder));
+    label->setAccessibleName(label->text());
+    label->show();
 }
 
 } // namespace quorvel::ui

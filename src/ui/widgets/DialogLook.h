@@ -50,6 +50,11 @@ void ApplyDialogFrame(QWidget* dialog, const QString& title);
 
 // A label that shows its text as typed: no rich text, CR LF line breaks as single breaks.
 void SetPlainText(QLabel* label, const QString& text);
+
+// A label under a result page's title that says where the output was saved; selectable, so the path can be copied.
+QLabel* MakeOutputFolderLabel(const QString& name, QWidget* parent);
+// Shows "<caption>: <folder>" in such a label, with the platform's separators.
+void ShowOutputFolder(QLabel* label, const QString& caption, const QString& folder);
 void SetFontPixelSize(QWidget* widget, int pixelSize);
 
 // --- building blocks the small dialogs share ---

@@ -124,18 +124,19 @@ QStringList pathsOf(const QListWidget* list)
     return paths;
 }
 
-FileInfoChoice showFileInformation(IDialogs& dialogs, const QString& path, bool canRemove)
+FileInfoChoice showFileInformation(IDialogs& dialogs, const TextLookup& text, const QString& path, bool canRemove)
 {
     const FileInfoChoice choice = dialogs.askFileInfo(FileInfoRequest {path, canRemove});
+    const auto nothingOpened = tellNothingOpened(dialogs, text, path);
     switch (choice) {
     case FileInfoChoice::Open:
-        platform::OpenWithShell(path);
+        platform::OpenWithShell(path, nothingOpened);
         break;
     case FileInfoChoice::Properties:
-        platform::ShowFileProperties(path);
+        platform::ShowFileProperties(path, nothingOpened);
         break;
     case FileInfoChoice::Browse:
-        platform::ShowInExplorer(path);
+        platform::ShowInExplorer(path, nothingOpened);
         break;
     case FileInfoChoice::Remove:
     case FileInfoChoice::Cancel:

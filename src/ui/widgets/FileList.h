@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QListWidget;
 class QListWidgetItem;
 
@@ -10,6 +12,7 @@ namespace quorvel::ui {
 
 class IDialogs;
 enum class FileInfoChoice;
+using TextLookup = std::function<QString(int number)>;
 
 // Lists of files shown as pictures (attachments, decrypted files, packages): each item holds the full path as its
 // data, the file name (or a detail line) as its text and a picture above it.
@@ -34,7 +37,7 @@ QStringList pathsOf(const QListWidget* list);
 
 // The file information dialog for one file; Open, Properties and Browse are carried out here, and the choice is
 // returned so that the list can act on Remove.
-FileInfoChoice showFileInformation(IDialogs& dialogs, const QString& path, bool canRemove);
+FileInfoChoice showFileInformation(IDialogs& dialogs, const TextLookup& text, const QString& path, bool canRemove);
 
 } // namespace FileList
 } // namespace quorvel::ui

@@ -655,8 +655,11 @@ void MainWindow::openSettings()
 
 void MainWindow::revealEncryptedFolder()
 {
-    if (m_settings)
-        platform::ShowInExplorer(m_settings->Paths().EncryptedDir());
+    if (!m_settings)
+        return;
+    const QString folder = m_settings->Paths().EncryptedDir();
+    platform::ShowInExplorer(folder,
+                             tellNothingOpened(m_dialogs, [this](int number) { return languageText(number); }, folder));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -853,7 +856,8 @@ void MainWindow::fitPageColumn()
     // The message wraps anew at the new width.
     m_encryptPage->fitMessageToText();
 
-    // Wide windows keep the pages in a column of at most 1024 at the left.
+    // Wide windows keep the pages in a centred column of at most 1024, so that lines stay readable and no empty
+    // band opens on one side.
     const int clientWidth = centralWidget()->width();
     auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(centralWidget()->layout())->itemAt(1)->layout());
     if (width() < kColumnWidth) {
@@ -862,7 +866,7 @@ void MainWindow::fitPageColumn()
         row->setAlignment(m_pages, Qt::Alignment());
     } else {
         m_pages->setFixedWidth(qMin(kColumnWidth, clientWidth));
-        row->setAlignment(m_pages, Qt::AlignLeft);
+        row->setAlignment(m_pages, Qt::AlignHCenter);
     }
 }
 

@@ -16,7 +16,11 @@ namespace quorvel::ui {
 
 WindowContactsHost::WindowContactsHost(MainWindow& window)
     : m_window(window)
-    , m_reveal([](const QString& path) { platform::ShowInExplorer(path); })
+    , m_reveal([&window](const QString& path) {
+        platform::ShowInExplorer(path, tellNothingOpened(window.userDialogs(),
+                                                         [&window](int number) { return window.languageText(number); },
+                                                         path));
+    })
 {
 }
 
