@@ -58,6 +58,8 @@ void ScriptedDialogs::showInfo(const QString& text)
 {
     infos << text;
     log << QStringLiteral("info: ") + text;
+    if (whileInfoShown)
+        whileInfoShown();
 }
 
 void ScriptedDialogs::showPlainMessage(const QString& text)

@@ -59,6 +59,8 @@ public:
     // --- what was shown, in order per kind -------------------------------------------------------------------------
     QList<ui::MessageRequest> messages;
     QStringList infos;
+    // Runs while an info is shown, as the user reads it: the real dialog runs the window's event loop meanwhile.
+    std::function<void()> whileInfoShown;
     QStringList plainMessages;
     QList<ui::DatabasePasswordRequest> passwordRequests;
     QList<ui::NewPasswordRequest> newPasswordRequests;
