@@ -63,6 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposalCase {"FirstIsAFile", {}, {}, {"QuorvelWIN"}, "QuorvelWIN1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the clone dialog tells a user about a copy of the program file alone is in the user's words: no build script,
+// no library names.
+TEST(CloneNote, SpeaksToUsersNotToDevelopers)
+{
+    for (const char* language : {"english", "deutsch", "italiano", "русский", "español"}) {
+        const QString note = ui::settingsMessage(ui::SettingsText::CopyIsProgramFileOnly, QString::fromUtf8(language));
+        for (const char* developerWord : {"scripts/", "bundle.sh", "Qt 6", "SQLCipher", "OpenSSL"})
+            EXPECT_FALSE(note.contains(QLatin1String(developerWord))) << language << ": " << note.toStdString();
+        EXPECT_TRUE(note.contains("quorvel 256")) << language;
+    }
+}
+
 TEST(CloneTarget, EmptyOrUncreatableIsRefusedAMissingFolderIsCreated)
 {
     QTemporaryDir stick;

@@ -176,3 +176,12 @@ INSERT INTO "español" VALUES (420, 'No es un archivo de contactos: no se ha imp
 INSERT INTO "español" VALUES (460, 'Guardar la página de apertura');
 INSERT INTO "español" VALUES (461, 'La página de apertura se ha guardado. Entréguela a un contacto que no tenga instalado el programa: abre y crea paquetes y textos en cualquier navegador actual, sin red.');
 INSERT INTO "español" VALUES (462, 'Página de apertura: una única página web que abre y crea paquetes y textos en el navegador sin el programa, también sin conexión. Guárdela desde la página de resultados o al compartir contactos.');
+INSERT INTO "español" VALUES (463, 'Texto sin formato: un texto cifrado de una sola línea para pegar en un correo o en un chat.');
+INSERT INTO "español" VALUES (464, 'Por motivos de seguridad, quorvel 256 no se conecta a Internet, por lo que no puede actualizarse solo. Las nuevas versiones se las facilita quien le dio el programa.');
+INSERT INTO "español" VALUES (465, 'Cifrando datos');
+INSERT INTO "español" VALUES (467, 'Clave de prueba global');
+INSERT INTO "español" VALUES (468, '(versión de %1 bits)');
+INSERT INTO "español" VALUES (469, 'Los contactos restaurados se abren con su contraseña actual de la base de datos.');
+INSERT INTO "español" VALUES (470, 'Los contactos restaurados se abren con la contraseña de la copia de seguridad.');
+INSERT INTO "español" VALUES (471, 'El ID de usuario no puede contener espacios ni ninguno de estos caracteres: ! " # $ % & '' ( ) * , . / : ; @ [ ] ^ |');
+INSERT INTO "español" VALUES (472, 'La contraseña es incorrecta: la base de datos de contactos no se abre con ella. Compruébela e inténtelo de nuevo.');

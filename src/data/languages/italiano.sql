@@ -176,3 +176,12 @@ INSERT INTO "italiano" VALUES (420, 'Non è un file di contatti: non è stato im
 INSERT INTO "italiano" VALUES (460, 'Salva la pagina di apertura');
 INSERT INTO "italiano" VALUES (461, 'La pagina di apertura è stata salvata. Consegnala a un contatto che non ha installato il programma: apre e crea pacchetti e testi in qualsiasi browser recente, senza rete.');
 INSERT INTO "italiano" VALUES (462, 'Pagina di apertura: una sola pagina web che apre e crea pacchetti e testi nel browser senza il programma, anche offline. Salvala dalla pagina dei risultati o dalla condivisione dei contatti.');
+INSERT INTO "italiano" VALUES (463, 'Testo normale: un testo cifrato su una sola riga da incollare in un''e-mail o in una chat.');
+INSERT INTO "italiano" VALUES (464, 'Per motivi di sicurezza quorvel 256 non si collega a Internet e quindi non può aggiornarsi da solo. Le nuove versioni arrivano da chi ti ha fornito il programma.');
+INSERT INTO "italiano" VALUES (465, 'Crittografia dei dati in corso');
+INSERT INTO "italiano" VALUES (467, 'Chiave di prova globale');
+INSERT INTO "italiano" VALUES (468, '(versione a %1 bit)');
+INSERT INTO "italiano" VALUES (469, 'I contatti ripristinati si aprono con la password attuale del database.');
+INSERT INTO "italiano" VALUES (470, 'I contatti ripristinati si aprono con la password del backup.');
+INSERT INTO "italiano" VALUES (471, 'L''ID utente non può contenere spazi né nessuno di questi caratteri: ! " # $ % & '' ( ) * , . / : ; @ [ ] ^ |');
+INSERT INTO "italiano" VALUES (472, 'La password è errata: il database dei contatti non si apre con essa. Controllala e riprova.');

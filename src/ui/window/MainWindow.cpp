@@ -27,6 +27,7 @@
 #include "widgets/PageWidgets.h"
 #include "window/ProgressPage.h"
 #include "settings/SettingsPage.h"
+#include "settings/SettingsTexts.h"
 #include "window/StartPage.h"
 #include "ContactStore.h"
 #include "widgets/Accessibility.h"
@@ -541,9 +542,10 @@ QString MainWindow::programLine() const
     const QString version = m_settings ? m_settings->Version() : kProgramVersion;
     const QString stored = m_settings ? m_settings->BuildDate() : kBuildDate;
     const QDate built = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
-    const QString date = built.isValid() ? QLocale().toString(built, QLocale::ShortFormat) : stored;
+    const QLocale locale = languageLocale(m_settings ? m_settings->Language() : QStringLiteral("english"));
+    const QString date = built.isValid() ? locale.toString(built, QLocale::ShortFormat) : stored;
     // The build's own word size: a 64-bit build must not call itself a 32-bit one.
-    const QString edition = QStringLiteral("(%1Bit Version)").arg(QT_POINTER_SIZE * 8);
+    const QString edition = languageText(468).arg(QT_POINTER_SIZE * 8);
     return QStringLiteral("quorvel 256 ") + edition + kCrLf + languageText(251) + QLatin1Char(' ') + version
         + QStringLiteral(" (") + date + QLatin1Char(')');
 }
@@ -710,10 +712,8 @@ void MainWindow::applyLanguageTexts()
     m_decryptPage->applyLanguage();
     m_encryptedContentPage->applyLanguage();
     m_decryptedContentPage->applyLanguage();
-    if (m_settings) {
-        m_infoPage->m_makerWebLink->setText(m_settings->MakerWeb());
-        m_infoPage->m_makerMailLink->setText(m_settings->MakerMail());
-    }
+    // The start page's globe leads to the maker's site only where the deployment named one.
+    m_startPage->m_makerWebButton->setVisible(m_settings && !makerWebAddress(*m_settings).isEmpty());
     m_settingsPage->applyTexts();
     m_infoPage->applyTexts();
     NameFieldsByLabels(this);
