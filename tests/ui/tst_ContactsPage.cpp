@@ -864,6 +864,9 @@ TEST_F(ContactsScreenTest, ExportWithoutAPasswordNamesAndMarksTheField)
     EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control("sharePasswordEdit")));
     EXPECT_TRUE(revealed.isEmpty());
     EXPECT_EQ(QDir(exportFolder()).entryList(QDir::Files), QStringList());
+    // A password filled in, here as the contact chooser fills it, takes the mark away.
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("from a contact"));
+    EXPECT_FALSE(quorvel::ui::Theme::hasInputProblem(control("sharePasswordEdit")));
 }
 
 TEST(UniqueFilePath, MakesTheFolderAndCountsBeforeTheExtension)

@@ -145,6 +145,7 @@ void setInputProblem(QWidget* marked, bool problem)
 
 } // namespace
 
+// Any new content clears the mark, typed or filled in (a password taken from the contact chooser).
 void markInputProblem(QWidget* marked, QWidget* edited)
 {
     if (!marked)
@@ -153,7 +154,7 @@ void markInputProblem(QWidget* marked, QWidget* edited)
     QWidget* watched = edited ? edited : marked;
     const auto clear = [marked] { setInputProblem(marked, false); };
     if (auto* line = qobject_cast<QLineEdit*>(watched))
-        QObject::connect(line, &QLineEdit::textEdited, marked, clear, Qt::SingleShotConnection);
+        QObject::connect(line, &QLineEdit::textChanged, marked, clear, Qt::SingleShotConnection);
     else if (auto* text = qobject_cast<QTextEdit*>(watched))
         QObject::connect(text, &QTextEdit::textChanged, marked, clear, Qt::SingleShotConnection);
 }
