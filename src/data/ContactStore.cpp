@@ -467,8 +467,9 @@ void ContactStore::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
         add(caption.isEmpty() ? QStringLiteral("Service Key") : caption, m_settings.User().Company(),
             m_settings.ServiceKey(), serviceKeyUserId(caption), ContactType::ServiceKey, kServiceKeyId);
     }
-    add(QStringLiteral("quorvel 256"), QStringLiteral("Global Test Key"), m_settings.GlobalTestKey(),
-        QStringLiteral("GlobalTest"), ContactType::GlobalTestKey, kGlobalTestKeyId);
+    // Its description is shown in the user's language; the contact is known by its type, never by this text.
+    add(QStringLiteral("quorvel 256"), text(467), m_settings.GlobalTestKey(), QStringLiteral("GlobalTest"),
+        ContactType::GlobalTestKey, kGlobalTestKeyId);
 }
 
 ContactStore::CompanyListStamp ContactStore::stampOf(const QString& path, const QString& password)

@@ -34,7 +34,11 @@ const QSet<qint64> kCatalogueNumbers {
     // A received file that is not a contact file.
     420,
     // The opener page: the offer to save it, the confirmation and what the about page says of it.
-    460, 461, 462};
+    460, 461, 462,
+    // What "Plain text" makes, the about page without an update page, the progress heading of an encryption, the
+    // built-in test contact, the program's edition, the password a restore left, a user ID's forbidden characters
+    // and a wrong database password.
+    463, 464, 465, 467, 468, 469, 470, 471, 472};
 
 class LanguageDbTest : public ::testing::Test
 {
@@ -82,11 +86,30 @@ TEST_F(LanguageDbTest, FiveLanguagesWithTheCatalogueNumbers)
     }
 }
 
+// A German text equal to the English one is a word both languages use, never an English word left untranslated.
+TEST_F(LanguageDbTest, GermanTextsAreTranslated)
+{
+    const QSet<qint64> sharedWords {29, 44, 106, 107, 108, 109, 188, 251, 300};
+    for (const qint64 number : kCatalogueNumbers) {
+        const QString german = m_lang.GetText("deutsch", int(number));
+        if (german == m_lang.GetText("english", int(number)))
+            EXPECT_TRUE(sharedWords.contains(number)) << number << ": " << german.toStdString();
+    }
+}
+
+TEST_F(LanguageDbTest, TheCipherTextIsGoodEnglish)
+{
+    const QString cipher = m_lang.GetText("english", 123);
+    EXPECT_TRUE(cipher.contains("quorvel 256 uses AES with 256-bit keys.")) << cipher.toStdString();
+    EXPECT_FALSE(cipher.contains("256 use ")) << cipher.toStdString();
+}
+
 TEST_F(LanguageDbTest, TextsKeepPlaceholdersProductNameAndLineBreaks)
 {
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
         EXPECT_TRUE(m_lang.GetText(language, 133).contains("%d"));
+        EXPECT_TRUE(m_lang.GetText(language, 468).contains("%1"));
         EXPECT_TRUE(m_lang.GetText(language, 123).contains("OpenSSL"));
         EXPECT_TRUE(m_lang.GetText(language, 130).contains("quorvel 256"));
         EXPECT_TRUE(m_lang.GetText(language, 123).contains("\r\n\r\n"));

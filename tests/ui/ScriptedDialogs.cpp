@@ -51,13 +51,22 @@ bool ScriptedDialogs::askMessage(const ui::MessageRequest& request)
     log << QStringLiteral("message: %1 | %2").arg(request.title, request.text);
     if (request.cancelText.isEmpty())
         return true;
-    return take(m_messageAnswers, QStringLiteral("message: ") + request.title).value_or(false);
+    return take(m_messageAnswers, QStringLiteral("message: ") + request.title) == ui::MessageAnswer::Ok;
+}
+
+ui::MessageAnswer ScriptedDialogs::askChoice(const ui::MessageRequest& request)
+{
+    messages << request;
+    log << QStringLiteral("choice: %1 | %2").arg(request.title, request.text);
+    return take(m_messageAnswers, QStringLiteral("choice: ") + request.title).value_or(ui::MessageAnswer::Second);
 }
 
 void ScriptedDialogs::showInfo(const QString& text)
 {
     infos << text;
     log << QStringLiteral("info: ") + text;
+    if (whileInfoShown)
+        whileInfoShown();
 }
 
 void ScriptedDialogs::showPlainMessage(const QString& text)
@@ -91,7 +100,15 @@ std::optional<QString> ScriptedDialogs::askDatabasePassword(const ui::DatabasePa
 {
     passwordRequests << request;
     log << QStringLiteral("password: ") + request.title;
-    return take(m_passwordAnswers, QStringLiteral("password: ") + request.title).value_or(std::nullopt);
+    // As the real dialog: a refused password shows the refusal in the dialog, which stays open for the next answer.
+    for (;;) {
+        const std::optional<QString> typed
+            = take(m_passwordAnswers, QStringLiteral("password: ") + request.title).value_or(std::nullopt);
+        if (!typed || !request.accept || request.accept(*typed))
+            return typed;
+        passwordRefusals << request.wrongPasswordText;
+        log << QStringLiteral("password refused: ") + request.wrongPasswordText;
+    }
 }
 
 std::optional<ui::NewPasswordEntry> ScriptedDialogs::askNewDatabasePassword(const ui::NewPasswordRequest& request)

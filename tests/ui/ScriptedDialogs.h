@@ -24,7 +24,9 @@ class ScriptedDialogs final : public ui::IDialogs
 public:
     // --- answers, each kind used in the order queued ---------------------------------------------------------------
     // For the next message that has a second button.
-    void AnswerMessage(bool ok) { m_messageAnswers.enqueue(ok); }
+    void AnswerMessage(bool ok) { m_messageAnswers.enqueue(ok ? ui::MessageAnswer::Ok : ui::MessageAnswer::Second); }
+    // The next message with a second button is closed by Escape or its window's close button.
+    void DismissMessage() { m_messageAnswers.enqueue(ui::MessageAnswer::Dismissed); }
     void AnswerPassword(const QString& password) { m_passwordAnswers.enqueue(password); }
     void CancelPassword() { m_passwordAnswers.enqueue(std::nullopt); }
     void AnswerNewPassword(const QString& password, const QString& confirmation);
@@ -59,8 +61,12 @@ public:
     // --- what was shown, in order per kind -------------------------------------------------------------------------
     QList<ui::MessageRequest> messages;
     QStringList infos;
+    // Runs while an info is shown, as the user reads it: the real dialog runs the window's event loop meanwhile.
+    std::function<void()> whileInfoShown;
     QStringList plainMessages;
     QList<ui::DatabasePasswordRequest> passwordRequests;
+    // The refusals the login dialog showed inside itself, one per refused password.
+    QStringList passwordRefusals;
     QList<ui::NewPasswordRequest> newPasswordRequests;
     QList<ui::DatabaseMissingRequest> missingRequests;
     QList<QStringList> waits; // first and second line of each wait window
@@ -73,6 +79,7 @@ public:
 
     // --- IDialogs --------------------------------------------------------------------------------------------------
     bool askMessage(const ui::MessageRequest& request) override;
+    ui::MessageAnswer askChoice(const ui::MessageRequest& request) override;
     void showInfo(const QString& text) override;
     void showPlainMessage(const QString& text) override;
     QStringList chooseFilesToOpen(const QString& title, const QString& filter) override;
@@ -113,7 +120,7 @@ public:
 private:
     template <typename T> std::optional<T> take(QQueue<T>& answers, const QString& what);
 
-    QQueue<bool> m_messageAnswers;
+    QQueue<ui::MessageAnswer> m_messageAnswers;
     QQueue<std::optional<QString>> m_passwordAnswers;
     QQueue<std::optional<ui::NewPasswordEntry>> m_newPasswordAnswers;
     QQueue<ui::DatabaseMissingChoice> m_missingAnswers;

@@ -314,6 +314,7 @@ struct FormCase
     QString userId;
     QString password;
     std::vector<const char*> marked; // fields shown in the error style; none: saved
+    bool badUserId = false; // the user ID is filled in but holds a character it may not
 };
 
 void PrintTo(const FormCase& formCase, std::ostream* out)
@@ -349,7 +350,18 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
     if (!c.marked.empty()) {
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages.first().title, text(169));
-        EXPECT_EQ(dialogs.messages.first().text, text(8));
+        // Each empty field is named; a user ID that is filled in is not called missing but explained.
+        QStringList paragraphs;
+        QStringList missing;
+        for (const char* field : c.marked) {
+            if (!(c.badUserId && QString::fromLatin1(field).endsWith("UserIdEdit")))
+                missing << control(field)->accessibleName();
+        }
+        if (!missing.isEmpty())
+            paragraphs << text(8) + "\r\n- " + missing.join("\r\n- ");
+        if (c.badUserId)
+            paragraphs << text(471);
+        EXPECT_EQ(dialogs.messages.first().text, paragraphs.join("\r\n\r\n"));
         EXPECT_EQ(dialogs.messages.first().okText, text(29));
         EXPECT_TRUE(dialogs.messages.first().cancelText.isEmpty());
         EXPECT_EQ(contactsSubPage(), "contactFormPage");
@@ -382,13 +394,15 @@ INSTANTIATE_TEST_SUITE_P(
             "PersonMissingEverything", 0, " ", "", "", "  ", {"firstNameEdit", "lastNameEdit", "personPasswordEdit", "personUserIdEdit"}},
         FormCase {"GroupWithoutDescription", 1, "Team", " ", "team", "pw", {"groupDescriptionEdit"}},
         FormCase {"GroupSaved", 1, "Team", "All of us", "team-1_a", "pw", {}},
-        FormCase {"UserIdWithFullStop", 0, "Bob", "Builder", "bob.b", "pw", {"personUserIdEdit"}},
-        FormCase {"UserIdWithSpace", 0, "Bob", "Builder", "bob b", "pw", {"personUserIdEdit"}},
-        FormCase {"UserIdWithAt", 1, "Team", "x", "team@acme", "pw", {"groupUserIdEdit"}},
-        FormCase {"UserIdOfBlanks", 0, "Bob", "Builder", "   ", "pw", {"personUserIdEdit"}},
+        FormCase {"UserIdWithFullStop", 0, "Bob", "Builder", "bob.b", "pw", {"personUserIdEdit"}, true},
+        FormCase {"UserIdWithSpace", 0, "Bob", "Builder", "bob b", "pw", {"personUserIdEdit"}, true},
+        FormCase {"UserIdWithAt", 1, "Team", "x", "team@acme", "pw", {"groupUserIdEdit"}, true},
+        FormCase {"UserIdOfBlanks", 0, "Bob", "Builder", "   ", "pw", {"personUserIdEdit"}, true},
         FormCase {"UserIdWithUmlauts", 0, "Jörg", "Müller", "jörg_müller-2", "pw", {}},
         FormCase {"UserIdBeyondLatin1", 0, "Иван", "Петров", "иван", "pw", {}},
-        FormCase {"UserIdWithBar", 0, "Bob", "Builder", "bob|b", "pw", {"personUserIdEdit"}}),
+        FormCase {"UserIdWithBar", 0, "Bob", "Builder", "bob|b", "pw", {"personUserIdEdit"}, true},
+        FormCase {"MissingPasswordAndBadUserId", 0, "Bob", "Builder", "bob.b", "", {"personPasswordEdit", "personUserIdEdit"},
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactsScreenTest, EditingKeepsTheDatabaseIdAndCancelChangesNothing)
@@ -832,6 +846,29 @@ TEST_F(ContactsScreenTest, WholeListExportsGetCountersAndOpenOnlyWithTheSharePas
     EXPECT_EQ(countWithSqlcipherShell(contactsDb(), kDbPassword), std::optional<int>(2));
 }
 
+// An export without a password gets one message that names the empty field, which is marked; nothing is written.
+TEST_F(ContactsScreenTest, ExportWithoutAPasswordNamesAndMarksTheField)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    openTools();
+    click("exportListButton");
+    ASSERT_EQ(currentPage(), "exportUserPage");
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("  "));
+    click("exportButton");
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.log.join('\n').toStdString();
+    const quorvel::ui::MessageRequest& shown = dialogs.messages.first();
+    EXPECT_EQ(shown.title, text(60));
+    EXPECT_EQ(shown.text, text(8) + kCrLf + kCrLf + "- " + text(38));
+    EXPECT_NE(shown.caption, shown.title);
+    EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control("sharePasswordEdit")));
+    EXPECT_TRUE(revealed.isEmpty());
+    EXPECT_EQ(QDir(exportFolder()).entryList(QDir::Files), QStringList());
+    // A password filled in, here as the contact chooser fills it, takes the mark away.
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("from a contact"));
+    EXPECT_FALSE(quorvel::ui::Theme::hasInputProblem(control("sharePasswordEdit")));
+}
+
 TEST(UniqueFilePath, MakesTheFolderAndCountsBeforeTheExtension)
 {
     QTemporaryDir root;
@@ -899,7 +936,7 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     EXPECT_EQ(dialogs.chooserTitles, QStringList {text(42)});
     ASSERT_EQ(dialogs.importRequests.size(), 1);
     const quorvel::ui::ImportContactsRequest& request = dialogs.importRequests.first();
-    EXPECT_EQ(request.caption, "quorvel 256" + text(42));
+    EXPECT_EQ(request.caption, "quorvel 256 – " + text(42));
     EXPECT_EQ(request.okText, text(42));
     EXPECT_FALSE(request.okEnabled);
     EXPECT_EQ(request.file, personal);
@@ -1024,7 +1061,7 @@ TEST_F(ContactsScreenTest, DuplicatesAreCountedAndRemovedOnYes)
     dialogs.AnswerMessage(true);
     click("searchDuplicatesButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].caption, "quorvel 256 " + text(135));
+    EXPECT_EQ(dialogs.messages[0].caption, "quorvel 256 – " + text(135));
     EXPECT_EQ(dialogs.messages[0].text, QString(text(133)).replace("%d", "1") + kCrLf + text(134));
     EXPECT_EQ(dialogs.messages[0].okText, text(110));
     EXPECT_EQ(storedContacts().size(), 1u);
@@ -1095,7 +1132,8 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     dialogs.AnswerImport(QStringLiteral("old password"));
     click("restoreContactsButton");
     EXPECT_FALSE(dialogs.messages.last().isError);
-    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(210) + kCrLf + kCrLf + text(166) + ": "));
+    // Which password opens the contacts now, in words: no password and no row of dots.
+    EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + text(469));
     EXPECT_FALSE(dialogs.messages.last().text.contains(kDbPassword)) << "a password is never shown";
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Olga", "Old", "", "olga-pw", "olga", 0}}));
     EXPECT_EQ(form->store()->ContactsPassword(), kDbPassword);
@@ -1219,7 +1257,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             save(&generator, "10_generator");
 
             quorvel::ui::ImportContactsDialog import(dialogs, form.get());
-            import.setWindowTitle("quorvel 256" + text(42));
+            import.setWindowTitle(quorvel::ui::dialogCaption(text(42)));
             import.m_titleLabel->setText(text(42));
             import.m_contactChooserLabel->setText(text(38));
             import.m_okButton->setText(text(42));

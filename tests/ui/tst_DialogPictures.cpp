@@ -1,6 +1,7 @@
 // Pictures of the file information dialog, the recorder in each state and the no-microphone message, in English and
 // Russian, for looking at them: set QUORVEL_SHOTS_DIR and run under a display.
 #include "FakeAudioCapture.h"
+#include "dialogs/IDialogs.h"
 #include "dialogs/MessageDialog.h"
 #include "widgets/Theme.h"
 #include "dialogs/FileInfoDialog.h"
@@ -97,7 +98,7 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
         }
 
         MessageDialog noMicrophone;
-        noMicrophone.setWindowTitle(QStringLiteral("quorvel 256 ") + texts(60));
+        noMicrophone.setWindowTitle(quorvel::ui::dialogCaption(texts(60)));
         noMicrophone.setTitle(texts(60));
         noMicrophone.setText(texts(32) + QStringLiteral("\r\n") + texts(65));
         noMicrophone.setOkText(texts(29));

@@ -15,6 +15,7 @@
 #include "contacts/ContactDrawers.h"
 #include "widgets/PageWidgets.h"
 #include "settings/SettingsPage.h"
+#include "settings/SettingsTexts.h"
 #include "window/StartPage.h"
 #include "ContactStore.h"
 
@@ -303,10 +304,19 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     EXPECT_EQ(types->currentIndex(), -1);
     EXPECT_EQ(form->contactListFilter(), text(165) + "|*.pwl");
 
+    // The edition and the build date in the chosen language, not in English or the desktop's locale.
     const QString programLine = control<QLabel>("appInfoLabel")->text();
-    EXPECT_TRUE(programLine.startsWith(QStringLiteral("quorvel 256 (%1Bit Version)\n").arg(QT_POINTER_SIZE * 8)
-                                       + text(251) + " 2.3.0.2 ("))
+    const QString edition = "quorvel 256 " + text(468).arg(QT_POINTER_SIZE * 8);
+    EXPECT_TRUE(programLine.startsWith(edition + "\n" + text(251) + " 2.3.0.2 (")) << programLine.toStdString();
+    const QDate built = QDate::fromString(form->settings()->BuildDate(), "yyyy-MM-dd");
+    ASSERT_TRUE(built.isValid());
+    const QLocale locale = quorvel::ui::languageLocale(QString::fromUtf8(GetParam().name));
+    EXPECT_TRUE(programLine.endsWith("(" + locale.toString(built, QLocale::ShortFormat) + ")"))
         << programLine.toStdString();
+    click("settingsToolButton");
+    const QString versionLine = control<QLabel>("versionLabel")->text();
+    EXPECT_TRUE(versionLine.endsWith("(" + locale.toString(built, QLocale::LongFormat) + ")"))
+        << versionLine.toStdString();
     EXPECT_EQ(control<QLabel>("versionInfoLabel")->text(), programLine);
 }
 

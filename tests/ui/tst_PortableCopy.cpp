@@ -5,6 +5,7 @@
 #include "SettingsFixture.h"
 #include "settings/SettingsTexts.h"
 #include "ContactStore.h"
+#include "UiTestSupport.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -61,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposalCase {"FileInTheWay", {}, {"QuorvelWIN", "QuorvelWIN1"}, {"QuorvelWIN2"}, "QuorvelWIN3"},
                       ProposalCase {"FirstIsAFile", {}, {}, {"QuorvelWIN"}, "QuorvelWIN1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the clone dialog tells a user about a copy of the program file alone is in the user's words: no build script,
+// no library names.
+TEST(CloneNote, SpeaksToUsersNotToDevelopers)
+{
+    for (const char* language : {"english", "deutsch", "italiano", "русский", "español"}) {
+        const QString note = ui::settingsMessage(ui::SettingsText::CopyIsProgramFileOnly, QString::fromUtf8(language));
+        for (const char* developerWord : {"scripts/", "bundle.sh", "Qt 6", "SQLCipher", "OpenSSL"})
+            EXPECT_FALSE(note.contains(QLatin1String(developerWord))) << language << ": " << note.toStdString();
+        EXPECT_TRUE(note.contains("quorvel 256")) << language;
+    }
+}
 
 TEST(CloneTarget, EmptyOrUncreatableIsRefusedAMissingFolderIsCreated)
 {
@@ -216,6 +229,54 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     EXPECT_TRUE(QFileInfo::exists(target + "/Settings/contacts.db"));
     EXPECT_EQ(readTextFile(target + "/Documents/Encrypted/peer/package.aes"), "package");
     EXPECT_EQ(iniValue(target + "/Settings/localsettings.ini", "USB"), "1");
+}
+
+// The window as the user sees it: pages slide, and the report of a finished copy is read while the slide back to
+// the settings is still under way. A slide started over another one must not leave an animation on a deleted
+// picture of the page before (that ended in a crash in the animation timer).
+TEST_F(PortableCopyTest, UsbCloneOfAllFilesSurvivesThePagesSlidingUnderTheReport)
+{
+    test::DrivenAnimationClock clock;
+    test::QtWarnings warnings;
+    writeSettings();
+    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    ui::MainWindowOptions animated = options();
+    animated.animations = true;
+    start(std::move(animated));
+    form->resize(800, 600);
+    form->show();
+    clock.run(1000);
+    ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
+    form->m_portableCopy->setProgramFile(fakeProgram());
+    writeTextFile(documentsRoot() + "/Encrypted/peer/package.aes", "package");
+    writeTextFile(documentsRoot() + "/Decrypted/peer/letter.txt", "letter");
+    openSettings();
+    clock.run(1000);
+
+    const QString target = m_root.path() + "/Stick/QuorvelWIN";
+    bool reportShown = false;
+    dialogs.whileInfoShown = [&] {
+        reportShown = true;
+        clock.run(1000);
+    };
+    dialogs.AnswerCloneApp({target, true, true});
+    ASSERT_TRUE(runCopy("usbCloneButton")) << m_report.toStdString();
+    clock.run(1000);
+
+    EXPECT_TRUE(reportShown);
+    EXPECT_EQ(warnings.containing("animation without target"), QStringList());
+    EXPECT_EQ(readTextFile(target + "/quorvel"), "program bytes");
+    EXPECT_TRUE(QFileInfo::exists(target + "/Settings/contacts.db"));
+    EXPECT_EQ(readTextFile(target + "/Documents/Encrypted/peer/package.aes"), "package");
+    EXPECT_EQ(readTextFile(target + "/Documents/Decrypted/peer/letter.txt"), "letter");
+    EXPECT_EQ(iniValue(target + "/Settings/localsettings.ini", "USB"), "1");
+    // The settings page stands at its place, and no picture of another page is left over it.
+    EXPECT_EQ(currentPage(), "settingsPage");
+    EXPECT_EQ(control("settingsPage")->pos(), QPoint(0, 0));
+    QStringList strays;
+    for (QLabel* label : form->m_pages->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        strays << label->objectName();
+    EXPECT_EQ(strays, QStringList());
 }
 
 TEST_F(PortableCopyTest, UsbCloneDialogKeepsAskingForAMissingPathAndCancelCopiesNothing)

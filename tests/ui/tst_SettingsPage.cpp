@@ -277,6 +277,7 @@ class UpdateAddressTest : public SettingsPageTest, public ::testing::WithParamIn
 
 TEST_P(UpdateAddressTest, UpdatePageCarriesVersionAndLanguageCode)
 {
+    writeTextFile(programFolder() + "/organisation.ini", "[Maker]\nUpdateServer=https://updates.maker.example/\n");
     startReady(test::Identity {QString::fromUtf8(GetParam().language)});
     openSettings();
     click("updateButton");
@@ -284,7 +285,7 @@ TEST_P(UpdateAddressTest, UpdatePageCarriesVersionAndLanguageCode)
     click("checkUpdateButton");
     click("updatesInfoLink");
     const QString expected
-        = QStringLiteral("https://quorvel.example/quorvel/quorvelupdates.php?AppId=2&AppVer=2.3.0.2&lng=")
+        = QStringLiteral("https://updates.maker.example/quorvel/quorvelupdates.php?AppId=2&AppVer=2.3.0.2&lng=")
         + QLatin1String(GetParam().code);
     EXPECT_EQ(openedUrls, (QStringList {expected, expected, expected}));
 }
@@ -321,6 +322,10 @@ TEST_P(MakerLinkTest, OnlyWebAndMailAddressesAreOpened)
                   QByteArray("[Maker]\nWeb=") + maker.web + "\nMail=" + maker.mail + "\n");
     startReady();
     click("aboutToolButton");
+    // A link is shown only for an address it would open.
+    EXPECT_EQ(control("makerWebLink")->isHidden(), !maker.openedWeb[0]);
+    EXPECT_EQ(control("makerMailLink")->isHidden(), !maker.openedMail[0]);
+    EXPECT_EQ(control("makerWebButton")->isHidden(), !maker.openedWeb[0]);
     click("makerWebLink");
     EXPECT_EQ(openedUrls, maker.openedWeb[0] ? QStringList {QString::fromUtf8(maker.openedWeb)} : QStringList());
     openedUrls.clear();
@@ -342,6 +347,61 @@ INSTANTIATE_TEST_SUITE_P(Addresses, MakerLinkTest,
                                            MakerCase {"file:///etc/passwd", "a@b@example.org", "", ""},
                                            MakerCase {"smb://server/share", "team maker@example.org", "", ""},
                                            MakerCase {"ftp://maker.example", "", "", ""}));
+
+// The maker's site and mail and the update page are offered only where the deployment configured them: the program
+// carries no address of its own that would lead nowhere.
+struct DeploymentLinksCase
+{
+    const char* name;
+    const char* organisation; // nullptr: no organisation.ini
+    bool web;
+    bool mail;
+    bool updatePage;
+};
+
+void PrintTo(const DeploymentLinksCase& links, std::ostream* out)
+{
+    *out << links.name;
+}
+
+class DeploymentLinksTest : public SettingsPageTest, public ::testing::WithParamInterface<DeploymentLinksCase>
+{
+};
+
+TEST_P(DeploymentLinksTest, OnlyConfiguredLinksAndUpdatePageAreOffered)
+{
+    const DeploymentLinksCase links = GetParam();
+    if (links.organisation)
+        writeTextFile(programFolder() + "/organisation.ini", links.organisation);
+    startReady();
+    EXPECT_EQ(control("makerWebButton")->isHidden(), !links.web);
+    click("aboutToolButton");
+    EXPECT_EQ(control("makerWebLink")->isHidden(), !links.web);
+    EXPECT_EQ(control("makerMailLink")->isHidden(), !links.mail);
+    EXPECT_EQ(control("checkUpdateButton")->isHidden(), !links.updatePage);
+    EXPECT_EQ(control("updatesInfoLink")->isHidden(), !links.updatePage);
+    // Without an update page the card says where new versions come from instead of pointing at a button.
+    EXPECT_EQ(control("updatesNote")->isHidden(), links.updatePage);
+    EXPECT_EQ(labelText("updatesNote"), text(464));
+    EXPECT_EQ(control("updateButton")->isHidden(), !links.updatePage);
+    for (QLabel* label : form->m_infoPage->findChildren<QLabel*>()) {
+        if (!label->isHidden()) {
+            EXPECT_FALSE(label->text().contains("example")) << label->objectName().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deployments, DeploymentLinksTest,
+    ::testing::Values(DeploymentLinksCase {"NoFile", nullptr, false, false, false},
+                      DeploymentLinksCase {"NoMakerSection", "[Organisation]\nCompany=ACME\n", false, false, false},
+                      DeploymentLinksCase {"UpdatePageOnly", "[Maker]\nUpdateServer=https://updates.acme.test\n", false,
+                                           false, true},
+                      DeploymentLinksCase {"Everything",
+                                           "[Maker]\nWeb=https://acme.test\nMail=help@acme.test\n"
+                                           "UpdateServer=https://acme.test\n",
+                                           true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsPageTest, EveryClickableControlIsReachableByKeyboardAndNamed)
 {
@@ -401,7 +461,7 @@ protected:
         auto* check = control<QCheckBox>(box);
         check->setFocus();
         check->click();
-        control("updateButton")->setFocus();
+        control("installationTypeLink")->setFocus();
         QApplication::processEvents();
     }
 

@@ -180,7 +180,7 @@ TEST(VoiceNoteDevices, WithoutAnyInputDeviceTheNoMicrophoneMessageShows)
     EXPECT_TRUE(attached.isEmpty());
     ASSERT_EQ(context.dialogs.messages.size(), 1) << context.dialogs.log.join('\n').toStdString();
     const MessageRequest& shown = context.dialogs.messages.first();
-    EXPECT_EQ(shown.caption, "quorvel 256 Error");
+    EXPECT_EQ(shown.caption, "quorvel 256 – Error");
     EXPECT_EQ(shown.title, "Error");
     EXPECT_EQ(shown.text, "No microphone detected\r\nProcess aborted");
     EXPECT_EQ(shown.okText, "OK");

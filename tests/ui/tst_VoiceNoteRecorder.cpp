@@ -257,7 +257,7 @@ TEST_F(VoiceNote, WithoutAMicrophoneOnlyTheErrorShows)
     EXPECT_TRUE(askForVoiceNote(context).isEmpty());
     ASSERT_EQ(context.dialogs.messages.size(), 1);
     const MessageRequest& shown = context.dialogs.messages.first();
-    EXPECT_EQ(shown.caption, "quorvel 256 Error");
+    EXPECT_EQ(shown.caption, "quorvel 256 – Error");
     EXPECT_EQ(shown.title, "Error");
     EXPECT_EQ(shown.text, "No microphone detected\r\nProcess aborted");
     EXPECT_EQ(shown.okText, "OK");

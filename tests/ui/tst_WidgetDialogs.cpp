@@ -195,6 +195,38 @@ TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
     }
 }
 
+// A question with two answers: either button is an answer, Escape and the window's close button are neither.
+TEST(MessageDialog, AChoiceIsMadeOnlyByItsButtons)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> close;
+        MessageAnswer expected;
+    };
+    const QList<Case> cases {
+        {"OK button", [](QWidget* d) { Click(d, "okButton"); }, MessageAnswer::Ok},
+        {"second button", [](QWidget* d) { Click(d, "cancelButton"); }, MessageAnswer::Second},
+        {"window border", [](QWidget* d) { d->close(); }, MessageAnswer::Dismissed},
+        {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, MessageAnswer::Dismissed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetDialogs dialogs;
+        QString tip;
+        WhenModalShown([&tip, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<MessageDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            tip = dialog->m_okButton->toolTip();
+            c.close(modal);
+        });
+        MessageRequest question {"quorvel 256", "Format", "Plain text or file?", "Plain text", "File"};
+        question.okToolTip = "Encrypted, in one line";
+        EXPECT_EQ(dialogs.askChoice(question), c.expected);
+        EXPECT_EQ(tip, "Encrypted, in one line");
+    }
+}
+
 TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
 {
     QTemporaryDir dir;
@@ -207,7 +239,7 @@ TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
     showMissingInput(dialogs, lang, "deutsch");
     ASSERT_EQ(dialogs.messages.size(), 2);
     const MessageRequest& english = dialogs.messages.at(0);
-    EXPECT_EQ(english.caption, "quorvel 256 Required inputs are missing");
+    EXPECT_EQ(english.caption, "quorvel 256 – Required inputs are missing");
     EXPECT_EQ(english.title, "Error");
     EXPECT_EQ(english.text, "Required inputs are missing");
     EXPECT_EQ(english.okText, "OK");
@@ -216,7 +248,7 @@ TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
     const MessageRequest& german = dialogs.messages.at(1);
     EXPECT_EQ(german.text, lang.GetText("deutsch", 8));
     EXPECT_NE(german.text, english.text);
-    EXPECT_EQ(german.caption, "quorvel 256 " + german.text);
+    EXPECT_EQ(german.caption, "quorvel 256 – " + german.text);
     EXPECT_EQ(german.title, lang.GetText("deutsch", 60));
 }
 
@@ -384,8 +416,35 @@ TEST(DatabasePasswordDialog, GivesWhatWasTypedOnlyForOk)
         const std::optional<QString> password
             = dialogs.askDatabasePassword({"Database login", "Password", "OK", "Cancel"});
         EXPECT_EQ(password, c.expected);
-        EXPECT_EQ(shown, QStringList({"Database Login", "Database login", "Password", "OK", "Cancel"}));
+        EXPECT_EQ(shown, QStringList({"quorvel 256 – Database login", "Database login", "Password", "OK", "Cancel"}));
     }
+}
+
+// A password the check refuses is called wrong inside the dialog, which stays open with the field selected; the
+// right one typed over it closes the dialog.
+TEST(DatabasePasswordDialog, AWrongPasswordIsSaidToBeWrongAndTheDialogStaysOpen)
+{
+    WidgetDialogs dialogs;
+    bool refusalShown = false;
+    bool selected = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<DatabasePasswordDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->m_problemLabel->isHidden());
+        QTest::keyClicks(dialog->m_passwordEdit, "wrong");
+        Click(dialog, "okButton");
+        EXPECT_TRUE(dialog->isVisible());
+        refusalShown = !dialog->m_problemLabel->isHidden() && dialog->m_problemLabel->text() == "Wrong password";
+        selected = dialog->m_passwordEdit->selectedText() == "wrong" && dialog->focusWidget() == dialog->m_passwordEdit;
+        QTest::keyClicks(dialog->m_passwordEdit, "right");
+        Click(dialog, "okButton");
+    });
+    DatabasePasswordRequest request {"Database login", "Password", "OK", "Cancel"};
+    request.accept = [](const QString& typed) { return typed == "right"; };
+    request.wrongPasswordText = "Wrong password";
+    EXPECT_EQ(dialogs.askDatabasePassword(request), QString("right"));
+    EXPECT_TRUE(refusalShown);
+    EXPECT_TRUE(selected);
 }
 
 TEST(NewPasswordDialog, ClosesWithOkOnlyForEqualEntriesThatAreNotBlank)
@@ -675,24 +734,24 @@ TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
     struct Case
     {
         const char* name;
-        std::optional<QString> typed;
-        QStringList messages;
+        std::optional<QString> typed; // then cancelled
+        QStringList refusals;
     };
     MakeDatabase("correct horse");
-    for (const Case& c :
-         {Case {"cancel", std::nullopt, {}},
-          Case {"wrong password", QString("correct horsE"), {"Error, database could not be decrypted!"}},
-          Case {"empty password", QString(""), {"Error, database could not be decrypted!"}}}) {
+    // A wrong password is called wrong (not a damaged database) inside the login, which stays open.
+    const QString wrong = Text(472);
+    for (const Case& c : {Case {"cancel", std::nullopt, {}}, Case {"wrong password", QString("correct horsE"), {wrong}},
+                          Case {"empty password", QString(""), {wrong}}}) {
         SCOPED_TRACE(c.name);
-        m_dialogs.plainMessages.clear();
+        m_dialogs.passwordRefusals.clear();
         m_view.timeoutsStarted = 0;
         if (c.typed)
             m_dialogs.AnswerPassword(*c.typed);
-        else
-            m_dialogs.CancelPassword();
+        m_dialogs.CancelPassword();
 
         EXPECT_FALSE(m_login->openContactDatabase());
-        EXPECT_EQ(m_dialogs.plainMessages, c.messages);
+        EXPECT_EQ(m_dialogs.passwordRefusals, c.refusals);
+        EXPECT_TRUE(m_dialogs.plainMessages.isEmpty());
         EXPECT_TRUE(Held().isEmpty());
         EXPECT_TRUE(m_view.list.items().isEmpty());
         EXPECT_TRUE(m_view.chooser.items().isEmpty());
@@ -700,9 +759,15 @@ TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
         EXPECT_EQ(m_view.timeoutsStarted, 1);
     }
 
-    // The next command asks again.
+    // The next command asks again; the right password after a wrong one opens in the same dialog.
+    const qsizetype asked = m_dialogs.passwordRequests.size();
+    m_dialogs.passwordRefusals.clear();
+    m_dialogs.AnswerPassword("correct horsE");
     m_dialogs.AnswerPassword("correct horse");
     EXPECT_TRUE(m_login->openContactDatabase());
+    EXPECT_EQ(m_dialogs.passwordRequests.size(), asked + 1);
+    EXPECT_EQ(m_dialogs.passwordRefusals, QStringList {wrong});
+    EXPECT_EQ(Held(), "correct horse");
 }
 
 TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)

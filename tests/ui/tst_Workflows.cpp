@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
+#include "widgets/Theme.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "PackageEngine.h"
@@ -396,24 +397,60 @@ TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
     EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
 }
 
-TEST_F(WorkflowTest, MissingPasswordOrContentAsksForTheRequiredInputs)
+// The message names the missing field, and the field is marked until the user types in it.
+TEST_F(WorkflowTest, MissingPasswordOrContentNamesAndMarksTheField)
 {
     start();
     struct Case
     {
         QString password;
         QString message;
+        QString named;
+        const char* marked;
+        const char* typedInto;
     };
-    for (const Case& c : {Case {"   ", "message"}, Case {"pw", ""}}) {
+    const QString content = text(188) + " / " + text(182);
+    for (const Case& c : {Case {"   ", "message", text(38), "encryptPasswordEdit", "encryptPasswordEdit"},
+                          Case {"pw", "", content, "messageFrame", "message"}}) {
+        SCOPED_TRACE(c.marked);
         goEncrypt(c.password);
         control<QTextEdit>("message")->setPlainText(c.message);
         const qsizetype before = dialogs.messages.size();
         click("sendButton");
-        ASSERT_EQ(dialogs.messages.size(), before + 1) << c.password.toStdString();
-        EXPECT_EQ(dialogs.messages.last().text, text(8));
+        ASSERT_EQ(dialogs.messages.size(), before + 1);
+        EXPECT_EQ(dialogs.messages.last().text, text(8) + "\r\n\r\n- " + c.named);
+        EXPECT_EQ(dialogs.messages.last().caption, "quorvel 256 – " + text(8));
+        EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control(c.marked)));
         EXPECT_EQ(currentPage(), "encryptPage");
         EXPECT_FALSE(form->m_engineSlot->isBusy());
+        QTest::keyClicks(control(c.typedInto), "x");
+        EXPECT_FALSE(quorvel::ui::Theme::hasInputProblem(control(c.marked)));
+        control<QTextEdit>("message")->clear();
     }
+
+    goDecrypt(QString());
+    click("decryptSendButton");
+    EXPECT_EQ(dialogs.messages.last().text, text(8) + "\r\n\r\n- " + text(38));
+    EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control("decryptPasswordEdit")));
+}
+
+// The progress page says what runs: an encryption after a decryption is not announced as a decryption.
+TEST_F(WorkflowTest, ProgressHeadingNamesTheRunningOperation)
+{
+    start();
+    const QString encrypting = text(36) + "\n" + text(465);
+    const QString decrypting = text(36) + "\n" + text(62);
+    const QJsonObject vector = vectorCase("files_no_message.aes");
+    goDecrypt(vector.value("password").toString());
+    drop(control("packageDropZone"), {quorvel::test::vectorsDir() + "/files_no_message.aes"});
+    clickAndWaitForResult("decryptSendButton");
+    EXPECT_EQ(control<QLabel>("pleaseWaitLabel")->text(), decrypting);
+
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("after a decryption"));
+    dialogs.AnswerMessage(false);
+    clickAndWaitForResult("sendButton");
+    EXPECT_EQ(control<QLabel>("pleaseWaitLabel")->text(), encrypting);
 }
 
 TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
@@ -440,12 +477,13 @@ TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
     ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
     EXPECT_EQ(cli.out.left(3), "   ");
 
-    // Closing the question with the window's border button answers like "File": a message package.
+    // "File": a message package.
     click("encryptToolButton");
     control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
     control<QTextEdit>("message")->setPlainText(QStringLiteral("only a message"));
+    dialogs.AnswerMessage(false);
     clickAndWaitForResult("sendButton");
-    EXPECT_EQ(dialogs.Unanswered().size(), 1);
+    EXPECT_EQ(dialogs.Unanswered(), QStringList());
     const QString package = listPaths("encryptedFiles").value(0);
     ASSERT_TRUE(QFileInfo(package).isFile()) << package.toStdString();
     const QString out = m_root.path() + "/cli-out";
@@ -453,6 +491,36 @@ TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
         = runCli({"decrypt-file", "--out", out, "--documents", m_root.path() + "/cli-docs", package}, kPassword);
     ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
     EXPECT_EQ(readAll(out + "/quorvel_msg.txt"), "only a message");
+}
+
+// Escape or the window's close button on the format question chooses no format: nothing is written and the typed
+// work stays for another try. The question says that "Plain text" is encrypted too.
+TEST_F(WorkflowTest, FormatQuestionClosedWithoutAnAnswerWritesNothingAndKeepsTheWork)
+{
+    start();
+    goEncrypt();
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("not yet"));
+    dialogs.DismissMessage();
+    click("sendButton");
+    QApplication::processEvents();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().text, text(137) + "\n\n" + text(463));
+    EXPECT_EQ(dialogs.messages.first().okToolTip, text(463));
+    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_EQ(currentPage(), "encryptPage");
+    QStringList written;
+    for (QDirIterator it(documentsRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        written << it.next();
+    EXPECT_EQ(written, QStringList());
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "not yet");
+    EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), kPassword);
+
+    // Asked again, the answer goes through as usual.
+    dialogs.AnswerMessage(false);
+    clickAndWaitForResult("sendButton");
+    EXPECT_EQ(currentPage(), "encryptedContentPage");
+    EXPECT_EQ(listPaths("encryptedFiles").size(), 1);
 }
 
 TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakesExactlyThatItem)

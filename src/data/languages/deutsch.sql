@@ -85,10 +85,10 @@ Für die Verschlüsselung wird folgende Bibliothek verwendet:
 OpenSSL (https://www.openssl.org)
 
 ');
-INSERT INTO "deutsch" VALUES (129, 'App-Updates');
+INSERT INTO "deutsch" VALUES (129, 'Aktualisierungen');
 INSERT INTO "deutsch" VALUES (130, 'Da quorvel 256 aus Sicherheitsgründen keine Internetverbindung nutzt, ist eine automatische Aktualisierung nicht möglich.
 
-Bitte suchen Sie daher regelmäßig selbst nach Updates: Klicken Sie hier oder auf „Update“, um die Update-Seite zu öffnen.
+Bitte suchen Sie daher regelmäßig selbst nach neuen Versionen: Klicken Sie hier oder auf „Aktualisieren“, um die Seite mit den neuen Versionen zu öffnen.
 
 
 
@@ -147,7 +147,7 @@ INSERT INTO "deutsch" VALUES (227, 'Auf PC klonen');
 INSERT INTO "deutsch" VALUES (228, 'Dateiablage');
 INSERT INTO "deutsch" VALUES (231, 'Benutzerkonto');
 INSERT INTO "deutsch" VALUES (239, 'Möchten Sie die Firmendatenbank wirklich löschen?');
-INSERT INTO "deutsch" VALUES (240, 'Update');
+INSERT INTO "deutsch" VALUES (240, 'Aktualisieren');
 INSERT INTO "deutsch" VALUES (242, 'Die Firmendatenbank konnte nicht geladen werden.');
 INSERT INTO "deutsch" VALUES (243, 'Die fehlerhafte Datenbank wird gelöscht.');
 INSERT INTO "deutsch" VALUES (244, 'Entschlüsselte Dateien sicher löschen');
@@ -184,3 +184,12 @@ INSERT INTO "deutsch" VALUES (524, 'Weiterarbeiten');
 INSERT INTO "deutsch" VALUES (525, 'Es ließ sich kein Dateimanager und kein Programm starten, um es zu zeigen. Der Ort zum Kopieren:');
 INSERT INTO "deutsch" VALUES (526, 'Gespeichert in');
 INSERT INTO "deutsch" VALUES (527, 'Kopiert');
+INSERT INTO "deutsch" VALUES (463, 'Nur-Text: ein verschlüsselter Text in einer Zeile zum Einfügen in eine E-Mail oder einen Chat.');
+INSERT INTO "deutsch" VALUES (464, 'quorvel 256 verbindet sich aus Sicherheitsgründen nicht mit dem Internet und kann sich daher nicht selbst aktualisieren. Neue Versionen erhalten Sie von der Stelle, von der Sie das Programm haben.');
+INSERT INTO "deutsch" VALUES (465, 'Daten werden verschlüsselt');
+INSERT INTO "deutsch" VALUES (467, 'Globaler Testschlüssel');
+INSERT INTO "deutsch" VALUES (468, '(%1-Bit-Version)');
+INSERT INTO "deutsch" VALUES (469, 'Die wiederhergestellten Kontakte öffnen sich mit Ihrem bisherigen Datenbankpasswort.');
+INSERT INTO "deutsch" VALUES (470, 'Die wiederhergestellten Kontakte öffnen sich mit dem Passwort der Sicherung.');
+INSERT INTO "deutsch" VALUES (471, 'Die Benutzer-ID darf keine Leerzeichen und keines dieser Zeichen enthalten: ! " # $ % & '' ( ) * , . / : ; @ [ ] ^ |');
+INSERT INTO "deutsch" VALUES (472, 'Das Passwort ist falsch: Die Kontaktdatenbank lässt sich damit nicht öffnen. Bitte prüfen Sie es und versuchen Sie es erneut.');

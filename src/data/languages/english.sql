@@ -79,7 +79,7 @@ INSERT INTO "english" VALUES (123, 'AES
 
 The Advanced Encryption Standard, or AES, is a symmetric block cipher chosen by the U.S. government to protect classified information.
 
-quorvel 256 use AES 256Bit encryption keys.
+quorvel 256 uses AES with 256-bit keys.
 
 For encryption the following library is used:
 OpenSSL (https://www.openssl.org)
@@ -184,3 +184,12 @@ INSERT INTO "english" VALUES (524, 'Keep working');
 INSERT INTO "english" VALUES (525, 'No file manager or program could be started to show it. Its location, to copy:');
 INSERT INTO "english" VALUES (526, 'Saved in');
 INSERT INTO "english" VALUES (527, 'Copied');
+INSERT INTO "english" VALUES (463, 'Plain text: an encrypted one-line text to paste into an e-mail or a chat.');
+INSERT INTO "english" VALUES (464, 'For security reasons quorvel 256 does not connect to the internet, so it cannot update itself. New versions come from whoever gave you the program.');
+INSERT INTO "english" VALUES (465, 'encrypt data');
+INSERT INTO "english" VALUES (467, 'Global Test Key');
+INSERT INTO "english" VALUES (468, '(%1-bit version)');
+INSERT INTO "english" VALUES (469, 'The restored contacts open with your current database password.');
+INSERT INTO "english" VALUES (470, 'The restored contacts open with the password of the backup.');
+INSERT INTO "english" VALUES (471, 'The user ID may not contain blanks or any of these characters: ! " # $ % & '' ( ) * , . / : ; @ [ ] ^ |');
+INSERT INTO "english" VALUES (472, 'The password is wrong: the contact database does not open with it. Please check it and try again.');

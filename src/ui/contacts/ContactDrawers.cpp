@@ -37,7 +37,8 @@ constexpr int DeleteDuplicates = 134;
 constexpr int SearchDuplicates = 135;
 constexpr int open = 150;
 constexpr int RestoreButton = 156;
-constexpr int ContactDatabasePassword = 166;
+constexpr int RestoredWithCurrentPassword = 469;
+constexpr int RestoredWithBackupPassword = 470;
 constexpr int ProcessDone = 210;
 constexpr int ProcessFailed = 211;
 constexpr int DeleteCompanyDb = 217;
@@ -49,7 +50,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kBackupFilter
     = QStringLiteral("Quorvel backups (*.bak)|*.bak|Quorvel Database (*.db)|*.db|All Files (*.*)|*.*");
 // Stands for the contact-database password in a message: a secret is never shown on screen.
-const QString kHiddenPassword = QStringLiteral("••••••••");
 
 } // namespace
 
@@ -142,7 +142,7 @@ void ContactToolsDrawer::searchDuplicates()
         return;
     const int count = store->FindDuplicates(false);
     MessageRequest question;
-    question.caption = kCaption + QLatin1Char(' ') + text(Text::SearchDuplicates);
+    question.caption = dialogCaption(text(Text::SearchDuplicates));
     question.title = text(Text::SearchDuplicates);
     question.text = text(Text::DuplicatesFound).replace(QStringLiteral("%d"), QString::number(count));
     if (count <= 0) {
@@ -206,8 +206,7 @@ void ContactToolsDrawer::restoreDatabase()
         const bool done = store->RestoreDatabase(file, held, held);
         if (done)
             refreshBothLists();
-        showProcessResult(kCaption + QLatin1Char(' ') + text(Text::RestoreDatabase), text(Text::RestoreDatabase), done,
-                          QString());
+        showProcessResult(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done, QString());
         return;
     }
     restoreWithAnotherPassword(file);
@@ -220,7 +219,7 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
     data::ContactStore* store = m_context.store();
     const data::QuorvelSettings* settings = m_context.settings();
     ImportContactsRequest request;
-    request.caption = kCaption + text(Text::RestoreDatabase);
+    request.caption = dialogCaption(text(Text::RestoreDatabase));
     request.title = text(Text::RestoreDatabase);
     request.okText = text(Text::RestoreButton);
     request.cancelText = text(Text::Cancel);
@@ -245,8 +244,10 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
             store->SetContactsDatabase(settings->Paths().ContactsDb());
         }
         refreshBothLists();
-        showProcessResult(kCaption + text(Text::RestoreDatabase), text(Text::RestoreDatabase), done,
-                          kCrLf + kCrLf + text(Text::ContactDatabasePassword) + QStringLiteral(": ") + kHiddenPassword);
+        // Which password opens the contacts from now on, in words: a row of dots would say nothing.
+        showProcessResult(
+            dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
+            kCrLf + kCrLf + text(old.isEmpty() ? Text::RestoredWithBackupPassword : Text::RestoredWithCurrentPassword));
     } catch (const std::exception&) {
         m_context.userDialogs().showPlainMessage(text(Text::Error));
     }

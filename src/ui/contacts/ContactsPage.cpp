@@ -35,6 +35,7 @@ namespace {
 namespace Text {
 constexpr int UserId = 4;
 constexpr int MissingInput = 8;
+constexpr int UserIdCharacters = 471;
 constexpr int Cancel = 26;
 constexpr int Ok = 29;
 constexpr int Password = 38;
@@ -604,9 +605,12 @@ void ContactsPage::saveContact()
 
     const bool person = type == 0;
     QList<QLineEdit*> wrong;
-    const auto requireText = [&wrong](QLineEdit* field) {
-        if (field->text().trimmed().isEmpty())
+    QStringList missing;
+    const auto requireText = [&wrong, &missing](QLineEdit* field) {
+        if (field->text().trimmed().isEmpty()) {
             wrong << field;
+            missing << field->accessibleName();
+        }
     };
     QLineEdit* userId = person ? m_personUserIdEdit : m_groupUserIdEdit;
     if (person) {
@@ -618,15 +622,27 @@ void ContactsPage::saveContact()
         requireText(m_groupDescriptionEdit);
         requireText(m_groupPasswordEdit);
     }
-    if (!data::QuorvelSettings::IsValidUserId(userId->text()))
+    // A user ID that is filled in but unusable is not "missing": the message says what is wrong with it.
+    bool badUserId = false;
+    if (userId->text().isEmpty()) {
+        requireText(userId);
+    } else if (!data::QuorvelSettings::IsValidUserId(userId->text())) {
+        badUserId = true;
         wrong << userId;
+    }
     if (!wrong.isEmpty()) {
         for (QLineEdit* field : std::as_const(wrong))
             setFieldStyle(field, kErrorStyle);
+        QStringList paragraphs;
+        if (!missing.isEmpty())
+            paragraphs << m_context.languageText(Text::MissingInput) + kCrLf + QStringLiteral("- ")
+                    + missing.join(kCrLf + QStringLiteral("- "));
+        if (badUserId)
+            paragraphs << m_context.languageText(Text::UserIdCharacters);
         MessageRequest message;
         message.caption = kCaption;
         message.title = m_context.languageText(Text::Warning);
-        message.text = m_context.languageText(Text::MissingInput);
+        message.text = paragraphs.join(kCrLf + kCrLf);
         message.okText = m_context.languageText(Text::Ok);
         m_context.userDialogs().askMessage(message);
         wrong.first()->setFocus(Qt::OtherFocusReason);
@@ -767,7 +783,7 @@ void ContactsPage::importPersonalList(const QString& path)
     if (!store || !m_host)
         return;
     ImportContactsRequest request;
-    request.caption = kCaption + m_context.languageText(Text::ImportContacts);
+    request.caption = dialogCaption(m_context.languageText(Text::ImportContacts));
     request.title = m_context.languageText(Text::ImportContacts);
     request.okText = m_context.languageText(Text::ImportContacts);
     request.cancelText = m_context.languageText(Text::Cancel);

@@ -31,6 +31,7 @@ constexpr int Yes = 110;
 constexpr int No = 111;
 constexpr int PasswordChanged = 172;
 constexpr int DatabaseNotFound = 198;
+constexpr int WrongPassword = 472;
 constexpr int ProcessFailed = 211;
 } // namespace Text
 
@@ -79,8 +80,12 @@ bool DatabaseLogin::openContactDatabase()
         return true;
 
     bool open = false;
-    const std::optional<QString> password = m_dialogs.askDatabasePassword(
-        {text(Text::DatabaseLogin), text(Text::Password), text(Text::Ok), text(Text::Cancel)});
+    DatabasePasswordRequest request {text(Text::DatabaseLogin), text(Text::Password), text(Text::Ok),
+                                     text(Text::Cancel)};
+    // A wrong password is said to be wrong, in the dialog, which stays open for another try.
+    request.accept = [this](const QString& typed) { return m_store->CanOpen(contactsDb(), typed); };
+    request.wrongPasswordText = text(Text::WrongPassword);
+    const std::optional<QString> password = m_dialogs.askDatabasePassword(request);
     if (password) {
         m_store->SetContactsPassword(*password);
         if (m_store->CanOpen(contactsDb(), *password)) {

@@ -17,6 +17,7 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
     , m_passwordEdit(new QLineEdit(this))
     , m_okButton(new QPushButton(QStringLiteral("OK"), this))
     , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_problemLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("databasePasswordDialog"));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
@@ -24,6 +25,7 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
     m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_problemLabel->setObjectName(QStringLiteral("problemLabel"));
     ApplyDialogFrame(this, QStringLiteral("Database Login"));
     setMinimumWidth(340);
 
@@ -31,7 +33,10 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
     PairPasswordPrompt(m_passwordLabel, m_passwordEdit);
 
     SetupOkCancelButtons(m_okButton, m_cancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
+    SetupMessageText(m_problemLabel);
+    m_problemLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Colors::ErrorText.name()));
+    m_problemLabel->hide();
+    connect(m_okButton, &QPushButton::clicked, this, &DatabasePasswordDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
     QVBoxLayout* column = MakeDialogColumn(this, 8);
@@ -39,6 +44,7 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
     column->addSpacing(8);
     column->addWidget(m_passwordLabel);
     column->addWidget(m_passwordEdit);
+    column->addWidget(m_problemLabel);
     column->addSpacing(8);
     column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
 
@@ -50,6 +56,25 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
 QString DatabasePasswordDialog::password() const
 {
     return m_passwordEdit->text();
+}
+
+void DatabasePasswordDialog::setCheck(std::function<bool(const QString& password)> accept, const QString& refusal)
+{
+    m_accept = std::move(accept);
+    SetPlainText(m_problemLabel, refusal);
+}
+
+void DatabasePasswordDialog::confirm()
+{
+    if (m_accept && !m_accept(password())) {
+        m_problemLabel->show();
+        // Room for the whole refusal, however long it is in this language.
+        adjustSize();
+        m_passwordEdit->selectAll();
+        m_passwordEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    done(ModalResult::OK);
 }
 
 } // namespace quorvel::ui

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,12 +20,21 @@ public:
     explicit DatabasePasswordDialog(QWidget* parent = nullptr);
 
     QString password() const;
+    // Checks the password on OK; a refused one shows `refusal` under the field, which is selected, and the dialog
+    // stays open.
+    void setCheck(std::function<bool(const QString& password)> accept, const QString& refusal);
 
     QLabel* m_titleLabel;
     QLabel* m_passwordLabel;
     QLineEdit* m_passwordEdit;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
+    QLabel* m_problemLabel;
+
+private:
+    void confirm();
+
+    std::function<bool(const QString& password)> m_accept;
 };
 
 } // namespace quorvel::ui

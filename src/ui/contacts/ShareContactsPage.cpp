@@ -407,12 +407,10 @@ void ShareContactsPage::share()
     if (!store || !m_host)
         return;
     if (m_sharePasswordEdit->text().trimmed().isEmpty()) {
-        MessageRequest error;
-        error.caption = m_context.languageText(Text::Error);
-        error.title = error.caption;
-        error.text = error.caption;
-        error.okText = m_context.languageText(Text::Ok);
-        m_context.userDialogs().askMessage(error);
+        // One message that names the empty field, which is marked and takes the focus.
+        Theme::markInputProblem(m_sharePasswordEdit);
+        showMissingInput(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); },
+                         {m_sharePasswordEdit->accessibleName()});
         m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
         return;
     }

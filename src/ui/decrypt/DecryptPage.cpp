@@ -264,7 +264,9 @@ void DecryptPage::decrypt()
 {
     const QString password = m_decryptPasswordEdit->text();
     if (password.trimmed().isEmpty()) {
-        showMissingInput(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); });
+        const TextLookup text = [this](int number) { return m_context.languageText(number); };
+        Theme::markInputProblem(m_decryptPasswordEdit);
+        showMissingInput(m_context.userDialogs(), text, {text(38)});
         m_decryptPasswordEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -337,10 +339,7 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
     }
     m_engines->setCreatedFolders(created);
 
-    if (auto* progress = window()->findChild<ProgressPage*>())
-        progress->m_pleaseWaitLabel->setText(m_context.languageText(36) + QStringLiteral("\n")
-                                             + m_context.languageText(62));
-    m_engines->showProgressPage();
+    m_engines->showProgressPage(m_context.languageText(62));
     m_engines->start(&PackageEngine::decryptFile, request);
     WipeString(request.password);
 }

@@ -21,12 +21,14 @@ TextLookup textsOf(data::LanguageTexts& lang, const data::QuorvelSettings& setti
     return [&lang, &settings](int number) { return lang.GetText(settings.Language(), number); };
 }
 
-void showMissingInput(IDialogs& dialogs, const TextLookup& text)
+void showMissingInput(IDialogs& dialogs, const TextLookup& text, const QStringList& fields)
 {
     MessageRequest request;
-    request.caption = kMessageCaption + QLatin1Char(' ') + text(8);
+    request.caption = dialogCaption(text(8));
     request.title = text(60);
     request.text = text(8);
+    if (!fields.isEmpty())
+        request.text += kLineBreak + kLineBreak + QStringLiteral("- ") + fields.join(kLineBreak + QStringLiteral("- "));
     request.okText = text(29);
     dialogs.askMessage(request);
 }

@@ -26,7 +26,12 @@ struct MessageRequest
     QString okText;
     QString cancelText; // the second button; hidden when empty
     bool isError = false; // text shown in red
+    QString okToolTip = {}; // what the OK button's choice means, shown when pointed at
 };
+
+// How a question with two answers was closed: by either answer's button, or by Escape or the window's close button,
+// which chooses neither.
+enum class MessageAnswer { Ok, Second, Dismissed };
 
 // The database login dialog: a title, the label of the password edit and the two buttons.
 struct DatabasePasswordRequest
@@ -35,6 +40,10 @@ struct DatabasePasswordRequest
     QString label;
     QString okText;
     QString cancelText;
+    // Checks the typed password before OK closes the dialog: a refused one shows `wrongPasswordText` in the dialog,
+    // whose field is selected for another try. Without a check OK always closes.
+    std::function<bool(const QString& password)> accept = {};
+    QString wrongPasswordText = {};
 };
 
 // The new-password dialog: a title, the labels of the password and confirmation edits, the two buttons (empty:
@@ -190,6 +199,8 @@ public:
     // The message dialog: true when its OK button closed it; the second
     // button or closing the window counts as the other choice.
     virtual bool askMessage(const MessageRequest& request) = 0;
+    // The message dialog as a question whose second button is an answer of its own, not a way out.
+    virtual MessageAnswer askChoice(const MessageRequest& request) = 0;
     // The info dialog: one text and an OK button.
     virtual void showInfo(const QString& text) = 0;
     // The platform's plain message box: a single text with an OK button.
@@ -240,6 +251,11 @@ TextLookup textsOf(data::LanguageTexts& lang, const data::QuorvelSettings& setti
 
 // The caption of the application's message dialogs.
 inline const QString kMessageCaption = QStringLiteral("quorvel 256");
+// The caption of a dialog about one thing: the program's name, a dash and the subject, never run together.
+inline QString dialogCaption(const QString& subject)
+{
+    return subject.isEmpty() ? kMessageCaption : kMessageCaption + QStringLiteral(" – ") + subject;
+}
 // A line break inside a dialog text, written as the language texts write theirs; the dialogs show one break.
 inline const QString kLineBreak = QStringLiteral("\r\n");
 
@@ -258,7 +274,8 @@ private:
 };
 
 // The required-inputs error: a message dialog with the text "Required inputs are missing" and one OK button.
-void showMissingInput(IDialogs& dialogs, const TextLookup& text);
+// The missing-input message; `fields` names the fields that need an entry, one line each.
+void showMissingInput(IDialogs& dialogs, const TextLookup& text, const QStringList& fields = {});
 void showMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language);
 
 // What the desktop calls back when no file manager or program could show a file or folder: an information that

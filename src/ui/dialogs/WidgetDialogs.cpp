@@ -82,16 +82,40 @@ WidgetDialogs::WidgetDialogs(QWidget* owner)
 {
 }
 
-bool WidgetDialogs::askMessage(const MessageRequest& request)
+namespace {
+
+void fillMessageDialog(MessageDialog& dialog, const MessageRequest& request)
 {
-    MessageDialog dialog(m_owner);
     dialog.setWindowTitle(request.caption);
     dialog.setTitle(request.title);
     dialog.setText(request.text);
     dialog.setErrorStyle(request.isError);
     dialog.setOkText(request.okText);
     dialog.setCancelText(request.cancelText);
+    dialog.m_okButton->setToolTip(request.okToolTip);
+}
+
+} // namespace
+
+bool WidgetDialogs::askMessage(const MessageRequest& request)
+{
+    MessageDialog dialog(m_owner);
+    fillMessageDialog(dialog, request);
     return dialog.exec() == ModalResult::OK;
+}
+
+MessageAnswer WidgetDialogs::askChoice(const MessageRequest& request)
+{
+    MessageDialog dialog(m_owner);
+    fillMessageDialog(dialog, request);
+    switch (dialog.exec()) {
+    case ModalResult::OK:
+        return MessageAnswer::Ok;
+    case ModalResult::Cancel:
+        return MessageAnswer::Second;
+    default:
+        return MessageAnswer::Dismissed;
+    }
 }
 
 void WidgetDialogs::showInfo(const QString& text)
@@ -167,6 +191,8 @@ QString WidgetDialogs::chooseFolder(const QString& title, const QString& start)
 std::optional<QString> WidgetDialogs::askDatabasePassword(const DatabasePasswordRequest& request)
 {
     DatabasePasswordDialog dialog(m_owner);
+    dialog.setWindowTitle(dialogCaption(request.title));
+    dialog.setCheck(request.accept, request.wrongPasswordText);
     SetPlainText(dialog.m_titleLabel, request.title);
     SetPlainText(dialog.m_passwordLabel, request.label);
     dialog.m_okButton->setText(request.okText);

@@ -19,6 +19,7 @@ public:
     QWidget* ownerWidget() const { return m_owner; }
 
     bool askMessage(const MessageRequest& request) override;
+    MessageAnswer askChoice(const MessageRequest& request) override;
     void showInfo(const QString& text) override;
     void showPlainMessage(const QString& text) override;
 

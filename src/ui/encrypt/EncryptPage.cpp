@@ -323,13 +323,22 @@ void EncryptPage::fitMessageToText()
 void EncryptPage::send()
 {
     const TextLookup text = [this](int number) { return m_context.languageText(number); };
-    if (m_encryptPasswordEdit->text().trimmed().isEmpty()) {
-        showMissingInput(m_context.userDialogs(), text);
-        return;
-    }
+    // The message names each missing field and the field is marked, so the user sees what to fill in.
+    QStringList missing;
+    const bool noPassword = m_encryptPasswordEdit->text().trimmed().isEmpty();
     // Blanks count as a message; only an empty memo is none.
-    if (m_message->toPlainText().isEmpty() && m_attachments->count() == 0) {
-        showMissingInput(m_context.userDialogs(), text);
+    const bool noContent = m_message->toPlainText().isEmpty() && m_attachments->count() == 0;
+    if (noPassword) {
+        missing << text(38);
+        Theme::markInputProblem(m_encryptPasswordEdit);
+    }
+    if (noContent) {
+        missing << text(188) + QStringLiteral(" / ") + text(182);
+        Theme::markInputProblem(m_messageFrame, m_message);
+    }
+    if (!missing.isEmpty()) {
+        showMissingInput(m_context.userDialogs(), text, missing);
+        (noPassword ? static_cast<QWidget*>(m_encryptPasswordEdit) : m_message)->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!m_engines)
@@ -348,19 +357,42 @@ void EncryptPage::startEncryption()
         return;
     PackageRequest request = encryptionRequest(*settings);
     if (request.files.isEmpty()) {
-        const bool plainText = m_context.userDialogs().askMessage({.caption = kMessageCaption,
-                                                                   .title = m_context.languageText(136),
-                                                                   .text = m_context.languageText(137),
-                                                                   .okText = m_context.languageText(138),
-                                                                   .cancelText = m_context.languageText(66)});
-        m_engines->showProgressPage();
+        const std::optional<bool> plainText = askTextFormat();
+        // Escape or the window's close button chooses neither format: nothing is written, the work stays.
+        if (!plainText) {
+            WipeString(request.password);
+            return;
+        }
+        m_engines->showProgressPage(m_context.languageText(465));
         // Both report through the result handler before they return, which releases the engine.
-        m_engines->start(plainText ? &PackageEngine::encryptText : &PackageEngine::encryptMessageFile, request);
+        m_engines->start(*plainText ? &PackageEngine::encryptText : &PackageEngine::encryptMessageFile, request);
     } else {
-        m_engines->showProgressPage();
+        m_engines->showProgressPage(m_context.languageText(465));
         m_engines->start(&PackageEngine::encryptFiles, request);
     }
     WipeString(request.password);
+}
+
+std::optional<bool> EncryptPage::askTextFormat()
+{
+    // "Plain text" alone reads as unencrypted: the question says what that choice makes.
+    const QString explanation = m_context.languageText(463);
+    MessageRequest question;
+    question.caption = kMessageCaption;
+    question.title = m_context.languageText(136);
+    question.text = m_context.languageText(137) + QStringLiteral("\n\n") + explanation;
+    question.okText = m_context.languageText(138);
+    question.cancelText = m_context.languageText(66);
+    question.okToolTip = explanation;
+    switch (m_context.userDialogs().askChoice(question)) {
+    case MessageAnswer::Ok:
+        return true;
+    case MessageAnswer::Second:
+        return false;
+    case MessageAnswer::Dismissed:
+        break;
+    }
+    return std::nullopt;
 }
 
 PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& settings) const

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -98,6 +100,9 @@ private:
     void restartPasswordTimer();
     void fitAttachmentList();
     void startEncryption();
+    // The format of a message without files: true for the armoured text, false for a package, nothing when the
+    // question was closed without an answer.
+    std::optional<bool> askTextFormat();
     // What Send packs: the password as typed, the message, the attachments, the folders and both user IDs.
     PackageRequest encryptionRequest(const data::QuorvelSettings& settings) const;
 

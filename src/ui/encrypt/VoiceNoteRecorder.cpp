@@ -425,7 +425,7 @@ QString askForVoiceNote(IWindowContext& context)
     const auto text = [&context](int number) { return context.languageText(number); };
     const std::shared_ptr<IAudioCapture> capture = defaultAudioCapture();
     if (!capture) {
-        dialogs.askMessage({.caption = kMessageCaption + QLatin1Char(' ') + text(60),
+        dialogs.askMessage({.caption = dialogCaption(text(60)),
                             .title = text(60),
                             .text = text(32) + kLineBreak + text(65),
                             .okText = text(29),

@@ -1,6 +1,7 @@
 #include "settings/AboutPage.h"
 
 #include "dialogs/OpenerPageSaver.h"
+#include "widgets/DialogLook.h"
 
 #include "QuorvelSettings.h"
 #include "widgets/PageWidgets.h"
@@ -67,8 +68,11 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     m_updatesInfoLink = new ClickableLabel(QStringLiteral("updatesInfoLink"), updates);
     m_updatesInfoLink->setWordWrap(true);
     Theme::installHover(m_updatesInfoLink, Theme::Hover::HandCursor);
+    m_updatesNote = MakeLabel(QStringLiteral("updatesNote"), updates);
+    m_updatesNote->setWordWrap(true);
     updates->layout()->addWidget(m_updatesTitle);
     updates->layout()->addWidget(m_updatesInfoLink);
+    updates->layout()->addWidget(m_updatesNote);
     layout->addWidget(updates);
 
     QFrame* maker = makeCard(QStringLiteral("makerCard"), content);
@@ -97,6 +101,18 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
 
 void AboutPage::applyTexts()
 {
+    const data::QuorvelSettings* settings = m_context.settings();
+    const QString web = settings ? makerWebAddress(*settings) : QString();
+    const QString mail = settings ? makerMailAddress(*settings) : QString();
+    const bool updatePage = settings && !updatePageAddress(*settings).isEmpty();
+    m_makerWebLink->setText(settings ? settings->MakerWeb().trimmed() : QString());
+    m_makerWebLink->setVisible(!web.isEmpty());
+    m_makerMailLink->setText(settings ? settings->MakerMail().trimmed() : QString());
+    m_makerMailLink->setVisible(!mail.isEmpty());
+    m_checkUpdateButton->setVisible(updatePage);
+    m_updatesInfoLink->setVisible(updatePage);
+    SetPlainText(m_updatesNote, m_context.languageText(464));
+    m_updatesNote->setVisible(!updatePage);
     // No postal address configured: no empty line in its place.
     m_makerAddress->setVisible(!m_makerAddress->text().isEmpty());
     m_checkUpdateButton->setAccessibleName(m_checkUpdateLabel->text());

@@ -28,12 +28,15 @@ public:
     QLabel* m_openerPageInfo;
     QLabel* m_updatesTitle;
     ClickableLabel* m_updatesInfoLink;
+    // Shown in place of the link when the deployment configured no update page.
+    QLabel* m_updatesNote;
     QLabel* m_makerName;
     QLabel* m_makerAddress;
     ClickableLabel* m_makerWebLink;
     ClickableLabel* m_makerMailLink;
 
-    // The accessible names of the links; run after the language texts were applied.
+    // The maker's links and the update page as the deployment configured them (nothing else is offered), and the
+    // accessible names of the links; run after the language texts were applied.
     void applyTexts();
 
 public slots:

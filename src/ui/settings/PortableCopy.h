@@ -3,6 +3,7 @@
 #include "IniFile.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -108,7 +109,8 @@ private:
     Host m_host;
     QString m_programFile;
     QString m_desktopFolder;
-    QProgressBar* m_bar = nullptr;
+    // Lives on the progress page, which the window may tear down first.
+    QPointer<QProgressBar> m_bar;
     int m_running = 0;
 };
 

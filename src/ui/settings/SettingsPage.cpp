@@ -311,7 +311,8 @@ void SettingsPage::fillFromSettings()
     QString version = QStringLiteral("quorvel 256 V: ") + settings->Version() + QLatin1Char(' ');
     const QDate built = QDate::fromString(settings->BuildDate(), QStringLiteral("yyyy-MM-dd"));
     if (built.isValid())
-        version += QLatin1Char('(') + QLocale().toString(built, QLocale::LongFormat) + QLatin1Char(')');
+        version += QLatin1Char('(') + languageLocale(settings->Language()).toString(built, QLocale::LongFormat)
+            + QLatin1Char(')');
     m_versionLabel->setText(version);
 
     m_installationTypeLink->setText(m_context.languageText(settings->Portable() ? 180 : 179));
@@ -336,6 +337,8 @@ void SettingsPage::applyTexts()
     m_newDatabaseLink->setAccessibleName(m_newDatabaseLabel->text());
     m_installationTypeLink->setAccessibleName(m_installationTypeLink->text());
     m_portableIcon->setAccessibleName(m_context.languageText(180));
+    const data::QuorvelSettings* settings = m_context.settings();
+    m_updateButton->setVisible(settings && !updatePageAddress(*settings).isEmpty());
 }
 
 bool SettingsPage::isShowing() const
@@ -650,14 +653,13 @@ QString updatePageAddress(const data::QuorvelSettings& settings)
     return address.toString(QUrl::FullyEncoded);
 }
 
-void openMakerWeb(const data::QuorvelSettings& settings)
+QString makerWebAddress(const data::QuorvelSettings& settings)
 {
     const QUrl address(settings.MakerWeb().trimmed(), QUrl::StrictMode);
-    if (isWebAddress(address))
-        platform::OpenWithShell(address.toString(QUrl::FullyEncoded));
+    return isWebAddress(address) ? address.toString(QUrl::FullyEncoded) : QString();
 }
 
-void openMakerMail(const data::QuorvelSettings& settings)
+QString makerMailAddress(const data::QuorvelSettings& settings)
 {
     QString mail = settings.MakerMail().trimmed();
     if (mail.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
@@ -667,7 +669,18 @@ void openMakerMail(const data::QuorvelSettings& settings)
         && !mail.endsWith(QLatin1Char('@')) && std::none_of(mail.begin(), mail.end(), [](QChar c) {
                            return c.isSpace() || c.unicode() < 32 || QStringLiteral("?&,;<>\"'").contains(c);
                        });
-    if (plain)
+    return plain ? mail : QString();
+}
+
+void openMakerWeb(const data::QuorvelSettings& settings)
+{
+    if (const QString address = makerWebAddress(settings); !address.isEmpty())
+        platform::OpenWithShell(address);
+}
+
+void openMakerMail(const data::QuorvelSettings& settings)
+{
+    if (const QString mail = makerMailAddress(settings); !mail.isEmpty())
         platform::OpenWithShell(QStringLiteral("mailto:") + mail);
 }
 

@@ -148,8 +148,13 @@ private:
     bool m_contactListsApplied = false;
 };
 
-// The address of the maker's update page for the program version and the current language.
+// The address of the maker's update page for the program version and the current language; empty when the
+// deployment configured no web address for it.
 QString updatePageAddress(const data::QuorvelSettings& settings);
+// The maker's web site (http or https) and mail address (one plain address) as the deployment configured them;
+// empty when there is none or it is of another kind.
+QString makerWebAddress(const data::QuorvelSettings& settings);
+QString makerMailAddress(const data::QuorvelSettings& settings);
 // Opens the maker's web site, respectively a new mail to the maker; an address of another kind is not opened.
 void openMakerWeb(const data::QuorvelSettings& settings);
 void openMakerMail(const data::QuorvelSettings& settings);

@@ -41,22 +41,35 @@ constexpr std::array<Wording, 6> kWordings {{
      "Non è stato possibile registrare completamente i tipi di file:",
      "Не удалось полностью зарегистрировать типы файлов:",
      "No se pudieron registrar completamente los tipos de archivo:"},
-    {"Only the program file is copied. The computer that starts the copy needs Qt 6, SQLCipher and OpenSSL 3 "
-     "installed. A program folder made with scripts/bundle.sh is copied whole and runs without them.",
-     "Nur die Programmdatei wird kopiert. Der Computer, der die Kopie startet, braucht Qt 6, SQLCipher und "
-     "OpenSSL 3. Ein mit scripts/bundle.sh erstellter Programmordner wird ganz kopiert und läuft ohne sie.",
-     "Viene copiato solo il file del programma. Il computer che avvia la copia ha bisogno di Qt 6, SQLCipher e "
-     "OpenSSL 3. Una cartella del programma creata con scripts/bundle.sh viene copiata per intero e funziona senza.",
-     "Копируется только файл программы. Компьютеру, который запускает копию, нужны Qt 6, SQLCipher и OpenSSL 3. "
-     "Папка программы, созданная scripts/bundle.sh, копируется целиком и работает без них.",
-     "Solo se copia el archivo del programa. El equipo que inicie la copia necesita Qt 6, SQLCipher y OpenSSL 3. "
-     "Una carpeta de programa creada con scripts/bundle.sh se copia entera y funciona sin ellos."},
+    {"Only the program file is copied, without the libraries it needs: the copy starts only on computers where "
+     "quorvel 256 is installed.",
+     "Nur die Programmdatei wird kopiert, ohne die Bibliotheken, die sie braucht: Die Kopie startet nur auf "
+     "Computern, auf denen quorvel 256 installiert ist.",
+     "Viene copiato solo il file del programma, senza le librerie di cui ha bisogno: la copia si avvia solo sui "
+     "computer su cui è installato quorvel 256.",
+     "Копируется только файл программы, без нужных ему библиотек: копия запустится только на компьютерах, где "
+     "установлен quorvel 256.",
+     "Solo se copia el archivo del programa, sin las bibliotecas que necesita: la copia solo se inicia en los equipos "
+     "donde está instalado quorvel 256."},
     {"The copy is complete:", "Die Kopie ist fertig:", "La copia è completa:", "Копирование завершено:",
      "La copia está completa:"},
     {"Copying ...", "Kopiere ...", "Copia in corso ...", "Копирование ...", "Copiando ..."},
 }};
 
 } // namespace
+
+QLocale languageLocale(const QString& language)
+{
+    if (language == QLatin1String("deutsch"))
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (language == QLatin1String("italiano"))
+        return QLocale(QLocale::Italian, QLocale::Italy);
+    if (language == QStringLiteral("русский"))
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    if (language == QStringLiteral("español"))
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
 
 QString settingsMessage(SettingsText text, const QString& language)
 {

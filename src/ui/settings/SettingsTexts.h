@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace quorvel::ui {
@@ -22,5 +23,8 @@ enum class SettingsText {
 };
 
 QString settingsMessage(SettingsText text, const QString& language);
+
+// The locale that writes dates and numbers as the program's language does (not as the desktop's does).
+QLocale languageLocale(const QString& language);
 
 } // namespace quorvel::ui

@@ -16,6 +16,8 @@
 #include <QSortFilterProxyModel>
 #include <QSvgRenderer>
 
+#include <utility>
+
 namespace quorvel::ui {
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -300,6 +302,8 @@ SlideStack::SlideStack(const QString& name, QWidget* parent)
 
 void SlideStack::slideTo(QWidget* page, bool reversed)
 {
+    // A slide still under way ends first: its animation must not outlive the picture it moves.
+    finishSlide();
     if (!page || page == currentWidget())
         return;
     QWidget* old = currentWidget();
@@ -310,12 +314,10 @@ void SlideStack::slideTo(QWidget* page, bool reversed)
     }
 
     // The outgoing page travels as a picture, so the real widgets keep their places in the stack.
-    delete m_outgoing;
     auto* picture = new QLabel(this);
     picture->setPixmap(old->grab());
     picture->setGeometry(old->geometry());
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_outgoing = picture;
 
     setCurrentWidget(page);
     const int distance = reversed ? -width() : width();
@@ -335,15 +337,23 @@ void SlideStack::slideTo(QWidget* page, bool reversed)
     outgoing->setStartValue(picture->pos());
     outgoing->setEndValue(picture->pos() - QPoint(distance, 0));
     outgoing->setEasingCurve(QEasingCurve::OutCubic);
-    QPointer<QWidget> incomingPage = page;
-    connect(group, &QAbstractAnimation::finished, this, [this, picture, incomingPage, home] {
-        if (incomingPage)
-            incomingPage->move(home);
-        if (m_outgoing == picture)
-            m_outgoing = nullptr;
-        picture->deleteLater();
-    });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    m_slide = {group, page, home, picture};
+    connect(group, &QAbstractAnimation::finished, this, &SlideStack::finishSlide);
+    group->start();
+}
+
+void SlideStack::finishSlide()
+{
+    const Slide slide = std::exchange(m_slide, Slide());
+    if (slide.animation) {
+        slide.animation->disconnect(this);
+        slide.animation->stop();
+        // This may run inside the animation's own finished signal.
+        slide.animation->deleteLater();
+    }
+    if (slide.page)
+        slide.page->move(slide.home);
+    delete slide.picture;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -415,11 +425,13 @@ void Drawer::showDrawer()
     m_backdrop->raise();
     show();
     raise();
+    stopSliding();
     auto* slide = new QPropertyAnimation(this, "pos", this);
     slide->setDuration(SlideStack::kDurationMs);
     slide->setStartValue(QPoint(-width(), 0));
     slide->setEndValue(QPoint(0, 0));
     slide->setEasingCurve(QEasingCurve::OutCubic);
+    m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
     if (QWidget* first = nextInFocusChain(); first && isAncestorOf(first))
         first->setFocus(Qt::TabFocusReason);
@@ -432,9 +444,18 @@ void Drawer::hideDrawer()
     if (!m_open)
         return;
     m_open = false;
+    stopSliding();
     m_backdrop->hide();
     hide();
     emit hidden();
+}
+
+// A drawer closed or opened again while it slides in stands at its place at once; two slides never pull at it.
+void Drawer::stopSliding()
+{
+    if (m_slide)
+        m_slide->stop();
+    move(0, 0);
 }
 
 bool Drawer::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QAbstractAnimation;
 class QLineEdit;
 class QScrollArea;
 class QSvgRenderer;
@@ -148,9 +149,22 @@ public:
     void slideTo(QWidget* page, bool reversed = false);
     void setAnimated(bool animated) { m_animated = animated; }
     static constexpr int kDurationMs = 220;
+    // True while a slide is under way.
+    bool isSliding() const { return !m_slide.animation.isNull(); }
 
 private:
-    QPointer<QWidget> m_outgoing;
+    // Ends the running slide at once: its page at its place, the picture of the old page gone. The animation stops
+    // before the picture it moves is deleted, so no animation ever runs on a deleted widget.
+    void finishSlide();
+
+    struct Slide
+    {
+        QPointer<QAbstractAnimation> animation;
+        QPointer<QWidget> page;
+        QPoint home;
+        QPointer<QWidget> picture;
+    };
+    Slide m_slide;
     bool m_animated = true;
 };
 
@@ -181,8 +195,10 @@ protected:
 
 private:
     void placeOnHost();
+    void stopSliding();
 
     QWidget* m_host;
+    QPointer<QAbstractAnimation> m_slide;
     QWidget* m_backdrop;
     QVBoxLayout* m_layout;
     int m_width = 0;

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QSvgRenderer>
+#include <QTextEdit>
 
 namespace quorvel::ui::Theme {
 namespace {
@@ -129,6 +131,44 @@ void installHover(QWidget* control, Hover kind)
     }
 }
 
+namespace {
+
+void setInputProblem(QWidget* marked, bool problem)
+{
+    if (!marked || marked->property("inputProblem").toBool() == problem)
+        return;
+    marked->setProperty("inputProblem", problem);
+    marked->style()->unpolish(marked);
+    marked->style()->polish(marked);
+    marked->update();
+}
+
+} // namespace
+
+// Any new content clears the mark, typed or filled in (a password taken from the contact chooser).
+void markInputProblem(QWidget* marked, QWidget* edited)
+{
+    if (!marked)
+        return;
+    setInputProblem(marked, true);
+    QWidget* watched = edited ? edited : marked;
+    const auto clear = [marked] { setInputProblem(marked, false); };
+    if (auto* line = qobject_cast<QLineEdit*>(watched))
+        QObject::connect(line, &QLineEdit::textChanged, marked, clear, Qt::SingleShotConnection);
+    else if (auto* text = qobject_cast<QTextEdit*>(watched))
+        QObject::connect(text, &QTextEdit::textChanged, marked, clear, Qt::SingleShotConnection);
+}
+
+void clearInputProblem(QWidget* marked)
+{
+    setInputProblem(marked, false);
+}
+
+bool hasInputProblem(const QWidget* marked)
+{
+    return marked && marked->property("inputProblem").toBool();
+}
+
 QString windowStyleSheet()
 {
     QString css = QStringLiteral(R"(
@@ -164,6 +204,9 @@ QLineEdit, QTextEdit, QComboBox {
 QLineEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid @blue; }
 QFrame#messageFrame QTextEdit#message { border: none; background: transparent; }
 QLineEdit[readOnly="true"] { background: #EEF1F5; }
+QLineEdit[inputProblem="true"], QTextEdit[inputProblem="true"], QFrame[inputProblem="true"] {
+    border: 2px solid #D32F2F; background: #FFF1F1;
+}
 QComboBox::drop-down { border: none; width: 24px; }
 QComboBox QAbstractItemView { selection-background-color: @blue; selection-color: white; }
 

@@ -46,4 +46,10 @@ enum class Hover {
 // Installs the hover reaction on the control; its children named in `parts` (labels, icons) follow the colours.
 void installHover(QWidget* control, Hover kind);
 
+// Marks a field whose input is missing or wrong (red frame) until the user edits `edited` (a line or text edit; the
+// marked widget itself when not given), so the eye finds what a message named.
+void markInputProblem(QWidget* marked, QWidget* edited = nullptr);
+void clearInputProblem(QWidget* marked);
+bool hasInputProblem(const QWidget* marked);
+
 } // namespace quorvel::ui::Theme

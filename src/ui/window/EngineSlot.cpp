@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QStorageInfo>
 #include <QTimer>
@@ -161,8 +162,9 @@ void EngineSlot::removeCreatedFolders()
     m_createdFolders.clear();
 }
 
-void EngineSlot::showProgressPage()
+void EngineSlot::showProgressPage(const QString& activity)
 {
+    m_pages.progress->m_pleaseWaitLabel->setText(m_context.languageText(36) + QLatin1Char('\n') + activity);
     m_pages.progress->startProgress();
     m_pages.stack->setCurrentWidget(m_pages.progress);
     m_progressTimer->start();

@@ -55,8 +55,9 @@ public:
     // Removes the folders made for a decryption that could not be started after all.
     void removeCreatedFolders();
 
-    // Switches the loading indicator on and shows the progress page.
-    void showProgressPage();
+    // Switches the loading indicator on and shows the progress page under "Please wait" and what runs (the heading
+    // is set each time: the page serves every operation).
+    void showProgressPage(const QString& activity);
     // Puts the engine's latest progress on the progress page; a timer calls it while an operation runs.
     void refreshProgress();
 

@@ -21,6 +21,7 @@
 #include "settings/AboutPage.h"
 #include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
+#include "settings/SettingsTexts.h"
 #include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
@@ -555,7 +556,8 @@ QString MainWindow::programLine() const
 {
     const QString version = m_settings ? m_settings->Version() : kProgramVersion;
     const QString built = m_settings ? m_settings->BuildDate() : kBuildDate;
-    return WindowTexts::programLine(version, built, languageText(251));
+    const QLocale locale = languageLocale(m_settings ? m_settings->Language() : QStringLiteral("english"));
+    return WindowTexts::programLine(version, built, languageText(251), languageText(468), locale);
 }
 
 void MainWindow::applyLanguageTexts()
@@ -579,10 +581,8 @@ void MainWindow::applyLanguageTexts()
     m_decryptPage->applyLanguage();
     m_encryptedContentPage->applyLanguage();
     m_decryptedContentPage->applyLanguage();
-    if (m_settings) {
-        m_infoPage->m_makerWebLink->setText(m_settings->MakerWeb());
-        m_infoPage->m_makerMailLink->setText(m_settings->MakerMail());
-    }
+    // The start page's globe leads to the maker's site only where the deployment named one.
+    m_startPage->m_makerWebButton->setVisible(m_settings && !makerWebAddress(*m_settings).isEmpty());
     m_settingsPage->applyTexts();
     m_infoPage->applyTexts();
     NameFieldsByLabels(this);

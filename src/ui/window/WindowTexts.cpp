@@ -187,13 +187,13 @@ void WindowTexts::apply(QWidget* root, const QString& programLine) const
     }
 }
 
-QString WindowTexts::programLine(const QString& version, const QString& buildDate, const QString& versionWord)
+QString WindowTexts::programLine(const QString& version, const QString& buildDate, const QString& versionWord,
+                                 const QString& edition, const QLocale& locale)
 {
     const QDate built = QDate::fromString(buildDate, QStringLiteral("yyyy-MM-dd"));
-    const QString date = built.isValid() ? QLocale().toString(built, QLocale::ShortFormat) : buildDate;
+    const QString date = built.isValid() ? locale.toString(built, QLocale::ShortFormat) : buildDate;
     // The build's own word size: a 64-bit build must not call itself a 32-bit one.
-    const QString edition = QStringLiteral("(%1Bit Version)").arg(QT_POINTER_SIZE * 8);
-    return kCaption + QLatin1Char(' ') + edition + QStringLiteral("\r\n") + versionWord + QLatin1Char(' ') + version
+    return kCaption + QLatin1Char(' ') + edition.arg(QT_POINTER_SIZE * 8) + QStringLiteral("\r\n") + versionWord + QLatin1Char(' ') + version
         + QStringLiteral(" (") + date + QLatin1Char(')');
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -21,8 +22,10 @@ public:
     // Sets each named control's text, or for a hint its tooltip and accessible name.
     void apply(QWidget* root, const QString& programLine) const;
 
-    // Name, word size, version and build date, as the start and about pages show them.
-    static QString programLine(const QString& version, const QString& buildDate, const QString& versionWord);
+    // Name, word size, version and build date, as the start and about pages show them. The edition text takes the
+    // word size for %1; the date is written as the locale writes it.
+    static QString programLine(const QString& version, const QString& buildDate, const QString& versionWord,
+                               const QString& edition, const QLocale& locale);
 
 private:
     TextSource m_text;
