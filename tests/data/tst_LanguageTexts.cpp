@@ -38,7 +38,9 @@ const QSet<qint64> kCatalogueNumbers {
     // What "Plain text" makes, the about page without an update page, the progress heading of an encryption, the
     // built-in test contact, the program's edition, the password a restore left, a user ID's forbidden characters
     // and a wrong database password.
-    463, 464, 465, 467, 468, 469, 470, 471, 472};
+    463, 464, 465, 467, 468, 469, 470, 471, 472,
+    // Questions before work is lost, the place of a result nothing could show, where output went and "Copied".
+    520, 521, 522, 523, 524, 525, 526, 527};
 
 class LanguageDbTest : public ::testing::Test
 {

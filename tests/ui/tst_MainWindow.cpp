@@ -344,7 +344,7 @@ class NavigationTest : public MainWindowTest, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(NavigationTest, ResetsTheWorkScreens)
+TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
 {
     startReady();
     const QString package = m_root.path() + "/in/message.aes";
@@ -371,15 +371,15 @@ TEST_P(NavigationTest, ResetsTheWorkScreens)
 
     EXPECT_EQ(currentPage(), GetParam().page);
     const QString unknown = text(74) + " (nsu)";
-    EXPECT_TRUE(control<QTextEdit>("message")->toPlainText().isEmpty());
-    EXPECT_EQ(control("message")->height(), 42);
-    EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
-    EXPECT_EQ(control<QLabel>("recipientLabel")->text(), unknown);
-    EXPECT_TRUE(control<QLineEdit>("decryptPasswordEdit")->text().isEmpty());
-    EXPECT_EQ(control<QLabel>("senderLabel")->text(), unknown);
-    EXPECT_EQ(control<QListWidget>("packageList")->count(), 0);
-    EXPECT_FALSE(control("packageList")->isVisibleTo(form.get()));
-    EXPECT_TRUE(control<QTextEdit>("armouredText")->toPlainText().isEmpty());
+    // What the user typed or chose on the encrypt and decrypt screens waits there until it is sent or cleared.
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "draft");
+    EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), "pw");
+    EXPECT_EQ(control<QLabel>("recipientLabel")->text(), "Bob Builder (bob)");
+    EXPECT_EQ(control<QLineEdit>("decryptPasswordEdit")->text(), "pw");
+    EXPECT_EQ(control<QLabel>("senderLabel")->text(), "Bob Builder (bob)");
+    EXPECT_EQ(control<QListWidget>("packageList")->count(), 1);
+    EXPECT_EQ(control<QTextEdit>("armouredText")->toPlainText(), "armoured");
+    // Results and the share screen start afresh.
     EXPECT_TRUE(control<QTextEdit>("decryptedMessage")->toPlainText().isEmpty());
     EXPECT_EQ(control<QListWidget>("decryptedFiles")->count(), 0);
     EXPECT_TRUE(control<QTextEdit>("encryptedText")->toPlainText().isEmpty());
@@ -391,8 +391,6 @@ TEST_P(NavigationTest, ResetsTheWorkScreens)
     EXPECT_TRUE(control("contactButtonBar")->isEnabled());
     EXPECT_EQ(form->store()->SelectedUser().Id, -1);
     EXPECT_TRUE(form->store()->SelectedUser().FirstName.isEmpty());
-    // Only the decrypt screen takes text again after the reset.
-    EXPECT_EQ(control("armouredText")->isEnabled(), std::string(GetParam().page) == "decryptPage");
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NavigationTest,
