@@ -48,6 +48,10 @@ struct NewPasswordRequest
     QString cancelText;
     QString missingInputText;
     QString mismatchText;
+    // Language texts of the strength meter under the password (empty: English), and the words that make a
+    // password easy to guess.
+    std::function<QString(int number)> texts;
+    QStringList userWords;
 };
 
 // What the new-password dialog closed with.
@@ -144,6 +148,8 @@ struct GeneratePasswordRequest
     QString password;
     QString okText;
     QString cancelText;
+    // Language texts of its strength meter (empty: English).
+    std::function<QString(int number)> texts;
 };
 
 // The user-ID help window: a heading over an explanatory picture and one OK button.

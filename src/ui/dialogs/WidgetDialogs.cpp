@@ -2,6 +2,7 @@
 
 #include "contacts/ChangeDatabasePasswordDialog.h"
 #include "contacts/DatabasePasswordDialog.h"
+#include "widgets/PasswordStrengthMeter.h"
 #include "dialogs/WaitDialog.h"
 #include "dialogs/MessageDialog.h"
 #include "settings/UsbCloneDialog.h"
@@ -188,6 +189,8 @@ std::optional<NewPasswordEntry> WidgetDialogs::askNewDatabasePassword(const NewP
     if (!request.cancelText.isEmpty())
         dialog.m_cancelButton->setText(request.cancelText);
     dialog.setRefusalTexts(request.missingInputText, request.mismatchText);
+    dialog.m_strengthMeter->setUserWords(request.userWords);
+    dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
     const bool ok = dialog.exec() == ModalResult::OK;
     if (!ok)
         return std::nullopt;
@@ -239,6 +242,7 @@ std::optional<QString> WidgetDialogs::askGeneratedPassword(const GeneratePasswor
     PasswordGeneratorDialog dialog(m_owner);
     dialog.setWindowTitle(request.caption);
     SetPlainText(dialog.m_titleLabel, request.title);
+    dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
     dialog.m_passwordEdit->setPlainText(request.password);
     dialog.m_passwordEdit->setAccessibleName(request.caption);
     dialog.m_renewButton->setToolTip(request.title);
