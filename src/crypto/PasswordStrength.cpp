@@ -65,8 +65,10 @@ CrackTime DescribeCrackTime(double seconds)
         return {CrackTime::Unit::Instantly, 0};
     if (seconds >= 100.0 * kYear)
         return {CrackTime::Unit::Centuries, 0};
-    const Step steps[] = {{CrackTime::Unit::Years, kYear}, {CrackTime::Unit::Months, kMonth},
-                          {CrackTime::Unit::Days, kDay},   {CrackTime::Unit::Hours, kHour},
+    const Step steps[] = {{CrackTime::Unit::Years, kYear},
+                          {CrackTime::Unit::Months, kMonth},
+                          {CrackTime::Unit::Days, kDay},
+                          {CrackTime::Unit::Hours, kHour},
                           {CrackTime::Unit::Minutes, kMinute}};
     for (const Step& step : steps) {
         if (seconds >= 2.0 * step.seconds)

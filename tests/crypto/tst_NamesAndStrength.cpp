@@ -82,8 +82,8 @@ TEST(PasswordStrength, TheUsersOwnNamesCountAsGuessable)
 TEST(PasswordStrength, LevelsAndTimesFollowTheEntropy)
 {
     using Level = PasswordStrength::Level;
-    const QList<std::pair<double, Level>> levels {{0, Level::VeryWeak},  {27.9, Level::VeryWeak}, {28, Level::Weak},
-                                                  {39.9, Level::Weak},   {40, Level::Fair},       {60, Level::Strong},
+    const QList<std::pair<double, Level>> levels {{0, Level::VeryWeak},   {27.9, Level::VeryWeak}, {28, Level::Weak},
+                                                  {39.9, Level::Weak},    {40, Level::Fair},       {60, Level::Strong},
                                                   {80, Level::VeryStrong}};
     for (const auto& [bits, level] : levels)
         EXPECT_EQ(PasswordStrength::LevelForBits(bits), level) << bits;
@@ -96,13 +96,20 @@ TEST(PasswordStrength, LevelsAndTimesFollowTheEntropy)
         qint64 count;
     };
     const QList<Case> times {
-        {0.0, Unit::Instantly, 0},        {1.99, Unit::Instantly, 0},
-        {std::nan(""), Unit::Instantly, 0}, {2.0, Unit::Seconds, 2},
-        {90.0, Unit::Seconds, 90},              {120.0, Unit::Minutes, 2},
-        {5400.0, Unit::Minutes, 90},            {7200.0, Unit::Hours, 2},
-        {3 * 86400.0, Unit::Days, 3},           {40 * 86400.0, Unit::Days, 40},
-        {1.5 * 365.25 * 86400.0, Unit::Months, 18}, {2 * 365.25 * 86400.0, Unit::Years, 2},
-        {100 * 365.25 * 86400.0, Unit::Centuries, 0}, {1e300, Unit::Centuries, 0},
+        {0.0, Unit::Instantly, 0},
+        {1.99, Unit::Instantly, 0},
+        {std::nan(""), Unit::Instantly, 0},
+        {2.0, Unit::Seconds, 2},
+        {90.0, Unit::Seconds, 90},
+        {120.0, Unit::Minutes, 2},
+        {5400.0, Unit::Minutes, 90},
+        {7200.0, Unit::Hours, 2},
+        {3 * 86400.0, Unit::Days, 3},
+        {40 * 86400.0, Unit::Days, 40},
+        {1.5 * 365.25 * 86400.0, Unit::Months, 18},
+        {2 * 365.25 * 86400.0, Unit::Years, 2},
+        {100 * 365.25 * 86400.0, Unit::Centuries, 0},
+        {1e300, Unit::Centuries, 0},
     };
     for (const Case& c : times) {
         SCOPED_TRACE(c.seconds);

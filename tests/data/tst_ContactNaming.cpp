@@ -59,8 +59,12 @@ TEST(AcceptableUserId, NoneAtAllOrAValidOne)
         QString stored;
     };
     const QList<Case> cases {
-        {"", true, ""},          {"   ", true, ""},          {"\t", true, ""},
-        {"anna_k-1", true, "anna_k-1"}, {"anna.k", false, "anna.k"}, {"a b", false, "a b"},
+        {"", true, ""},
+        {"   ", true, ""},
+        {"\t", true, ""},
+        {"anna_k-1", true, "anna_k-1"},
+        {"anna.k", false, "anna.k"},
+        {"a b", false, "a b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId.toStdString());

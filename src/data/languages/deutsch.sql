@@ -198,6 +198,6 @@ INSERT INTO "deutsch" VALUES (508, '%1 Monate');
 INSERT INTO "deutsch" VALUES (509, '%1 Jahre');
 INSERT INTO "deutsch" VALUES (510, 'Jahrhunderte');
 INSERT INTO "deutsch" VALUES (511, 'Schwaches Passwort');
-INSERT INTO "deutsch" VALUES (512, 'Dieses Passwort ist schwach: es könnte in %1 erraten werden. Trotzdem verwenden?');
+INSERT INTO "deutsch" VALUES (512, 'Dieses Passwort ist schwach (Zeit zum Knacken: %1). Trotzdem verwenden?');
 INSERT INTO "deutsch" VALUES (513, 'Trotzdem verwenden');
 INSERT INTO "deutsch" VALUES (514, 'Anderes wählen');

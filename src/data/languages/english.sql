@@ -198,6 +198,6 @@ INSERT INTO "english" VALUES (508, '%1 months');
 INSERT INTO "english" VALUES (509, '%1 years');
 INSERT INTO "english" VALUES (510, 'centuries');
 INSERT INTO "english" VALUES (511, 'Weak password');
-INSERT INTO "english" VALUES (512, 'This password is weak: it could be guessed in %1. Use it anyway?');
+INSERT INTO "english" VALUES (512, 'This password is weak (time to crack: %1). Use it anyway?');
 INSERT INTO "english" VALUES (513, 'Use anyway');
 INSERT INTO "english" VALUES (514, 'Choose another');

@@ -198,6 +198,6 @@ INSERT INTO "español" VALUES (508, '%1 meses');
 INSERT INTO "español" VALUES (509, '%1 años');
 INSERT INTO "español" VALUES (510, 'siglos');
 INSERT INTO "español" VALUES (511, 'Contraseña débil');
-INSERT INTO "español" VALUES (512, 'Esta contraseña es débil: podría adivinarse en %1. ¿Usarla de todos modos?');
+INSERT INTO "español" VALUES (512, 'Esta contraseña es débil (tiempo para descifrarla: %1). ¿Usarla de todos modos?');
 INSERT INTO "español" VALUES (513, 'Usar de todos modos');
 INSERT INTO "español" VALUES (514, 'Elegir otra');

@@ -198,6 +198,6 @@ INSERT INTO "italiano" VALUES (508, '%1 mesi');
 INSERT INTO "italiano" VALUES (509, '%1 anni');
 INSERT INTO "italiano" VALUES (510, 'secoli');
 INSERT INTO "italiano" VALUES (511, 'Password debole');
-INSERT INTO "italiano" VALUES (512, 'Questa password è debole: potrebbe essere indovinata in %1. Usarla comunque?');
+INSERT INTO "italiano" VALUES (512, 'Questa password è debole (tempo per violarla: %1). Usarla comunque?');
 INSERT INTO "italiano" VALUES (513, 'Usa comunque');
 INSERT INTO "italiano" VALUES (514, 'Scegline un''altra');

@@ -2,11 +2,11 @@
 
 #include "ContactListModel.h"
 #include "ContactNaming.h"
+#include "ContactStore.h"
 #include "contacts/ContactDrawers.h"
+#include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
-#include "widgets/DialogLook.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>

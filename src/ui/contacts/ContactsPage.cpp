@@ -1,18 +1,18 @@
 #include "contacts/ContactsPage.h"
 
-#include "QuorvelSettings.h"
-#include "ContactNaming.h"
 #include "ContactListModel.h"
-#include "contacts/IContactsHost.h"
-#include "dialogs/IDialogs.h"
-#include "contacts/ContactDrawers.h"
-#include "contacts/ShareContactsPage.h"
-#include "widgets/PageWidgets.h"
+#include "ContactNaming.h"
+#include "ContactStore.h"
 #include "PasswordGenerator.h"
+#include "QuorvelSettings.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/IContactsHost.h"
+#include "contacts/ShareContactsPage.h"
+#include "dialogs/IDialogs.h"
+#include "widgets/PageWidgets.h"
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -295,7 +295,8 @@ QWidget* ContactsPage::buildEditPage()
     addRow(single, 2, m_companyLabel, m_companyEdit, {});
     addRow(single, 3, m_personUserIdLabel, m_personUserIdEdit, {m_personUserIdHelp});
     addRow(single, 4, m_personPasswordLabel, m_personPasswordEdit, {m_showPersonPasswordButton, m_generatePersonPasswordButton});
-    m_personPasswordStrength = makeStrengthMeter(QStringLiteral("personPasswordStrength"), m_personPasswordEdit, m_personFields);
+    m_personPasswordStrength
+        = makeStrengthMeter(QStringLiteral("personPasswordStrength"), m_personPasswordEdit, m_personFields);
     single->addWidget(m_personPasswordStrength, 5, 1);
     m_personFields->hide();
     layout->addWidget(m_personFields);
@@ -318,7 +319,8 @@ QWidget* ContactsPage::buildEditPage()
     addRow(group, 1, m_groupDescriptionLabel, m_groupDescriptionEdit, {});
     addRow(group, 2, m_groupUserIdLabel, m_groupUserIdEdit, {m_groupUserIdHelp});
     addRow(group, 3, m_groupPasswordLabel, m_groupPasswordEdit, {m_showGroupPasswordButton, m_generateGroupPasswordButton});
-    m_groupPasswordStrength = makeStrengthMeter(QStringLiteral("groupPasswordStrength"), m_groupPasswordEdit, m_groupFields);
+    m_groupPasswordStrength
+        = makeStrengthMeter(QStringLiteral("groupPasswordStrength"), m_groupPasswordEdit, m_groupFields);
     group->addWidget(m_groupPasswordStrength, 4, 1);
     for (PasswordStrengthMeter* meter : {m_personPasswordStrength, m_groupPasswordStrength})
         meter->setTexts([this](int number) { return m_context.languageText(number); });

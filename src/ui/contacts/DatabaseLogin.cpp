@@ -1,10 +1,10 @@
 #include "contacts/DatabaseLogin.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "LanguageTexts.h"
 #include "ContactStore.h"
+#include "LanguageTexts.h"
 #include "PasswordStrength.h"
+#include "QuorvelSettings.h"
 #include "widgets/PasswordStrengthMeter.h"
 
 #include <QFileInfo>
@@ -257,7 +257,7 @@ std::optional<NewPasswordEntry> DatabaseLogin::askAcceptedNewPassword(const NewP
         question.text = text(StrengthText::WeakPasswordQuestion).arg(crackTimeText(strength.secondsToCrack(), texts));
         question.okText = text(StrengthText::UseAnyway);
         question.cancelText = text(StrengthText::ChooseAnother);
-        if (m_dialogs.askMessage(question))
+        if (m_dialogs.askUseWeakPassword(question))
             return entry;
     }
 }

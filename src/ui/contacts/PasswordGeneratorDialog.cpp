@@ -1,9 +1,9 @@
 #include "contacts/PasswordGeneratorDialog.h"
 
 #include "PasswordGenerator.h"
-#include "widgets/Theme.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PasswordStrengthMeter.h"
+#include "widgets/Theme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

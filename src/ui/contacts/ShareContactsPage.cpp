@@ -2,19 +2,19 @@
 
 #include "dialogs/OpenerPageSaver.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactNaming.h"
-#include "contacts/IContactsHost.h"
-#include "contacts/ContactsPage.h"
-#include "dialogs/IDialogs.h"
-#include "contacts/ContactDrawers.h"
+#include "ContactStore.h"
 #include "FileNames.h"
+#include "QuorvelSettings.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/IContactsHost.h"
+#include "dialogs/IDialogs.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -474,8 +474,7 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
             return target;
         }
         case WholeList: {
-            const QString name
-                = DatabaseExportFileName(settings->User().UserId(), QDate::currentDate(), receiverTag());
+            const QString name = DatabaseExportFileName(settings->User().UserId(), QDate::currentDate(), receiverTag());
             const QString target = UniqueFilePath(folder, name, kExchangeExtension);
             return store->ExportDatabase(target, password) ? target : QString();
         }

@@ -212,6 +212,9 @@ public:
     // The new-password dialog. It closes with OK only for an acceptable entry (checkNewPassword); nothing when
     // cancelled.
     virtual std::optional<NewPasswordEntry> askNewDatabasePassword(const NewPasswordRequest& request) = 0;
+    // The warning about a weak new contact-database password, a question with two buttons: true when the user keeps
+    // the password (its OK button), false to choose another.
+    virtual bool askUseWeakPassword(const MessageRequest& request) = 0;
     // The missing-database dialog; closing the window counts as Cancel.
     virtual DatabaseMissingChoice askDatabaseMissing(const DatabaseMissingRequest& request) = 0;
 

@@ -2,21 +2,21 @@
 
 #include "contacts/ChangeDatabasePasswordDialog.h"
 #include "contacts/DatabasePasswordDialog.h"
-#include "widgets/PasswordStrengthMeter.h"
-#include "dialogs/WaitDialog.h"
-#include "dialogs/MessageDialog.h"
-#include "settings/UsbCloneDialog.h"
-#include "settings/CopyToPcDialog.h"
-#include "contacts/MissingDatabaseDialog.h"
-#include "dialogs/FileInfoDialog.h"
 #include "contacts/ImportContactsDialog.h"
-#include "dialogs/InfoDialog.h"
-#include "widgets/PageWidgets.h"
+#include "contacts/MissingDatabaseDialog.h"
 #include "contacts/PasswordGeneratorDialog.h"
-#include "encrypt/VoiceNoteRecorder.h"
+#include "dialogs/FileInfoDialog.h"
+#include "dialogs/InfoDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "dialogs/UserIdHelpDialog.h"
+#include "dialogs/WaitDialog.h"
+#include "encrypt/VoiceNoteRecorder.h"
+#include "settings/CopyToPcDialog.h"
+#include "settings/UsbCloneDialog.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +195,11 @@ std::optional<NewPasswordEntry> WidgetDialogs::askNewDatabasePassword(const NewP
     if (!ok)
         return std::nullopt;
     return NewPasswordEntry {dialog.password(), dialog.confirmation()};
+}
+
+bool WidgetDialogs::askUseWeakPassword(const MessageRequest& request)
+{
+    return askMessage(request);
 }
 
 DatabaseMissingChoice WidgetDialogs::askDatabaseMissing(const DatabaseMissingRequest& request)

@@ -1,17 +1,17 @@
 #include "settings/SettingsPage.h"
 
-#include "QuorvelSettings.h"
 #include "ContactNaming.h"
-#include "dialogs/IDialogs.h"
-#include "SecureWipe.h"
-#include "widgets/PageWidgets.h"
-#include "settings/SettingsTexts.h"
-#include "widgets/Theme.h"
-#include "window/IWindowContext.h"
-#include "WorkerThreads.h"
 #include "FileAssociation.h"
 #include "FileUtils.h"
+#include "QuorvelSettings.h"
+#include "SecureWipe.h"
+#include "WorkerThreads.h"
+#include "dialogs/IDialogs.h"
+#include "settings/SettingsTexts.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -22,12 +22,12 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
@@ -422,8 +422,9 @@ void SettingsPage::fillIdentity()
     m_identityStatus->clear();
     for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_emailEdit, m_userIdEdit})
         markField(edit, false);
-    for (const auto& [label, edit] : {std::pair {m_firstNameLabel, m_firstNameEdit}, std::pair {m_lastNameLabel, m_lastNameEdit},
-                                      std::pair {m_emailLabel, m_emailEdit}, std::pair {m_userIdLabel, m_userIdEdit}})
+    for (const auto& [label, edit] :
+         {std::pair {m_firstNameLabel, m_firstNameEdit}, std::pair {m_lastNameLabel, m_lastNameEdit},
+          std::pair {m_emailLabel, m_emailEdit}, std::pair {m_userIdLabel, m_userIdEdit}})
         edit->setAccessibleName(label->text());
     m_userIdEdit->setAccessibleDescription(m_userIdHint->text());
 }

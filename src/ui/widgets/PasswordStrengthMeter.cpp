@@ -11,9 +11,9 @@
 namespace quorvel::ui {
 namespace {
 
-const char* const kEnglish[] = {"Password strength", "Very weak", "Weak", "Fair", "Strong", "Very strong",
-                                "Time to crack: %1", "instantly", "%1 seconds", "%1 minutes", "%1 hours",
-                                "%1 days", "%1 months", "%1 years", "centuries"};
+const char* const kEnglish[] = {"Password strength", "Very weak",         "Weak",      "Fair",       "Strong",
+                                "Very strong",       "Time to crack: %1", "instantly", "%1 seconds", "%1 minutes",
+                                "%1 hours",          "%1 days",           "%1 months", "%1 years",   "centuries"};
 
 QString englishText(int number)
 {
