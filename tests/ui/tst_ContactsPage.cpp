@@ -1,24 +1,25 @@
 // The contacts screen, the share screen, the contact tools and the import dialog, driven through their controls by
 // object name. Every dialog is answered by the scripted dialogs; every folder lies in a temporary directory.
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
-#include "window/WindowContactsHost.h"
+#include "ContactStore.h"
 #include "Database.h"
+#include "LanguageTexts.h"
+#include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
-#include "widgets/Theme.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "contacts/ImportContactsDialog.h"
-#include "LanguageTexts.h"
-#include "window/MainWindow.h"
-#include "contacts/ContactsPage.h"
 #include "contacts/ContactDrawers.h"
-#include "contacts/ShareContactsPage.h"
-#include "widgets/PageWidgets.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/ImportContactsDialog.h"
 #include "contacts/PasswordGeneratorDialog.h"
-#include "ContactStore.h"
+#include "contacts/ShareContactsPage.h"
 #include "dialogs/UserIdHelpDialog.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
+#include "widgets/Theme.h"
+#include "window/MainWindow.h"
+#include "window/WindowContactsHost.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1324,6 +1325,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             quorvel::ui::PasswordGeneratorDialog generator(form.get());
             generator.setWindowTitle(text(38));
             generator.m_titleLabel->setText(text(184));
+            generator.m_strengthMeter->setTexts(text);
             generator.renewPassword();
             generator.m_okButton->setText(text(29));
             generator.m_cancelButton->setText(text(26));

@@ -1,12 +1,14 @@
 // The settings and about screens driven through their controls: each change checked on disk, in the labels of every
 // page, or in what the desktop was asked to open.
-#include "settings/PortableCopy.h"
-#include "SettingsFixture.h"
-#include "settings/SettingsTexts.h"
-#include "dialogs/WidgetDialogs.h"
 #include "FileAssociation.h"
+#include "SettingsFixture.h"
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "dialogs/WidgetDialogs.h"
 #include "settings/AboutPage.h"
+#include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
+#include "settings/SettingsTexts.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -666,6 +668,25 @@ TEST_F(SettingsPageTest, Pictures)
         form->show();
         openSettings();
         save(form.get(), prefix + "_settings_user");
+        auto* userId = control<QLineEdit>("ownUserIdEdit");
+        userId->setText(QStringLiteral("ada.l"));
+        click("saveIdentityButton");
+        save(form.get(), prefix + "_settings_user_wrong_id");
+        userId->setText(QStringLiteral("ada_l"));
+        click("saveIdentityButton");
+        save(form.get(), prefix + "_settings_user_saved");
+        {
+            ui::ChangeDatabasePasswordDialog change(dialogs, form.get());
+            change.m_titleLabel->setText(text(46));
+            change.m_passwordLabel->setText(text(48));
+            change.m_confirmationLabel->setText(text(80));
+            change.m_strengthMeter->setTexts([this](int number) { return text(number); });
+            change.show();
+            QTest::keyClicks(change.m_passwordEdit, "lovelace1");
+            save(&change, prefix + "_new_password_weak");
+            change.m_passwordEdit->setText(QStringLiteral("pK7#Vw2-Rn9*Lx4%Tb6+Qm8"));
+            save(&change, prefix + "_new_password_strong");
+        }
         click("appSettingsButton");
         save(form.get(), prefix + "_settings_app");
         form->m_settingsPage->m_appSettingsScroll->verticalScrollBar()->setValue(10000);

@@ -131,6 +131,7 @@ QWidget* SettingsPage::buildPersonalPage()
     m_userDetails->layout()->addItem(buildIdentityForm(m_userDetails));
     cardLayout->addWidget(m_userDetails);
     auto* languageRow = new QHBoxLayout();
+    languageRow->setSpacing(Theme::kSpacing);
     m_languageLabel = MakeLabel(QStringLiteral("languageLabel"), card);
     m_languageBox = new QComboBox(card);
     m_languageLabel->setBuddy(m_languageBox);
@@ -169,6 +170,7 @@ QLayout* SettingsPage::buildIdentityForm(QWidget* parent)
     grid->addWidget(m_userIdHint, 4, 1);
 
     auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(Theme::kSpacing);
     m_saveIdentityButton = new QPushButton(parent);
     m_saveIdentityButton->setObjectName(QStringLiteral("saveIdentityButton"));
     m_identityStatus = MakeLabel(QStringLiteral("identityStatus"), parent);
@@ -427,6 +429,16 @@ void SettingsPage::fillIdentity()
           std::pair {m_emailLabel, m_emailEdit}, std::pair {m_userIdLabel, m_userIdEdit}})
         edit->setAccessibleName(label->text());
     m_userIdEdit->setAccessibleDescription(m_userIdHint->text());
+
+    // The language row sits below the form in a layout of its own; one label width lines its box up with the fields.
+    const QList<QLabel*> labels {m_firstNameLabel, m_lastNameLabel, m_emailLabel, m_userIdLabel, m_languageLabel};
+    int width = 0;
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(0);
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (QLabel* label : labels)
+        label->setMinimumWidth(width);
 }
 
 void SettingsPage::saveIdentity()
