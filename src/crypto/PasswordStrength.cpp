@@ -15,7 +15,9 @@ PasswordStrength PasswordStrength::Estimate(const QString& password, const QStri
     if (password.isEmpty())
         return result;
 
-    QByteArray utf8 = password.toUtf8();
+    // The estimator's work grows fast with the length; a pasted page of text must not stall the meter at each key.
+    // What the first characters are worth is a lower bound for the whole.
+    QByteArray utf8 = password.left(kLongestEstimated).toUtf8();
     std::vector<QByteArray> words;
     words.reserve(userWords.size());
     for (const QString& word : userWords) {

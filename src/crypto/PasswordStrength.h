@@ -14,6 +14,8 @@ public:
 
     // Guesses per second assumed for the time to crack: an offline attack with graphics cards on a fast hash.
     static constexpr double kGuessesPerSecond = 1e10;
+    // Only this many characters are estimated; a longer password counts as at least as strong as its beginning.
+    static constexpr qsizetype kLongestEstimated = 128;
 
     // userWords (the user's or contact's names and e-mail) count as easy to guess when the password contains them.
     static PasswordStrength Estimate(const QString& password, const QStringList& userWords = {});

@@ -70,6 +70,15 @@ TEST(PasswordStrength, GuessablePasswordsAreWeakAndRandomOnesStrong)
     }
 }
 
+// A pasted page must not stall the meter: only the beginning is estimated, and it stays a lower bound.
+TEST(PasswordStrength, AVeryLongPasswordIsEstimatedByItsBeginning)
+{
+    const QString page = QString("pK7#Vw2-Rn9*Lx4%Tb6+Qm8 ").repeated(40000);
+    const PasswordStrength strength = PasswordStrength::Estimate(page);
+    EXPECT_EQ(strength.level(), PasswordStrength::Level::VeryStrong);
+    EXPECT_EQ(strength.bits(), PasswordStrength::Estimate(page.left(PasswordStrength::kLongestEstimated)).bits());
+}
+
 TEST(PasswordStrength, TheUsersOwnNamesCountAsGuessable)
 {
     const QString password = QStringLiteral("lovelace1815ada");

@@ -34,7 +34,11 @@ const QSet<qint64> kCatalogueNumbers {
     // A received file that is not a contact file.
     420,
     // The opener page: the offer to save it, the confirmation and what the about page says of it.
-    460, 461, 462};
+    460, 461, 462,
+    // The user's own identity in the settings: save, saved, the three notes on the user ID and the refusal of one.
+    490, 491, 492, 493, 494, 495,
+    // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.
+    496, 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514};
 
 class LanguageDbTest : public ::testing::Test
 {
@@ -87,6 +91,9 @@ TEST_F(LanguageDbTest, TextsKeepPlaceholdersProductNameAndLineBreaks)
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
         EXPECT_TRUE(m_lang.GetText(language, 133).contains("%d"));
+        // The time to crack goes into these.
+        for (const int number : {502, 504, 505, 506, 507, 508, 509, 512})
+            EXPECT_EQ(m_lang.GetText(language, number).count("%1"), 1) << number;
         EXPECT_TRUE(m_lang.GetText(language, 123).contains("OpenSSL"));
         EXPECT_TRUE(m_lang.GetText(language, 130).contains("quorvel 256"));
         EXPECT_TRUE(m_lang.GetText(language, 123).contains("\r\n\r\n"));
