@@ -15,7 +15,8 @@ PACKAGES=(
     pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     espeak-ng sox at-spi2-core python3-pyatspi
 
-    # contacts screen
+    # contacts screen; password strength where a password is chosen
+    libzxcvbn-dev
 
     # settings screen, portable copies
     fusefat fuse3 dosfstools patchelf

@@ -19,6 +19,30 @@ bool isDotName(const QString& name)
     return name == QLatin1String(".") || name == QLatin1String("..");
 }
 
+// The parts of a name joined by separator; a part without content (no user ID) leaves no empty place behind.
+QString joinedParts(std::initializer_list<QString> parts, QChar separator)
+{
+    QString joined;
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += separator;
+        joined += part;
+    }
+    return joined;
+}
+
+QString idOrNobody(const QString& id)
+{
+    return id.trimmed().isEmpty() ? NoSpecificUser : SafeIdComponent(id);
+}
+
+QString idOrNothing(const QString& id)
+{
+    return id.trimmed().isEmpty() ? QString() : SafeIdComponent(id);
+}
+
 } // namespace
 
 QString SafeFileName(const QString& name)
@@ -70,8 +94,23 @@ QString SafeIdComponent(const QString& id)
 QString PackageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter)
 {
     const QString number = counter > 0 ? QString::number(counter) : QString();
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + SafeIdComponent(ownId) + QLatin1Char('-')
-        + SafeIdComponent(peerId) + QStringLiteral("_msg") + number + QStringLiteral(".aes");
+    const QString parties = joinedParts({idOrNothing(ownId), idOrNobody(peerId)}, QLatin1Char('-'));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + parties + QStringLiteral("_msg") + number
+        + QStringLiteral(".aes");
+}
+
+QString SharedContactFileName(const QString& prefix, const QString& contactId, const QString& receiverId)
+{
+    return joinedParts({prefix, idOrNothing(contactId), idOrNobody(receiverId)}, QLatin1Char('_'))
+        + QStringLiteral(".pwl");
+}
+
+QString DatabaseExportFileName(const QString& ownId, const QDate& date, const QString& receiverId)
+{
+    return joinedParts({QStringLiteral("DB"), idOrNothing(ownId), date.toString(QStringLiteral("yyyy-MM-dd")),
+                        idOrNobody(receiverId)},
+                       QLatin1Char('_'))
+        + QStringLiteral(".pwl");
 }
 
 QString EncryptedTextCopyName(const QDateTime& when)

@@ -25,8 +25,17 @@ QString ShownName(const QString& name);
 // control characters become "_", "." and ".." are refused.
 QString SafeIdComponent(const QString& id);
 
-// The package name for a day, without counter: date_own-peer_msg[counter].aes
+// The package name for a day: date_own-peer_msg[counter].aes, or date_peer_msg[counter].aes for a sender without a
+// user ID. An empty peer counts as NoSpecificUser.
 QString PackageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter);
+
+// The name of a file that shares one contact: prefix_id_receiver.pwl ("Contact_anna_bob.pwl"); without an ID
+// prefix_receiver.pwl. An empty receiver counts as NoSpecificUser.
+QString SharedContactFileName(const QString& prefix, const QString& contactId, const QString& receiverId);
+
+// The name of an exported contact database: DB_own_date_receiver.pwl, or DB_date_receiver.pwl for a user without a
+// user ID. An empty receiver counts as NoSpecificUser.
+QString DatabaseExportFileName(const QString& ownId, const QDate& date, const QString& receiverId);
 
 // Names of the copies written by the text operations and of an "img" entry.
 QString EncryptedTextCopyName(const QDateTime& when); // 2022-03-07.142509plain.aes

@@ -225,6 +225,7 @@ bool QuorvelSettings::ReadSettingsFile(const QString& file)
     const QString firstName = ini->value(kUser, QStringLiteral("Firstname"));
     const QString lastName = ini->value(kUser, QStringLiteral("Lastname"));
     const QString email = ini->value(kUser, QStringLiteral("Email"));
+    const QString ownUserId = ini->value(kUser, QStringLiteral("UserId"));
     const bool portable = ini->boolValue(kApp, QStringLiteral("USB"), false);
     m_language = ini->value(kApp, QStringLiteral("language"), QStringLiteral("english"));
     m_deleteAtStartup = ini->boolValue(kApp, QStringLiteral("DeleteAtStartup"), false);
@@ -253,6 +254,7 @@ bool QuorvelSettings::ReadSettingsFile(const QString& file)
         m_user.SetFirstName(firstName);
         m_user.SetLastName(lastName);
         m_user.SetEmail(email);
+        m_user.SetOwnUserId(ownUserId.trimmed().isEmpty() ? QString() : ownUserId);
         m_portable = portable;
         m_view.showIdentity(firstName, lastName, email, portable);
         m_view.showDocumentsFolder(m_paths.DocumentsDir());
@@ -287,6 +289,9 @@ void QuorvelSettings::SaveSettings()
         {kUser, QStringLiteral("Lastname"), m_user.LastName()},
         {kUser, QStringLiteral("Email"), m_user.Email()},
     });
+    // A user ID of the user's own choosing; one the organisation assigns comes from the deployment file each start.
+    if (!m_user.OwnUserId().isEmpty())
+        entries.append({kUser, QStringLiteral("UserId"), m_user.OwnUserId()});
     try {
         writeIniFile(file, entries);
     } catch (const IniError& error) {
@@ -354,7 +359,7 @@ void QuorvelSettings::SetOrganisationValues(const QString& company, const QStrin
                                             const QString& serviceKey, const QString& serviceKeyCaption)
 {
     m_user.m_company = company;
-    m_user.m_userId = userId;
+    m_user.m_organisationUserId = userId.trimmed().isEmpty() ? QString() : userId;
     m_deployment.company = company;
     m_deployment.userId = userId;
     m_deployment.companyKey = companyKey;

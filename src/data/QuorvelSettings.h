@@ -25,7 +25,8 @@ public:
     }
 };
 
-// The user's identity: names and e-mail as entered, company and user ID from the organisation values.
+// The user's identity: names, e-mail and user ID as the user entered them, company from the organisation values. An
+// organisation that assigns a user ID decides it; the user's own choice counts only without one.
 class UserIdentity
 {
 public:
@@ -33,11 +34,16 @@ public:
     QString LastName() const { return m_lastName; }
     QString Email() const { return m_email; }
     QString Company() const { return m_company; }
-    QString UserId() const { return m_userId; }
+    QString UserId() const { return m_organisationUserId.isEmpty() ? m_ownUserId : m_organisationUserId; }
+    // The user ID the user chose (kept in the settings file); empty when none.
+    QString OwnUserId() const { return m_ownUserId; }
+    // True when the organisation assigns the user ID, which the user then cannot change.
+    bool UserIdFromOrganisation() const { return !m_organisationUserId.isEmpty(); }
 
     void SetFirstName(const QString& value) { m_firstName = value; }
     void SetLastName(const QString& value) { m_lastName = value; }
     void SetEmail(const QString& value) { m_email = value; }
+    void SetOwnUserId(const QString& value) { m_ownUserId = value; }
 
 private:
     friend class QuorvelSettings;
@@ -45,7 +51,8 @@ private:
     QString m_lastName;
     QString m_email;
     QString m_company;
-    QString m_userId;
+    QString m_organisationUserId;
+    QString m_ownUserId;
 };
 
 // The folder set of one layout; absolute paths with '/' separators and no trailing separator.

@@ -22,7 +22,7 @@ TIMEOUT = 30.0
 
 PASSWORD = "correct horse battery"
 MESSAGE = "Hello from assistive technology \u2013 gr\u00fc\u00dfe!"
-DATABASE_PASSWORD = "database secret"
+DATABASE_PASSWORD = "amber kettle 29 drifts north"  # strong: a weak one is questioned first
 
 
 def wait_for(what, probe, timeout=TIMEOUT):

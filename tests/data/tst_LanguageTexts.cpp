@@ -40,7 +40,11 @@ const QSet<qint64> kCatalogueNumbers {
     // and a wrong database password.
     463, 464, 465, 467, 468, 469, 470, 471, 472,
     // Questions before work is lost, the place of a result nothing could show, where output went and "Copied".
-    520, 521, 522, 523, 524, 525, 526, 527};
+    520, 521, 522, 523, 524, 525, 526, 527,
+    // The user's own identity in the settings: save, saved, the three notes on the user ID and the refusal of one.
+    490, 491, 492, 493, 494, 495,
+    // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.
+    496, 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514};
 
 class LanguageDbTest : public ::testing::Test
 {
@@ -112,6 +116,9 @@ TEST_F(LanguageDbTest, TextsKeepPlaceholdersProductNameAndLineBreaks)
         SCOPED_TRACE(language.toStdString());
         EXPECT_TRUE(m_lang.GetText(language, 133).contains("%d"));
         EXPECT_TRUE(m_lang.GetText(language, 468).contains("%1"));
+        // The time to crack goes into these.
+        for (const int number : {502, 504, 505, 506, 507, 508, 509, 512})
+            EXPECT_EQ(m_lang.GetText(language, number).count("%1"), 1) << number;
         EXPECT_TRUE(m_lang.GetText(language, 123).contains("OpenSSL"));
         EXPECT_TRUE(m_lang.GetText(language, 130).contains("quorvel 256"));
         EXPECT_TRUE(m_lang.GetText(language, 123).contains("\r\n\r\n"));

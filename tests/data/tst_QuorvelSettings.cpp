@@ -422,6 +422,46 @@ TEST_F(SettingsTest, DeploymentFileSuppliesOrganisationValuesAndBuiltInKeys)
     EXPECT_FALSE(saved.contains("ck=1"));
 }
 
+// A user without an organisation chooses a user ID; it is kept in the settings file and read back. An ID the
+// organisation assigns wins and never reaches the file.
+TEST_F(SettingsTest, OwnUserIdIsKeptUnlessTheOrganisationAssignsOne)
+{
+    struct Case
+    {
+        const char* name;
+        QString organisationId;
+        QString ownId;
+        QString effective;
+        bool inFile;
+    };
+    const QList<Case> cases {
+        {"no organisation, no ID", "", "", "", false},
+        {"no organisation, own ID", "", "ada_l", "ada_l", true},
+        {"organisation ID wins", "acme-ada", "ada_l", "acme-ada", true},
+        {"organisation ID only", "acme-ada", "", "acme-ada", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_settings.SetOrganisationValues(QString(), c.organisationId, QString(), QString(), QString());
+        m_settings.Paths().SetupFolders(QString(), false);
+        m_settings.SetPortable(false);
+        m_settings.User().SetFirstName("Ada");
+        m_settings.User().SetLastName("Lovelace");
+        m_settings.User().SetEmail("ada@example.org");
+        m_settings.User().SetOwnUserId(c.ownId);
+        m_settings.SaveSettings();
+        const QString saved = QString::fromUtf8(readFile(installedIni()));
+        EXPECT_EQ(saved.contains("\nUserId=" + c.ownId + "\n"), c.inFile) << saved.toStdString();
+        EXPECT_FALSE(saved.contains("acme-ada"));
+
+        m_settings.User().SetOwnUserId("stale");
+        ASSERT_TRUE(m_settings.ReadSettingsFile(installedIni()));
+        EXPECT_EQ(m_settings.User().OwnUserId(), c.ownId);
+        EXPECT_EQ(m_settings.User().UserId(), c.effective);
+        EXPECT_EQ(m_settings.User().UserIdFromOrganisation(), !c.organisationId.isEmpty());
+    }
+}
+
 // The deployment file of each layout the program runs in: build tree, installed prefix and portable folder.
 TEST_F(SettingsTest, DeploymentFileIsFoundInEveryLayout)
 {

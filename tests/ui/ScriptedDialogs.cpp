@@ -32,8 +32,8 @@ int ScriptedDialogs::PendingAnswers() const
 {
     return int(m_messageAnswers.size() + m_passwordAnswers.size() + m_newPasswordAnswers.size()
                + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size()
-               + m_fileInfoAnswers.size() + m_recorderAnswers.size() + m_cloneAnswers.size()
-               + m_copyToPcAnswers.size());
+               + m_fileInfoAnswers.size() + m_recorderAnswers.size() + m_cloneAnswers.size() + m_copyToPcAnswers.size()
+               + m_weakPasswordAnswers.size());
 }
 
 template <typename T> std::optional<T> ScriptedDialogs::take(QQueue<T>& answers, const QString& what)
@@ -59,6 +59,13 @@ ui::MessageAnswer ScriptedDialogs::askChoice(const ui::MessageRequest& request)
     messages << request;
     log << QStringLiteral("choice: %1 | %2").arg(request.title, request.text);
     return take(m_messageAnswers, QStringLiteral("choice: ") + request.title).value_or(ui::MessageAnswer::Second);
+}
+
+bool ScriptedDialogs::askUseWeakPassword(const ui::MessageRequest& request)
+{
+    weakPasswordWarnings << request;
+    log << QStringLiteral("weak password: %1 | %2").arg(request.title, request.text);
+    return m_weakPasswordAnswers.isEmpty() ? true : m_weakPasswordAnswers.dequeue();
 }
 
 void ScriptedDialogs::showInfo(const QString& text)

@@ -32,6 +32,10 @@ public:
     void AnswerNewPassword(const QString& password, const QString& confirmation);
     void AnswerNewPassword(const QString& password) { AnswerNewPassword(password, password); }
     void CancelNewPassword() { m_newPasswordAnswers.enqueue(std::nullopt); }
+    // The weak-password warning after a new contact-database password: keep it (true) or choose another. Without a
+    // queued answer the password is kept, since most tests open a database under a short password only to use it;
+    // every warning is recorded in weakPasswordWarnings either way.
+    void AnswerWeakPassword(bool keep) { m_weakPasswordAnswers.enqueue(keep); }
     void AnswerDatabaseMissing(ui::DatabaseMissingChoice choice) { m_missingAnswers.enqueue(choice); }
     void AnswerFiles(const QStringList& files) { m_filesAnswers.enqueue(files); }
     void AnswerFile(const QString& file) { m_fileAnswers.enqueue(file); }
@@ -68,6 +72,7 @@ public:
     // The refusals the login dialog showed inside itself, one per refused password.
     QStringList passwordRefusals;
     QList<ui::NewPasswordRequest> newPasswordRequests;
+    QList<ui::MessageRequest> weakPasswordWarnings;
     QList<ui::DatabaseMissingRequest> missingRequests;
     QList<QStringList> waits; // first and second line of each wait window
     QStringList chooserTitles;
@@ -87,6 +92,7 @@ public:
     QString chooseFolder(const QString& title, const QString& start) override;
     std::optional<QString> askDatabasePassword(const ui::DatabasePasswordRequest& request) override;
     std::optional<ui::NewPasswordEntry> askNewDatabasePassword(const ui::NewPasswordRequest& request) override;
+    bool askUseWeakPassword(const ui::MessageRequest& request) override;
     ui::DatabaseMissingChoice askDatabaseMissing(const ui::DatabaseMissingRequest& request) override;
     std::unique_ptr<ui::WaitWindow> showWait(const QString& firstLine, const QString& secondLine) override;
 
@@ -123,6 +129,7 @@ private:
     QQueue<ui::MessageAnswer> m_messageAnswers;
     QQueue<std::optional<QString>> m_passwordAnswers;
     QQueue<std::optional<ui::NewPasswordEntry>> m_newPasswordAnswers;
+    QQueue<bool> m_weakPasswordAnswers;
     QQueue<ui::DatabaseMissingChoice> m_missingAnswers;
     QQueue<QStringList> m_filesAnswers;
     QQueue<QString> m_fileAnswers;

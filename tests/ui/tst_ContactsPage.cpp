@@ -1,24 +1,25 @@
 // The contacts screen, the share screen, the contact tools and the import dialog, driven through their controls by
 // object name. Every dialog is answered by the scripted dialogs; every folder lies in a temporary directory.
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
-#include "window/WindowContactsHost.h"
+#include "ContactStore.h"
 #include "Database.h"
+#include "LanguageTexts.h"
+#include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
-#include "widgets/Theme.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "contacts/ImportContactsDialog.h"
-#include "LanguageTexts.h"
-#include "window/MainWindow.h"
-#include "contacts/ContactsPage.h"
 #include "contacts/ContactDrawers.h"
-#include "contacts/ShareContactsPage.h"
-#include "widgets/PageWidgets.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/ImportContactsDialog.h"
 #include "contacts/PasswordGeneratorDialog.h"
-#include "ContactStore.h"
+#include "contacts/ShareContactsPage.h"
 #include "dialogs/UserIdHelpDialog.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
+#include "widgets/Theme.h"
+#include "window/MainWindow.h"
+#include "window/WindowContactsHost.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -376,8 +377,9 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
     EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(contactsSubPage(), "contactListPage");
     EXPECT_TRUE(control("contactButtonBar")->isEnabled());
-    const Contact expected = person ? Contact {c.first, c.last, QString(), c.password, c.userId, 0}
-                                    : Contact {c.first, QString(), c.last, c.password, c.userId, 1};
+    const QString userId = c.userId.trimmed().isEmpty() ? QString() : c.userId;
+    const Contact expected = person ? Contact {c.first, c.last, QString(), c.password, userId, 0}
+                                    : Contact {c.first, QString(), c.last, c.password, userId, 1};
     EXPECT_EQ(storedContacts(), std::vector<Contact> {expected});
     // Listed at once, here and in the contact chooser.
     const QString shown = person ? c.first + ' ' + c.last : c.first;
@@ -391,13 +393,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase {"PersonWithoutCompany", 0, "Bob", "Builder", "bob", "pw", {}},
         FormCase {"BlanksAreKept", 0, "  Bob ", " Builder  ", "bob", " p w ", {}},
         FormCase {
-            "PersonMissingEverything", 0, " ", "", "", "  ", {"firstNameEdit", "lastNameEdit", "personPasswordEdit", "personUserIdEdit"}},
+            "PersonMissingEverything", 0, " ", "", "", "  ", {"firstNameEdit", "lastNameEdit", "personPasswordEdit"}},
+        // People without an organisation have no user ID; their contacts are saved without one.
+        FormCase {"PersonWithoutUserId", 0, "Ada", "Lovelace", "", "pw", {}},
+        FormCase {"GroupWithoutUserId", 1, "Team", "All of us", "", "pw", {}},
         FormCase {"GroupWithoutDescription", 1, "Team", " ", "team", "pw", {"groupDescriptionEdit"}},
         FormCase {"GroupSaved", 1, "Team", "All of us", "team-1_a", "pw", {}},
         FormCase {"UserIdWithFullStop", 0, "Bob", "Builder", "bob.b", "pw", {"personUserIdEdit"}, true},
         FormCase {"UserIdWithSpace", 0, "Bob", "Builder", "bob b", "pw", {"personUserIdEdit"}, true},
         FormCase {"UserIdWithAt", 1, "Team", "x", "team@acme", "pw", {"groupUserIdEdit"}, true},
-        FormCase {"UserIdOfBlanks", 0, "Bob", "Builder", "   ", "pw", {"personUserIdEdit"}, true},
+        FormCase {"UserIdOfBlanksIsNone", 0, "Bob", "Builder", "   ", "pw", {}},
         FormCase {"UserIdWithUmlauts", 0, "Jörg", "Müller", "jörg_müller-2", "pw", {}},
         FormCase {"UserIdBeyondLatin1", 0, "Иван", "Петров", "иван", "pw", {}},
         FormCase {"UserIdWithBar", 0, "Bob", "Builder", "bob|b", "pw", {"personUserIdEdit"}, true},
@@ -946,6 +951,66 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     EXPECT_EQ(contactsSubPage(), "contactListPage");
 }
 
+// The contact card of a user without an organisation carries no user ID. The receiver imports it, saves it unchanged
+// and may add an ID later; the chooser names it without empty brackets.
+TEST_F(ContactsScreenTest, AContactImportedWithoutAUserIdIsSavedAndCanBeGivenOne)
+{
+    startOnContacts();
+    const QString card = m_root.path() + "/in/Contact_nsu.pwl";
+    QDir().mkpath(m_root.path() + "/in");
+    ASSERT_TRUE(
+        form->store()->ExportContact(card, QStringLiteral("card-pw"), "Grace", "Hopper", "", "", 0, "grace-pw"));
+    openTools();
+    dialogs.AnswerFile(card);
+    dialogs.AnswerImport(QStringLiteral("card-pw"));
+    click("importContactsButton");
+    ASSERT_EQ(storedContacts(), (std::vector<Contact> {{"Grace", "Hopper", "", "grace-pw", "", 0}}))
+        << dialogs.log.join('\n').toStdString();
+    dialogs.log.clear();
+
+    clickRow(list(), QStringLiteral("Grace Hopper"));
+    click("editContactButton");
+    ASSERT_EQ(contactsSubPage(), "contactFormPage");
+    EXPECT_TRUE(control<QLineEdit>("personUserIdEdit")->text().isEmpty());
+    click("saveContactButton");
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(ContactsPage::fieldStyle(control("personUserIdEdit")), QString());
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+
+    clickRow(list(), QStringLiteral("Grace Hopper"));
+    click("editContactButton");
+    type("personUserIdEdit", QStringLiteral("grace_h"));
+    click("saveContactButton");
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Grace", "Hopper", "", "grace-pw", "grace_h", 0}}));
+}
+
+// Files shared by a user without a user ID, for a contact without one: no "__", no "()" in what is shown or written.
+TEST_F(ContactsScreenTest, SharingWithoutUserIdsLeavesNoEmptyPlacesInNames)
+{
+    startOnContacts();
+    ASSERT_TRUE(form->settings()->User().UserId().isEmpty());
+    addContact({"Grace", "Hopper", "", "grace-pw", "", 0});
+
+    clickRow(list(), QStringLiteral("Grace Hopper"));
+    click("shareContactButton");
+    ASSERT_EQ(currentPage(), "exportUserPage");
+    click("shareContactChooserButton");
+    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Grace Hopper"));
+    EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), "Grace Hopper");
+    click("exportButton");
+    EXPECT_EQ(revealed, QStringList {exportFolder() + "/Contact_nsu.pwl"}) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(readContacts(exportFolder() + "/Contact_nsu.pwl", QStringLiteral("grace-pw")),
+              (std::vector<Contact> {{"Ada", "Lovelace", "", "grace-pw", "", 0}}));
+
+    openContactsScreen();
+    openTools();
+    click("exportListButton");
+    control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("share it"));
+    click("exportButton");
+    ASSERT_EQ(revealed.size(), 2);
+    EXPECT_EQ(QFileInfo(revealed.last()).fileName(), "DB_" + QDate::currentDate().toString("yyyy-MM-dd") + "_nsu.pwl");
+}
+
 TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
 {
     startOnContacts();
@@ -1183,6 +1248,54 @@ TEST_F(ContactsScreenTest, ChangeLoginAndNewDatabaseFromTheDrawer)
     EXPECT_LT(rowNamed(list(), QStringLiteral("Bob Builder")), 0);
 }
 
+// The contact database holds every contact's password: a weak new password is used only after a warning, and the
+// dialog comes again when the user chooses another; a strong one is taken without a question.
+TEST_F(ContactsScreenTest, AWeakDatabasePasswordAsksFirstAndAStrongOneDoesNot)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    const QString strong = QStringLiteral("pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
+    // The database made at the first start under "secret" was warned about, too (and the fixture kept it).
+    EXPECT_EQ(dialogs.weakPasswordWarnings.size(), 1);
+    dialogs.weakPasswordWarnings.clear();
+    dialogs.newPasswordRequests.clear();
+
+    openTools();
+    dialogs.AnswerNewPassword(QStringLiteral("lovelace1"));
+    dialogs.AnswerWeakPassword(false);
+    dialogs.AnswerNewPassword(strong);
+    click("changeLoginButton");
+    ASSERT_EQ(dialogs.weakPasswordWarnings.size(), 1);
+    const quorvel::ui::MessageRequest& warning = dialogs.weakPasswordWarnings.first();
+    EXPECT_EQ(warning.title, text(511));
+    EXPECT_EQ(warning.text, text(512).arg(text(503)));
+    EXPECT_EQ(warning.okText, text(513));
+    EXPECT_EQ(warning.cancelText, text(514));
+    EXPECT_EQ(dialogs.newPasswordRequests.size(), 2);
+    EXPECT_EQ(dialogs.infos, QStringList {text(172)});
+    EXPECT_EQ(readContacts(contactsDb(), strong).size(), 1u);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0);
+
+    // Strong: no question.
+    openTools();
+    dialogs.AnswerNewPassword(strong + "!");
+    click("changeLoginButton");
+    EXPECT_EQ(dialogs.weakPasswordWarnings.size(), 1);
+    EXPECT_EQ(readContacts(contactsDb(), strong + "!").size(), 1u);
+
+    // Weak and kept on purpose.
+    openTools();
+    dialogs.AnswerNewPassword(QStringLiteral("qwerty"));
+    dialogs.AnswerWeakPassword(true);
+    click("changeLoginButton");
+    EXPECT_EQ(dialogs.weakPasswordWarnings.size(), 2);
+    EXPECT_EQ(readContacts(contactsDb(), QStringLiteral("qwerty")).size(), 1u);
+    // The dialog's meter speaks the window's language.
+    ASSERT_TRUE(dialogs.newPasswordRequests.last().texts);
+    EXPECT_EQ(dialogs.newPasswordRequests.last().texts(497), text(497));
+    EXPECT_TRUE(dialogs.newPasswordRequests.last().userWords.contains("Lovelace"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1250,6 +1363,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             quorvel::ui::PasswordGeneratorDialog generator(form.get());
             generator.setWindowTitle(text(38));
             generator.m_titleLabel->setText(text(184));
+            generator.m_strengthMeter->setTexts(text);
             generator.renewPassword();
             generator.m_okButton->setText(text(29));
             generator.m_cancelButton->setText(text(26));

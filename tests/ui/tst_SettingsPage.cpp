@@ -1,19 +1,23 @@
 // The settings and about screens driven through their controls: each change checked on disk, in the labels of every
 // page, or in what the desktop was asked to open.
-#include "settings/PortableCopy.h"
-#include "SettingsFixture.h"
-#include "settings/SettingsTexts.h"
-#include "dialogs/WidgetDialogs.h"
 #include "FileAssociation.h"
+#include "SettingsFixture.h"
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "dialogs/WidgetDialogs.h"
 #include "settings/AboutPage.h"
+#include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
+#include "settings/SettingsTexts.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -66,7 +70,8 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
         EXPECT_EQ(labelText(expected.control), german(expected.number).trimmed()) << expected.control;
     EXPECT_EQ(control<QCheckBox>("deleteAtStartBox")->text(), german(246));
     EXPECT_EQ(form->m_settingsToolButton->toolTip(), german(25));
-    EXPECT_TRUE(labelText("userInfoLabel").contains(german(4) + ": ")) << labelText("userInfoLabel").toStdString();
+    EXPECT_EQ(labelText("ownUserIdLabel"), german(4));
+    EXPECT_EQ(control<QPushButton>("saveIdentityButton")->text(), german(490));
     EXPECT_TRUE(form->m_statusBarLabel->text().endsWith(german(179)));
     EXPECT_EQ(labelText("installationTypeLink"), german(179));
     EXPECT_EQ(control<QComboBox>("languageBox")->accessibleName(), german(54));
@@ -84,6 +89,122 @@ TEST_F(SettingsPageTest, LanguageBoxIsSilentWhileAnotherPageShows)
     chooseLanguage(QStringLiteral("italiano"));
     EXPECT_EQ(form->settings()->Language(), "english");
     EXPECT_EQ(iniValue(settingsFile(), "language"), "english");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The user's own identity
+
+class IdentityTest : public SettingsPageTest
+{
+protected:
+    QLineEdit* field(const char* name) { return control<QLineEdit>(name); }
+    void retype(const char* name, const QString& value)
+    {
+        QLineEdit* edit = field(name);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, value);
+    }
+    bool marked(const char* name) { return field(name)->property("styleLookup").toString() == "fieldError"; }
+};
+
+// A user without an organisation had no user ID and could change nothing after the first run: every package and
+// shared file then carried an empty place in its name. Now the settings propose one from the names and keep what
+// the user saves.
+TEST_F(IdentityTest, AUserWithoutAnOrganisationSetsNameEmailAndUserId)
+{
+    startReady();
+    dialogs.log.clear();
+    openSettings();
+    click("userSettingsButton");
+    EXPECT_EQ(field("ownFirstNameEdit")->text(), "Ada");
+    EXPECT_EQ(field("ownLastNameEdit")->text(), "Lovelace");
+    EXPECT_EQ(field("ownEmailEdit")->text(), "ada@example.org");
+    EXPECT_EQ(field("ownUserIdEdit")->text(), "ada_lovelace") << "proposed from the names";
+    EXPECT_FALSE(field("ownUserIdEdit")->isReadOnly());
+    EXPECT_EQ(labelText("ownUserIdHint"), text(492));
+    EXPECT_TRUE(form->settings()->User().UserId().isEmpty()) << "a proposal is not saved by looking at it";
+    EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
+
+    retype("ownFirstNameEdit", "Augusta Ada");
+    retype("ownEmailEdit", "ada@analytical.example");
+    retype("ownUserIdEdit", "ada_l");
+    click("saveIdentityButton");
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('\n').toStdString();
+    EXPECT_EQ(iniValue(settingsFile(), "Firstname"), "Augusta Ada");
+    EXPECT_EQ(iniValue(settingsFile(), "Email"), "ada@analytical.example");
+    EXPECT_EQ(iniValue(settingsFile(), "UserId"), "ada_l");
+    EXPECT_EQ(form->settings()->User().UserId(), "ada_l");
+    EXPECT_EQ(labelText("identityStatus"), text(491));
+
+    restart();
+    openSettings();
+    EXPECT_EQ(field("ownFirstNameEdit")->text(), "Augusta Ada");
+    EXPECT_EQ(field("ownUserIdEdit")->text(), "ada_l");
+    EXPECT_EQ(labelText("ownUserIdHint"), text(495));
+    EXPECT_EQ(form->settings()->User().UserId(), "ada_l");
+}
+
+TEST_F(IdentityTest, WhatIsMissingOrWrongIsMarkedNamedAndNotSaved)
+{
+    struct Case
+    {
+        const char* what;
+        QString email;
+        QString userId;
+        QStringList markedFields;
+        QStringList reasons;
+    };
+    const QList<Case> cases {
+        {"full stop in the ID", "ada@example.org", "ada.l", {"ownUserIdEdit"}, {"494"}},
+        {"blank e-mail", " ", "ada_l", {"ownEmailEdit"}, {"8"}},
+        {"both", "", "a b", {"ownEmailEdit", "ownUserIdEdit"}, {"8", "494"}},
+    };
+    startReady();
+    openSettings();
+    const QString before = readTextFile(settingsFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        retype("ownEmailEdit", c.email);
+        retype("ownUserIdEdit", c.userId);
+        click("saveIdentityButton");
+        for (const char* name : {"ownFirstNameEdit", "ownLastNameEdit", "ownEmailEdit", "ownUserIdEdit"})
+            EXPECT_EQ(marked(name), c.markedFields.contains(QLatin1String(name))) << name;
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        QStringList reasons;
+        for (const QString& number : c.reasons)
+            reasons << text(number.toInt());
+        EXPECT_EQ(dialogs.messages.first().text, reasons.join("\r\n\r\n"));
+        EXPECT_EQ(readTextFile(settingsFile()), before);
+        EXPECT_EQ(form->settings()->User().Email(), "ada@example.org");
+    }
+    // A blank ID is no ID: saved as none, and the names are proposed again.
+    retype("ownEmailEdit", "ada@example.org");
+    retype("ownUserIdEdit", "   ");
+    click("saveIdentityButton");
+    EXPECT_FALSE(marked("ownUserIdEdit"));
+    EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
+    EXPECT_TRUE(form->settings()->User().UserId().isEmpty());
+}
+
+TEST_F(IdentityTest, AnOrganisationsUserIdIsShownAndKept)
+{
+    writeTextFile(programFolder() + "/organisation.ini", "[Organisation]\nCompany=Analytical\nUserId=acme-ada\n");
+    startReady();
+    openSettings();
+    EXPECT_EQ(field("ownUserIdEdit")->text(), "acme-ada");
+    EXPECT_TRUE(field("ownUserIdEdit")->isReadOnly());
+    EXPECT_EQ(labelText("ownUserIdHint"), text(493));
+    EXPECT_EQ(labelText("userInfoLabel"), "Analytical");
+
+    field("ownUserIdEdit")->setText("mine");
+    retype("ownLastNameEdit", "King");
+    click("saveIdentityButton");
+    EXPECT_EQ(iniValue(settingsFile(), "Lastname"), "King");
+    EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
+    EXPECT_EQ(form->settings()->User().UserId(), "acme-ada");
+    EXPECT_EQ(field("ownUserIdEdit")->text(), "acme-ada");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -607,6 +728,25 @@ TEST_F(SettingsPageTest, Pictures)
         form->show();
         openSettings();
         save(form.get(), prefix + "_settings_user");
+        auto* userId = control<QLineEdit>("ownUserIdEdit");
+        userId->setText(QStringLiteral("ada.l"));
+        click("saveIdentityButton");
+        save(form.get(), prefix + "_settings_user_wrong_id");
+        userId->setText(QStringLiteral("ada_l"));
+        click("saveIdentityButton");
+        save(form.get(), prefix + "_settings_user_saved");
+        {
+            ui::ChangeDatabasePasswordDialog change(dialogs, form.get());
+            change.m_titleLabel->setText(text(46));
+            change.m_passwordLabel->setText(text(48));
+            change.m_confirmationLabel->setText(text(80));
+            change.m_strengthMeter->setTexts([this](int number) { return text(number); });
+            change.show();
+            QTest::keyClicks(change.m_passwordEdit, "lovelace1");
+            save(&change, prefix + "_new_password_weak");
+            change.m_passwordEdit->setText(QStringLiteral("pK7#Vw2-Rn9*Lx4%Tb6+Qm8"));
+            save(&change, prefix + "_new_password_strong");
+        }
         click("appSettingsButton");
         save(form.get(), prefix + "_settings_app");
         form->m_settingsPage->m_appSettingsScroll->verticalScrollBar()->setValue(10000);

@@ -1,15 +1,16 @@
-#include "contacts/ChangeDatabasePasswordDialog.h"
-#include "contacts/DatabasePasswordDialog.h"
-#include "dialogs/WaitDialog.h"
 #include "FakeKnownFolders.h"
-#include "dialogs/MessageDialog.h"
 #include "ScriptedDialogs.h"
 #include "UiTestSupport.h"
-#include "dialogs/WidgetDialogs.h"
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "contacts/DatabasePasswordDialog.h"
 #include "contacts/MissingDatabaseDialog.h"
 #include "dialogs/InfoDialog.h"
+#include "dialogs/MessageDialog.h"
+#include "dialogs/WaitDialog.h"
+#include "dialogs/WidgetDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include "QuorvelSettings.h"
 #include "ContactListModel.h"
@@ -476,6 +477,50 @@ TEST(NewPasswordDialog, ClosesWithOkOnlyForEqualEntriesThatAreNotBlank)
             EXPECT_EQ(dialog.password(), c.password) << "blanks are part of the password";
         }
     }
+}
+
+// After a mismatch the first entry stays and has the focus; only the repetition is typed again.
+TEST(NewPasswordDialog, AMismatchKeepsTheFirstEntryAndFocusesIt)
+{
+    ScriptedDialogs messages;
+    ChangeDatabasePasswordDialog dialog(messages);
+    dialog.setRefusalTexts("missing", "mismatch");
+    ShowAndSettle(&dialog);
+    QTest::keyClicks(dialog.m_passwordEdit, "Tr0ub4dor&3x");
+    QTest::keyClicks(dialog.m_confirmationEdit, "Tr0ub4dor&3");
+    QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
+    EXPECT_EQ(messages.plainMessages, QStringList {"mismatch"});
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.m_passwordEdit->text(), "Tr0ub4dor&3x");
+    EXPECT_TRUE(dialog.m_confirmationEdit->text().isEmpty());
+    EXPECT_EQ(dialog.focusWidget(), dialog.m_passwordEdit);
+    EXPECT_FALSE(dialog.m_passwordEdit->hasSelectedText()) << "a key press must not wipe the kept entry";
+
+    QTest::keyClick(dialog.m_passwordEdit, Qt::Key_Tab);
+    QTest::keyClicks(dialog.focusWidget(), "Tr0ub4dor&3x");
+    QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), ModalResult::OK);
+    EXPECT_EQ(dialog.password(), "Tr0ub4dor&3x");
+}
+
+// The meter under the new password follows what is typed and speaks the language it is given.
+TEST(NewPasswordDialog, TheMeterShowsStrengthAndTimeToCrack)
+{
+    ScriptedDialogs messages;
+    ChangeDatabasePasswordDialog dialog(messages);
+    ShowAndSettle(&dialog);
+    quorvel::ui::PasswordStrengthMeter* meter = dialog.m_strengthMeter;
+    EXPECT_TRUE(meter->accessibleDescription().isEmpty());
+    QTest::keyClicks(dialog.m_passwordEdit, "password");
+    EXPECT_TRUE(meter->strength().isWeak());
+    EXPECT_EQ(meter->accessibleName(), "Password strength");
+    EXPECT_EQ(meter->accessibleDescription(), "Very weak · Time to crack: instantly");
+    dialog.m_passwordEdit->setText("pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
+    EXPECT_EQ(meter->accessibleDescription(), "Very strong · Time to crack: centuries");
+
+    meter->setTexts([](int number) { return QStringLiteral("<%1>").arg(number); });
+    EXPECT_EQ(meter->accessibleName(), "<496>");
+    EXPECT_EQ(meter->accessibleDescription(), "<501> · <502>");
 }
 
 TEST(NewPasswordDialog, CancelIsNeverRefused)

@@ -41,6 +41,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -363,6 +364,10 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     clickAndWaitForResult("sendButton");
     const QString forBob = listPaths("encryptedFiles").value(0);
     EXPECT_TRUE(forBob.startsWith(encryptedDir() + "/bob_b/")) << forBob.toStdString();
+    // The user of this fixture has no user ID: the name holds the peer's alone, with no empty place before it.
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}-\\d{2}-\\d{2}_bob_b_msg\\.aes$").match(QFileInfo(forBob).fileName()).hasMatch())
+        << forBob.toStdString();
 
     // The decrypt screen takes the contact from the same chooser and names the output folder after it.
     click("decryptToolButton");
@@ -377,12 +382,19 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     EXPECT_EQ(readAll(decryptedDir() + "/bob_b/2026-03-07-1230/quorvel_msg.txt"), "for Bob");
     EXPECT_EQ(control<QTextEdit>("decryptedMessage")->toPlainText(), "for Bob");
 
+    // With a user ID of the user's own the name is as peers know it: date_own-peer_msg.aes.
+    form->settings()->User().SetOwnUserId(QStringLiteral("ada"));
     click("encryptToolButton");
     control<QLineEdit>("encryptPasswordEdit")->setText(kPassword + "x");
     control<QTextEdit>("message")->setPlainText(QStringLiteral("typed"));
     dialogs.AnswerMessage(false);
     clickAndWaitForResult("sendButton");
-    EXPECT_TRUE(listPaths("encryptedFiles").value(0).startsWith(encryptedDir() + "/nsu/"));
+    const QString forNobody = listPaths("encryptedFiles").value(0);
+    EXPECT_TRUE(forNobody.startsWith(encryptedDir() + "/nsu/"));
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}_ada-nsu_msg\\.aes$")
+                    .match(QFileInfo(forNobody).fileName())
+                    .hasMatch())
+        << forNobody.toStdString();
 }
 
 TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)

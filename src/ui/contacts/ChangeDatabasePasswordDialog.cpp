@@ -2,6 +2,7 @@
 
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@ ChangeDatabasePasswordDialog::ChangeDatabasePasswordDialog(IDialogs& messages, Q
     , m_titleLabel(new QLabel(this))
     , m_passwordLabel(new QLabel(this))
     , m_passwordEdit(new QLineEdit(this))
+    , m_strengthMeter(new PasswordStrengthMeter(this))
     , m_confirmationLabel(new QLabel(this))
     , m_confirmationEdit(new QLineEdit(this))
     , m_okButton(new QPushButton(QStringLiteral("OK"), this))
@@ -48,11 +50,13 @@ ChangeDatabasePasswordDialog::ChangeDatabasePasswordDialog(IDialogs& messages, Q
     column->addSpacing(8);
     column->addWidget(m_passwordLabel);
     column->addWidget(m_passwordEdit);
+    column->addWidget(m_strengthMeter);
     column->addWidget(m_confirmationLabel);
     column->addWidget(m_confirmationEdit);
     column->addSpacing(8);
     column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
 
+    m_strengthMeter->watch(m_passwordEdit);
     setTabOrder(m_passwordEdit, m_confirmationEdit);
     setTabOrder(m_confirmationEdit, m_okButton);
     setTabOrder(m_okButton, m_cancelButton);
@@ -79,6 +83,7 @@ void ChangeDatabasePasswordDialog::confirm()
 {
     if (password() != confirmation()) {
         m_messages.showPlainMessage(m_mismatchText);
+        retypeConfirmation();
         return;
     }
     done(ModalResult::OK);
@@ -101,9 +106,18 @@ bool ChangeDatabasePasswordDialog::checkEntries()
         return false;
     case NewPasswordProblem::Mismatch:
         m_messages.showPlainMessage(m_mismatchText);
+        retypeConfirmation();
         return false;
     }
     return false;
+}
+
+void ChangeDatabasePasswordDialog::retypeConfirmation()
+{
+    m_confirmationEdit->clear();
+    m_passwordEdit->setFocus(Qt::OtherFocusReason);
+    m_passwordEdit->deselect();
+    m_passwordEdit->end(false);
 }
 
 } // namespace quorvel::ui

@@ -9,6 +9,7 @@ class QPushButton;
 namespace quorvel::ui {
 
 class IDialogs;
+class PasswordStrengthMeter;
 
 // The new-password dialog: a password and its confirmation. It closes with ModalResult::OK only when both entries
 // are equal and hold more than blanks, and tells the user why it stays open otherwise; Cancel always closes.
@@ -31,6 +32,7 @@ public:
     QLabel* m_titleLabel;
     QLabel* m_passwordLabel;
     QLineEdit* m_passwordEdit;
+    PasswordStrengthMeter* m_strengthMeter;
     QLabel* m_confirmationLabel;
     QLineEdit* m_confirmationEdit;
     QPushButton* m_okButton;
@@ -42,6 +44,8 @@ private slots:
 private:
     // Whether closing with OK is allowed; shows the reason when it is not.
     bool checkEntries();
+    // After a mismatch the first entry stays and takes the focus; the repetition is typed again.
+    void retypeConfirmation();
 
     IDialogs& m_messages;
     QString m_missingInputText = QStringLiteral("Required inputs are missing");

@@ -1,11 +1,12 @@
 #include "contacts/ContactChooser.h"
 
 #include "ContactListModel.h"
+#include "ContactNaming.h"
+#include "ContactStore.h"
 #include "contacts/ContactDrawers.h"
+#include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
-#include "widgets/DialogLook.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -79,9 +80,7 @@ void ContactChooser::takeIntoPasswordRow(qint64 listId, QLineEdit* field, QLabel
     store->SelectContact(listId);
     const data::SelectedContact& chosen = store->SelectedUser();
     field->setText(chosen.Password);
-    SetPlainText(owner,
-                 chosen.FirstName + QLatin1Char(' ') + chosen.LastName + QStringLiteral(" (") + chosen.UserId
-                     + QLatin1Char(')'));
+    SetPlainText(owner, data::ContactCaption(chosen.FirstName, chosen.LastName, chosen.UserId));
     m_drawer.hideDrawer();
 }
 

@@ -1,16 +1,18 @@
 #include "contacts/ContactsPage.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "contacts/IContactsHost.h"
-#include "dialogs/IDialogs.h"
-#include "contacts/ContactDrawers.h"
-#include "contacts/ShareContactsPage.h"
-#include "widgets/PageWidgets.h"
+#include "ContactNaming.h"
+#include "ContactStore.h"
 #include "PasswordGenerator.h"
+#include "QuorvelSettings.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/IContactsHost.h"
+#include "contacts/ShareContactsPage.h"
+#include "dialogs/IDialogs.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -66,6 +68,15 @@ QLineEdit* makeEdit(const QString& name, QWidget* parent, bool masked = false)
     if (masked)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
+}
+
+// The meter under a password field, following what is typed there.
+PasswordStrengthMeter* makeStrengthMeter(const QString& name, QLineEdit* field, QWidget* parent)
+{
+    auto* meter = new PasswordStrengthMeter(parent);
+    meter->setObjectName(name);
+    meter->watch(field);
+    return meter;
 }
 
 ClickableLabel* makeHelpLabel(const QString& name, QWidget* parent)
@@ -285,6 +296,9 @@ QWidget* ContactsPage::buildEditPage()
     addRow(single, 2, m_companyLabel, m_companyEdit, {});
     addRow(single, 3, m_personUserIdLabel, m_personUserIdEdit, {m_personUserIdHelp});
     addRow(single, 4, m_personPasswordLabel, m_personPasswordEdit, {m_showPersonPasswordButton, m_generatePersonPasswordButton});
+    m_personPasswordStrength
+        = makeStrengthMeter(QStringLiteral("personPasswordStrength"), m_personPasswordEdit, m_personFields);
+    single->addWidget(m_personPasswordStrength, 5, 1);
     m_personFields->hide();
     layout->addWidget(m_personFields);
 
@@ -306,6 +320,11 @@ QWidget* ContactsPage::buildEditPage()
     addRow(group, 1, m_groupDescriptionLabel, m_groupDescriptionEdit, {});
     addRow(group, 2, m_groupUserIdLabel, m_groupUserIdEdit, {m_groupUserIdHelp});
     addRow(group, 3, m_groupPasswordLabel, m_groupPasswordEdit, {m_showGroupPasswordButton, m_generateGroupPasswordButton});
+    m_groupPasswordStrength
+        = makeStrengthMeter(QStringLiteral("groupPasswordStrength"), m_groupPasswordEdit, m_groupFields);
+    group->addWidget(m_groupPasswordStrength, 4, 1);
+    for (PasswordStrengthMeter* meter : {m_personPasswordStrength, m_groupPasswordStrength})
+        meter->setTexts([this](int number) { return m_context.languageText(number); });
     m_groupFields->hide();
     layout->addWidget(m_groupFields);
 
@@ -581,6 +600,7 @@ void ContactsPage::generateNewPassword()
         request.password = m_personPasswordEdit->text();
         request.okText = m_context.languageText(Text::Ok);
         request.cancelText = m_context.languageText(Text::Cancel);
+        request.texts = [this](int number) { return m_context.languageText(number); };
         if (const std::optional<QString> password = m_context.userDialogs().askGeneratedPassword(request)) {
             m_personPasswordEdit->setText(*password);
             m_groupPasswordEdit->setText(*password);
@@ -622,14 +642,11 @@ void ContactsPage::saveContact()
         requireText(m_groupDescriptionEdit);
         requireText(m_groupPasswordEdit);
     }
-    // A user ID that is filled in but unusable is not "missing": the message says what is wrong with it.
-    bool badUserId = false;
-    if (userId->text().isEmpty()) {
-        requireText(userId);
-    } else if (!data::QuorvelSettings::IsValidUserId(userId->text())) {
-        badUserId = true;
+    // People without an organisation have no user ID: their contacts come without one, and the user may add one
+    // later. A user ID that is filled in but unusable is not "missing": the message says what is wrong with it.
+    const bool badUserId = !data::IsAcceptableUserId(userId->text());
+    if (badUserId)
         wrong << userId;
-    }
     if (!wrong.isEmpty()) {
         for (QLineEdit* field : std::as_const(wrong))
             setFieldStyle(field, kErrorStyle);
@@ -664,7 +681,7 @@ bool ContactsPage::storeForm()
     const QString firstName = person ? m_firstNameEdit->text() : m_groupNameEdit->text();
     const QString lastName = person ? m_lastNameEdit->text() : QString();
     const QString company = person ? m_companyEdit->text() : m_groupDescriptionEdit->text();
-    const QString userId = person ? m_personUserIdEdit->text() : m_groupUserIdEdit->text();
+    const QString userId = data::StoredUserId(person ? m_personUserIdEdit->text() : m_groupUserIdEdit->text());
     const QString password = person ? m_personPasswordEdit->text() : m_groupPasswordEdit->text();
     const int type = m_contactTypeCombo->currentIndex();
     bool stored = false;

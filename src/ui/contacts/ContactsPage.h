@@ -16,6 +16,7 @@ class ActionButton;
 class ClickableLabel;
 class ContactListView;
 class SlideStack;
+class PasswordStrengthMeter;
 
 // The contacts screen: the button bar, the import drop panel and three sub-pages (list, form, group members).
 class ContactsPage : public QWidget
@@ -56,6 +57,7 @@ public:
     ClickableLabel* m_personUserIdHelp;
     QLabel* m_personPasswordLabel;
     QLineEdit* m_personPasswordEdit;
+    PasswordStrengthMeter* m_personPasswordStrength;
     ActionButton* m_showPersonPasswordButton;
     ActionButton* m_generatePersonPasswordButton;
     QWidget* m_groupFields;
@@ -68,6 +70,7 @@ public:
     ClickableLabel* m_groupUserIdHelp;
     QLabel* m_groupPasswordLabel;
     QLineEdit* m_groupPasswordEdit;
+    PasswordStrengthMeter* m_groupPasswordStrength;
     ActionButton* m_showGroupPasswordButton;
     ActionButton* m_generateGroupPasswordButton;
     QPushButton* m_saveContactButton;

@@ -1,9 +1,11 @@
 #include "contacts/DatabaseLogin.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "LanguageTexts.h"
 #include "ContactStore.h"
+#include "LanguageTexts.h"
+#include "PasswordStrength.h"
+#include "QuorvelSettings.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include <QFileInfo>
 
@@ -162,7 +164,7 @@ void DatabaseLogin::resetDatabase()
         return;
 
     const std::optional<NewPasswordEntry> entry
-        = m_dialogs.askNewDatabasePassword(newPasswordRequest(Text::CreateYourLogin, Text::Password));
+        = askAcceptedNewPassword(newPasswordRequest(Text::CreateYourLogin, Text::Password));
     if (!entry)
         return;
     if (checkNewPassword(entry->password, entry->confirmation) != NewPasswordProblem::None) {
@@ -231,7 +233,38 @@ NewPasswordRequest DatabaseLogin::newPasswordRequest(int title, int label) const
     request.confirmationLabel = text(Text::PasswordConfirmation);
     request.missingInputText = text(Text::MissingInput);
     request.mismatchText = text(Text::PasswordsDoNotMatch);
+    request.texts = [this](int number) { return text(number); };
+    request.userWords = userWords();
     return request;
+}
+
+QStringList DatabaseLogin::userWords() const
+{
+    const data::UserIdentity& user = m_settings.User();
+    return {user.FirstName(), user.LastName(), user.Email(), user.UserId()};
+}
+
+// The contact database keeps every contact's password: a weak password for it is used only when the user says so
+// after seeing how soon it could be guessed; otherwise the dialog comes again.
+std::optional<NewPasswordEntry> DatabaseLogin::askAcceptedNewPassword(const NewPasswordRequest& request)
+{
+    for (;;) {
+        std::optional<NewPasswordEntry> entry = m_dialogs.askNewDatabasePassword(request);
+        if (!entry || checkNewPassword(entry->password, entry->confirmation) != NewPasswordProblem::None)
+            return entry;
+        const PasswordStrength strength = PasswordStrength::Estimate(entry->password, userWords());
+        if (!strength.isWeak())
+            return entry;
+        const auto texts = [this](int number) { return text(number); };
+        MessageRequest question;
+        question.caption = kMessageCaption;
+        question.title = text(StrengthText::WeakPasswordTitle);
+        question.text = text(StrengthText::WeakPasswordQuestion).arg(crackTimeText(strength.secondsToCrack(), texts));
+        question.okText = text(StrengthText::UseAnyway);
+        question.cancelText = text(StrengthText::ChooseAnother);
+        if (m_dialogs.askUseWeakPassword(question))
+            return entry;
+    }
 }
 
 std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
@@ -239,7 +272,7 @@ std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
     NewPasswordRequest request = newPasswordRequest(title, label);
     request.okText = text(Text::Ok);
     request.cancelText = text(Text::Cancel);
-    const std::optional<NewPasswordEntry> entry = m_dialogs.askNewDatabasePassword(request);
+    const std::optional<NewPasswordEntry> entry = askAcceptedNewPassword(request);
     if (!entry)
         return std::nullopt;
     switch (checkNewPassword(entry->password, entry->confirmation)) {

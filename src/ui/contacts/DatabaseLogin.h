@@ -63,6 +63,10 @@ private:
     std::optional<QString> askNewPassword(int title, int label);
     // A new-password request with the given title and label and the common confirmation and refusal texts.
     NewPasswordRequest newPasswordRequest(int title, int label) const;
+    // The new-password dialog until its entry is strong enough or the user keeps a weak one; nothing when cancelled.
+    std::optional<NewPasswordEntry> askAcceptedNewPassword(const NewPasswordRequest& request);
+    // The user's names and addresses, easy to guess inside a password.
+    QStringList userWords() const;
     bool confirmNewDatabase();
     bool createEmptyDatabase();
     void refreshLists();

@@ -1,8 +1,9 @@
 #include "contacts/PasswordGeneratorDialog.h"
 
 #include "PasswordGenerator.h"
-#include "widgets/Theme.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PasswordStrengthMeter.h"
+#include "widgets/Theme.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     , m_titleLabel(new QLabel(this))
     , m_renewButton(new QToolButton(this))
     , m_passwordEdit(new QPlainTextEdit(this))
+    , m_strengthMeter(new PasswordStrengthMeter(this))
     , m_okButton(new QPushButton(QStringLiteral("OK"), this))
     , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
     , m_generate(std::move(generate))
@@ -62,6 +64,9 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     row->addWidget(m_passwordEdit, 1);
     row->addWidget(m_renewButton, 0, Qt::AlignVCenter);
     column->addLayout(row);
+    column->addWidget(m_strengthMeter);
+    connect(m_passwordEdit, &QPlainTextEdit::textChanged, this,
+            [this] { m_strengthMeter->showStrength(m_passwordEdit->toPlainText()); });
     column->addSpacing(6);
     column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
 

@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace quorvel::ui {
 
+class PasswordStrengthMeter;
+
 // The password generator: a title, the password in an editable memo, a renew picture that draws a new one, and
 // OK and Cancel. The caller reads the memo after OK.
 class PasswordGeneratorDialog : public QDialog
@@ -26,6 +28,7 @@ public:
     QLabel* m_titleLabel;
     QToolButton* m_renewButton;
     QPlainTextEdit* m_passwordEdit;
+    PasswordStrengthMeter* m_strengthMeter;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 

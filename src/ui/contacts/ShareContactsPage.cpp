@@ -2,18 +2,20 @@
 
 #include "dialogs/OpenerPageSaver.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "contacts/IContactsHost.h"
-#include "contacts/ContactsPage.h"
-#include "dialogs/IDialogs.h"
-#include "contacts/ContactDrawers.h"
+#include "ContactNaming.h"
+#include "ContactStore.h"
 #include "FileNames.h"
+#include "QuorvelSettings.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/IContactsHost.h"
+#include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -110,6 +112,11 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     m_exportButton = field.sendButton;
     m_exportIcon = field.sendIcon;
     layout->addWidget(m_sharePasswordRow);
+    m_sharePasswordStrength = new PasswordStrengthMeter(content);
+    m_sharePasswordStrength->setObjectName(QStringLiteral("sharePasswordStrength"));
+    m_sharePasswordStrength->setTexts([this](int number) { return m_context.languageText(number); });
+    m_sharePasswordStrength->watch(m_sharePasswordEdit);
+    layout->addWidget(m_sharePasswordStrength);
 
     m_shareCard = new QFrame(content);
     m_shareCard->setObjectName(QStringLiteral("shareCard"));
@@ -387,8 +394,7 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
     store->SelectPasswordContact(listId);
     const data::ExportPassword& picked = store->SelectedPw();
     m_sharePasswordEdit->setText(picked.Password);
-    m_sharePasswordOwner->setText(picked.FirstName + QLatin1Char(' ') + picked.LastName + QStringLiteral(" (")
-                                     + picked.UserId + QLatin1Char(')'));
+    m_sharePasswordOwner->setText(data::ContactCaption(picked.FirstName, picked.LastName, picked.UserId));
     chooser.hideDrawer();
 }
 
@@ -451,8 +457,7 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
     data::ContactStore* store = m_context.store();
     const data::QuorvelSettings* settings = m_context.settings();
     const QString folder = settings->Paths().ExportDbDir();
-    // User IDs come from contact files of other people; in a file name they keep to the export folder.
-    const QString tag = SafeIdComponent(receiverTag());
+    // User IDs come from contact files of other people; the file names keep them to the export folder.
     try {
         if (!QDir().mkpath(folder))
             throw std::runtime_error(QStringLiteral("cannot create %1").arg(folder).toStdString());
@@ -460,18 +465,15 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
         case SingleContact:
         case SingleGroup: {
             const bool person = shareMode() == SingleContact;
-            const QString userId = SafeIdComponent(person ? m_contactUserId->text() : m_recordUserId->text());
-            const QString target
-                = QDir(folder).filePath((person ? QStringLiteral("Contact_") : QStringLiteral("Group_")) + userId
-                                        + QLatin1Char('_') + tag + kExchangeExtension);
+            const QString userId = person ? m_contactUserId->text() : m_recordUserId->text();
+            const QString target = QDir(folder).filePath(SharedContactFileName(
+                person ? QStringLiteral("Contact") : QStringLiteral("Group"), userId, receiverTag()));
             store->ExportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(), m_recordCompany->text(), m_recordUserId->text(),
                                  person ? data::ContactType::Person : data::ContactType::Group, m_recordPassword->text());
             return target;
         }
         case WholeList: {
-            const QString name = QStringLiteral("DB_") + SafeIdComponent(settings->User().UserId()) + QLatin1Char('_')
-                + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + tag
-                + kExchangeExtension;
+            const QString name = DatabaseExportFileName(settings->User().UserId(), QDate::currentDate(), receiverTag());
             const QString target = UniqueFilePath(folder, name, kExchangeExtension);
             return store->ExportDatabase(target, password) ? target : QString();
         }

@@ -18,6 +18,7 @@ class IWindowContext;
 class ActionButton;
 class ContactListView;
 class SvgIcon;
+class PasswordStrengthMeter;
 
 // Share a contact, a group or the whole list as an encrypted exchange file.
 class ShareContactsPage : public QWidget
@@ -42,6 +43,7 @@ public:
     SvgIcon* m_shareContactChooserIcon;
     QLabel* m_sharePasswordOwner;
     QLineEdit* m_sharePasswordEdit;
+    PasswordStrengthMeter* m_sharePasswordStrength;
     ActionButton* m_exportButton;
     SvgIcon* m_exportIcon;
 

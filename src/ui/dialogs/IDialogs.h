@@ -57,6 +57,10 @@ struct NewPasswordRequest
     QString cancelText;
     QString missingInputText;
     QString mismatchText;
+    // Language texts of the strength meter under the password (empty: English), and the words that make a
+    // password easy to guess.
+    std::function<QString(int number)> texts;
+    QStringList userWords;
 };
 
 // What the new-password dialog closed with.
@@ -153,6 +157,8 @@ struct GeneratePasswordRequest
     QString password;
     QString okText;
     QString cancelText;
+    // Language texts of its strength meter (empty: English).
+    std::function<QString(int number)> texts;
 };
 
 // The user-ID help window: a heading over an explanatory picture and one OK button.
@@ -217,6 +223,9 @@ public:
     // The new-password dialog. It closes with OK only for an acceptable entry (checkNewPassword); nothing when
     // cancelled.
     virtual std::optional<NewPasswordEntry> askNewDatabasePassword(const NewPasswordRequest& request) = 0;
+    // The warning about a weak new contact-database password, a question with two buttons: true when the user keeps
+    // the password (its OK button), false to choose another.
+    virtual bool askUseWeakPassword(const MessageRequest& request) = 0;
     // The missing-database dialog; closing the window counts as Cancel.
     virtual DatabaseMissingChoice askDatabaseMissing(const DatabaseMissingRequest& request) = 0;
 

@@ -2,20 +2,21 @@
 
 #include "contacts/ChangeDatabasePasswordDialog.h"
 #include "contacts/DatabasePasswordDialog.h"
-#include "dialogs/WaitDialog.h"
-#include "dialogs/MessageDialog.h"
-#include "settings/UsbCloneDialog.h"
-#include "settings/CopyToPcDialog.h"
-#include "contacts/MissingDatabaseDialog.h"
-#include "dialogs/FileInfoDialog.h"
 #include "contacts/ImportContactsDialog.h"
-#include "dialogs/InfoDialog.h"
-#include "widgets/PageWidgets.h"
+#include "contacts/MissingDatabaseDialog.h"
 #include "contacts/PasswordGeneratorDialog.h"
-#include "encrypt/VoiceNoteRecorder.h"
+#include "dialogs/FileInfoDialog.h"
+#include "dialogs/InfoDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "dialogs/UserIdHelpDialog.h"
+#include "dialogs/WaitDialog.h"
+#include "encrypt/VoiceNoteRecorder.h"
+#include "settings/CopyToPcDialog.h"
+#include "settings/UsbCloneDialog.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -214,10 +215,17 @@ std::optional<NewPasswordEntry> WidgetDialogs::askNewDatabasePassword(const NewP
     if (!request.cancelText.isEmpty())
         dialog.m_cancelButton->setText(request.cancelText);
     dialog.setRefusalTexts(request.missingInputText, request.mismatchText);
+    dialog.m_strengthMeter->setUserWords(request.userWords);
+    dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
     const bool ok = dialog.exec() == ModalResult::OK;
     if (!ok)
         return std::nullopt;
     return NewPasswordEntry {dialog.password(), dialog.confirmation()};
+}
+
+bool WidgetDialogs::askUseWeakPassword(const MessageRequest& request)
+{
+    return askMessage(request);
 }
 
 DatabaseMissingChoice WidgetDialogs::askDatabaseMissing(const DatabaseMissingRequest& request)
@@ -265,6 +273,7 @@ std::optional<QString> WidgetDialogs::askGeneratedPassword(const GeneratePasswor
     PasswordGeneratorDialog dialog(m_owner);
     dialog.setWindowTitle(request.caption);
     SetPlainText(dialog.m_titleLabel, request.title);
+    dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
     dialog.m_passwordEdit->setPlainText(request.password);
     dialog.m_passwordEdit->setAccessibleName(request.caption);
     dialog.m_renewButton->setToolTip(request.title);

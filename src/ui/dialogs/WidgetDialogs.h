@@ -29,6 +29,7 @@ public:
 
     std::optional<QString> askDatabasePassword(const DatabasePasswordRequest& request) override;
     std::optional<NewPasswordEntry> askNewDatabasePassword(const NewPasswordRequest& request) override;
+    bool askUseWeakPassword(const MessageRequest& request) override;
     DatabaseMissingChoice askDatabaseMissing(const DatabaseMissingRequest& request) override;
 
     std::unique_ptr<WaitWindow> showWait(const QString& firstLine, const QString& secondLine) override;

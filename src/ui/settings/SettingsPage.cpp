@@ -1,16 +1,17 @@
 #include "settings/SettingsPage.h"
 
-#include "QuorvelSettings.h"
-#include "dialogs/IDialogs.h"
-#include "SecureWipe.h"
-#include "widgets/PageWidgets.h"
-#include "settings/SettingsTexts.h"
-#include "widgets/Theme.h"
-#include "window/IWindowContext.h"
-#include "WorkerThreads.h"
+#include "ContactNaming.h"
 #include "FileAssociation.h"
 #include "FileUtils.h"
+#include "QuorvelSettings.h"
+#include "SecureWipe.h"
+#include "WorkerThreads.h"
+#include "dialogs/IDialogs.h"
+#include "settings/SettingsTexts.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/IWindowContext.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -20,10 +21,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
@@ -33,6 +37,22 @@
 #include <memory>
 
 namespace quorvel::ui {
+namespace {
+
+// Language texts of the identity block.
+namespace IdentityText {
+constexpr int Save = 490;
+constexpr int Saved = 491;
+constexpr int ProposedUserId = 492;
+constexpr int AssignedUserId = 493;
+constexpr int UserIdCharacters = 494;
+constexpr int OptionalUserId = 495;
+} // namespace IdentityText
+
+const QString kFieldErrorLook
+    = QStringLiteral("QLineEdit[styleLookup=\"fieldError\"] { border: 2px solid #D32F2F; background: #FFF1F1; }");
+
+} // namespace
 
 SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     : QWidget(parent)
@@ -108,8 +128,10 @@ QWidget* SettingsPage::buildPersonalPage()
     m_userInfoLabel = MakeLabel(QStringLiteral("userInfoLabel"), m_userDetails);
     m_userInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_userDetails->layout()->addWidget(m_userInfoLabel);
+    m_userDetails->layout()->addItem(buildIdentityForm(m_userDetails));
     cardLayout->addWidget(m_userDetails);
     auto* languageRow = new QHBoxLayout();
+    languageRow->setSpacing(Theme::kSpacing);
     m_languageLabel = MakeLabel(QStringLiteral("languageLabel"), card);
     m_languageBox = new QComboBox(card);
     m_languageLabel->setBuddy(m_languageBox);
@@ -122,6 +144,47 @@ QWidget* SettingsPage::buildPersonalPage()
     layout->addWidget(card);
     layout->addStretch(1);
     return m_userSettingsPage;
+}
+
+QLayout* SettingsPage::buildIdentityForm(QWidget* parent)
+{
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(Theme::kSpacing);
+    grid->setColumnStretch(1, 1);
+    const auto addRow = [grid, parent](int row, const QString& name, QLabel*& label, QLineEdit*& edit) {
+        label = MakeLabel(name + QStringLiteral("Label"), parent);
+        edit = new QLineEdit(parent);
+        edit->setObjectName(name + QStringLiteral("Edit"));
+        edit->setMaximumWidth(420);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+    };
+    addRow(0, QStringLiteral("ownFirstName"), m_firstNameLabel, m_firstNameEdit);
+    addRow(1, QStringLiteral("ownLastName"), m_lastNameLabel, m_lastNameEdit);
+    addRow(2, QStringLiteral("ownEmail"), m_emailLabel, m_emailEdit);
+    addRow(3, QStringLiteral("ownUserId"), m_userIdLabel, m_userIdEdit);
+    m_userIdHint = MakeLabel(QStringLiteral("ownUserIdHint"), parent);
+    m_userIdHint->setWordWrap(true);
+    m_userIdHint->setProperty("role", QStringLiteral("hint"));
+    grid->addWidget(m_userIdHint, 4, 1);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(Theme::kSpacing);
+    m_saveIdentityButton = new QPushButton(parent);
+    m_saveIdentityButton->setObjectName(QStringLiteral("saveIdentityButton"));
+    m_identityStatus = MakeLabel(QStringLiteral("identityStatus"), parent);
+    m_identityStatus->setWordWrap(true);
+    buttons->addWidget(m_saveIdentityButton);
+    buttons->addWidget(m_identityStatus, 1);
+    grid->addLayout(buttons, 5, 1);
+    parent->setStyleSheet(kFieldErrorLook);
+    for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_emailEdit, m_userIdEdit}) {
+        connect(edit, &QLineEdit::returnPressed, this, &SettingsPage::saveIdentity);
+        connect(edit, &QLineEdit::textEdited, m_identityStatus, &QLabel::clear);
+    }
+    connect(m_saveIdentityButton, &QPushButton::clicked, this, &SettingsPage::saveIdentity);
+    return grid;
 }
 
 QWidget* SettingsPage::makeBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent)
@@ -298,13 +361,7 @@ void SettingsPage::fillFromSettings()
     data::QuorvelSettings* settings = m_context.settings();
     if (!settings)
         return;
-    const data::UserIdentity& user = settings->User();
-    // The company line, as the start-up shows it, stays when the page is refilled.
-    QStringList lines {user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed()};
-    if (!user.Company().trimmed().isEmpty())
-        lines << user.Company().trimmed();
-    lines << user.Email().trimmed() << m_context.languageText(4) + QStringLiteral(": ") + user.UserId().trimmed();
-    SetPlainText(m_userInfoLabel, lines.join(QStringLiteral("\r\n")));
+    fillIdentity();
 
     m_changeDocumentsFolderButton->setVisible(!settings->Portable());
 
@@ -339,6 +396,121 @@ void SettingsPage::applyTexts()
     m_portableIcon->setAccessibleName(m_context.languageText(180));
     const data::QuorvelSettings* settings = m_context.settings();
     m_updateButton->setVisible(settings && !updatePageAddress(*settings).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The user's identity
+
+void SettingsPage::fillIdentity()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings)
+        return;
+    const data::UserIdentity& user = settings->User();
+    m_userAccountLabel->setText(m_context.languageText(231));
+    const QString company = user.Company().trimmed();
+    SetPlainText(m_userInfoLabel, company);
+    m_userInfoLabel->setVisible(!company.isEmpty());
+
+    m_firstNameLabel->setText(m_context.languageText(2));
+    m_lastNameLabel->setText(m_context.languageText(3));
+    m_emailLabel->setText(m_context.languageText(6));
+    m_userIdLabel->setText(m_context.languageText(4));
+    m_saveIdentityButton->setText(m_context.languageText(IdentityText::Save));
+    m_firstNameEdit->setText(user.FirstName());
+    m_lastNameEdit->setText(user.LastName());
+    m_emailEdit->setText(user.Email());
+
+    // An ID the organisation assigns is shown but stays as it is: the company list and its members rely on it.
+    const bool assigned = user.UserIdFromOrganisation();
+    m_userIdEdit->setReadOnly(assigned);
+    m_userIdEdit->setFocusPolicy(assigned ? Qt::ClickFocus : Qt::StrongFocus);
+    int hint = IdentityText::OptionalUserId;
+    QString userId = user.UserId();
+    if (assigned) {
+        hint = IdentityText::AssignedUserId;
+    } else if (userId.isEmpty()) {
+        userId = data::ProposedUserId(user.FirstName(), user.LastName());
+        if (!userId.isEmpty())
+            hint = IdentityText::ProposedUserId;
+    }
+    m_userIdEdit->setText(userId);
+    m_userIdHint->setText(m_context.languageText(hint));
+    m_identityStatus->clear();
+    for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_emailEdit, m_userIdEdit})
+        markField(edit, false);
+    for (const auto& [label, edit] :
+         {std::pair {m_firstNameLabel, m_firstNameEdit}, std::pair {m_lastNameLabel, m_lastNameEdit},
+          std::pair {m_emailLabel, m_emailEdit}, std::pair {m_userIdLabel, m_userIdEdit}})
+        edit->setAccessibleName(label->text());
+    m_userIdEdit->setAccessibleDescription(m_userIdHint->text());
+
+    // The language row sits below the form in a layout of its own; one label width lines its box up with the fields.
+    const QList<QLabel*> labels {m_firstNameLabel, m_lastNameLabel, m_emailLabel, m_userIdLabel, m_languageLabel};
+    int width = 0;
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(0);
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (QLabel* label : labels)
+        label->setMinimumWidth(width);
+}
+
+void SettingsPage::saveIdentity()
+{
+    data::QuorvelSettings* settings = m_context.settings();
+    if (!settings)
+        return;
+    QList<QLineEdit*> missing;
+    for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_emailEdit}) {
+        const bool empty = edit->text().trimmed().isEmpty();
+        markField(edit, empty);
+        if (empty)
+            missing << edit;
+    }
+    data::UserIdentity& user = settings->User();
+    const bool badUserId = !user.UserIdFromOrganisation() && !data::IsAcceptableUserId(m_userIdEdit->text());
+    markField(m_userIdEdit, badUserId);
+    if (!missing.isEmpty() || badUserId) {
+        QStringList reasons;
+        if (!missing.isEmpty())
+            reasons << m_context.languageText(8);
+        if (badUserId)
+            reasons << m_context.languageText(IdentityText::UserIdCharacters);
+        MessageRequest message;
+        message.caption = kMessageCaption;
+        message.title = m_context.languageText(IdentityText::Save);
+        message.text = reasons.join(kLineBreak + kLineBreak);
+        message.okText = m_context.languageText(29);
+        message.isError = true;
+        m_context.userDialogs().askMessage(message);
+        (missing.isEmpty() ? m_userIdEdit : missing.first())->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    const data::UserIdentity before = user;
+    user.SetFirstName(m_firstNameEdit->text().trimmed());
+    user.SetLastName(m_lastNameEdit->text().trimmed());
+    user.SetEmail(m_emailEdit->text().trimmed());
+    if (!user.UserIdFromOrganisation())
+        user.SetOwnUserId(data::StoredUserId(m_userIdEdit->text().trimmed()));
+    try {
+        settings->SaveSettings();
+    } catch (const std::exception& error) {
+        // Nothing the file does not hold counts as saved.
+        user = before;
+        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        return;
+    }
+    fillIdentity();
+    m_identityStatus->setText(m_context.languageText(IdentityText::Saved));
+}
+
+void SettingsPage::markField(QLineEdit* field, bool wrong)
+{
+    field->setProperty("styleLookup", wrong ? QStringLiteral("fieldError") : QString());
+    field->style()->unpolish(field);
+    field->style()->polish(field);
 }
 
 bool SettingsPage::isShowing() const

@@ -7,6 +7,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
 class QScrollArea;
 
 namespace quorvel::data {
@@ -45,7 +48,19 @@ public:
     QLabel* m_userSettingsTitle;
     QLabel* m_userAccountLabel;
     QWidget* m_userDetails;
+    // The company line, shown when the organisation names one.
     QLabel* m_userInfoLabel;
+    QLabel* m_firstNameLabel;
+    QLineEdit* m_firstNameEdit;
+    QLabel* m_lastNameLabel;
+    QLineEdit* m_lastNameEdit;
+    QLabel* m_emailLabel;
+    QLineEdit* m_emailEdit;
+    QLabel* m_userIdLabel;
+    QLineEdit* m_userIdEdit;
+    QLabel* m_userIdHint;
+    QPushButton* m_saveIdentityButton;
+    QLabel* m_identityStatus;
     QLabel* m_languageLabel;
     QComboBox* m_languageBox;
 
@@ -95,6 +110,9 @@ public:
     // The switches as the settings file stored them, set without running their handlers.
     void showStoredSwitches(const data::QuorvelSettings& settings);
     void fillFromSettings();
+    // Puts the user's names, e-mail and user ID into their fields; proposes a user ID from the names when the user
+    // has none and the organisation assigns none.
+    void fillIdentity();
     // The accessible names this page gives its fields; run after the language texts were applied.
     void applyTexts();
     // The secure wipe behind "wipe now"; the window hands in the one it uses at start and exit.
@@ -110,6 +128,8 @@ signals:
 
 public slots:
     void showUserSettings();
+    // Checks the identity fields and keeps them in the settings file; marks what is missing or wrong.
+    void saveIdentity();
     void showAppSettings();
     void selectLanguage(int index);
     void onDeleteAtStartToggled(bool checked);
@@ -138,6 +158,8 @@ private:
     void applyAssociation(QCheckBox* box, bool& applied, bool contactLists);
 
     QWidget* buildPersonalPage();
+    QLayout* buildIdentityForm(QWidget* parent);
+    void markField(QLineEdit* field, bool wrong);
     QWidget* buildAppPage();
     QWidget* makeBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent);
 

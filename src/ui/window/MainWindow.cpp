@@ -427,15 +427,7 @@ QString MainWindow::contactsDatabasePath() const
 
 void MainWindow::fillUserBlock()
 {
-    m_settingsPage->m_userAccountLabel->setText(languageText(231));
-    const data::UserIdentity& user = m_settings->User();
-    QStringList lines;
-    lines << user.FirstName().trimmed() + QLatin1Char(' ') + user.LastName().trimmed();
-    if (!user.Company().trimmed().isEmpty())
-        lines << user.Company().trimmed();
-    lines << user.Email().trimmed();
-    lines << languageText(4) + QStringLiteral(": ") + user.UserId().trimmed();
-    SetPlainText(m_settingsPage->m_userInfoLabel, lines.join(kCrLf));
+    m_settingsPage->fillIdentity();
 }
 
 void MainWindow::fillLanguageBoxes()
