@@ -1,5 +1,6 @@
 #include "DialogLook.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "widgets/PasswordStrengthMeter.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
