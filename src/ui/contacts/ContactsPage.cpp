@@ -6,6 +6,7 @@
 #include "dialogs/IDialogs.h"
 #include "contacts/ContactDrawers.h"
 #include "contacts/ShareContactsPage.h"
+#include "contacts/ImportContactsDialog.h"
 #include "widgets/PageWidgets.h"
 #include "PasswordGenerator.h"
 #include "widgets/Theme.h"
@@ -776,9 +777,7 @@ void ContactsPage::importPersonalList(const QString& path)
     request.failureText = m_context.languageText(Text::CouldNotDecrypt);
     request.okEnabled = false;
     request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
-    request.showContents = [store, path](const QString& password, data::ContactListModel& list) {
-        return store->CanOpen(path, password) && store->FillListFromFile(path, password, list);
-    };
+    ListReceivedFileThrough(*store, request);
     const std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
     if (password) {
         try {
