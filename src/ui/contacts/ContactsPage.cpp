@@ -8,6 +8,7 @@
 #include "contacts/ShareContactsPage.h"
 #include "contacts/ImportContactsDialog.h"
 #include "widgets/PageWidgets.h"
+#include "PasswordCodec.h"
 #include "PasswordGenerator.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
@@ -778,7 +779,7 @@ void ContactsPage::importPersonalList(const QString& path)
     request.okEnabled = false;
     request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
     ListReceivedFileThrough(*store, request);
-    const std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
+    std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
     if (password) {
         try {
             store->ImportContacts(path, *password);
@@ -786,6 +787,7 @@ void ContactsPage::importPersonalList(const QString& path)
             m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed) + kCrLf
                                                  + QString::fromUtf8(error.what()));
         }
+        WipeString(*password);
         refreshContactLists();
     }
     m_contactPages->setCurrentWidget(m_contactListPage);
