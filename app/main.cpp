@@ -49,7 +49,8 @@ Options:
   -h, --help      Show this help.
   --version       Show the version.
 
-Exit status: 0 success; 1 no display, or a step of --check-installation failed; 2 usage error.
+Exit status: 0 success; 1 no display, the start failed (the documents folder cannot be
+used), or a step of --check-installation failed; 2 usage error.
 The command-line program quorvel-cli encrypts and decrypts without a window.
 )";
 
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
         quorvel::ui::WaitDialog wait(&window);
         wait.hide();
 
-        status = QApplication::exec();
+        // A start that failed has said why; without a window there is nothing left to run.
+        status = window.startFailed() ? 1 : QApplication::exec();
         form = nullptr;
     }
     quorvel::WorkerThreads::JoinAll();

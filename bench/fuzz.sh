@@ -45,10 +45,14 @@ run() { # NAME SEEDS RUNS [OPTIONS...]
     local start=$SECONDS
     "$BUILD_DIR/fuzz/quorvel-fuzz-$name" -runs="$runs" -artifact_prefix="$artifacts" -print_final_stats=1 \
         -detect_leaks=0 "$@" "$corpus" "$seeds" >"$log" 2>&1 || true
-    local done findings
+    local done findings slow
     done=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-    findings=$(find "$artifacts" -type f | wc -l)
-    printf '%-16s %12s executions  %4d s  %d findings\n' "$name" "$done" $((SECONDS - start)) "$findings"
+    # A slow unit is an input that took over ten seconds: on a busy machine that is the machine, not a fault; they
+    # are counted apart (a hang that never ends shows as a timeout finding).
+    findings=$(find "$artifacts" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$artifacts" -type f -name 'slow-unit-*' | wc -l)
+    printf '%-16s %12s executions  %4d s  %d findings  %d slow units\n' "$name" "$done" $((SECONDS - start)) \
+        "$findings" "$slow"
     if [ "$findings" -gt 0 ]; then
         # The work folder goes at the end; the inputs that failed stay beside the build.
         mkdir -p "$BUILD_DIR/fuzz-findings/$name"

@@ -1,6 +1,8 @@
 // Opens packages built to cost the reader as much as possible for their size: a million tiny numbered entries
-// (about 25 MB), and a hundred thousand listed names without entries. Prints the time, the peak memory and how many
-// files each left in the output folder. Every opening runs in a child process so that its peak is its own.
+// (about 25 MB, refused: more entries than a package may hold), twenty thousand tiny named files (each written, all
+// brought to the disk at once), and a hundred thousand listed names without entries. Prints the time, the peak
+// memory and how many files each left in the output folder. Every opening runs in a child process so that its peak
+// is its own.
 //
 // Usage: quorvel-bench-tiny-entries [WORK_DIR]
 #include "PasswordCodec.h"
@@ -71,7 +73,7 @@ int childOpen(const QString& package, const QString& outFolder, const QString& d
     return succeeded ? 0 : 1;
 }
 
-void measure(const char* label, const QString& package, const QString& work)
+void measure(const char* label, const QString& package, const QString& work, bool refused = false)
 {
     const QString out = work + QStringLiteral("/out-") + QString::fromLatin1(label);
     QDir().mkpath(out);
@@ -96,7 +98,8 @@ void measure(const char* label, const QString& package, const QString& work)
     const qint64 files = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).size();
     std::printf("%-34s %7.1f MB package  %6.2f s  peak %6.1f MiB  %7lld files written  %s\n", label,
                 QFileInfo(package).size() / 1e6, seconds, usage.ru_maxrss / 1024.0, static_cast<long long>(files),
-                WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "ok" : "FAILED");
+                (WIFEXITED(status) && WEXITSTATUS(status) == (refused ? 1 : 0)) ? (refused ? "refused" : "ok")
+                                                                                : "FAILED");
     QDir(out).removeRecursively();
 }
 
@@ -126,11 +129,23 @@ int main(int argc, char** argv)
         names += "name" + QByteArray::number(i) + ".txt\r\n";
     }
     const QString namesPackage = work.filePath(QStringLiteral("names.aes"));
-    if (!writePackage(tinyPackage, tiny) || !writePackage(namesPackage, head() + streamEntry("files", names))) {
+
+    constexpr int NamedFiles = 20000;
+    QByteArray named = head();
+    QByteArray namedList = "\xEF\xBB\xBF";
+    for (int i = 0; i < NamedFiles; ++i) {
+        named += streamEntry(QByteArray::number(i), "x");
+        namedList += "file" + QByteArray::number(i) + ".txt\r\n";
+    }
+    named += streamEntry("files", namedList);
+    const QString namedPackage = work.filePath(QStringLiteral("named.aes"));
+    if (!writePackage(tinyPackage, tiny) || !writePackage(namesPackage, head() + streamEntry("files", names))
+        || !writePackage(namedPackage, named)) {
         std::fprintf(stderr, "cannot write the packages into %s\n", qPrintable(work.path()));
         return 1;
     }
-    measure("1,000,000 tiny entries, 3 named", tinyPackage, work.path());
+    measure("1,000,000 tiny entries, 3 named", tinyPackage, work.path(), true);
+    measure("20,000 tiny named files", namedPackage, work.path());
     measure("100,000 names without entries", namesPackage, work.path());
     return 0;
 }

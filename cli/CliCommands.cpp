@@ -139,6 +139,63 @@ QByteArray readStandardInput()
     return input.readAll();
 }
 
+// Standard input of which a first part was read already: that part, then the rest as it comes.
+class ResumedStandardInput : public QIODevice
+{
+public:
+    explicit ResumedStandardInput(QByteArray head)
+        : m_head(std::move(head))
+    {
+        m_rest.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_offset < m_head.size()) {
+            const qint64 count = qMin(maxSize, m_head.size() - m_offset);
+            std::memcpy(data, m_head.constData() + m_offset, size_t(count));
+            m_offset += count;
+            return count;
+        }
+        return m_rest.read(data, maxSize);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    qint64 m_offset = 0;
+    QFile m_rest;
+};
+
+// An armoured text that fits in this is read whole; a longer one is decoded as it arrives, so that a huge input
+// (junk, most likely) costs no more memory than its message.
+constexpr qint64 WholeTextLimit = 1024 * 1024;
+
+// The armoured text on stdin: whole when it is short (armouredText), else as a stream (armouredInput).
+void takeArmouredText(PackageRequest& request)
+{
+    QFile input;
+    // Unbuffered: nothing is read ahead of what is asked for, so the rest can be read on through stdin.
+    if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return;
+    }
+    // A pipe gives what has arrived so far: read on until the head is full or the input has ended.
+    QByteArray head;
+    for (qint64 got = 1; got > 0 && head.size() <= WholeTextLimit;) {
+        const QByteArray more = input.read(WholeTextLimit + 1 - head.size());
+        got = more.size();
+        head += more;
+    }
+    if (head.size() <= WholeTextLimit) {
+        request.armouredText = QString::fromLatin1(head);
+        return;
+    }
+    request.armouredInput = std::make_shared<ResumedStandardInput>(std::move(head));
+}
+
 // A progress bar on stderr, drawn only for a terminal.
 ProgressHandler progressBar()
 {
@@ -335,8 +392,8 @@ int DecryptTextCommand(const QStringList& arguments)
     if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
-    request.armouredText = QString::fromLatin1(readStandardInput());
-    if (request.armouredText.trimmed().isEmpty()) {
+    takeArmouredText(request);
+    if (!request.armouredInput && request.armouredText.trimmed().isEmpty()) {
         fail(QStringLiteral("the text on stdin is empty"));
         return ExitUsage;
     }

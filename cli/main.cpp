@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <new>
+#include <system_error>
 
 using namespace quorvel::cli;
 
@@ -50,7 +52,18 @@ int main(int argc, char** argv)
         PrintError(QStringLiteral("unknown command '%1' (see quorvel-cli --help)").arg(arguments.at(1)));
         return ExitUsage;
     }
-    int status = command->second(arguments.mid(1));
+    int status = ExitFailure;
+    try {
+        status = command->second(arguments.mid(1));
+    } catch (const std::bad_alloc&) {
+        // An input too large for the memory at hand is a failure to report, not a reason to abort.
+        PrintError(QStringLiteral("%1: not enough memory").arg(arguments.at(1)));
+    } catch (const std::system_error& error) {
+        // A worker thread that could not be started, for one.
+        PrintError(QStringLiteral("%1: %2").arg(arguments.at(1), QString::fromLocal8Bit(error.what())));
+    } catch (const std::exception& error) {
+        PrintError(QStringLiteral("%1: %2").arg(arguments.at(1), QString::fromUtf8(error.what())));
+    }
     quorvel::WorkerThreads::JoinAll();
     // No thread reads the password any more.
     WipeKeptSecrets();

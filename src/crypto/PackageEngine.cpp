@@ -13,8 +13,10 @@
 
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace quorvel {
@@ -49,6 +51,10 @@ public:
     }
 };
 
+// Reading runs on threads of its own and holds some memory: either may be refused by the system.
+const QString NoMemoryText = QStringLiteral("not enough memory to open it");
+const QString NoThreadText = QStringLiteral("cannot start a thread to read it: ");
+
 QString describe(const std::exception& error)
 {
     if (const auto* fileError = dynamic_cast<const platform::FileWriteError*>(&error)) {
@@ -57,20 +63,55 @@ QString describe(const std::exception& error)
     return QString::fromStdString(error.what());
 }
 
+// Commits a finished copy under the first free form of name.
+QString commitUnderFreeName(OutputFolder& folder, platform::OutputFile& file, const QString& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString free = folder.FreeName(name);
+        if (file.Commit(free, CommitMode::NeverReplace)) {
+            return folder.FilePath(free);
+        }
+    }
+    throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.FilePath(name), EEXIST);
+}
+
 // Stores a new file under name, or under the next free name when that is
 // taken; never replaces anything. Returns the path it got.
 QString storeNewFile(OutputFolder& folder, const QString& name, const QByteArray& bytes)
 {
     const auto file = folder.CreateFile();
     file->Write(bytes);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString free = folder.FreeName(name);
-        if (file->Commit(free, CommitMode::NeverReplace)) {
-            return folder.FilePath(free);
-        }
-    }
-    throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.FilePath(name), EEXIST);
+    return commitUnderFreeName(folder, *file, name);
 }
+
+// Reads a device through and writes everything read into a file as well: the received text goes into its copy
+// while it is decoded, and is never held whole.
+class CopyingReader : public QIODevice
+{
+public:
+    CopyingReader(QIODevice& source, platform::OutputFile& copy)
+        : m_source(source)
+        , m_copy(copy)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 got = m_source.read(data, maxSize);
+        if (got > 0) {
+            m_copy.Write(data, got);
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_source;
+    platform::OutputFile& m_copy;
+};
 
 // The folders of path that do not exist yet, outermost first.
 QStringList missingFolders(const QString& path)
@@ -336,6 +377,7 @@ struct PackageEngine::Job
     QString password;
     QString message;
     QString armouredText;
+    std::shared_ptr<QIODevice> armouredInput;
     QString baseFolder;
     QString outputFolder;
     bool overwriteExisting = false;
@@ -376,6 +418,7 @@ std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(PackageOperation ope
     job->password = request.password;
     job->message = request.message;
     job->armouredText = request.armouredText;
+    job->armouredInput = request.armouredInput;
     job->baseFolder = request.copiesRoot;
     job->outputFolder = request.outputFolder;
     job->overwriteExisting = request.overwriteExisting;
@@ -476,20 +519,43 @@ void PackageEngine::decryptText(const PackageRequest& request)
 
 void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
 {
-    if (job->password.isEmpty() || job->armouredText.isEmpty()) {
+    const bool streamed = job->armouredInput != nullptr;
+    if (job->password.isEmpty() || (!streamed && job->armouredText.isEmpty())) {
         Deliver(job, true); // nothing to open is not an error: the message stays empty
         return;
     }
     bool success = false;
     try {
         const QString wrongOrDamaged = QStringLiteral("wrong password, or the text is damaged or not a message");
-        QByteArray chars = armourBytes(job->armouredText);
-        QBuffer device(&chars);
-        device.open(QIODevice::ReadOnly);
+        const QString peer = peerOrDefault(job->peerUserId);
+        const QString plainFolder = QStringLiteral("Plaintextmsg");
+        const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
+        // A text read from a device goes into its Incoming file as it is read; a text at hand is stored at the end.
+        std::unique_ptr<OutputFolder> incomingFolder;
+        std::unique_ptr<platform::OutputFile> incomingCopy;
+        std::unique_ptr<QIODevice> device;
+        QByteArray chars;
+        if (streamed) {
+            platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
+            incomingFolder = std::make_unique<OutputFolder>(incoming);
+            incomingCopy = incomingFolder->CreateFile();
+            device = std::make_unique<CopyingReader>(*job->armouredInput, *incomingCopy);
+        } else {
+            chars = armourBytes(job->armouredText);
+            auto buffer = std::make_unique<QBuffer>(&chars);
+            buffer->open(QIODevice::ReadOnly);
+            device = std::move(buffer);
+        }
         PackageReader reader;
         job->codec->SetPassword(job->password);
         try {
-            reader.Read(device, chars.size(), *job->codec, {});
+            reader.Read(*device, streamed ? 0 : chars.size(), *job->codec, {});
+        } catch (const platform::FileWriteError&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw OperationError(NoMemoryText);
+        } catch (const std::system_error& error) {
+            throw OperationError(NoThreadText + QString::fromLocal8Bit(error.what()));
         } catch (const PackageLimitError& error) {
             throw OperationError(QString::fromStdString(error.what()));
         } catch (...) {
@@ -506,17 +572,18 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
                 message = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
             }
         }
-        const QString peer = peerOrDefault(job->peerUserId);
-        const QString plainFolder = QStringLiteral("Plaintextmsg");
         const QDateTime now = QDateTime::currentDateTime();
         const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
         platform::MakeFolders(decrypted, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder decryptedFolder(decrypted);
         storeNewFile(decryptedFolder, DecryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
-        const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
-        platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
-        platform::OutputFolder incomingFolder(incoming);
-        storeNewFile(incomingFolder, DecryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
+        if (streamed) {
+            commitUnderFreeName(*incomingFolder, *incomingCopy, DecryptedTextCopyName(now, "_msg.aes"));
+        } else {
+            platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
+            platform::OutputFolder folder(incoming);
+            storeNewFile(folder, DecryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
+        }
         job->resultMessage = message;
         success = true;
     } catch (const std::exception& error) {
@@ -724,6 +791,9 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
             throw OperationError(QStringLiteral("cannot open the folder %1: not a folder").arg(output));
         }
         platform::OutputFolder folder(output);
+        // One sync for all received files at the end, not one per file: a package of many small files would
+        // otherwise wait on the disk once for each of them.
+        folder.DeferDurability();
         PackageReader reader(folder);
         ArchiveCopy archive(
             joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId)),
@@ -734,6 +804,10 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
             reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
         } catch (const platform::FileWriteError&) {
             throw;
+        } catch (const std::bad_alloc&) {
+            throw OperationError(NoMemoryText);
+        } catch (const std::system_error& error) {
+            throw OperationError(NoThreadText + QString::fromLocal8Bit(error.what()));
         } catch (const PackageLimitError& error) {
             throw OperationError(QString::fromStdString(error.what()));
         } catch (const std::exception&) {
@@ -790,6 +864,8 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
                 }
             }
         }
+        // The files stored are on the disk before the run reports on them.
+        folder.Sync();
         if (failures > 0) {
             throw OperationError(
                 failures == 1

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,10 @@ struct PackageRequest
     QString message;
     // DecryptText: the armoured text to open.
     QString armouredText;
+    // DecryptText: when set, the armoured text is read from this device as it comes (standard input, for one) in
+    // place of armouredText, and copied into its Incoming file on the way: only the message is held in memory, and
+    // a text that is no message fails within its first chunk.
+    std::shared_ptr<QIODevice> armouredInput;
     // EncryptFiles: the files to pack, in order.
     QStringList files;
     // DecryptFile: the package to open.

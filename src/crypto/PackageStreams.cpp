@@ -182,6 +182,11 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
 {
     m_sealCheck->Entry(name, valueType, dataLength, m_parser->EntryStart());
     m_target = Target::Skip;
+    if (++m_entries > EntryLimit) {
+        throw PackageLimitError(QStringLiteral("the package holds more than %1 entries; at most %1 are read")
+                                    .arg(EntryLimit)
+                                    .toStdString());
+    }
     m_smallSlot = smallSlotOf(name);
     if (m_smallSlot >= 0) {
         if (m_smallSlot == FilesSlot && dataLength > NameListLimit && !m_small[m_smallSlot]) {

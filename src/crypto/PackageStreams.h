@@ -60,6 +60,9 @@ public:
     static constexpr qint64 SpoolLimit = 64 * 1024;
     // The name list is held in memory: a million names of some sixty bytes, far more than any real package.
     static constexpr qint64 NameListLimit = 64 * 1024 * 1024;
+    // A package of more entries is refused before anything of it is stored: a hundred thousand files is far more
+    // than anyone sends in one package, and a million tiny entries would keep the disk busy for an hour.
+    static constexpr qint64 EntryLimit = 100000;
 
     explicit PackageReader(platform::OutputFolder& outputFolder);
     // Keeps only the small entries: for armoured texts, which have no files.
@@ -116,6 +119,7 @@ private:
     std::optional<ContainerEntry> m_small[4];
     std::optional<Located> m_img;
     std::vector<Located> m_numbered; // in package order until the end, then by index
+    qint64 m_entries = 0;
     std::vector<std::unique_ptr<platform::OutputFile>> m_files;
     std::unique_ptr<platform::OutputFile> m_spool;
     QByteArray m_spoolBuffer; // written out in large pieces, not one system call per tiny entry

@@ -94,17 +94,26 @@ void RunPipeline(const std::function<void(ChunkSink& sink)>& produce,
             stopAll();
         }
     });
-    std::thread consumer([&] {
-        try {
-            while (auto chunk = output.Pop()) {
-                consume(*chunk);
-                sink.GiveBack(std::move(*chunk));
+    std::thread consumer;
+    try {
+        consumer = std::thread([&] {
+            try {
+                while (auto chunk = output.Pop()) {
+                    consume(*chunk);
+                    sink.GiveBack(std::move(*chunk));
+                }
+            } catch (...) {
+                error.Record(std::current_exception());
+                stopAll();
             }
-        } catch (...) {
-            error.Record(std::current_exception());
-            stopAll();
-        }
-    });
+        });
+    } catch (...) {
+        // The second thread did not start (the system's limit of threads or memory): the first one is stopped and
+        // waited for, and the caller learns why.
+        stopAll();
+        producer.join();
+        throw;
+    }
 
     try {
         while (auto chunk = input.Pop()) {

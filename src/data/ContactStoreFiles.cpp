@@ -242,8 +242,13 @@ bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sou
             TemporaryFile copy(database);
             if (!m_files->copyFile(sourceFile, copy.path()))
                 return false;
-            const auto source = openReceived(copy.path(), sourcePassword, ContactFileTables());
-            source->ReadRows(QStringLiteral("pw"), [&rows](qint64, const QVariantList& values) { rows << values; });
+            try {
+                const auto source = openReceived(copy.path(), sourcePassword, ContactFileTables());
+                source->ReadRows(QStringLiteral("pw"), [&rows](qint64, const QVariantList& values) { rows << values; });
+            } catch (const NotAContactFile& error) {
+                // The user chose the source, not our copy of it: the refusal names the source.
+                throw NotAContactFile(QString::fromUtf8(error.what()).replace(copy.path(), sourceFile));
+            }
         }
         TemporaryFile rebuilt(database);
         writeContactsDatabase(rebuilt.path(), currentPassword, rows);

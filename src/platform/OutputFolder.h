@@ -65,7 +65,8 @@ public:
     // of its own, never a link to the source. Throws FileWriteError (a full disk too).
     CopyMethod CopyFrom(const QString& sourcePath);
 
-    // Flushes the data to the disk and closes the file. Throws FileWriteError.
+    // Flushes the data to the disk (unless its folder defers that, see OutputFolder::DeferDurability) and closes the
+    // file. Throws FileWriteError.
     void Finish();
     // Finishes and gives the file its final name in the folder. With NeverReplace returns false, the file still
     // uncommitted, when the name is taken (also by a dangling link). Throws FileWriteError on any other failure.
@@ -111,9 +112,16 @@ public:
     // Removes stale temporaries of ours in the folder; returns how many went.
     int RemoveStaleTemporaries();
 
+    // For runs that write many files at once: files created from now on are not flushed one by one when they are
+    // finished; the run calls Sync() once after the last of them, and reports success only after it.
+    void DeferDurability() { m_deferDurability = true; }
+    // Brings everything written to the folder's file system to the disk. Throws FileWriteError.
+    void Sync();
+
 private:
     QString m_path;
     int m_fd = -1;
+    bool m_deferDurability = false;
 };
 
 // Who may enter the folders MakeFolders creates (folders that exist already stay as they are).

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -363,6 +364,79 @@ TEST_F(CliTest, TextRoundTripKeepsNonAsciiAndLineBreaks)
     const CliRun wrong = run({"decrypt-text"}, WrongPassword, armoured);
     EXPECT_EQ(wrong.exitCode, 1) << wrong;
     EXPECT_TRUE(wrong.out.isEmpty());
+}
+
+// A text longer than what is read whole is decoded as it arrives: a long message opens as a short one does, and its
+// Incoming copy is the text as received.
+TEST_F(CliTest, LongTextIsDecodedAsItArrives)
+{
+    const QString password = QStringLiteral("pw");
+    QByteArray message;
+    for (int line = 0; message.size() < 1536 * 1024; ++line) {
+        message += "line " + QByteArray::number(line) + " of a long message\r\n";
+    }
+    const CliRun encrypted = run({"encrypt-text"}, password, message);
+    ASSERT_TRUE(encrypted.finished && encrypted.exitCode == 0) << encrypted;
+    ASSERT_GT(encrypted.out.size(), 2 * 1024 * 1024);
+
+    const CliRun decrypted = run({"decrypt-text"}, password, encrypted.out + "\r\n");
+    ASSERT_TRUE(decrypted.finished && decrypted.exitCode == 0) << decrypted;
+    EXPECT_TRUE(decrypted.out == message) << "the message differs";
+    const QStringList copies = filesBelow(documentsRoot() + "/Incoming/nsu/Plaintextmsg");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(contentOf(copies.first()) == encrypted.out + "\r\n") << "the Incoming copy differs";
+
+    const CliRun wrong = run({"decrypt-text"}, WrongPassword, encrypted.out);
+    EXPECT_EQ(wrong.exitCode, 1) << wrong;
+    EXPECT_TRUE(wrong.out.isEmpty());
+    EXPECT_EQ(filesBelow(documentsRoot() + "/Incoming/nsu/Plaintextmsg"), copies) << "nothing kept of a failure";
+}
+
+// A junk text larger than the memory the program may use is decoded as it arrives, never held whole: 320 MB of
+// Base64 under a limit of 300 MB of address space fail as a text that is no message, not for lack of memory.
+TEST_F(CliTest, JunkTextLargerThanTheMemoryIsReadAsAStream)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    ASSERT_FALSE(prlimit.isEmpty()) << "prlimit (util-linux) is needed";
+    QProcess junk;
+    QProcess process;
+    junk.setStandardOutputProcess(&process);
+    process.setProcessEnvironment(environment(QStringLiteral("pw")));
+    process.setWorkingDirectory(m_root.path());
+    process.start(prlimit, {"--as=300000000", qEnvironmentVariable("QUORVEL_CLI"), "decrypt-text"});
+    junk.start(QStringLiteral("sh"), {"-c", "yes QUJDREVGR0hJSktM | head -c 320000000"});
+    ASSERT_TRUE(process.waitForFinished(ProcessTimeoutMs));
+    junk.waitForFinished(ProcessTimeoutMs);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(process.readAllStandardError(),
+              "quorvel-cli: decryption failed: wrong password, or the text is damaged or not a message\n");
+    EXPECT_EQ(filesBelow(documentsRoot() + "/Incoming"), QStringList()) << "no copy of a text that did not open";
+}
+
+// Memory that runs out is an error message and exit status 1, not an abort: a message of 300 MB under a limit of
+// 600 MB of address space. The message is a sparse file, so nothing of it is written to the disk.
+TEST_F(CliTest, RunningOutOfMemoryIsAnErrorNotAnAbort)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    ASSERT_FALSE(prlimit.isEmpty()) << "prlimit (util-linux) is needed";
+    const QString message = path("huge.txt");
+    {
+        QFile file(message);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(300 * 1000 * 1000));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment(QStringLiteral("pw")));
+    process.setWorkingDirectory(m_root.path());
+    process.setStandardInputFile(message);
+    process.start(prlimit, {"--as=600000000", qEnvironmentVariable("QUORVEL_CLI"), "encrypt-text"});
+    ASSERT_TRUE(process.waitForFinished(ProcessTimeoutMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(process.readAllStandardError(), "quorvel-cli: encrypt-text: not enough memory\n");
 }
 
 TEST_F(CliTest, FilesRoundTripNamesPackagesAndRestoresFiles)

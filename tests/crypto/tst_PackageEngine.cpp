@@ -602,6 +602,31 @@ TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
     EXPECT_EQ(FilesBelow(Out()), QStringList {});
 }
 
+// A package of more entries than the limit is refused with the limit in the message and leaves nothing; one of
+// exactly as many opens. The entries are ones the reader skips, which keeps the packages small.
+TEST_F(EngineTest, PackageOfTooManyEntriesIsRefused)
+{
+    for (const qint64 entries : {PackageReader::EntryLimit, PackageReader::EntryLimit + 1}) {
+        SCOPED_TRACE(entries);
+        QDir(Out()).removeRecursively();
+        QDir().mkpath(Out());
+        NamedValueContainer container;
+        container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+        for (qint64 entry = 1; entry < entries; ++entry) {
+            container.WriteValue(QVariant::fromValue<uchar>(0), "x");
+        }
+        EngineRun engine;
+        const bool opened = DecryptPackage(engine, Craft(container), "pw").result.success;
+        if (entries <= PackageReader::EntryLimit) {
+            EXPECT_TRUE(opened) << engine.result.errorText.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(engine.result.errorText, "the package holds more than 100000 entries; at most 100000 are read");
+        EXPECT_EQ(FilesBelow(Out()), QStringList {});
+    }
+}
+
 TEST_F(EngineTest, OddContainersStillOpenSensibly)
 {
     NamedValueContainer container;

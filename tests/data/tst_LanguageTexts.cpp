@@ -31,8 +31,8 @@ const QSet<qint64> kCatalogueNumbers {
     390,
     // The seal: verified, not verified, broken, refused, the two switches of the settings and their heading.
     400, 401, 402, 403, 404, 405, 406,
-    // A received file that is not a contact file.
-    420,
+    // A received file that is not a contact file; a documents folder that cannot be used at start.
+    420, 421,
     // The opener page: the offer to save it, the confirmation and what the about page says of it.
     460, 461, 462,
     // What "Plain text" makes, the about page without an update page, the progress heading of an encryption, the

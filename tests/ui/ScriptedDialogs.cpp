@@ -224,7 +224,8 @@ std::optional<QString> ScriptedDialogs::askImportContacts(const ui::ImportContac
             importListings.last() = names;
             return password;
         }
-        showPlainMessage(request.failureText);
+        const QString refusal = request.refusalText ? request.refusalText() : QString();
+        showPlainMessage(refusal.isEmpty() ? request.failureText : refusal);
     }
 }
 

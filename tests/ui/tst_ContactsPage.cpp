@@ -3,6 +3,8 @@
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "ContactStore.h"
+#include "window/WindowContactsHost.h"
+#include "HostileContactFiles.h"
 #include "Database.h"
 #include "LanguageTexts.h"
 #include "QuorvelSettings.h"
@@ -628,6 +630,115 @@ TEST_F(ContactsScreenTest, AHostileCompanyListIsRefusedAndChangesNothing)
         EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
     }
     EXPECT_TRUE(dialogs.plainMessages.first().startsWith(text(420))) << dialogs.plainMessages.first().toStdString();
+}
+
+// A stranger's contact file that opens with its password but is no contact file: the import dialog and both
+// restores say why (text 420 and the file) instead of claiming a wrong password, and the user's contacts and the
+// installed company list stay byte for byte as they were.
+TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportAndRestore)
+{
+    startOnContacts();
+    addContact({"Bob", "Smith", "ACME", "bobs-secret", "bob", 0});
+    const QString listFile = m_root.path() + "/in/acme.cpwl";
+    writeCompanyList(listFile, QStringLiteral("ada@example.org"));
+    ASSERT_TRUE(form->importCompanyList(listFile));
+    form->store()->LocalConnection().close();
+    const QByteArray contacts = fileBytes(contactsDb());
+    const QByteArray installed = fileBytes(settingsFolder() + "/company.db");
+    ASSERT_FALSE(installed.isEmpty());
+
+    const QString sharePassword = QStringLiteral("share pw");
+    const QString file = m_root.path() + "/in/hostile.pwl";
+    const auto build = [&file](const quorvel::test::HostileFile& hostile, const QString& password) {
+        QFile::remove(file);
+        quorvel::data::DbConnection db(schema::kFileSettings);
+        db.setDatabase(file);
+        db.setPassword(password);
+        db.execute(hostile.pwPart + hostile.extra);
+        db.close();
+    };
+    const auto expectRefusedAndUnchanged = [&](const QString& shown) {
+        EXPECT_TRUE(shown.startsWith(text(420) + '\n')) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("hostile.pwl"))) << shown.toStdString();
+        form->store()->LocalConnection().close();
+        EXPECT_EQ(fileBytes(contactsDb()), contacts);
+        EXPECT_EQ(fileBytes(settingsFolder() + "/company.db"), installed);
+    };
+    for (const quorvel::test::HostileFile& hostile : quorvel::test::hostileFiles()) {
+        SCOPED_TRACE(hostile.name);
+        build(hostile, sharePassword);
+
+        // Import: the dialog's show says why; the user gives up.
+        dialogs.plainMessages.clear();
+        openTools();
+        dialogs.AnswerFile(file);
+        dialogs.AnswerImport(sharePassword);
+        dialogs.CancelImport();
+        click("importContactsButton");
+        ASSERT_EQ(dialogs.plainMessages.size(), 1);
+        expectRefusedAndUnchanged(dialogs.plainMessages.first());
+
+        // Restore under the file's own password, which is asked for since the one held does not open it.
+        dialogs.messages.clear();
+        openTools();
+        dialogs.AnswerFile(file);
+        dialogs.AnswerImport(sharePassword);
+        click("restoreContactsButton");
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.first().isError);
+        expectRefusedAndUnchanged(dialogs.messages.first().text);
+
+        // Restore of a file under the password held: refused at once, no other password is asked for.
+        build(hostile, kDbPassword);
+        dialogs.messages.clear();
+        const qsizetype asked = dialogs.importRequests.size();
+        openTools();
+        dialogs.AnswerFile(file);
+        click("restoreContactsButton");
+        EXPECT_EQ(dialogs.importRequests.size(), asked);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.first().isError);
+        expectRefusedAndUnchanged(dialogs.messages.first().text);
+    }
+    EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Smith", "ACME", "bobs-secret", "bob", 0}}));
+    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+}
+
+// The import dialog itself: a wrong password shows the failure text, a file that opened but was refused shows the
+// refusal, and OK stays disabled.
+TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
+{
+    startOnContacts();
+    const QString file = m_root.path() + "/in/view.pwl";
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        quorvel::data::DbConnection db(schema::kFileSettings);
+        db.setDatabase(file);
+        db.setPassword(QStringLiteral("file-pw"));
+        db.execute(QStringLiteral("create view pw as select 1 as id, 'Mallory' as firstname, '' as lastname, "
+                                  "'' as company, 'evil' as pw, 'm' as uid, 0 as t"));
+        db.close();
+    }
+    quorvel::ui::ImportContactsRequest request;
+    request.file = file;
+    request.failureText = text(72);
+    quorvel::ui::ListReceivedFileThrough(*form->store(), request);
+    quorvel::ui::ImportContactsDialog dialog(dialogs);
+    dialog.fileName = file;
+    dialog.failureText = request.failureText;
+    dialog.showContents = request.showContents;
+    dialog.refusalText = request.refusalText;
+    dialog.m_okButton->setEnabled(false);
+
+    QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    dialog.m_passwordEdit->setText(QStringLiteral("file-pw"));
+    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.plainMessages.size(), 2);
+    EXPECT_EQ(dialogs.plainMessages[0], text(72));
+    EXPECT_TRUE(dialogs.plainMessages[1].startsWith(text(420) + '\n')) << dialogs.plainMessages[1].toStdString();
+    EXPECT_FALSE(dialog.m_okButton->isEnabled());
+    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
 }
 
 // The company rows are copied from "company.db" once and kept while the file stays the same; a new list, a

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +128,65 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
     EXPECT_EQ(form->settings()->User().LastName(), "Lovelace");
     EXPECT_EQ(form->m_statusBarLabel->text(), "quorvel 256 2.3.0.2 - " + text(179));
     EXPECT_EQ(dialogs.Unanswered(), QStringList());
+}
+
+// A documents root that cannot be reached ends the program with the reason instead of leaving it running without a
+// window; the path in the message is shortened, so a very long one does not fill the screen.
+TEST_F(MainWindowTest, UnreachableDocumentsRootEndsTheStartWithTheReason)
+{
+    writeSettings();
+    const QString blocked = m_root.path() + "/blocked";
+    {
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile settings(settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(settings.readAll());
+    settings.close();
+    ASSERT_TRUE(written.contains(QRegularExpression("(?m)^Root=.*$")));
+    struct Case
+    {
+        const char* name;
+        QString root;
+        QString where; // the folder named
+        QString why;
+    };
+    const QString longPath = m_root.path() + QString("/abcdefghi").repeated(500);
+    const Case cases[] = {
+        {"a stick that is not plugged in, a file in its place", blocked, blocked, "Not a directory"},
+        {"below a file", blocked + "/Quorvel", blocked, "Not a directory"},
+        {"a path of 5,000 characters", longPath, longPath.left(200), "File name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString changed = written;
+        changed.replace(QRegularExpression("(?m)^Root=.*$"), "Root=" + c.root);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(changed.toUtf8());
+        settings.close();
+        dialogs.plainMessages.clear();
+
+        start(options());
+        EXPECT_TRUE(form->startFailed());
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_EQ(dialogs.plainMessages.size(), 1);
+        const QString message = dialogs.plainMessages.first();
+        EXPECT_TRUE(message.startsWith(text(421) + "\n\n")) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.why)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.where)) << "says where: " << message.toStdString();
+        EXPECT_LT(message.size(), 1000);
+        EXPECT_EQ(dialogs.Unanswered(), QStringList());
+        form.reset();
+    }
+
+    settings.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    settings.write(written.toUtf8());
+    settings.close();
+    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    start(options());
+    EXPECT_FALSE(form->startFailed());
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(MainWindowTest, FolderSummaryListsEachExistingFolderWithItsFileCount)

@@ -11,6 +11,7 @@
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
 #include "widgets/PasswordStrengthMeter.h"
+#include "widgets/PageWidgets.h"
 
 #include "QuorvelSettings.h"
 #include "ContactListModel.h"
@@ -80,6 +81,22 @@ void ShowAndSettle(QWidget* widget)
 }
 
 // --- message dialog ------------------------------------------------------------------------------------------------
+
+// Emptying a password field leaves neither the text nor an undo step that would bring it back; a copy still in use
+// (an operation running with the password) keeps its characters.
+TEST(PasswordField, ClearingForgetsTheTextAndItsUndoButNotACopyInUse)
+{
+    QLineEdit edit;
+    edit.setEchoMode(QLineEdit::Password);
+    QTest::keyClicks(&edit, QStringLiteral("secret"));
+    const QString inUse = edit.text();
+    ClearPasswordField(&edit);
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_FALSE(edit.isUndoAvailable());
+    edit.undo();
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_EQ(inUse, QStringLiteral("secret"));
+}
 
 TEST(MessageDialog, LayoutFollowsTheDesign)
 {

@@ -173,6 +173,7 @@ INSERT INTO "deutsch" VALUES (404, 'Neue Pakete und Texte versiegeln');
 INSERT INTO "deutsch" VALUES (405, 'Nur versiegelte Pakete und Texte annehmen');
 INSERT INTO "deutsch" VALUES (406, 'Siegel');
 INSERT INTO "deutsch" VALUES (420, 'Keine Kontaktdatei: Es wurde nichts importiert und nichts geändert.');
+INSERT INTO "deutsch" VALUES (421, 'Der Dokumentenordner kann nicht verwendet werden, daher wird das Programm beendet. Schließen Sie das Laufwerk an, auf dem er liegt, oder korrigieren Sie den Eintrag Root der Einstellungsdatei und starten Sie erneut.');
 INSERT INTO "deutsch" VALUES (460, 'Öffnerseite speichern');
 INSERT INTO "deutsch" VALUES (461, 'Die Öffnerseite wurde gespeichert. Geben Sie sie einem Kontakt, der das Programm nicht installiert hat: Sie öffnet und erstellt Pakete und Texte in jedem aktuellen Browser, ohne Netzwerk.');
 INSERT INTO "deutsch" VALUES (462, 'Öffnerseite: eine einzelne Webseite, die Pakete und Texte ohne das Programm im Browser öffnet und erstellt, auch offline. Speichern Sie sie auf der Ergebnisseite oder beim Teilen von Kontakten.');

@@ -173,6 +173,7 @@ INSERT INTO "english" VALUES (404, 'Seal new packages and texts');
 INSERT INTO "english" VALUES (405, 'Accept only sealed packages and texts');
 INSERT INTO "english" VALUES (406, 'Seal');
 INSERT INTO "english" VALUES (420, 'Not a contact file: nothing was imported or changed.');
+INSERT INTO "english" VALUES (421, 'The documents folder cannot be used, so the program ends. Plug in the drive it lies on, or correct the Root entry of the settings file, and start again.');
 INSERT INTO "english" VALUES (460, 'Save the opener page');
 INSERT INTO "english" VALUES (461, 'The opener page was saved. Hand it to a contact who has not installed the program: it opens and makes packages and texts in any current browser, without a network.');
 INSERT INTO "english" VALUES (462, 'Opener page: one web page that opens and makes packages and texts in a browser without the program, offline too. Save it from the result page or the share screen.');

@@ -173,6 +173,7 @@ INSERT INTO "español" VALUES (404, 'Sellar los paquetes y textos nuevos');
 INSERT INTO "español" VALUES (405, 'Aceptar solo paquetes y textos sellados');
 INSERT INTO "español" VALUES (406, 'Sello');
 INSERT INTO "español" VALUES (420, 'No es un archivo de contactos: no se ha importado ni cambiado nada.');
+INSERT INTO "español" VALUES (421, 'No se puede usar la carpeta de documentos, por lo que el programa se cierra. Conecte la unidad en la que se encuentra o corrija la entrada Root del archivo de configuración y vuelva a iniciarlo.');
 INSERT INTO "español" VALUES (460, 'Guardar la página de apertura');
 INSERT INTO "español" VALUES (461, 'La página de apertura se ha guardado. Entréguela a un contacto que no tenga instalado el programa: abre y crea paquetes y textos en cualquier navegador actual, sin red.');
 INSERT INTO "español" VALUES (462, 'Página de apertura: una única página web que abre y crea paquetes y textos en el navegador sin el programa, también sin conexión. Guárdela desde la página de resultados o al compartir contactos.');

@@ -173,6 +173,7 @@ INSERT INTO "italiano" VALUES (404, 'Sigilla i nuovi pacchetti e testi');
 INSERT INTO "italiano" VALUES (405, 'Accetta solo pacchetti e testi sigillati');
 INSERT INTO "italiano" VALUES (406, 'Sigillo');
 INSERT INTO "italiano" VALUES (420, 'Non è un file di contatti: non è stato importato né modificato nulla.');
+INSERT INTO "italiano" VALUES (421, 'La cartella dei documenti non può essere usata, quindi il programma termina. Collegare l''unità su cui si trova o correggere la voce Root del file delle impostazioni e riavviare.');
 INSERT INTO "italiano" VALUES (460, 'Salva la pagina di apertura');
 INSERT INTO "italiano" VALUES (461, 'La pagina di apertura è stata salvata. Consegnala a un contatto che non ha installato il programma: apre e crea pacchetti e testi in qualsiasi browser recente, senza rete.');
 INSERT INTO "italiano" VALUES (462, 'Pagina di apertura: una sola pagina web che apre e crea pacchetti e testi nel browser senza il programma, anche offline. Salvala dalla pagina dei risultati o dalla condivisione dei contatti.');

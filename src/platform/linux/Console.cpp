@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace quorvel::platform {
@@ -88,18 +89,24 @@ void ExitCleanlyOnInterruption()
     if (::pthread_sigmask(SIG_BLOCK, &caught, nullptr) != 0) {
         return;
     }
-    std::thread([caught] {
-        int received = 0;
-        while (::sigwait(&caught, &received) != 0) { }
-        RemoveOwnTemporaries();
-        restoreTerminal();
-        // The prompt's line was never ended.
-        const char newline = '\n';
-        if (::isatty(STDERR_FILENO) == 1) {
-            [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, &newline, 1);
-        }
-        ::_exit(128 + received);
-    }).detach();
+    try {
+        std::thread([caught] {
+            int received = 0;
+            while (::sigwait(&caught, &received) != 0) { }
+            RemoveOwnTemporaries();
+            restoreTerminal();
+            // The prompt's line was never ended.
+            const char newline = '\n';
+            if (::isatty(STDERR_FILENO) == 1) {
+                [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, &newline, 1);
+            }
+            ::_exit(128 + received);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait for the signals (the system's limit of threads or memory): they keep their default
+        // effect, and a temporary an interruption leaves behind is removed by the next run in its folder.
+        ::pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
+    }
 }
 
 } // namespace quorvel::platform

@@ -321,6 +321,7 @@ struct OutputFile::State
     std::unique_ptr<CheckedDevice> device;
     bool finished = false;
     int readFd = -1;
+    bool deferDurability = false; // the folder brings all its files to the disk at once
     bool done = false; // committed or discarded
     QString committedPath;
 
@@ -423,7 +424,8 @@ void OutputFile::Finish()
         throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), s.device->ErrorNumber());
     }
     // An empty file has nothing to lose; syncing each of many empty files would only cost time.
-    if (s.device->Written() && ::fdatasync(s.fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (!s.deferDurability && s.device->Written() && ::fdatasync(s.fd) != 0 && errno != EINVAL && errno != ENOSYS
+        && errno != ENOTSUP) {
         const int error = errno;
         s.Close();
         throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), error);
@@ -522,6 +524,15 @@ OutputFolder::~OutputFolder()
     }
 }
 
+// One call for the whole file system the folder lies on: the data of every file, their names and the folder itself.
+// A write-back error of any file since the folder was opened is reported here.
+void OutputFolder::Sync()
+{
+    if (::syncfs(m_fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        throw FileWriteError(QStringLiteral("cannot write"), m_path, errno);
+    }
+}
+
 QString OutputFolder::FilePath(const QString& name) const
 {
     return m_path + QLatin1Char('/') + name;
@@ -531,6 +542,7 @@ std::unique_ptr<OutputFile> OutputFolder::CreateFile()
 {
     auto state = std::make_unique<OutputFile::State>();
     state->folderPath = m_path;
+    state->deferDurability = m_deferDurability;
     state->folderFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (state->folderFd < 0) {
         throw FileWriteError(QStringLiteral("cannot create a file in"), m_path, errno);

@@ -6,6 +6,7 @@
 #include "contacts/ContactsPage.h"
 #include "contacts/DatabaseLogin.h"
 #include "dialogs/IDialogs.h"
+#include "contacts/ImportContactsDialog.h"
 #include "contacts/ShareContactsPage.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
@@ -134,6 +135,18 @@ void ContactToolsDrawer::showProcessResult(const QString& caption, const QString
     m_context.userDialogs().askMessage(message);
 }
 
+// A source that opened but is no contact file says why, instead of a bare failure or a request for another password.
+void ContactToolsDrawer::showRefusal(const QString& caption, const QString& title, const QString& refusal)
+{
+    MessageRequest message;
+    message.caption = caption;
+    message.title = title;
+    message.text = refusal;
+    message.okText = text(Text::Ok);
+    message.isError = true;
+    m_context.userDialogs().askMessage(message);
+}
+
 void ContactToolsDrawer::searchDuplicates()
 {
     hideDrawer();
@@ -202,11 +215,19 @@ void ContactToolsDrawer::restoreDatabase()
         return;
     store->SetContactsDatabase(settings->Paths().ContactsDb());
     const QString held = store->ContactsPassword();
+    const QString caption = dialogCaption(text(Text::RestoreDatabase));
     if (!held.isEmpty() && store->CanOpen(file, held)) {
         const bool done = store->RestoreDatabase(file, held, held);
         if (done)
             refreshBothLists();
-        showProcessResult(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done, QString());
+        if (!done && !store->LastRefusal().isEmpty())
+            showRefusal(caption, text(Text::RestoreDatabase), store->LastRefusal());
+        else
+            showProcessResult(caption, text(Text::RestoreDatabase), done, QString());
+        return;
+    }
+    if (!held.isEmpty() && !store->LastRefusal().isEmpty()) {
+        showRefusal(caption, text(Text::RestoreDatabase), store->LastRefusal());
         return;
     }
     restoreWithAnotherPassword(file);
@@ -228,9 +249,7 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
     request.failureText = m_context.languageText(72);
     request.okEnabled = true;
     request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
-    request.showContents = [store, file](const QString& password, data::ContactListModel& list) {
-        return store->CanOpen(file, password) && store->FillListFromFile(file, password, list);
-    };
+    ListReceivedFileThrough(*store, request);
     const std::optional<QString> typed = m_context.userDialogs().askImportContacts(request);
     if (!typed)
         return;
@@ -244,10 +263,14 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
             store->SetContactsDatabase(settings->Paths().ContactsDb());
         }
         refreshBothLists();
-        // Which password opens the contacts from now on, in words: a row of dots would say nothing.
-        showProcessResult(
-            dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
-            kCrLf + kCrLf + text(old.isEmpty() ? Text::RestoredWithBackupPassword : Text::RestoredWithCurrentPassword));
+        if (!done && !store->LastRefusal().isEmpty())
+            showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), store->LastRefusal());
+        else
+            // Which password opens the contacts from now on, in words: a row of dots would say nothing.
+            showProcessResult(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
+                              kCrLf + kCrLf
+                                  + text(old.isEmpty() ? Text::RestoredWithBackupPassword
+                                                       : Text::RestoredWithCurrentPassword));
     } catch (const std::exception&) {
         m_context.userDialogs().showPlainMessage(text(Text::Error));
     }

@@ -69,6 +69,7 @@ private:
     QString text(int number) const;
     void refreshBothLists();
     void showProcessResult(const QString& caption, const QString& title, bool done, const QString& detail);
+    void showRefusal(const QString& caption, const QString& title, const QString& refusal);
     void restoreWithAnotherPassword(const QString& file);
 
     IWindowContext& m_context;

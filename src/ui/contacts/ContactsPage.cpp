@@ -3,13 +3,15 @@
 #include "ContactListModel.h"
 #include "ContactNaming.h"
 #include "ContactStore.h"
+#include "contacts/IContactsHost.h"
+#include "dialogs/IDialogs.h"
+#include "contacts/ContactDrawers.h"
+#include "contacts/ShareContactsPage.h"
+#include "contacts/ImportContactsDialog.h"
+#include "widgets/PageWidgets.h"
+#include "PasswordCodec.h"
 #include "PasswordGenerator.h"
 #include "QuorvelSettings.h"
-#include "contacts/ContactDrawers.h"
-#include "contacts/IContactsHost.h"
-#include "contacts/ShareContactsPage.h"
-#include "dialogs/IDialogs.h"
-#include "widgets/PageWidgets.h"
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
@@ -809,10 +811,8 @@ void ContactsPage::importPersonalList(const QString& path)
     request.failureText = m_context.languageText(Text::CouldNotDecrypt);
     request.okEnabled = false;
     request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
-    request.showContents = [store, path](const QString& password, data::ContactListModel& list) {
-        return store->CanOpen(path, password) && store->FillListFromFile(path, password, list);
-    };
-    const std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
+    ListReceivedFileThrough(*store, request);
+    std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
     if (password) {
         try {
             store->ImportContacts(path, *password);
@@ -820,6 +820,7 @@ void ContactsPage::importPersonalList(const QString& path)
             m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed) + kCrLf
                                                  + QString::fromUtf8(error.what()));
         }
+        WipeString(*password);
         refreshContactLists();
     }
     m_contactPages->setCurrentWidget(m_contactListPage);

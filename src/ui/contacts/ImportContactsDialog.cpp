@@ -1,6 +1,7 @@
 #include "contacts/ImportContactsDialog.h"
 
 #include "ContactListModel.h"
+#include "ContactStore.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/DialogLook.h"
@@ -155,7 +156,30 @@ void ImportContactsDialog::showFileContents()
     }
     m_okButton->setEnabled(false);
     m_fileContactList->contactModel()->clear();
-    m_dialogs.showPlainMessage(failureText);
+    const QString refusal = refusalText ? refusalText() : QString();
+    m_dialogs.showPlainMessage(refusal.isEmpty() ? failureText : refusal);
+}
+
+void ListReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request)
+{
+    auto refusal = std::make_shared<QString>();
+    data::ContactStore* source = &store;
+    const QString file = request.file;
+    request.showContents = [source, file, refusal](const QString& password, data::ContactListModel& list) {
+        refusal->clear();
+        try {
+            if (!source->CanOpen(file, password)) {
+                *refusal = source->LastRefusal();
+                return false;
+            }
+            return source->FillListFromFile(file, password, list);
+        } catch (const data::NotAContactFile& error) {
+            // It opened as an exchange file of another kind (a company list offered as a personal one).
+            *refusal = QString::fromUtf8(error.what());
+            return false;
+        }
+    };
+    request.refusalText = [refusal] { return *refusal; };
 }
 
 } // namespace quorvel::ui

@@ -9,11 +9,13 @@ class QLineEdit;
 
 namespace quorvel::data {
 class ContactListModel;
-}
+class ContactStore;
+} // namespace quorvel::data
 
 namespace quorvel::ui {
 
 class IDialogs;
+struct ImportContactsRequest;
 class ActionButton;
 class ContactListView;
 class Drawer;
@@ -40,6 +42,8 @@ public:
     ShowContents showContents;
     // Shown in the plain message box when the password does not open the file.
     QString failureText;
+    // Why a file that opened was refused; shown in place of failureText when it gives a reason.
+    std::function<QString()> refusalText;
 
     QString password() const;
 
@@ -69,5 +73,9 @@ protected:
 private:
     IDialogs& m_dialogs;
 };
+
+// Lets the request list `request.file` through the store: a password that does not open the file shows the
+// request's failure text, a file that opens but is no contact file shows why it was refused (the store's refusal).
+void ListReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request);
 
 } // namespace quorvel::ui

@@ -234,7 +234,7 @@ void ShareContactsPage::setMode(ShareMode mode)
 
 void ShareContactsPage::showUnknownPassword()
 {
-    m_sharePasswordEdit->clear();
+    ClearPasswordField(m_sharePasswordEdit);
     m_sharePasswordOwner->setText(m_context.languageText(Text::UnknownPassword) + QStringLiteral(" (nsu)"));
 }
 

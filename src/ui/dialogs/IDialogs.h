@@ -182,9 +182,13 @@ struct ImportContactsRequest
     int buttonWidth = 150;
     QString passwordLabel;
     QString file;
+    // Shown when showContents fails, unless refusalText gives a reason.
     QString failureText;
     bool okEnabled = false;
     std::function<bool(const QString& password, data::ContactListModel& list)> showContents;
+    // Why the last showContents failed on a file that opened but was refused (no contact file); empty when the
+    // password did not open it.
+    std::function<QString()> refusalText;
     std::function<void(data::ContactListModel& list)> fillChooser;
 };
 

@@ -318,6 +318,7 @@ std::optional<QString> WidgetDialogs::askImportContacts(const ImportContactsRequ
     dialog.fileName = request.file;
     dialog.showContents = request.showContents;
     dialog.failureText = request.failureText;
+    dialog.refusalText = request.refusalText;
     SetPlainText(dialog.m_fileNameLabel, QFileInfo(request.file).fileName());
     centreOnOwner(dialog);
     QApplication::processEvents();

@@ -444,7 +444,7 @@ void EncryptPage::clearAll()
             m_attachments->clear();
         m_attachments->setFixedHeight(kEmptyListHeight);
         m_attachments->hide();
-        m_encryptPasswordEdit->clear();
+        ClearPasswordField(m_encryptPasswordEdit);
         m_recipientLabel->setText(m_context.languageText(74) + QStringLiteral(" (nsu)"));
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));

@@ -1,5 +1,6 @@
 #include "widgets/PageWidgets.h"
 
+#include "PasswordCodec.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Theme.h"
 
@@ -130,6 +131,14 @@ PasswordChooser MakePasswordChooser(const PasswordChooserNames& names, QWidget* 
     chooser.row->layout()->addWidget(chooser.info);
     static_cast<QHBoxLayout*>(chooser.row->layout())->setStretch(1, 1);
     return chooser;
+}
+
+void ClearPasswordField(QLineEdit* edit)
+{
+    QString held = edit->text();
+    // setText, unlike clear(), also forgets the undo history, which would give the characters back.
+    edit->setText(QString());
+    WipeString(held);
 }
 
 PasswordField MakePasswordField(const PasswordFieldNames& names, QWidget* parent)

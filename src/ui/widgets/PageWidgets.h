@@ -81,5 +81,8 @@ struct PasswordField
     SvgIcon* sendIcon;
 };
 PasswordField MakePasswordField(const PasswordFieldNames& names, QWidget* parent);
+// Empties a password field, its undo history too, and overwrites the characters it held unless a copy of them is
+// still in use elsewhere (an operation that runs with the password keeps it intact).
+void ClearPasswordField(QLineEdit* edit);
 
 } // namespace quorvel::ui

@@ -78,6 +78,13 @@ QString errorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+// A path of thousands of characters would fill the screen; its start and its end say which one it is.
+QString shortenedText(const QString& text)
+{
+    constexpr int kKept = 240;
+    return text.size() <= 2 * kKept ? text : text.left(kKept) + QStringLiteral(" … ") + text.right(kKept);
+}
+
 } // namespace
 
 MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowOptions options, QWidget* parent)
@@ -303,8 +310,13 @@ void MainWindow::startUp()
 {
     try {
         runStartUp();
+    } catch (const data::SettingsError& error) {
+        // An unreachable documents folder (a stick not plugged in, a file in its place, a path too long).
+        m_startFailed = !isVisible();
+        m_dialogs.showPlainMessage(languageText(421) + QStringLiteral("\n\n") + shortenedText(errorText(error)));
     } catch (const std::exception& error) {
-        m_dialogs.showPlainMessage(errorText(error));
+        m_startFailed = !isVisible();
+        m_dialogs.showPlainMessage(shortenedText(errorText(error)));
     }
 }
 

@@ -82,6 +82,8 @@ public:
     // Runs the start-up sequence, which shows the window.
     MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowOptions options = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
+    // True when the start-up failed before the window was shown (the error has been shown): the program ends.
+    bool startFailed() const { return m_startFailed; }
 
     // --- operations other screens use ------------------------------------------------------------------------------
     void applyLanguageTexts();
@@ -220,6 +222,7 @@ private:
     QString m_pwlFilter;
     bool m_settingsFound = false;
     bool m_closed = false;
+    bool m_startFailed = false;
 
     // --- encrypt and decrypt screens, file information, voice notes ---
     void buildWorkflows();
