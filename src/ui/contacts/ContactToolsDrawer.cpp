@@ -1,5 +1,6 @@
-#include "contacts/ContactDrawers.h"
+#include "contacts/ContactToolsDrawer.h"
 
+#include "contacts/ContactChooserDrawer.h"
 #include "QuorvelSettings.h"
 #include "ContactListModel.h"
 #include "contacts/IContactsHost.h"
@@ -53,16 +54,6 @@ const QString kBackupFilter
 // Stands for the contact-database password in a message: a secret is never shown on screen.
 
 } // namespace
-
-ContactChooserDrawer::ContactChooserDrawer(IWindowContext& context, QWidget* host)
-    : Drawer(QStringLiteral("contactChooserDrawer"), host)
-    , m_context(context)
-{
-    m_chooserTitle = MakeHeading(QStringLiteral("chooserTitle"), this);
-    contentLayout()->addWidget(m_chooserTitle);
-    m_chooserList = new ContactListView(QStringLiteral("chooserList"), true, this);
-    contentLayout()->addWidget(m_chooserList, 1);
-}
 
 ContactToolsDrawer::ContactToolsDrawer(IWindowContext& context, QWidget* host)
     : Drawer(QStringLiteral("contactToolsDrawer"), host)

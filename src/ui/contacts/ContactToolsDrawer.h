@@ -9,23 +9,6 @@ namespace quorvel::ui {
 class IContactsHost;
 class IWindowContext;
 
-// The contact chooser: a searchable list of every contact, sliding over the window.
-class ContactChooserDrawer : public Drawer
-{
-    Q_OBJECT
-
-public:
-    static constexpr int kOpenWidth = 320;
-
-    ContactChooserDrawer(IWindowContext& context, QWidget* host);
-
-    QLabel* m_chooserTitle;
-    ContactListView* m_chooserList;
-
-private:
-    IWindowContext& m_context;
-};
-
 // The contact tools: database and list actions of the contacts screen.
 class ContactToolsDrawer : public Drawer
 {

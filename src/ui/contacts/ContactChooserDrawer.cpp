@@ -1,0 +1,17 @@
+#include "contacts/ContactChooserDrawer.h"
+
+#include <QBoxLayout>
+
+namespace quorvel::ui {
+
+ContactChooserDrawer::ContactChooserDrawer(IWindowContext& context, QWidget* host)
+    : Drawer(QStringLiteral("contactChooserDrawer"), host)
+    , m_context(context)
+{
+    m_chooserTitle = MakeHeading(QStringLiteral("chooserTitle"), this);
+    contentLayout()->addWidget(m_chooserTitle);
+    m_chooserList = new ContactListView(QStringLiteral("chooserList"), true, this);
+    contentLayout()->addWidget(m_chooserList, 1);
+}
+
+} // namespace quorvel::ui
