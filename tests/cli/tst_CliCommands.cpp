@@ -419,6 +419,9 @@ TEST_F(CliTest, JunkTextLargerThanTheMemoryIsReadAsAStream)
 // 600 MB of address space. The message is a sparse file, so nothing of it is written to the disk.
 TEST_F(CliTest, RunningOutOfMemoryIsAnErrorNotAnAbort)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator reports exhausted memory itself, before the program can";
+#endif
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     ASSERT_FALSE(prlimit.isEmpty()) << "prlimit (util-linux) is needed";
     const QString message = path("huge.txt");
