@@ -396,6 +396,9 @@ TEST_F(CliTest, LongTextIsDecodedAsItArrives)
 // Base64 under a limit of 300 MB of address space fail as a text that is no message, not for lack of memory.
 TEST_F(CliTest, JunkTextLargerThanTheMemoryIsReadAsAStream)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit this test sets";
+#endif
     const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     ASSERT_FALSE(prlimit.isEmpty()) << "prlimit (util-linux) is needed";
     QProcess junk;
