@@ -490,9 +490,9 @@ void ShareContactsPage::reset()
     m_recordPreview->contactModel()->clear();
     for (QLineEdit* edit : {m_recordFirstName, m_recordLastName, m_recordCompany, m_recordUserId, m_recordPassword,
                             m_contactFirstName, m_contactLastName, m_contactCompany, m_contactUserId,
-                            m_contactPassword, m_sharePasswordEdit})
+                            m_contactPassword})
         edit->clear();
-    SetPlainText(m_sharePasswordOwner, m_context.languageText(Text::UnknownPassword) + QStringLiteral(" (nsu)"));
+    showUnknownPassword();
 }
 
 } // namespace quorvel::ui
