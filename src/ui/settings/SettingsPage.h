@@ -161,7 +161,7 @@ private:
     QLayout* buildIdentityForm(QWidget* parent);
     void markField(QLineEdit* field, bool wrong);
     QWidget* buildAppPage();
-    QWidget* makeBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent);
+    QWidget* makeTitledBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent);
 
     IWindowContext& m_context;
     std::function<bool(const QString& folder)> m_wipeFolder;
