@@ -64,23 +64,23 @@ bool NamedValueContainer::namesEqual(const QByteArray& a, const QByteArray& b)
 void NamedValueContainer::writeValue(const QVariant& value, const QByteArray& name)
 {
     ContainerEntry record;
-    record.EntryName = name;
+    record.entryName = name;
     switch (value.typeId()) {
     case QMetaType::UChar:
-        record.ValueType = ValueTypeUInt8;
-        record.Data = QByteArray::number(value.value<uchar>());
+        record.valueType = ValueTypeUInt8;
+        record.data = QByteArray::number(value.value<uchar>());
         break;
     case QMetaType::Int:
-        record.ValueType = ValueTypeInt32;
-        record.Data = QByteArray::number(value.toInt());
+        record.valueType = ValueTypeInt32;
+        record.data = QByteArray::number(value.toInt());
         break;
     case QMetaType::QString:
-        record.ValueType = ValueTypeString;
-        record.Data = value.toString().toUtf8();
+        record.valueType = ValueTypeString;
+        record.data = value.toString().toUtf8();
         break;
     case QMetaType::QByteArray:
-        record.ValueType = ValueTypeString;
-        record.Data = value.toByteArray();
+        record.valueType = ValueTypeString;
+        record.data = value.toByteArray();
         break;
     default:
         return;
@@ -94,10 +94,10 @@ void NamedValueContainer::writeStream(QIODevice& stream, const QByteArray& name)
         return;
     }
     ContainerEntry record;
-    record.EntryName = name;
-    record.ValueType = ValueTypeStream;
-    record.Data = stream.readAll();
-    if (record.Data.size() != stream.size()) {
+    record.entryName = name;
+    record.valueType = ValueTypeStream;
+    record.data = stream.readAll();
+    if (record.data.size() != stream.size()) {
         return;
     }
     m_records.append(record);
@@ -106,7 +106,7 @@ void NamedValueContainer::writeStream(QIODevice& stream, const QByteArray& name)
 const ContainerEntry* NamedValueContainer::find(const QByteArray& name) const
 {
     for (const ContainerEntry& record : m_records) {
-        if (namesEqual(record.EntryName, name)) {
+        if (namesEqual(record.entryName, name)) {
             return &record;
         }
     }
@@ -143,14 +143,14 @@ QVariant NamedValueContainer::convertValue(qint32 valueType, const QByteArray& d
 QVariant NamedValueContainer::readValue(const QByteArray& name) const
 {
     const ContainerEntry* record = find(name);
-    return record ? convertValue(record->ValueType, record->Data) : QVariant();
+    return record ? convertValue(record->valueType, record->data) : QVariant();
 }
 
 void NamedValueContainer::readStream(QIODevice& stream, const QByteArray& name) const
 {
     const ContainerEntry* record = find(name);
-    if (record && record->ValueType == ValueTypeStream) {
-        stream.write(record->Data);
+    if (record && record->valueType == ValueTypeStream) {
+        stream.write(record->data);
         stream.seek(0);
     }
 }
@@ -158,8 +158,8 @@ void NamedValueContainer::readStream(QIODevice& stream, const QByteArray& name) 
 void NamedValueContainer::saveToStream(QIODevice& stream) const
 {
     for (const ContainerEntry& record : m_records) {
-        const QByteArray header = entryHeader(record.EntryName, record.ValueType, record.Data.size());
-        if (stream.write(header) != header.size() || stream.write(record.Data) != record.Data.size()) {
+        const QByteArray header = entryHeader(record.entryName, record.valueType, record.data.size());
+        if (stream.write(header) != header.size() || stream.write(record.data) != record.data.size()) {
             throw std::runtime_error("Cannot write the container");
         }
     }
@@ -179,7 +179,7 @@ public:
     {
         m_current = ContainerEntry {name, valueType, {}};
     }
-    void entryData(const char* data, qint64 length) override { m_current.Data.append(data, length); }
+    void entryData(const char* data, qint64 length) override { m_current.data.append(data, length); }
     void endEntry() override { m_records.append(m_current); }
     void abortEntry() override { m_current = {}; }
 

@@ -18,9 +18,9 @@ enum ContainerValueType : qint32 {
 
 struct ContainerEntry
 {
-    QByteArray EntryName;
-    qint32 ValueType = 0;
-    QByteArray Data;
+    QByteArray entryName;
+    qint32 valueType = 0;
+    QByteArray data;
 };
 
 // Ordered list of named entries, serialised back to back as

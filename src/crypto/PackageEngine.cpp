@@ -561,15 +561,15 @@ void PackageEngine::runDecryptText(const std::shared_ptr<Job>& job)
         } catch (...) {
             throw OperationError(wrongOrDamaged);
         }
-        const auto& type = reader.Entry("type");
+        const auto& type = reader.entry("type");
         if (!type) {
             throw OperationError(wrongOrDamaged);
         }
         acceptSeal(*job, reader.seal());
         QString message;
-        if (NamedValueContainer::convertValue(type->ValueType, type->Data).toLongLong() == 1) {
-            if (const auto& msg = reader.Entry("msg")) {
-                message = QString::fromUtf8(NamedValueContainer::convertValue(msg->ValueType, msg->Data).toByteArray());
+        if (NamedValueContainer::convertValue(type->valueType, type->data).toLongLong() == 1) {
+            if (const auto& msg = reader.entry("msg")) {
+                message = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
             }
         }
         const QDateTime now = QDateTime::currentDateTime();
@@ -813,20 +813,20 @@ void PackageEngine::runDecryptFile(const std::shared_ptr<Job>& job)
         } catch (const std::exception&) {
             throw OperationError(DamagedPackage);
         }
-        const auto& type = reader.Entry("type");
+        const auto& type = reader.entry("type");
         if (!type) {
             throw OperationError(DamagedPackage);
         }
         // Nothing is stored before the seal was judged: the received files are still temporaries.
         acceptSeal(*job, reader.seal());
-        NamedValueContainer::convertValue(type->ValueType, type->Data);
+        NamedValueContainer::convertValue(type->valueType, type->data);
         qlonglong version = 0;
-        if (const auto& entry = reader.Entry("version")) {
-            version = NamedValueContainer::convertValue(entry->ValueType, entry->Data).toLongLong();
+        if (const auto& entry = reader.entry("version")) {
+            version = NamedValueContainer::convertValue(entry->valueType, entry->data).toLongLong();
         }
         ReceivedFiles received(folder, job->overwriteExisting);
-        if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage = QString::fromUtf8(NamedValueContainer::convertValue(msg->ValueType, msg->Data).toByteArray());
+        if (const auto& msg = reader.entry("msg")) {
+            job->resultMessage = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
@@ -844,8 +844,8 @@ void PackageEngine::runDecryptFile(const std::shared_ptr<Job>& job)
         // are still written; the first reason is the one reported.
         QString firstFailure;
         int failures = 0;
-        if (const auto& files = reader.Entry("files"); files && files->ValueType == ValueTypeStream) {
-            const QStringList names = parseNameList(files->Data, version != 0);
+        if (const auto& files = reader.entry("files"); files && files->valueType == ValueTypeStream) {
+            const QStringList names = parseNameList(files->data, version != 0);
             for (qsizetype k = 0; k < names.size(); ++k) {
                 const QString name = safeFileName(names.at(k));
                 try {

@@ -166,12 +166,12 @@ PackageReader::PackageReader() = default;
 
 PackageReader::~PackageReader()
 {
-    if (m_current.Data.size() > 0) {
-        wipeBytes(m_current.Data);
+    if (m_current.data.size() > 0) {
+        wipeBytes(m_current.data);
     }
 }
 
-const std::optional<ContainerEntry>& PackageReader::Entry(const QByteArray& name) const
+const std::optional<ContainerEntry>& PackageReader::entry(const QByteArray& name) const
 {
     static const std::optional<ContainerEntry> none;
     const int slot = smallSlotOf(name);
@@ -180,7 +180,7 @@ const std::optional<ContainerEntry>& PackageReader::Entry(const QByteArray& name
 
 void PackageReader::beginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength)
 {
-    m_sealCheck->Entry(name, valueType, dataLength, m_parser->entryStart());
+    m_sealCheck->addEntry(name, valueType, dataLength, m_parser->entryStart());
     m_target = Target::Skip;
     if (++m_entries > EntryLimit) {
         throw PackageLimitError(QStringLiteral("the package holds more than %1 entries; at most %1 are read")
@@ -231,7 +231,7 @@ void PackageReader::beginEntry(const QByteArray& name, qint32 valueType, qint64 
 void PackageReader::entryData(const char* data, qint64 length)
 {
     if (m_target == Target::Small) {
-        m_current.Data.append(data, length);
+        m_current.data.append(data, length);
     } else if (m_target == Target::Stream && m_currentFile) {
         m_currentPlace.length += static_cast<qint32>(length);
         if (m_currentPlace.fileSlot == InSpool) {
@@ -272,7 +272,7 @@ void PackageReader::endEntry()
 
 void PackageReader::abortEntry()
 {
-    wipeBytes(m_current.Data);
+    wipeBytes(m_current.data);
     m_current = {};
     if (m_target == Target::Stream && m_currentPlace.fileSlot >= 0) {
         m_files[m_currentPlace.fileSlot]->discard();

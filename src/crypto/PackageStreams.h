@@ -82,7 +82,7 @@ public:
     void onFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
 
     // The first entry of each of the small names, when present.
-    const std::optional<ContainerEntry>& Entry(const QByteArray& name) const;
+    const std::optional<ContainerEntry>& entry(const QByteArray& name) const;
     bool hasImg() const { return m_img.has_value(); }
     // Writes the first entry named "img", or with the decimal name of index,
     // under its final name (empty when it is absent or not a stream).

@@ -247,13 +247,13 @@ NonceSource& NonceSource::instance()
 NonceSource::NonceSource()
 {
     m_state = osRandomSeed();
-    Step();
+    step();
 }
 
 void NonceSource::seedForTesting(std::uint64_t seed)
 {
     m_state = seed;
-    Step();
+    step();
 }
 
 std::uint64_t NonceSource::seedForNonce(const QByteArray& nonce)
@@ -265,7 +265,7 @@ std::uint64_t NonceSource::seedForNonce(const QByteArray& nonce)
     return (next - 1) * inverseMod64(LcgMultiplier);
 }
 
-void NonceSource::Step()
+void NonceSource::step()
 {
     m_state = m_state * LcgMultiplier + 1;
     for (int i = 0; i < 8; ++i) {
@@ -280,13 +280,13 @@ QByteArray NonceSource::read(int count)
     out.reserve(count);
     while (out.size() < count) {
         if (m_available == 0) {
-            Step();
+            step();
         }
         out.append(static_cast<char>(m_buffer[8 - m_available]));
         --m_available;
     }
     if (m_available == 0) {
-        Step();
+        step();
     }
     return out;
 }

@@ -31,7 +31,7 @@ public:
 
 private:
     NonceSource();
-    void Step();
+    void step();
 
     std::uint64_t m_state = 0;
     std::array<unsigned char, 8> m_buffer {};

@@ -141,7 +141,7 @@ void SealCheck::plaintext(const char* data, qint64 length)
     }
 }
 
-void SealCheck::Entry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart)
+void SealCheck::addEntry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart)
 {
     if (!m_sealSeen && isSealName(name)) {
         m_sealSeen = true;

@@ -59,7 +59,7 @@ public:
     SealCheck& operator=(const SealCheck&) = delete;
 
     void plaintext(const char* data, qint64 length);
-    void Entry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart);
+    void addEntry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart);
     // complete: the container ended on an entry boundary.
     SealStatus finish(bool complete);
 

@@ -751,15 +751,15 @@ std::optional<SelectedContact> ContactStore::readListEntry(qint64 listId)
             return std::nullopt;
         const ContactColumns c(read);
         SelectedContact entry;
-        entry.FirstName = read.text(c.firstName);
-        entry.LastName = read.text(c.lastName);
-        entry.Company = read.text(c.company);
-        entry.Password = read.text(c.password);
-        entry.UserId = read.text(c.userId);
-        entry.ContactType = int(contactType(read, c.type));
-        entry.OldId = read.integer(read.column(QStringLiteral("oldid")));
-        entry.Source = read.text(read.column(QStringLiteral("source")));
-        entry.Id = read.integer(c.id);
+        entry.firstName = read.text(c.firstName);
+        entry.lastName = read.text(c.lastName);
+        entry.company = read.text(c.company);
+        entry.password = read.text(c.password);
+        entry.userId = read.text(c.userId);
+        entry.contactType = int(contactType(read, c.type));
+        entry.oldId = read.integer(read.column(QStringLiteral("oldid")));
+        entry.source = read.text(read.column(QStringLiteral("source")));
+        entry.id = read.integer(c.id);
         return entry;
     } catch (const DbError&) {
         return std::nullopt;
@@ -773,18 +773,18 @@ bool ContactStore::selectContact(qint64 listId)
         return true;
     }
     m_selectedUser.clear();
-    m_selectedUser.UserId = kNoSpecifiedUser;
+    m_selectedUser.userId = kNoSpecifiedUser;
     return false;
 }
 
 bool ContactStore::selectPasswordContact(qint64 listId)
 {
     if (const auto entry = readListEntry(listId)) {
-        m_selectedPw.FirstName = entry->FirstName;
-        m_selectedPw.LastName = entry->LastName;
-        m_selectedPw.Company = entry->Company;
-        m_selectedPw.Password = entry->Password;
-        m_selectedPw.UserId = entry->UserId;
+        m_selectedPw.firstName = entry->firstName;
+        m_selectedPw.lastName = entry->lastName;
+        m_selectedPw.company = entry->company;
+        m_selectedPw.password = entry->password;
+        m_selectedPw.userId = entry->userId;
         return true;
     }
     m_selectedPw.clear();

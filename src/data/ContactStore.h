@@ -41,15 +41,15 @@ inline const QString kNoSpecifiedUser = QStringLiteral("nsu");
 // The contact open in the contact editor or chosen on the encrypt and decrypt screens.
 struct SelectedContact
 {
-    QString Company;
-    QString FirstName;
-    qint64 Id = -1; // list id
-    QString LastName;
-    qint64 OldId = -1; // id in the source database
-    QString Password;
-    QString Source;
-    QString UserId;
-    int ContactType = -1;
+    QString company;
+    QString firstName;
+    qint64 id = -1; // list id
+    QString lastName;
+    qint64 oldId = -1; // id in the source database
+    QString password;
+    QString source;
+    QString userId;
+    int contactType = -1;
 
     void clear();
 };
@@ -57,11 +57,11 @@ struct SelectedContact
 // The contact whose password protects an exported contact file.
 struct ExportPassword
 {
-    QString Company;
-    QString FirstName;
-    QString LastName;
-    QString Password;
-    QString UserId = kNoSpecifiedUser;
+    QString company;
+    QString firstName;
+    QString lastName;
+    QString password;
+    QString userId = kNoSpecifiedUser;
 
     void clear();
 };

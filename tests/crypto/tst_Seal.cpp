@@ -481,7 +481,7 @@ TEST(SealCheck, TheVerdictDoesNotDependOnHowThePlaintextArrives)
             check.plaintext(plain.constData() + at, qMin(piece, plain.size() - at));
         }
         for (const EntryPlace& entry : entriesOf(plain)) {
-            check.Entry(entry.name, qFromLittleEndian<qint32>(plain.constData() + entry.typeAt), entry.dataLength,
+            check.addEntry(entry.name, qFromLittleEndian<qint32>(plain.constData() + entry.typeAt), entry.dataLength,
                         entry.start);
         }
         return check.finish(true);

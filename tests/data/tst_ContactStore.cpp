@@ -98,10 +98,10 @@ TEST_F(ContactStoreTest, ContactsAreAddedUpdatedAndDeletedByDatabaseId)
     ASSERT_TRUE(m_store->updateContact(2, "Crew", "", "Our crew", "crew", ContactType::Group, "p3"));
     refreshedList();
     ASSERT_TRUE(m_store->selectContact(m_list.itemObject(0, "listId").toString().toLongLong()));
-    EXPECT_EQ(m_store->selectedUser().FirstName, "Crew");
-    EXPECT_EQ(m_store->selectedUser().Company, "Our crew");
-    EXPECT_EQ(m_store->selectedUser().Password, "p3");
-    EXPECT_EQ(m_store->selectedUser().OldId, 2);
+    EXPECT_EQ(m_store->selectedUser().firstName, "Crew");
+    EXPECT_EQ(m_store->selectedUser().company, "Our crew");
+    EXPECT_EQ(m_store->selectedUser().password, "p3");
+    EXPECT_EQ(m_store->selectedUser().oldId, 2);
 
     ASSERT_TRUE(m_store->deleteContact(1));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Crew"}));
@@ -137,9 +137,9 @@ TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
     ASSERT_TRUE(store->refreshContactList(m_list));
     ASSERT_TRUE(store->selectContact(m_list.itemObject(1, "listId").toString().toLongLong()));
     const SelectedContact& service = store->selectedUser();
-    EXPECT_EQ(QStringList({service.FirstName, service.LastName, service.Company, service.UserId, service.Password}),
+    EXPECT_EQ(QStringList({service.firstName, service.lastName, service.company, service.userId, service.password}),
               QStringList({"Service", "key", "General Support", "Service", "deployment-reset-key"}));
-    EXPECT_EQ(service.ContactType, ContactType::Group);
+    EXPECT_EQ(service.contactType, ContactType::Group);
     EXPECT_EQ(m_list.itemObject(1, "name"), "Service");
     EXPECT_EQ(m_list.itemObject(1, "detail"), "General Support");
 }
@@ -195,7 +195,7 @@ TEST_F(ContactStoreTest, ContactListShowsEveryTypeWithItsObjects)
               QStringList({"alpha", "board", "bruno_id", "HelpDesk", "odd", "GlobalTest", "sales"}));
     for (int row = 0; row < list.rowCount(); ++row) {
         ASSERT_TRUE(m_store->selectContact(list.itemObject(row, "listId").toString().toLongLong()));
-        EXPECT_EQ(m_store->selectedUser().Password, list.item(row).text(ItemObject::Password));
+        EXPECT_EQ(m_store->selectedUser().password, list.item(row).text(ItemObject::Password));
     }
     // The roles carry the object names, so a view can bind to them.
     EXPECT_EQ(list.roleNames().value(ContactListModel::roleOf(ItemObject::Image)), "image");
@@ -243,15 +243,15 @@ TEST_F(ContactStoreTest, ServiceKeyContactIsNamedAfterItsCaption)
         for (int row = 0; row < m_list.rowCount(); ++row) {
             m_store->selectContact(m_list.itemObject(row, "listId").toString().toLongLong());
             const SelectedContact& user = m_store->selectedUser();
-            if (user.ContactType != ContactType::ServiceKey)
+            if (user.contactType != ContactType::ServiceKey)
                 continue;
             found = true;
-            EXPECT_EQ(user.FirstName, c.firstName);
-            EXPECT_EQ(user.UserId, c.userId) << qPrintable(c.caption);
-            EXPECT_EQ(user.Company, "Example Ltd");
-            EXPECT_EQ(user.Password, "svc");
-            EXPECT_EQ(user.Source, ContactSource::BuiltIn);
-            EXPECT_EQ(user.OldId, 99999999);
+            EXPECT_EQ(user.firstName, c.firstName);
+            EXPECT_EQ(user.userId, c.userId) << qPrintable(c.caption);
+            EXPECT_EQ(user.company, "Example Ltd");
+            EXPECT_EQ(user.password, "svc");
+            EXPECT_EQ(user.source, ContactSource::BuiltIn);
+            EXPECT_EQ(user.oldId, 99999999);
         }
         EXPECT_TRUE(found) << qPrintable(c.caption);
     }
@@ -304,9 +304,9 @@ TEST_F(ContactStoreTest, CompanyEntriesKeepTheirDatabaseIdAndSource)
     const int sales = rowOf(m_list, "Sales");
     ASSERT_GE(sales, 0);
     ASSERT_TRUE(m_store->selectContact(m_list.itemObject(sales, "listId").toString().toLongLong()));
-    EXPECT_EQ(m_store->selectedUser().Source, ContactSource::Company);
-    EXPECT_EQ(m_store->selectedUser().OldId, 10);
-    EXPECT_EQ(m_store->selectedUser().ContactType, ContactType::CompanyEntry);
+    EXPECT_EQ(m_store->selectedUser().source, ContactSource::Company);
+    EXPECT_EQ(m_store->selectedUser().oldId, 10);
+    EXPECT_EQ(m_store->selectedUser().contactType, ContactType::CompanyEntry);
     EXPECT_EQ(m_store->companyPassword(), companyPassword());
 }
 
@@ -431,23 +431,23 @@ TEST_F(ContactStoreTest, SelectingAnUnknownIdLeavesNsu)
     ASSERT_TRUE(m_store->selectContact(anna));
     EXPECT_FALSE(m_store->selectContact(4711));
     const SelectedContact& user = m_store->selectedUser();
-    EXPECT_EQ(user.UserId, "nsu");
-    EXPECT_EQ(QStringList({user.FirstName, user.LastName, user.Company, user.Password, user.Source}),
+    EXPECT_EQ(user.userId, "nsu");
+    EXPECT_EQ(QStringList({user.firstName, user.lastName, user.company, user.password, user.source}),
               QStringList({"", "", "", "", ""}));
-    EXPECT_EQ(user.Id, -1);
-    EXPECT_EQ(user.OldId, -1);
-    EXPECT_EQ(user.ContactType, -1);
+    EXPECT_EQ(user.id, -1);
+    EXPECT_EQ(user.oldId, -1);
+    EXPECT_EQ(user.contactType, -1);
     m_store->selectedUser().clear();
-    EXPECT_EQ(m_store->selectedUser().UserId, "");
+    EXPECT_EQ(m_store->selectedUser().userId, "");
 
     ASSERT_TRUE(m_store->selectPasswordContact(anna));
-    EXPECT_EQ(m_store->selectedPw().Password, "secret");
-    EXPECT_EQ(m_store->selectedPw().UserId, "Anna_id");
+    EXPECT_EQ(m_store->selectedPw().password, "secret");
+    EXPECT_EQ(m_store->selectedPw().userId, "Anna_id");
     EXPECT_FALSE(m_store->selectPasswordContact(4711));
-    EXPECT_EQ(m_store->selectedPw().UserId, "nsu");
-    EXPECT_EQ(m_store->selectedPw().Password, "");
+    EXPECT_EQ(m_store->selectedPw().userId, "nsu");
+    EXPECT_EQ(m_store->selectedPw().password, "");
     m_store->selectedPw().clear();
-    EXPECT_EQ(m_store->selectedPw().UserId, "nsu");
+    EXPECT_EQ(m_store->selectedPw().userId, "nsu");
 }
 
 TEST_F(ContactStoreTest, DuplicateSearchCountsGroupsAndKeepsTheLowestId)

@@ -98,7 +98,7 @@ TEST_F(ReceivedFilesTest, HostileCompanyListsAreRefusedAndChangeNothing)
     ASSERT_TRUE(m_store->addContact("Carol", "C", "", "carol", ContactType::Person, "carols-secret"));
     refreshedList();
     ASSERT_TRUE(m_store->selectContact(m_list.item(rowOf(m_list, "Bob Smith")).text(ItemObject::ListId).toLongLong()));
-    EXPECT_EQ(m_store->selectedUser().Password, "bobs-secret");
+    EXPECT_EQ(m_store->selectedUser().password, "bobs-secret");
     EXPECT_EQ(column(m_list, ItemObject::Name),
               QStringList({"Board", "Bob Smith", "Carol C", "quorvel 256", "Sales"}));
 }

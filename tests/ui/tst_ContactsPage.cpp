@@ -248,7 +248,7 @@ TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
     EXPECT_LE(password.size(), 24);
     EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), password);
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->store()->selectedUser().Id, -1);
+    EXPECT_EQ(form->store()->selectedUser().id, -1);
 
     control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
     EXPECT_TRUE(control("groupFields")->isVisibleTo(form.get()));
@@ -806,7 +806,7 @@ TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
         ASSERT_TRUE(form->store()->selectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
         const quorvel::data::SelectedContact& selected = form->store()->selectedUser();
         const QString name
-            = selected.ContactType == 0 ? selected.FirstName + ' ' + selected.LastName : selected.FirstName;
+            = selected.contactType == 0 ? selected.firstName + ' ' + selected.lastName : selected.firstName;
         EXPECT_EQ(name, earlier.itemObject(row, "name").toString());
     }
 }

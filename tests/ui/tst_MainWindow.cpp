@@ -425,8 +425,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     control<QLineEdit>("recordFirstName")->setText(QStringLiteral("Bob"));
     control<QLineEdit>("contactPassword")->setText(QStringLiteral("pw"));
     control("contactButtonBar")->setEnabled(false);
-    form->store()->selectedUser().FirstName = QStringLiteral("Bob");
-    form->store()->selectedUser().Id = 3;
+    form->store()->selectedUser().firstName = QStringLiteral("Bob");
+    form->store()->selectedUser().id = 3;
 
     click(GetParam().button);
 
@@ -450,8 +450,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     EXPECT_TRUE(control<QLineEdit>("contactPassword")->text().isEmpty());
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), unknown);
     EXPECT_TRUE(control("contactButtonBar")->isEnabled());
-    EXPECT_EQ(form->store()->selectedUser().Id, -1);
-    EXPECT_TRUE(form->store()->selectedUser().FirstName.isEmpty());
+    EXPECT_EQ(form->store()->selectedUser().id, -1);
+    EXPECT_TRUE(form->store()->selectedUser().firstName.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NavigationTest,

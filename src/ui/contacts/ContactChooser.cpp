@@ -80,8 +80,8 @@ void ContactChooser::takeIntoPasswordRow(qint64 listId, QLineEdit* field, QLabel
         return;
     store->selectContact(listId);
     const data::SelectedContact& chosen = store->selectedUser();
-    field->setText(chosen.Password);
-    setPlainText(owner, data::contactCaption(chosen.FirstName, chosen.LastName, chosen.UserId));
+    field->setText(chosen.password);
+    setPlainText(owner, data::contactCaption(chosen.firstName, chosen.lastName, chosen.userId));
     m_drawer.hideDrawer();
 }
 

@@ -518,10 +518,10 @@ void ContactsPage::editContact()
     if (!isNumber || !store->selectContact(listId))
         return;
     // Built-in contacts are neither opened nor edited.
-    if (store->selectedUser().Source == data::ContactSource::BuiltIn)
+    if (store->selectedUser().source == data::ContactSource::BuiltIn)
         return;
     m_contactButtonBar->setEnabled(false);
-    if (store->selectedUser().Source == data::ContactSource::Company)
+    if (store->selectedUser().source == data::ContactSource::Company)
         showMembers();
     else
         showContactForm();
@@ -532,9 +532,9 @@ void ContactsPage::showMembers()
     data::ContactStore* store = m_context.store();
     const data::SelectedContact& contact = store->selectedUser();
     m_groupMembers->contactModel()->clear();
-    const QString name = (contact.FirstName + QLatin1Char(' ') + contact.LastName).trimmed();
+    const QString name = (contact.firstName + QLatin1Char(' ') + contact.lastName).trimmed();
     m_groupMembersTitle->setText(m_context.languageText(Text::MembersOfTheGroup) + QLatin1Char(' ') + name);
-    store->fillGroupMembers(contact.OldId, *m_groupMembers->contactModel());
+    store->fillGroupMembers(contact.oldId, *m_groupMembers->contactModel());
     m_contactPages->setCurrentWidget(m_groupMembersPage);
     m_membersBackButton->setFocus(Qt::OtherFocusReason);
 }
@@ -543,18 +543,18 @@ void ContactsPage::showContactForm()
 {
     const data::SelectedContact& contact = m_context.store()->selectedUser();
     resetFieldStyles();
-    m_contactTypeCombo->setCurrentIndex(contact.ContactType == data::ContactType::Person ? 0 : 1);
-    m_firstNameEdit->setText(contact.FirstName);
-    m_groupNameEdit->setText(contact.FirstName);
-    m_lastNameEdit->setText(contact.LastName);
-    m_companyEdit->setText(contact.Company);
-    m_groupDescriptionEdit->setText(contact.Company);
-    m_personUserIdEdit->setText(contact.UserId);
-    m_groupUserIdEdit->setText(contact.UserId);
-    m_personPasswordEdit->setText(contact.Password);
-    m_groupPasswordEdit->setText(contact.Password);
+    m_contactTypeCombo->setCurrentIndex(contact.contactType == data::ContactType::Person ? 0 : 1);
+    m_firstNameEdit->setText(contact.firstName);
+    m_groupNameEdit->setText(contact.firstName);
+    m_lastNameEdit->setText(contact.lastName);
+    m_companyEdit->setText(contact.company);
+    m_groupDescriptionEdit->setText(contact.company);
+    m_personUserIdEdit->setText(contact.userId);
+    m_groupUserIdEdit->setText(contact.userId);
+    m_personPasswordEdit->setText(contact.password);
+    m_groupPasswordEdit->setText(contact.password);
     setPasswordsMasked(true);
-    const bool person = contact.ContactType == data::ContactType::Person;
+    const bool person = contact.contactType == data::ContactType::Person;
     m_personFields->setVisible(person);
     m_groupFields->setVisible(!person);
     m_contactPages->setCurrentWidget(m_contactFormPage);
@@ -690,9 +690,9 @@ bool ContactsPage::storeForm()
     bool stored = false;
     QString reason;
     try {
-        stored = contact.Id == -1
+        stored = contact.id == -1
             ? store->addContact(firstName, lastName, company, userId, type, password)
-            : store->updateContact(contact.OldId, firstName, lastName, company, userId, type, password);
+            : store->updateContact(contact.oldId, firstName, lastName, company, userId, type, password);
     } catch (const std::exception& error) {
         reason = QString::fromUtf8(error.what());
     }
@@ -714,24 +714,24 @@ void ContactsPage::deleteContact()
     if (!store)
         return;
     const data::SelectedContact contact = store->selectedUser();
-    if (contact.Id == -1) {
+    if (contact.id == -1) {
         clearFieldsForNewContact();
         resetFieldStyles();
         return;
     }
-    if (contact.Source != data::ContactSource::Personal)
+    if (contact.source != data::ContactSource::Personal)
         return;
     MessageRequest question;
     question.caption = m_context.languageText(Text::Delete);
     question.title = m_context.languageText(Text::DeleteContact);
-    question.text = contact.ContactType == data::ContactType::Person
-        ? contact.FirstName + QLatin1Char(' ') + contact.LastName + kCrLf + contact.Company
-        : contact.FirstName + kCrLf + contact.Company;
+    question.text = contact.contactType == data::ContactType::Person
+        ? contact.firstName + QLatin1Char(' ') + contact.lastName + kCrLf + contact.company
+        : contact.firstName + kCrLf + contact.company;
     question.okText = m_context.languageText(Text::Delete);
     question.cancelText = m_context.languageText(Text::Cancel);
     if (!m_context.userDialogs().askMessage(question))
         return;
-    if (!store->deleteContact(contact.OldId)) {
+    if (!store->deleteContact(contact.oldId)) {
         m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed));
         return;
     }

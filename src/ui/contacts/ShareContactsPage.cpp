@@ -287,20 +287,20 @@ void ShareContactsPage::openForSelectedContact()
     m_shareCard->show();
     showUnknownPassword();
     const data::SelectedContact contact = store->selectedUser();
-    if (contact.Id == -1)
+    if (contact.id == -1)
         return;
     store->selectedPw().clear();
     m_host->contactsPage().m_contactButtonBar->setEnabled(true);
 
-    if (contact.ContactType != data::ContactType::Person) {
-        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ") + contact.FirstName
-                                   + QLatin1Char(' ') + contact.LastName);
+    if (contact.contactType != data::ContactType::Person) {
+        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ") + contact.firstName
+                                   + QLatin1Char(' ') + contact.lastName);
         setMode(SingleGroup);
         m_sharedContactBlock->hide();
         m_receiverChoice->hide();
         m_shareWithLabel->setText(m_context.languageText(Text::ShareGroupPassword));
-        fillRecord(contact.FirstName, contact.LastName, contact.Company, contact.UserId, contact.Password);
-        addPreview(contact.FirstName + QLatin1Char(' ') + contact.LastName, contact.Company, contact.UserId,
+        fillRecord(contact.firstName, contact.lastName, contact.company, contact.userId, contact.password);
+        addPreview(contact.firstName + QLatin1Char(' ') + contact.lastName, contact.company, contact.userId,
                    data::ContactImage::Group);
     } else {
         setMode(SingleContact);
@@ -308,15 +308,15 @@ void ShareContactsPage::openForSelectedContact()
         m_sharedContactTitleRow->show();
         m_receiverChoice->show();
         m_sharedContactTitle->setText(m_context.languageText(Text::Contact));
-        m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.FirstName
-                                   + QLatin1Char(' ') + contact.LastName);
-        m_contactFirstName->setText(contact.FirstName);
-        m_contactLastName->setText(contact.LastName);
-        m_contactCompany->setText(contact.Company);
-        m_contactUserId->setText(contact.UserId);
-        m_contactPassword->setText(contact.Password);
+        m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.firstName
+                                   + QLatin1Char(' ') + contact.lastName);
+        m_contactFirstName->setText(contact.firstName);
+        m_contactLastName->setText(contact.lastName);
+        m_contactCompany->setText(contact.company);
+        m_contactUserId->setText(contact.userId);
+        m_contactPassword->setText(contact.password);
         m_shareWithLabel->setText(m_context.languageText(Text::ShareWith));
-        m_shareWithContactRadio->setText(contact.FirstName + QLatin1Char(' ') + contact.LastName);
+        m_shareWithContactRadio->setText(contact.firstName + QLatin1Char(' ') + contact.lastName);
         m_shareWithOtherRadio->setText(m_context.languageText(Text::ShareWithAnotherPerson));
         if (m_shareWithContactRadio->isChecked())
             onReceiverChanged();
@@ -394,8 +394,8 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
         return;
     store->selectPasswordContact(listId);
     const data::ExportPassword& picked = store->selectedPw();
-    m_sharePasswordEdit->setText(picked.Password);
-    m_sharePasswordOwner->setText(data::contactCaption(picked.FirstName, picked.LastName, picked.UserId));
+    m_sharePasswordEdit->setText(picked.password);
+    m_sharePasswordOwner->setText(data::contactCaption(picked.firstName, picked.lastName, picked.userId));
     chooser.hideDrawer();
 }
 
@@ -403,8 +403,8 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
 QString ShareContactsPage::receiverTag() const
 {
     const data::ExportPassword& picked = m_context.store()->selectedPw();
-    if (m_sharePasswordEdit->text() == picked.Password && !picked.Password.isEmpty())
-        return picked.UserId;
+    if (m_sharePasswordEdit->text() == picked.password && !picked.password.isEmpty())
+        return picked.userId;
     return data::kNoSpecifiedUser;
 }
 

@@ -274,8 +274,8 @@ void DecryptPage::decrypt()
         return;
     const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
     const QString peer
-        = chosen && !chosen->Password.isEmpty() && chosen->Password == password && !chosen->UserId.isEmpty()
-        ? chosen->UserId
+        = chosen && !chosen->password.isEmpty() && chosen->password == password && !chosen->userId.isEmpty()
+        ? chosen->userId
         : data::kNoSpecifiedUser;
     try {
         const QString package = packageToDecrypt();

@@ -403,8 +403,8 @@ PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& setti
     request.message = m_message->toPlainText();
     // Only the chosen contact's own password names the contact in the package's name.
     const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
-    request.peerUserId = chosen && !chosen->Password.isEmpty() && chosen->Password == request.password
-        ? chosen->UserId
+    request.peerUserId = chosen && !chosen->password.isEmpty() && chosen->password == request.password
+        ? chosen->userId
         : data::kNoSpecifiedUser;
     request.copiesRoot = settings.paths().encryptedDir();
     request.outputFolder = settings.paths().encryptedDir();
