@@ -554,7 +554,7 @@ int wipeCommand(const QStringList& arguments)
     }
     try {
         QStringList problems;
-        const bool wiped = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath(), &problems)
+        const bool wiped = target.isDir() && !target.isSymLink() ? wipeFolder(target.filePath(), &problems)
                                                                  : wipeFile(target.filePath(), &problems);
         if (!wiped) {
             fail(QStringLiteral("some data could not be wiped below %1").arg(target.filePath()));

@@ -168,9 +168,9 @@ bool wipeFile(const QString& path, QStringList* problems)
     return true;
 }
 
-bool WipeFolder(const QString& path)
+bool wipeFolder(const QString& path)
 {
-    return WipeFolder(path, nullptr);
+    return wipeFolder(path, nullptr);
 }
 
 namespace {
@@ -211,7 +211,7 @@ int wipeBelow(const QString& folder, QStringList* problems)
 
 } // namespace
 
-bool WipeFolder(const QString& path, QStringList* problems)
+bool wipeFolder(const QString& path, QStringList* problems)
 {
     if (wipeBelow(path, problems) > 0) {
         return false;

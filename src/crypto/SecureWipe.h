@@ -39,9 +39,9 @@ bool wipeFile(const QString& path, QStringList* problems);
 // Wipes every file below the folder, then removes the emptied sub-folders
 // (never the folder itself). Returns false, touching no folder, when some
 // file was not wiped; a WipeOpenError ends the wipe at once.
-bool WipeFolder(const QString& path);
+bool wipeFolder(const QString& path);
 // As above; a sub-folder that cannot be read fails the wipe too. problems says which paths and why.
-bool WipeFolder(const QString& path, QStringList* problems);
+bool wipeFolder(const QString& path, QStringList* problems);
 
 int countFiles(const QString& path);
 void removeEmptySubfolders(const QString& path);

@@ -22,7 +22,7 @@ public:
     LanguageTexts();
 
     // Whoever takes the connection may change the texts, so the texts read so far are read again afterwards.
-    DbConnection& Conn_languages()
+    DbConnection& connection()
     {
         m_texts.clear();
         return m_connection;

@@ -179,7 +179,7 @@ bool QuorvelSettings::loadSettings()
         found = readSettingsFile(portableFile);
     }
     m_portable = false;
-    m_lang.Conn_languages().close();
+    m_lang.connection().close();
 
     if (found) {
         m_portable = true;
@@ -194,7 +194,7 @@ bool QuorvelSettings::loadSettings()
     }
 
     if (found) {
-        m_lang.Conn_languages().close();
+        m_lang.connection().close();
         openLanguageDatabase();
     } else {
         // First run: the first-run screen needs the language list even when a language file survived.
@@ -306,7 +306,7 @@ void QuorvelSettings::fillLanguageBoxes()
 
 void QuorvelSettings::openLanguageDatabase()
 {
-    m_lang.Conn_languages().close();
+    m_lang.connection().close();
     m_view.selectLanguage(LanguageBox::FirstRun, QString());
     m_view.selectLanguage(LanguageBox::Settings, QString());
 

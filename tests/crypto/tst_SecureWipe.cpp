@@ -150,7 +150,7 @@ TEST_F(WipeTest, WipeFolderEmptiesNestedTreeButKeepsTheFolder)
     createFile("root/x/y/zero-bytes", QByteArray());
     createFolder("root/e/f/g/h");
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_TRUE(QFileInfo(root).isDir());
     EXPECT_EQ(entriesBelow(root), QStringList());
@@ -162,7 +162,7 @@ TEST_F(WipeTest, WipeFolderDeletesFileThatLooksLikeATemporaryName)
     createFile("root/1500.tmp", "an ordinary file");
     createFile("root/other.txt", "another file");
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_EQ(entriesBelow(root), QStringList());
 }
@@ -204,7 +204,7 @@ TEST_F(WipeTest, WipeFolderStopsAtReadOnlyFileAndRemovesNoFolder)
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     createFolder("root/e/empty");
 
-    EXPECT_THROW(WipeFolder(root), WipeOpenError);
+    EXPECT_THROW(wipeFolder(root), WipeOpenError);
 
     EXPECT_EQ(contentOf(readOnly), QByteArray("read only"));
     for (const char* folder : {"a", "a/b", "c", "c/d", "e", "e/empty"}) {
@@ -230,7 +230,7 @@ TEST_F(WipeTest, WipeFolderRemovesLinksWithoutTouchingTheirTargets)
     createFile("root/sub/normal.txt", "wipe me");
     ASSERT_TRUE(QFile::link(outsideFile, path("root/sub/file-link")));
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_EQ(entriesBelow(root), QStringList());
     EXPECT_EQ(contentOf(outsideFile), secret);
@@ -244,7 +244,7 @@ TEST_F(WipeTest, WipeFolderDoesNotDescendIntoLinkedFolder)
     createFile("root/normal.txt", "wipe me");
     ASSERT_TRUE(QFile::link(path("outside"), path("root/folder-link")));
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_EQ(contentOf(outsideFile), secret);
     EXPECT_EQ(entriesBelow(path("outside")), QStringList {"secret.txt"});
@@ -287,7 +287,7 @@ TEST_F(WipeTest, HardLinkedDataIsNeverOverwrittenAndTheWipeSaysSo)
     createFile("root/own.txt", "wipe me");
     ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path("root/inner.txt")).constData()), 0);
     QStringList problems;
-    EXPECT_FALSE(WipeFolder(root, &problems));
+    EXPECT_FALSE(wipeFolder(root, &problems));
     EXPECT_EQ(contentOf(outside), "keep me");
     EXPECT_TRUE(entriesBelow(root).isEmpty()) << entriesBelow(root).join(' ').toStdString();
     ASSERT_EQ(problems.size(), 1);
@@ -332,7 +332,7 @@ TEST_F(WipeTest, AFolderThatCannotBeReadFailsTheWipeAndIsNamed)
             << errors.constData();
     } else {
         QStringList problems;
-        EXPECT_FALSE(WipeFolder(root, &problems));
+        EXPECT_FALSE(wipeFolder(root, &problems));
         EXPECT_EQ(problems,
                   QStringList {locked + ": cannot read the folder: " + QString::fromLocal8Bit(std::strerror(EACCES))});
     }

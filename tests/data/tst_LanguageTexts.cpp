@@ -59,7 +59,7 @@ protected:
     QSet<qint64> numbersOf(const QString& language)
     {
         // Table names are checked against kLanguages by the callers.
-        DbQuery query(m_lang.Conn_languages(), "SELECT id FROM \"" + language + "\"");
+        DbQuery query(m_lang.connection(), "SELECT id FROM \"" + language + "\"");
         query.open();
         QSet<qint64> numbers;
         for (query.first(); !query.eof(); query.next())
@@ -149,7 +149,7 @@ TEST_F(LanguageDbTest, LookupByNumberWithEnglishFallback)
     }
     EXPECT_EQ(m_recoveries, 0);
 
-    m_lang.Conn_languages().execute("DELETE FROM deutsch WHERE id = 29");
+    m_lang.connection().execute("DELETE FROM deutsch WHERE id = 29");
     EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
 }
 
@@ -186,10 +186,10 @@ TEST_F(LanguageDbTest, NoFileYetAsksForOneFirst)
 
 TEST_F(LanguageDbTest, RebuildReplacesTheFile)
 {
-    m_lang.Conn_languages().execute("CREATE TABLE leftover (a); UPDATE english SET text = 'changed' WHERE id = 29");
+    m_lang.connection().execute("CREATE TABLE leftover (a); UPDATE english SET text = 'changed' WHERE id = 29");
     ASSERT_TRUE(m_lang.createLanguageDatabase());
     EXPECT_EQ(m_lang.getText("english", 29), "OK");
-    DbQuery leftover(m_lang.Conn_languages(), "SELECT name FROM sqlite_master WHERE name = 'leftover'");
+    DbQuery leftover(m_lang.connection(), "SELECT name FROM sqlite_master WHERE name = 'leftover'");
     leftover.open();
     EXPECT_EQ(leftover.rowCount(), 0);
 
@@ -218,8 +218,8 @@ TEST_F(LanguageDbTest, ForeignObjectsGiveNoTextsAndNeverRun)
         SCOPED_TRACE(sql.toStdString());
         ASSERT_TRUE(m_lang.createLanguageDatabase());
         ASSERT_TRUE(LanguageTexts::isCurrent(m_lang.databaseFile()));
-        m_lang.Conn_languages().execute(sql);
-        m_lang.Conn_languages().close();
+        m_lang.connection().execute(sql);
+        m_lang.connection().close();
         const int before = m_recoveries;
         EXPECT_EQ(m_lang.getText("english", 29), "");
         EXPECT_EQ(m_recoveries, before + 1);

@@ -253,7 +253,7 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
         EXPECT_EQ(m_settings.languageDataOutdated(), c.outdated);
     }
 
-    m_lang.Conn_languages().execute("UPDATE english SET text = 'stale' WHERE id = 22");
+    m_lang.connection().execute("UPDATE english SET text = 'stale' WHERE id = 22");
     m_settings.updateLanguageData();
     EXPECT_EQ(m_lang.getText("english", 22), "Decrypt");
     EXPECT_FALSE(m_settings.languageDataOutdated());

@@ -75,7 +75,7 @@ protected:
         if (identity.portable)
             settings.paths().setupFolders(m_folders.programFolder(), true);
         settings.saveSettings();
-        settingsLang.Conn_languages().close();
+        settingsLang.connection().close();
         if (identity.portable)
             QFile::copy(settingsFolder() + "/language.db", m_folders.programFolder() + "/Settings/language.db");
     }

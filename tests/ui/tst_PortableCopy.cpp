@@ -482,7 +482,7 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
     form.reset();
     WorkerThreads::joinAll();
     // The language texts were read from the stick; the stick can only go once nothing holds a file on it.
-    lang.Conn_languages().close();
+    lang.connection().close();
 
     const QString installed = freshHome.filePath("Desktop/Quorvel/quorvel");
     EXPECT_FALSE(QFileInfo::exists(freshHome.filePath("Desktop/Quorvel/Settings")));

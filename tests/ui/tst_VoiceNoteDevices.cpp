@@ -52,7 +52,7 @@ void writeReadySettings(const platform::IKnownFolders& folders)
     settings.setLanguage(QStringLiteral("english"));
     settings.setLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
     settings.saveSettings();
-    lang.Conn_languages().close();
+    lang.connection().close();
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)

@@ -1112,7 +1112,7 @@ TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
         settings.user().setEmail("ada@example.org");
         settings.setLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
         settings.saveSettings();
-        settingsLang.Conn_languages().close();
+        settingsLang.connection().close();
     }
     dialogs.answerNewPassword("db secret");
     options.folders = &m_folders;

@@ -88,7 +88,7 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     m_settingsPages->addWidget(buildAppPage());
     layout->addWidget(m_settingsPages, 1);
 
-    m_wipeFolder = [](const QString& folder) { return WipeFolder(folder); };
+    m_wipeFolder = [](const QString& folder) { return wipeFolder(folder); };
     connect(m_userSettingsButton, &ActionButton::clicked, this, &SettingsPage::showUserSettings);
     connect(m_appSettingsButton, &ActionButton::clicked, this, &SettingsPage::showAppSettings);
     connect(m_languageBox, &QComboBox::currentIndexChanged, this, &SettingsPage::selectLanguage);

@@ -33,6 +33,8 @@
 #include "window/FirstStartPage.h"
 #include "window/ProgressPage.h"
 #include "window/StartPage.h"
+#include "window/StartUpSequence.h"
+#include "window/WindowFileOpener.h"
 #include "window/WindowContactsHost.h"
 #include "window/WindowSettingsView.h"
 #include "window/WindowTexts.h"
@@ -66,24 +68,11 @@
 namespace quorvel::ui {
 namespace {
 
-const QString kProgramVersion = QStringLiteral("2.3.0.2");
-const QString kBuildDate = QStringLiteral("2022-05-04");
 const QString kCaption = QStringLiteral("quorvel 256");
-// The files the window opens on a screen of their own, rather than attaching them.
-const QStringList kDocumentTypes = {QStringLiteral("aes"), QStringLiteral("pwl"), QStringLiteral("cpwl")};
-const QString kNoPeer = QStringLiteral(" (nsu)");
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString errorText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
-}
-
-// A path of thousands of characters would fill the screen; its start and its end say which one it is.
-QString shortenedText(const QString& text)
-{
-    constexpr int kKept = 240;
-    return text.size() <= 2 * kKept ? text : text.left(kKept) + QStringLiteral(" … ") + text.right(kKept);
 }
 
 } // namespace
@@ -99,7 +88,7 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
         m_ownFolders = platform::createKnownFolders();
     m_folders = m_options.folders ? m_options.folders : m_ownFolders.get();
     if (!m_options.wipeFolder)
-        m_options.wipeFolder = [](const QString& folder) { return WipeFolder(folder); };
+        m_options.wipeFolder = [](const QString& folder) { return wipeFolder(folder); };
     if (!m_options.isFileTypeRegistered)
         m_options.isFileTypeRegistered
             = [](const QString& extension) { return platform::isUserFileTypeRegistered(extension); };
@@ -113,7 +102,9 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     connectHandlers();
     buildWorkflows();
     resize(kDesignWidth, kDesignHeight);
-    startUp();
+    m_startUp = std::make_unique<StartUpSequence>(*this);
+    m_fileOpener = std::make_unique<WindowFileOpener>(*this);
+    m_startUp->run();
 }
 
 MainWindow::~MainWindow()
@@ -269,7 +260,7 @@ void MainWindow::connectHandlers()
     connect(m_passwordTimer, &QTimer::timeout, this, &MainWindow::forgetContactsPassword);
     connect(m_firstRunPage->m_firstRunLanguageBox, &QComboBox::currentIndexChanged, this,
             &MainWindow::onFirstRunLanguageChosen);
-    connect(m_firstRunPage->m_firstRunConfirmButton, &QPushButton::clicked, this, &MainWindow::confirmFirstRun);
+    connect(m_firstRunPage->m_firstRunConfirmButton, &QPushButton::clicked, this, [this] { m_startUp->confirmFirstRun(); });
     connect(m_contactToolsDrawer, &Drawer::hidden, m_contactToolsDrawer,
             [this] { m_contactToolsDrawer->setEnabled(false); });
     // --- settings screen and portable copies ---
@@ -307,185 +298,9 @@ void MainWindow::restoreBackup()
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up
 
-void MainWindow::startUp()
-{
-    try {
-        runStartUp();
-    } catch (const data::SettingsError& error) {
-        // An unreachable documents folder (a stick not plugged in, a file in its place, a path too long).
-        m_startFailed = !isVisible();
-        m_dialogs.showPlainMessage(languageText(421) + QStringLiteral("\n\n") + shortenedText(errorText(error)));
-    } catch (const std::exception& error) {
-        m_startFailed = !isVisible();
-        m_dialogs.showPlainMessage(shortenedText(errorText(error)));
-    }
-}
-
-void MainWindow::runStartUp()
-{
-    showEmptyWindow();
-    loadProfile();
-    m_settingsFound = m_settings->loadSettings();
-    if (m_settingsFound)
-        showProfile();
-    else
-        m_pages->setCurrentWidget(m_firstRunPage);
-
-    m_startPage->m_aboutLabel->setText(aboutText());
-    applyWindowSize();
-    if (m_settings->deleteAtStartup())
-        wipeReceivedFilesInBackground();
-
-    QCoreApplication::processEvents();
-    show();
-
-    for (QWidget* row : {m_encryptPage->m_encryptChooserRow, m_encryptPage->m_encryptPasswordRow,
-                         m_decryptPage->m_decryptChooserRow, m_decryptPage->m_decryptPasswordRow})
-        row->show();
-    m_contactsToolButton->show();
-    m_startPage->m_contactsButton->show();
-    m_settingsPage->m_contactDatabaseBlock->show();
-
-    if (m_settingsFound)
-        openFiles(m_options.arguments);
-
-    m_contactToolsDrawer->hideDrawer();
-    m_contactToolsDrawer->setDrawerWidth(0);
-}
-
-void MainWindow::showEmptyWindow()
-{
-    m_startPage->m_portableIcon->hide();
-    m_login.reset();
-    m_store.reset();
-    m_settings.reset();
-
-    m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
-    m_settingsPage->m_settingsPages->setCurrentWidget(m_settingsPage->m_userSettingsPage);
-
-    setToolBarEnabled(false);
-    m_startPage->m_contactsButton->hide();
-    m_contactsToolButton->hide();
-    m_statusBarLabel->clear();
-}
-
-void MainWindow::loadProfile()
-{
-    m_settings = std::make_unique<data::QuorvelSettings>(m_lang, *m_folders, m_settingsView.get());
-    m_settings->applyDeployment(data::DeploymentConfig::load(*m_folders));
-    m_settings->setVersion(kProgramVersion);
-    m_settings->setBuildDate(kBuildDate);
-    m_settings->setLanguageVersion(0);
-    m_settings->setLanguage(QStringLiteral("english"));
-
-    m_store = data::ContactStore::create(QString(), QString(), *m_settings, m_lang, m_storeMessages);
-    m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, *m_settings, m_lang, m_storeMessages,
-                                              static_cast<IDatabaseLoginView&>(*this));
-}
-
-void MainWindow::showProfile()
-{
-    m_settingsPage->showStoredSwitches(*m_settings);
-    if (m_store)
-        m_store->setCompanyDatabase(m_settings->paths().companyDb());
-    updateFolderInfo();
-    fillUserBlock();
-    m_settingsPage->m_languageBox->setCurrentIndex(m_firstRunPage->m_firstRunLanguageBox->currentIndex());
-    m_settingsPage->m_documentsPath->setText(m_settings->paths().documentsDir());
-    m_settingsPage->m_settingsPath->setText(QFileInfo(m_settings->paths().settingsFile()).absolutePath());
-    m_settingsPage->showFileAssociations(m_options.isFileTypeRegistered(QStringLiteral(".aes")),
-                                         m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
-    if (m_settings->languageDataOutdated())
-        m_settings->updateLanguageData();
-
-    m_pages->setCurrentWidget(m_startPage);
-    setToolBarEnabled(true);
-    m_settingsPage->m_userSettingsTitle->setText(languageText(173));
-    m_startPage->m_contactsButton->show();
-    m_contactsToolButton->show();
-    m_startPage->m_portableIcon->setVisible(m_settings->portable());
-    openOrCreateContactDatabase();
-    fillLanguageBoxes();
-}
-
-void MainWindow::openOrCreateContactDatabase()
-{
-    const QString contactsDb = contactsDatabasePath();
-    m_settings->paths().setContactsDb(contactsDb);
-    if (!QFileInfo::exists(contactsDb))
-        m_login->createContactDatabase();
-    else if (m_store)
-        m_store->setContactsDatabase(contactsDb);
-}
-
-void MainWindow::wipeReceivedFilesInBackground()
-{
-    const QString folder = m_settings->paths().decryptedDir();
-    const auto wipe = m_options.wipeFolder;
-    WorkerThreads::start([wipe, folder] {
-        try {
-            wipe(folder);
-        } catch (...) {
-            // Nobody waits for this wipe; what it could not remove stays for the next one.
-        }
-    });
-}
-
-QString MainWindow::contactsDatabasePath() const
-{
-    const QString folder
-        = m_settings->portable() ? m_settings->portableSettingsFolder() : m_settings->installedSettingsFolder();
-    return QDir(folder).filePath(QStringLiteral("contacts.db"));
-}
-
 void MainWindow::fillUserBlock()
 {
     m_settingsPage->fillIdentity();
-}
-
-void MainWindow::fillLanguageBoxes()
-{
-    const QStringList languages = m_lang.fillLanguageList();
-    QComboBox* first = m_firstRunPage->m_firstRunLanguageBox;
-    QComboBox* second = m_settingsPage->m_languageBox;
-    {
-        const QSignalBlocker blockFirst(first);
-        const QSignalBlocker blockSecond(second);
-        first->clear();
-        second->clear();
-        first->addItems(languages);
-        second->addItems(languages);
-        first->setCurrentIndex(-1);
-    }
-    // Selecting the language runs the box's change handler, which applies the texts.
-    first->setCurrentIndex(languages.indexOf(m_settings->language()));
-    const QSignalBlocker blockSecond(second);
-    second->setCurrentIndex(first->currentIndex());
-}
-
-QString MainWindow::aboutText() const
-{
-    return languageText(123).trimmed();
-}
-
-void MainWindow::applyWindowSize()
-{
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!display)
-        return;
-    const QRect workArea = display->availableGeometry();
-    QSize size = this->size();
-    if (workArea.width() > kMinimumWidth)
-        size.setWidth(kMinimumWidth);
-    if (workArea.height() > kMinimumHeight)
-        size.setHeight(kMinimumHeight);
-    applyMinimumSize();
-    resize(size);
-    move(workArea.center() - rect().center());
-    if (width() < kMinimumWidth || height() < kMinimumHeight)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else
-        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void MainWindow::applyMinimumSize()
@@ -500,44 +315,17 @@ void MainWindow::applyMinimumSize()
                    workArea.height() >= kMinimumHeight ? kMinimumHeight : 0);
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-// First-run screen
-
-void MainWindow::confirmFirstRun()
+void MainWindow::bringToFront()
 {
-    struct Field
-    {
-        QLineEdit* edit;
-        int label;
-    };
-    const Field fields[] = {{m_firstRunPage->m_userFirstNameEdit, 2},
-                            {m_firstRunPage->m_userLastNameEdit, 3},
-                            {m_firstRunPage->m_userEmailEdit, 6}};
-    QString missing;
-    for (const Field& field : fields) {
-        if (field.edit->text().trimmed().isEmpty())
-            missing += QStringLiteral("- ") + languageText(field.label) + kCrLf;
-    }
-    if (!missing.isEmpty()) {
-        showInfo(languageText(8) + kCrLf + kCrLf + missing);
-        return;
-    }
-    try {
-        data::UserIdentity& user = m_settings->user();
-        user.setFirstName(m_firstRunPage->m_userFirstNameEdit->text().trimmed());
-        user.setLastName(m_firstRunPage->m_userLastNameEdit->text().trimmed());
-        user.setEmail(m_firstRunPage->m_userEmailEdit->text().trimmed());
-        m_settings->saveSettings();
-        if (m_lang.databaseFile() == QStringLiteral(":memory:")) {
-            const QString folder = QFileInfo(m_settings->paths().settingsFile()).absolutePath();
-            m_lang.setDatabaseFile(QDir(folder).filePath(QStringLiteral("language.db")));
-            m_lang.createLanguageDatabase();
-        }
-    } catch (const std::exception& error) {
-        m_dialogs.showPlainMessage(errorText(error));
-        return;
-    }
-    startUp();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+QString MainWindow::aboutText() const
+{
+    return languageText(123).trimmed();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -752,68 +540,12 @@ void MainWindow::startPasswordTimeout()
 
 void MainWindow::openFiles(const QStringList& paths)
 {
-    // A package or a list opens on its screen; any other file is attached to the message being written.
-    QStringList attachments;
-    QString document;
-    for (const QString& path : paths) {
-        const QFileInfo file(path);
-        if (!file.isFile())
-            continue;
-        if (kDocumentTypes.contains(file.suffix().toLower()))
-            document = document.isEmpty() ? file.absoluteFilePath() : document;
-        else
-            attachments << file.absoluteFilePath();
-    }
-    if (!attachments.isEmpty() && m_settingsFound) {
-        m_pages->setCurrentWidget(m_encryptPage);
-        for (const QString& attachment : attachments)
-            m_encryptPage->addAttachment(attachment);
-    }
-    if (!document.isEmpty())
-        openFileByType(document);
-}
-
-void MainWindow::bringToFront()
-{
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
+    m_fileOpener->openFiles(paths);
 }
 
 void MainWindow::openFileByType(const QString& path)
 {
-    const QFileInfo file(path);
-    if (!file.isFile())
-        return;
-    const QString extension = file.suffix().toLower();
-    if (extension == QStringLiteral("aes")) {
-        // The same preparation as the decrypt button gives, then the package.
-        m_pages->setCurrentWidget(m_decryptPage);
-        resetWorkScreens();
-        m_decryptPage->reset();
-        prepareDecryptScreen();
-        m_decryptPage->addPackageToDecrypt(file.absoluteFilePath());
-    } else if (extension == QStringLiteral("pwl")) {
-        if (!openContactDatabase())
-            return;
-        if (m_store)
-            m_store->refreshContactList(*contactList());
-        m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
-        m_pages->setCurrentWidget(m_contactsPage);
-        m_contactsPage->importPersonalList(file.absoluteFilePath());
-    } else if (extension == QStringLiteral("cpwl")) {
-        if (!openContactDatabase())
-            return;
-        m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
-        m_pages->setCurrentWidget(m_contactsPage);
-        if (m_store)
-            m_store->refreshContactList(*contactList());
-        const bool installed = importCompanyList(file.absoluteFilePath());
-        // A list that opened but is not a contact file says so; only a list that did not open is a wrong key.
-        const QString refusal = installed || !m_store ? QString() : m_store->lastRefusal();
-        m_dialogs.showPlainMessage(installed ? languageText(83) : refusal.isEmpty() ? languageText(211) : refusal);
-    }
+    m_fileOpener->openFileByType(path);
 }
 
 bool MainWindow::importCompanyList(const QString& path)
@@ -936,7 +668,7 @@ void MainWindow::shutDown()
         // Nothing is left to do with them.
     }
     try {
-        m_lang.Conn_languages().close();
+        m_lang.connection().close();
         m_lang.setDatabaseFile(QString());
     } catch (...) {
         // The connection is closed either way at exit.

@@ -29,6 +29,8 @@ namespace quorvel::ui {
 
 class ActionButton;
 class WindowContactsHost;
+class StartUpSequence;
+class WindowFileOpener;
 class WindowSettingsView;
 class ContactChooserDrawer;
 class ContactToolsDrawer;
@@ -78,6 +80,9 @@ public:
     static constexpr int kMinimumWidth = 800;
     static constexpr int kMinimumHeight = 600;
     static constexpr int kColumnWidth = 1024;
+    // The program's version and build date, shown until the settings give their own.
+    static inline const QString kProgramVersion = QStringLiteral("2.3.0.2");
+    static inline const QString kBuildDate = QStringLiteral("2022-05-04");
 
     // Runs the start-up sequence, which shows the window.
     MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowOptions options = {}, QWidget* parent = nullptr);
@@ -162,8 +167,6 @@ public slots:
     void onPageChanged(int index);
     void forgetContactsPassword();
     void onFirstRunLanguageChosen(int index);
-    // Confirms the first-run screen.
-    void confirmFirstRun();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -171,15 +174,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The start-up sequence; also run again when the first-run screen is confirmed.
-    void startUp();
-    void runStartUp();
-    // Start-up steps: no profile yet, then the settings, store and login, then the pages filled from them.
-    void showEmptyWindow();
-    void loadProfile();
-    void showProfile();
-    void openOrCreateContactDatabase();
-    void wipeReceivedFilesInBackground();
+    // The start-up and the file opening work on the window's pages and profile.
+    friend class StartUpSequence;
+    friend class WindowFileOpener;
+
     // The shutdown sequence; runs once.
     void shutDown();
     // Asks before a close would lose running work or an unsent message.
@@ -191,12 +189,9 @@ private:
     // Disabled until settings exist; dimmed so that it also looks disabled.
     void setToolBarEnabled(bool enabled);
     void connectHandlers();
-    void applyWindowSize();
     void applyMinimumSize();
     void prepareDecryptScreen();
     void fillUserBlock();
-    void fillLanguageBoxes();
-    QString contactsDatabasePath() const;
     QString aboutText() const;
 
     // IDatabaseLoginView
@@ -229,6 +224,9 @@ private:
 
     // --- contacts screen, sharing, import, password generator ---
     std::unique_ptr<WindowContactsHost> m_contactsHost;
+
+    std::unique_ptr<StartUpSequence> m_startUp;
+    std::unique_ptr<WindowFileOpener> m_fileOpener;
 
     // --- settings screen and portable copies ---
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+namespace quorvel::ui {
+
+class MainWindow;
+
+// Opens the files named on the command line or handed over by a later start: a package on the decrypt screen, a
+// contact list or company list on the contacts screen, anything else as an attachment of the message.
+class WindowFileOpener
+{
+public:
+    explicit WindowFileOpener(MainWindow& window);
+
+    void openFiles(const QStringList& paths);
+    void openFileByType(const QString& path);
+
+private:
+    MainWindow& m_window;
+};
+
+} // namespace quorvel::ui
