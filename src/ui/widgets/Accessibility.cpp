@@ -155,4 +155,23 @@ void NameFieldsByLabels(QWidget* window)
     }
 }
 
+QWidget* FirstTabStop(QWidget* area)
+{
+    // The focus chain runs through the whole window; the first stop below area in it is the first in tab order.
+    for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
+        if (area->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !next->focusProxy()
+            && next->isEnabled() && next->isVisibleTo(area))
+            return next;
+    }
+    return nullptr;
+}
+
+QWidget* FocusFirstField(QWidget* area)
+{
+    QWidget* first = FirstTabStop(area);
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+    return first;
+}
+
 } // namespace quorvel::ui

@@ -3,6 +3,7 @@
 #include "widgets/Accessibility.h"
 #include "widgets/SlideStack.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -101,6 +102,25 @@ void Drawer::hideDrawer()
     m_backdrop->hide();
     hide();
     emit hidden();
+}
+
+bool Drawer::focusNextPrevChild(bool next)
+{
+    if (!m_open)
+        return QFrame::focusNextPrevChild(next);
+    QList<QWidget*> stops;
+    for (QWidget* widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy()
+            && widget->isEnabled() && widget->isVisibleTo(this))
+            stops << widget;
+    }
+    if (stops.isEmpty())
+        return false;
+    const qsizetype count = stops.size();
+    const qsizetype current = stops.indexOf(QApplication::focusWidget());
+    const qsizetype target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // A drawer closed or opened again while it slides in stands at its place at once; two slides never pull at it.

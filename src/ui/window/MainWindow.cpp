@@ -35,6 +35,7 @@
 #include "window/StartPage.h"
 #include "window/WindowContactsHost.h"
 #include "window/WindowSettingsView.h"
+#include "window/WindowShortcuts.h"
 #include "window/WindowTexts.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
@@ -112,6 +114,7 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     m_settingsPage->setWipeFolder(m_options.wipeFolder);
     connectHandlers();
     buildWorkflows();
+    installShortcuts();
     resize(kDesignWidth, kDesignHeight);
     startUp();
 }
@@ -297,6 +300,49 @@ void MainWindow::connectHandlers()
     m_contactsPage->bind(*m_contactsHost);
     m_exportUserPage->bind(*m_contactsHost);
     m_contactToolsDrawer->bind(*m_contactsHost);
+}
+
+void MainWindow::installShortcuts()
+{
+    // A shortcut answers only while the widget it belongs to is shown and its window is the active one, so the keys
+    // of a screen stay silent on every other screen and under a modal dialog. A text field that takes a key itself
+    // (Ctrl+V in a password field) keeps it.
+    const auto add = [](QWidget* owner, const QList<QKeySequence>& keys, auto&& action) {
+        auto* shortcut = new QShortcut(owner);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, owner, action);
+    };
+    add(this, WindowShortcuts::quitKeys(), [this] { close(); });
+    add(this, WindowShortcuts::openPackageKeys(), [this] { openPackageByKey(); });
+    add(this, WindowShortcuts::helpKeys(), [this] { showHelp(); });
+    add(m_encryptPage, WindowShortcuts::sendKeys(), [this] {
+        if (!m_engineSlot->isBusy())
+            m_encryptPage->send();
+    });
+    add(m_decryptPage, WindowShortcuts::pasteKeys(), [this] { m_decryptPage->pasteText(); });
+}
+
+void MainWindow::openPackageByKey()
+{
+    // Not before the first run is confirmed, and not while a package is being made or opened.
+    if (!m_toolBar->isEnabled() || m_engineSlot->isBusy())
+        return;
+    if (m_pages->currentWidget() != m_decryptPage)
+        openDecryptScreen();
+    m_decryptPage->choosePackage();
+}
+
+void MainWindow::showHelp()
+{
+    if (!m_toolBar->isEnabled())
+        return;
+    const bool contactForm = m_pages->currentWidget() == m_contactsPage
+        && m_contactsPage->m_contactPages->currentWidget() == m_contactsPage->m_contactFormPage;
+    if (contactForm)
+        m_contactsPage->showUserIdHelp();
+    else
+        openAbout();
 }
 
 void MainWindow::restoreBackup()
@@ -618,7 +664,6 @@ void MainWindow::openEncryptScreen()
 {
     m_pages->slideTo(m_encryptPage);
     resetWorkScreens();
-    m_encryptPage->m_message->setFocus();
 }
 
 void MainWindow::openDecryptScreen()
@@ -696,6 +741,8 @@ void MainWindow::resetWorkScreens()
 
 void MainWindow::onPageChanged(int)
 {
+    // Every screen opens with the focus on its first field, so work can start from the keyboard at once.
+    FocusFirstField(m_pages->currentWidget());
     m_passwordTimer->stop();
     if (m_pages->currentWidget() != m_contactsPage)
         m_passwordTimer->start();

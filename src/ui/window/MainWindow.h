@@ -188,6 +188,12 @@ private:
 
     void buildWindow();
     QWidget* buildToolBar();
+    // Ctrl+Q, Ctrl+Enter, Ctrl+O, Ctrl+V and F1; each only where its screen is shown (see WindowShortcuts).
+    void installShortcuts();
+    // Ctrl+O: the decrypt screen's open dialog, from any screen of a ready window.
+    void openPackageByKey();
+    // F1: the help of the shown screen; where a screen has none, the About page.
+    void showHelp();
     // Disabled until settings exist; dimmed so that it also looks disabled.
     void setToolBarEnabled(bool enabled);
     void connectHandlers();
