@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -279,6 +280,30 @@ TEST_P(ShortcutTableTest, AboutPageListsTheShortcutsInTheChosenLanguage)
     EXPECT_EQ(keysOf.value(text(541)), GetParam().quitKeys);
     EXPECT_EQ(keysOf.value(text(540)), "F1");
     EXPECT_EQ(keysOf.value(text(539)), "Enter");
+}
+
+// Every key and action is shown whole at the window's smallest size; with QUORVEL_SHOTS_DIR set, the page is kept as
+// a picture for looking at.
+TEST_P(ShortcutTableTest, TableShowsEveryLineWhole)
+{
+    start({.language = GetParam().language});
+    form->resize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight);
+    click("aboutToolButton");
+    QWidget* card = control("shortcutsCard");
+    QCoreApplication::processEvents();
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << nameOf(label);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(label);
+    }
+    const QString keep = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        auto* scroll = control<QScrollArea>("InfoScroll");
+        const QString name = keep + "/" + GetParam().language + "_about_shortcuts";
+        EXPECT_TRUE(scroll->widget()->grab().save(name + "_page.png"));
+        scroll->ensureWidgetVisible(card);
+        EXPECT_TRUE(form->grab().save(name + "_window.png"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShortcutTableTest,

@@ -224,6 +224,6 @@ INSERT INTO "deutsch" VALUES (536, 'Nachricht senden (Verschlüsseln)');
 INSERT INTO "deutsch" VALUES (537, 'Paket öffnen');
 INSERT INTO "deutsch" VALUES (538, 'Verschlüsselten Text einfügen (Entschlüsseln)');
 INSERT INTO "deutsch" VALUES (539, 'Kontakt speichern (Kontaktformular)');
-INSERT INTO "deutsch" VALUES (540, 'Hilfe');
+INSERT INTO "deutsch" VALUES (540, 'Hilfe (im Kontaktformular: zur Benutzer-ID; sonst: diese Seite)');
 INSERT INTO "deutsch" VALUES (541, 'Beenden');
 INSERT INTO "deutsch" VALUES (542, 'Strg');

@@ -224,6 +224,6 @@ INSERT INTO "english" VALUES (536, 'Send the message (encrypt screen)');
 INSERT INTO "english" VALUES (537, 'Open a package');
 INSERT INTO "english" VALUES (538, 'Paste an encrypted text (decrypt screen)');
 INSERT INTO "english" VALUES (539, 'Save the contact (contact form)');
-INSERT INTO "english" VALUES (540, 'Help');
+INSERT INTO "english" VALUES (540, 'Help (on the contact form: about the user ID; elsewhere: this page)');
 INSERT INTO "english" VALUES (541, 'Quit');
 INSERT INTO "english" VALUES (542, 'Ctrl');

@@ -224,6 +224,6 @@ INSERT INTO "español" VALUES (536, 'Enviar el mensaje (pantalla Cifrar)');
 INSERT INTO "español" VALUES (537, 'Abrir un paquete');
 INSERT INTO "español" VALUES (538, 'Pegar un texto cifrado (pantalla Descifrar)');
 INSERT INTO "español" VALUES (539, 'Guardar el contacto (formulario de contacto)');
-INSERT INTO "español" VALUES (540, 'Ayuda');
+INSERT INTO "español" VALUES (540, 'Ayuda (en el formulario de contacto: sobre el ID de usuario; en otros lugares: esta página)');
 INSERT INTO "español" VALUES (541, 'Salir');
 INSERT INTO "español" VALUES (542, 'Ctrl');

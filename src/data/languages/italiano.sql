@@ -224,6 +224,6 @@ INSERT INTO "italiano" VALUES (536, 'Invia il messaggio (schermata Crittografa)'
 INSERT INTO "italiano" VALUES (537, 'Apri un pacchetto');
 INSERT INTO "italiano" VALUES (538, 'Incolla un testo cifrato (schermata Decrittografa)');
 INSERT INTO "italiano" VALUES (539, 'Salva il contatto (modulo del contatto)');
-INSERT INTO "italiano" VALUES (540, 'Guida');
+INSERT INTO "italiano" VALUES (540, 'Guida (nel modulo del contatto: sull''ID utente; altrove: questa pagina)');
 INSERT INTO "italiano" VALUES (541, 'Esci');
 INSERT INTO "italiano" VALUES (542, 'Ctrl');
