@@ -3,12 +3,19 @@
 #include "ContactListModel.h"
 #include "ContactStore.h"
 #include "WindowFixture.h"
+#include "contacts/ChangeDatabasePasswordDialog.h"
 #include "contacts/ContactChooserDrawer.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/ContactsPage.h"
+#include "contacts/DatabasePasswordDialog.h"
+#include "contacts/ImportContactsDialog.h"
+#include "contacts/MissingDatabaseDialog.h"
+#include "contacts/PasswordGeneratorDialog.h"
 #include "decrypt/DecryptPage.h"
 #include "encrypt/EncryptPage.h"
 #include "settings/AboutPage.h"
+#include "settings/CopyToPcDialog.h"
+#include "settings/UsbCloneDialog.h"
 #include "widgets/Accessibility.h"
 #include "widgets/ActionButton.h"
 #include "widgets/ClickableLabel.h"
@@ -18,11 +25,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,6 +41,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using quorvel::test::Identity;
@@ -448,5 +463,62 @@ INSTANTIATE_TEST_SUITE_P(Screens, TabChainTest,
                                            TabChainCase {"About", {"aboutToolButton"}},
                                            TabChainCase {"OpenChooser", {"encryptToolButton", "encryptChooserButton"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------------------
+// Dialogs
+
+struct DialogFocusCase
+{
+    const char* name;
+    // Makes the dialog and names the control that should hold the focus when it is shown.
+    std::function<std::pair<QDialog*, QWidget*>(quorvel::ui::IDialogs&)> make;
+};
+
+class DialogFocusTest : public ::testing::TestWithParam<DialogFocusCase>
+{
+};
+
+// A dialog opens with the focus on its first input, or on its first button when it has none, so the keyboard can
+// answer it at once.
+TEST_P(DialogFocusTest, OpensWithTheFocusOnItsFirstInput)
+{
+    quorvel::test::ScriptedDialogs messages;
+    const auto [dialog, expected] = GetParam().make(messages);
+    std::unique_ptr<QDialog> owner(dialog);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(expected));
+    EXPECT_EQ(QApplication::focusWidget(), expected);
+}
+
+template <typename Dialog, typename Member> DialogFocusCase dialogCase(const char* name, Member member)
+{
+    return {name, [member](quorvel::ui::IDialogs& messages) -> std::pair<QDialog*, QWidget*> {
+                Dialog* dialog = nullptr;
+                if constexpr (std::is_constructible_v<Dialog, quorvel::ui::IDialogs&>)
+                    dialog = new Dialog(messages);
+                else
+                    dialog = new Dialog();
+                return {dialog, dialog->*member};
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogFocusTest,
+    ::testing::Values(
+        dialogCase<quorvel::ui::DatabasePasswordDialog>("DatabaseLogin",
+                                                        &quorvel::ui::DatabasePasswordDialog::m_passwordEdit),
+        dialogCase<quorvel::ui::ChangeDatabasePasswordDialog>(
+            "NewDatabasePassword", &quorvel::ui::ChangeDatabasePasswordDialog::m_passwordEdit),
+        dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts",
+                                                      &quorvel::ui::ImportContactsDialog::m_passwordEdit),
+        dialogCase<quorvel::ui::PasswordGeneratorDialog>("PasswordGenerator",
+                                                         &quorvel::ui::PasswordGeneratorDialog::m_passwordEdit),
+        dialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", &quorvel::ui::UsbCloneDialog::m_pathEdit),
+        dialogCase<quorvel::ui::MissingDatabaseDialog>("MissingDatabase",
+                                                       &quorvel::ui::MissingDatabaseDialog::m_createDatabaseButton),
+        dialogCase<quorvel::ui::CopyToPcDialog>("CopyToPc", &quorvel::ui::CopyToPcDialog::m_okButton)),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
