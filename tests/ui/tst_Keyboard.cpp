@@ -349,6 +349,10 @@ TEST_P(FirstFieldTest, ScreenOpensWithTheFocusOnItsFirstField)
     QCoreApplication::processEvents();
     ASSERT_EQ(currentPage(), GetParam().page);
     EXPECT_EQ(nameOf(focused()), GetParam().focus);
+    if (const QString keep = qEnvironmentVariable("QUORVEL_SHOTS_DIR"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        EXPECT_TRUE(form->grab().save(keep + "/focus_" + GetParam().page + ".png"));
+    }
     // Typing goes there at once.
     if (auto* field = qobject_cast<QLineEdit*>(focused())) {
         QTest::keyClicks(field, "abc");
