@@ -508,6 +508,18 @@ template <typename Dialog, typename Member> DialogFocusCase dialogCase(const cha
             }};
 }
 
+// The import dialog's own contact list opens on its search box too.
+TEST(ImportDialogKeyboard, ContactListOpensWithItsSearchFocused)
+{
+    quorvel::test::ScriptedDialogs messages;
+    quorvel::ui::ImportContactsDialog dialog(messages);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.chooseContactPassword();
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(dialog.m_chooserList->searchBox()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogFocusTest,
     ::testing::Values(

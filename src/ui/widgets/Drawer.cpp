@@ -87,7 +87,7 @@ void Drawer::showDrawer()
     slide->setEasingCurve(QEasingCurve::OutCubic);
     m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
-    if (QWidget* first = nextInFocusChain(); first && isAncestorOf(first))
+    if (QWidget* first = FirstTabStop(this))
         first->setFocus(Qt::TabFocusReason);
     else
         setFocus();
