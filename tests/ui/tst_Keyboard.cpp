@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -410,6 +412,8 @@ struct TabChainCase
     // The clicks that lead to the screen, then the sub-page of the contacts screen when one is meant.
     std::vector<const char*> clicks;
     int contactType = -1;
+    // A screen the window reaches only through work (a result, sharing), shown directly.
+    const char* shownPage = nullptr;
 };
 
 class TabChainTest : public KeyboardTest, public ::testing::WithParamInterface<TabChainCase>
@@ -428,6 +432,8 @@ TEST_P(TabChainTest, TabReachesEveryShownControlOfTheScreenAndNothingElse)
     }
     if (GetParam().contactType >= 0)
         control<QComboBox>("contactTypeCombo")->setCurrentIndex(GetParam().contactType);
+    if (GetParam().shownPage)
+        form->m_pages->setCurrentWidget(control(GetParam().shownPage));
     // An open drawer covers the window: Tab stays inside it.
     QWidget* drawer = form->m_contactChooserDrawer;
     const bool drawerOpen = drawer->isVisible();
@@ -448,10 +454,19 @@ TEST_P(TabChainTest, TabReachesEveryShownControlOfTheScreenAndNothingElse)
     }
     EXPECT_EQ(focused(), first) << "Tab does not come round to the first field but to " << nameOf(focused());
 
+    // Tab stops at the chosen button of a group of radio buttons; the arrow keys choose among them.
+    const auto reachedGroupOf = [&reached](const QWidget* widget) {
+        const auto* radio = qobject_cast<const QRadioButton*>(widget);
+        return radio && radio->autoExclusive()
+            && std::any_of(reached.begin(), reached.end(), [radio](const QWidget* stop) {
+                   return qobject_cast<const QRadioButton*>(stop) && stop->parentWidget() == radio->parentWidget();
+               });
+    };
     QList<QWidget*> shown = screen->findChildren<QWidget*>() + toolBar->findChildren<QWidget*>();
     for (QWidget* widget : shown) {
         if (isControl(widget) && widget->isVisible() && widget->isEnabled()) {
-            EXPECT_TRUE(reached.contains(widget)) << nameOf(widget) << " is shown but Tab never reaches it";
+            EXPECT_TRUE(reached.contains(widget) || reachedGroupOf(widget))
+                << nameOf(widget) << " is shown but Tab never reaches it";
         }
     }
 }
@@ -465,7 +480,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, TabChainTest,
                                            TabChainCase {"NewGroup", {"contactsToolButton", "addContactButton"}, 1},
                                            TabChainCase {"Settings", {"settingsToolButton"}},
                                            TabChainCase {"About", {"aboutToolButton"}},
-                                           TabChainCase {"OpenChooser", {"encryptToolButton", "encryptChooserButton"}}),
+                                           TabChainCase {"OpenChooser", {"encryptToolButton", "encryptChooserButton"}},
+                                           TabChainCase {"AppSettings", {"settingsToolButton", "appSettingsButton"}},
+                                           TabChainCase {"EncryptResult", {}, -1, "encryptedContentPage"},
+                                           TabChainCase {"DecryptResult", {}, -1, "decryptedContentPage"},
+                                           TabChainCase {"Share", {}, -1, "exportUserPage"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------------
