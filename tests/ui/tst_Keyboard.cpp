@@ -187,6 +187,19 @@ TEST_F(KeyboardTest, CtrlOOpensAPackageFromEveryScreen)
     }
     EXPECT_EQ(dialogs.Unanswered(), QStringList());
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "draft");
+
+    // An open contact list covers the screen: the keys of the window stay silent until it is closed.
+    click("encryptToolButton");
+    click("encryptChooserButton");
+    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen()) << dialogs.log.join('\n').toStdString();
+    for (const auto& [key, modifiers] :
+         {std::pair {Qt::Key_O, Qt::ControlModifier}, std::pair {Qt::Key_Return, Qt::ControlModifier},
+          std::pair {Qt::Key_F1, Qt::NoModifier}})
+        press(key, modifiers);
+    EXPECT_EQ(currentPage(), "encryptPage");
+    EXPECT_TRUE(form->m_contactChooserDrawer->isOpen());
+    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.log.join('\n').toStdString();
 }
 
 TEST_F(KeyboardTest, CtrlOOpensNothingBeforeTheFirstRunIsConfirmed)

@@ -155,15 +155,22 @@ void NameFieldsByLabels(QWidget* window)
     }
 }
 
-QWidget* FirstTabStop(QWidget* area)
+QList<QWidget*> TabStops(QWidget* area)
 {
-    // The focus chain runs through the whole window; the first stop below area in it is the first in tab order.
+    // The focus chain runs through the whole window; the stops below area keep their order in it.
+    QList<QWidget*> stops;
     for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
         if (area->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !next->focusProxy()
             && next->isEnabled() && next->isVisibleTo(area))
-            return next;
+            stops << next;
     }
-    return nullptr;
+    return stops;
+}
+
+QWidget* FirstTabStop(QWidget* area)
+{
+    const QList<QWidget*> stops = TabStops(area);
+    return stops.isEmpty() ? nullptr : stops.first();
 }
 
 QWidget* FocusFirstField(QWidget* area)

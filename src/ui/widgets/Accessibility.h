@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -18,8 +19,10 @@ QString ClickableName(const QWidget* control);
 // field is found by Qt through the buddy). Run after every change of language.
 void NameFieldsByLabels(QWidget* window);
 
-// The first control inside area that Tab would stop at (shown within area, enabled, taking Tab focus), in the
-// window's tab order; null when there is none.
+// The controls inside area that Tab stops at (shown within area, enabled, taking Tab focus), in the window's tab
+// order.
+QList<QWidget*> TabStops(QWidget* area);
+// The first of them; null when there is none.
 QWidget* FirstTabStop(QWidget* area);
 // Gives that control the focus, so a screen or dialog opens ready for the keyboard. Returns it, or null.
 QWidget* FocusFirstField(QWidget* area);

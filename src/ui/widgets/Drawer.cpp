@@ -108,12 +108,7 @@ bool Drawer::focusNextPrevChild(bool next)
 {
     if (!m_open)
         return QFrame::focusNextPrevChild(next);
-    QList<QWidget*> stops;
-    for (QWidget* widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
-        if (isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy()
-            && widget->isEnabled() && widget->isVisibleTo(this))
-            stops << widget;
-    }
+    const QList<QWidget*> stops = TabStops(this);
     if (stops.isEmpty())
         return false;
     const qsizetype count = stops.size();

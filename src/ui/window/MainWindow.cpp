@@ -317,7 +317,7 @@ void MainWindow::installShortcuts()
     add(this, WindowShortcuts::openPackageKeys(), [this] { openPackageByKey(); });
     add(this, WindowShortcuts::helpKeys(), [this] { showHelp(); });
     add(m_encryptPage, WindowShortcuts::sendKeys(), [this] {
-        if (!m_engineSlot->isBusy())
+        if (!m_engineSlot->isBusy() && !drawerOpen())
             m_encryptPage->send();
     });
     add(m_decryptPage, WindowShortcuts::pasteKeys(), [this] { m_decryptPage->pasteText(); });
@@ -326,7 +326,7 @@ void MainWindow::installShortcuts()
 void MainWindow::openPackageByKey()
 {
     // Not before the first run is confirmed, and not while a package is being made or opened.
-    if (!m_toolBar->isEnabled() || m_engineSlot->isBusy())
+    if (!m_toolBar->isEnabled() || m_engineSlot->isBusy() || drawerOpen())
         return;
     if (m_pages->currentWidget() != m_decryptPage)
         openDecryptScreen();
@@ -335,7 +335,7 @@ void MainWindow::openPackageByKey()
 
 void MainWindow::showHelp()
 {
-    if (!m_toolBar->isEnabled())
+    if (!m_toolBar->isEnabled() || drawerOpen())
         return;
     const bool contactForm = m_pages->currentWidget() == m_contactsPage
         && m_contactsPage->m_contactPages->currentWidget() == m_contactsPage->m_contactFormPage;
@@ -343,6 +343,11 @@ void MainWindow::showHelp()
         m_contactsPage->showUserIdHelp();
     else
         openAbout();
+}
+
+bool MainWindow::drawerOpen() const
+{
+    return m_contactChooserDrawer->isOpen() || m_contactToolsDrawer->isOpen();
 }
 
 void MainWindow::restoreBackup()

@@ -194,6 +194,8 @@ private:
     void openPackageByKey();
     // F1: the help of the shown screen; where a screen has none, the About page.
     void showHelp();
+    // While a drawer covers the window, the keys of the screen below it stay silent.
+    bool drawerOpen() const;
     // Disabled until settings exist; dimmed so that it also looks disabled.
     void setToolBarEnabled(bool enabled);
     void connectHandlers();
