@@ -202,7 +202,7 @@ TEST_F(KeyboardTest, CtrlOOpensAPackageFromEveryScreen)
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.log.join('\n').toStdString();
 }
 
-TEST_F(KeyboardTest, CtrlOOpensNothingBeforeTheFirstRunIsConfirmed)
+TEST_F(KeyboardTest, BeforeTheFirstRunIsConfirmedOnlyCtrlQAnswers)
 {
     form = std::make_unique<MainWindow>(lang, dialogs, options());
     ASSERT_EQ(currentPage(), "firstRunPage");
@@ -212,6 +212,10 @@ TEST_F(KeyboardTest, CtrlOOpensNothingBeforeTheFirstRunIsConfirmed)
         QTest::keyClick(form.get(), key, key == Qt::Key_O ? Qt::ControlModifier : Qt::NoModifier);
     EXPECT_EQ(currentPage(), "firstRunPage");
     EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    // Ctrl+Q still closes the window, with nothing to ask about.
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 // Ctrl+V on the decrypt screen takes an armoured text from the clipboard, unless the focus is in a field that
