@@ -71,7 +71,7 @@ protected:
     void start(const Identity& identity = Identity())
     {
         writeSettings(identity);
-        dialogs.AnswerNewPassword(QStringLiteral("db secret"));
+        dialogs.answerNewPassword(QStringLiteral("db secret"));
         form = std::make_unique<MainWindow>(lang, dialogs, options());
         ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
         // Shortcuts answer in the active window only.
@@ -136,7 +136,7 @@ TEST_P(SendKeyTest, SendsTheMessageTypedOnTheEncryptScreen)
     control<QLineEdit>("encryptPasswordEdit")->setText(QStringLiteral("shared secret"));
     focusOn("message");
     QTest::keyClicks(focused(), "see you at noon");
-    dialogs.AnswerMessage(true); // the format question: an armoured text
+    dialogs.answerMessage(true); // the format question: an armoured text
     QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
 
     press(GetParam().key, GetParam().modifiers);
@@ -180,12 +180,12 @@ TEST_F(KeyboardTest, CtrlOOpensAPackageFromEveryScreen)
         SCOPED_TRACE(screen);
         click(screen);
         form->m_decryptPage->reset();
-        dialogs.AnswerFile(package);
+        dialogs.answerFile(package);
         press(Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(currentPage(), "decryptPage");
         EXPECT_EQ(packagesListed(), QStringList {package});
     }
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "draft");
 
     // An open contact list covers the screen: the keys of the window stay silent until it is closed.
@@ -198,7 +198,7 @@ TEST_F(KeyboardTest, CtrlOOpensAPackageFromEveryScreen)
         press(key, modifiers);
     EXPECT_EQ(currentPage(), "encryptPage");
     EXPECT_TRUE(form->m_contactChooserDrawer->isOpen());
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.log.join('\n').toStdString();
 }
 
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, BeforeTheFirstRunIsConfirmedOnlyCtrlQAnswers)
     for (const Qt::Key key : {Qt::Key_O, Qt::Key_F1})
         QTest::keyClick(form.get(), key, key == Qt::Key_O ? Qt::ControlModifier : Qt::NoModifier);
     EXPECT_EQ(currentPage(), "firstRunPage");
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
     // Ctrl+Q still closes the window, with nothing to ask about.
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
@@ -250,17 +250,17 @@ TEST_F(KeyboardTest, CtrlQQuitsThroughTheQuestionAboutUnsentWork)
     start();
     click("encryptToolButton");
     control<QTextEdit>("message")->setPlainText(QStringLiteral("not sent"));
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     press(Qt::Key_Q, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.last().text, text(522));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "not sent");
 
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
 // F1: the user-ID help on the contact form, which has one; the About page everywhere else.
@@ -393,9 +393,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstFieldTest,
 TEST_F(KeyboardTest, ContactChooserOpensWithItsSearchFocused)
 {
     start();
-    ASSERT_TRUE(form->store()->AddContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
-    ASSERT_TRUE(form->store()->AddContact("Carol", "Singer", "", "carol", 0, "carol-pw"));
-    form->store()->RefreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
+    ASSERT_TRUE(form->store()->addContact("Carol", "Singer", "", "carol", 0, "carol-pw"));
+    form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
     for (const char* screen : {"encryptToolButton", "decryptToolButton"}) {
         SCOPED_TRACE(screen);
         click(screen);
@@ -442,7 +442,7 @@ class TabChainTest : public KeyboardTest, public ::testing::WithParamInterface<T
 TEST_P(TabChainTest, TabReachesEveryShownControlOfTheScreenAndNothingElse)
 {
     start();
-    ASSERT_TRUE(form->store()->AddContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
+    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
     for (const char* name : GetParam().clicks) {
         click(name);
         QCoreApplication::processEvents();
