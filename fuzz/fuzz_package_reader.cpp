@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PackageReader reader(folder);
         codec.setPassword(QStringLiteral("fuzz"));
         reader.readFile(package, codec, {});
-        readerentry("files");
+        reader.entry("files");
         if (reader.hasImg()) {
             reader.commitImg(QStringLiteral("img.jpg"), platform::CommitMode::Replace);
         }

@@ -297,6 +297,39 @@ TEST_F(ContactsScreenTest, ANewContactIsEnteredWithTheKeyboardAlone)
     EXPECT_EQ(stored.front().password, password);
 }
 
+// A contact opens with the focus on its first field, and Enter in any field saves the form through the save button's
+// own checks.
+TEST_F(ContactsScreenTest, EnterInTheFormSavesItWithTheSaveButtonsChecks)
+{
+    startOnContacts();
+    addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
+    addContact({"Team", "", "All of us", "team-pw", "team", 1});
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    clickRow(list(), QStringLiteral("Team"));
+    EXPECT_EQ(QApplication::focusWidget(), control("groupNameEdit"));
+    click("cancelEditButton");
+    clickRow(list(), QStringLiteral("Bob Builder"));
+    ASSERT_EQ(QApplication::focusWidget(), control("firstNameEdit"));
+
+    // An emptied field: Enter is refused as the button is, the field marked and nothing stored.
+    control<QLineEdit>("lastNameEdit")->clear();
+    QTest::keyClick(control("lastNameEdit"), Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(ContactsPage::fieldStyle(control("lastNameEdit")), ContactsPage::kErrorStyle);
+    EXPECT_EQ(contactsSubPage(), "contactFormPage");
+    EXPECT_EQ(storedContacts().front().lastName, "Builder");
+
+    // Filled in again, Enter on the keypad in another field saves.
+    type("lastNameEdit", QStringLiteral("Mason"));
+    type("companyEdit", QStringLiteral("Other"));
+    QTest::keyClick(control("companyEdit"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(contactsSubPage(), "contactListPage");
+    const std::vector<Contact> stored = storedContacts();
+    EXPECT_NE(std::find(stored.begin(), stored.end(), Contact {"Bob", "Mason", "Other", "bob-pw", "bob", 0}),
+              stored.end());
+}
+
 TEST_F(ContactsScreenTest, OkWithoutAContactTypeDoesNothing)
 {
     startOnContacts();

@@ -56,7 +56,9 @@ void ContactChooser::open(bool scrollToTop)
     if (scrollToTop)
         list->scrollToTop();
     list->clearSelection();
-    list->setFocus(Qt::OtherFocusReason);
+    // Typing a name is the quickest way to a contact, so the search box takes the keys first.
+    QWidget* search = list->searchBox();
+    (search && search->isVisibleTo(&m_drawer) ? search : static_cast<QWidget*>(list))->setFocus(Qt::OtherFocusReason);
 }
 
 void ContactChooser::onChooserContactClicked(const QModelIndex& index)

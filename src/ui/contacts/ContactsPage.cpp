@@ -398,6 +398,9 @@ void ContactsPage::bind(IContactsHost& host)
     connect(m_personUserIdHelp, &ClickableLabel::clicked, this, &ContactsPage::showUserIdHelp);
     connect(m_groupUserIdHelp, &ClickableLabel::clicked, this, &ContactsPage::showUserIdHelp);
     connect(m_saveContactButton, &QPushButton::clicked, this, &ContactsPage::saveContact);
+    // Enter in any field of the form saves it, through the same checks as the save button.
+    for (QLineEdit* field : formFields())
+        connect(field, &QLineEdit::returnPressed, this, &ContactsPage::saveContact);
     connect(m_cancelEditButton, &QPushButton::clicked, this, &ContactsPage::cancelEdit);
     connect(m_deleteContactButton, &QPushButton::clicked, this, &ContactsPage::deleteContact);
     connect(m_shareContactButton, &QPushButton::clicked, this, &ContactsPage::shareContact);
@@ -558,7 +561,7 @@ void ContactsPage::showContactForm()
     m_personFields->setVisible(person);
     m_groupFields->setVisible(!person);
     m_contactPages->setCurrentWidget(m_contactFormPage);
-    m_saveContactButton->setFocus(Qt::OtherFocusReason);
+    (person ? m_firstNameEdit : m_groupNameEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 void ContactsPage::onContactTypeChanged(int index)

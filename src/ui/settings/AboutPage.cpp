@@ -8,9 +8,11 @@
 #include "settings/SettingsPage.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
+#include "window/WindowShortcuts.h"
 #include "FileUtils.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QScrollArea>
 
 namespace quorvel::ui {
@@ -89,6 +91,7 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     maker->layout()->addWidget(m_makerWebLink);
     maker->layout()->addWidget(m_makerMailLink);
     layout->addWidget(maker);
+    layout->addWidget(buildShortcutsCard(content));
     layout->addStretch(1);
 
     scroll->setWidget(content);
@@ -99,8 +102,48 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     connect(m_makerMailLink, &ClickableLabel::clicked, this, &AboutPage::writeMakerMail);
 }
 
+QWidget* AboutPage::buildShortcutsCard(QWidget* parent)
+{
+    QFrame* card = makeCard(QStringLiteral("shortcutsCard"), parent);
+    m_shortcutsTitle = makeHeading(QStringLiteral("shortcutsTitle"), card);
+    card->layout()->addWidget(m_shortcutsTitle);
+    auto* table = new QGridLayout();
+    table->setObjectName(QStringLiteral("shortcutsTable"));
+    table->setHorizontalSpacing(24);
+    table->setVerticalSpacing(4);
+    table->setColumnStretch(1, 1);
+    const int rows = int(WindowShortcuts::aboutLines().size());
+    for (int row = 0; row < rows; ++row) {
+        QLabel* keys = makeLabel(QStringLiteral("shortcutKeys%1").arg(row), card);
+        QFont bold = keys->font();
+        bold.setBold(true);
+        keys->setFont(bold);
+        QLabel* action = makeLabel(QStringLiteral("shortcutAction%1").arg(row), card);
+        action->setWordWrap(true);
+        table->addWidget(keys, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        table->addWidget(action, row, 1, Qt::AlignTop);
+        m_shortcutKeys << keys;
+        m_shortcutActions << action;
+    }
+    static_cast<QVBoxLayout*>(card->layout())->addLayout(table);
+    return card;
+}
+
+void AboutPage::applyShortcutTexts()
+{
+    m_shortcutsTitle->setText(m_context.languageText(WindowShortcuts::kHeadingText));
+    const QString ctrl = m_context.languageText(WindowShortcuts::kCtrlText);
+    const QList<WindowShortcuts::Line> lines = WindowShortcuts::aboutLines();
+    for (int row = 0; row < lines.size(); ++row) {
+        const WindowShortcuts::Line& line = lines.at(row);
+        m_shortcutKeys.at(row)->setText(line.ctrl ? ctrl + QLatin1Char('+') + line.key : line.key);
+        setPlainText(m_shortcutActions.at(row), m_context.languageText(line.text));
+    }
+}
+
 void AboutPage::applyTexts()
 {
+    applyShortcutTexts();
     const data::QuorvelSettings* settings = m_context.settings();
     const QString web = settings ? makerWebAddress(*settings) : QString();
     const QString mail = settings ? makerMailAddress(*settings) : QString();

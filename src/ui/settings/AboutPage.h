@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -34,6 +35,10 @@ public:
     QLabel* m_makerAddress;
     ClickableLabel* m_makerWebLink;
     ClickableLabel* m_makerMailLink;
+    // The keyboard shortcuts: a heading over two columns, the keys and what they do, one row per shortcut.
+    QLabel* m_shortcutsTitle;
+    QList<QLabel*> m_shortcutKeys;
+    QList<QLabel*> m_shortcutActions;
 
     // The maker's links and the update page as the deployment configured them (nothing else is offered), and the
     // accessible names of the links; run after the language texts were applied.
@@ -46,6 +51,9 @@ public slots:
     void writeMakerMail();
 
 private:
+    QWidget* buildShortcutsCard(QWidget* parent);
+    void applyShortcutTexts();
+
     IWindowContext& m_context;
 };
 

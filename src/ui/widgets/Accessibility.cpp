@@ -155,4 +155,30 @@ void nameFieldsByLabels(QWidget* window)
     }
 }
 
+QList<QWidget*> tabStops(QWidget* area)
+{
+    // The focus chain runs through the whole window; the stops below area keep their order in it.
+    QList<QWidget*> stops;
+    for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
+        if (area->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !next->focusProxy()
+            && next->isEnabled() && next->isVisibleTo(area))
+            stops << next;
+    }
+    return stops;
+}
+
+QWidget* firstTabStop(QWidget* area)
+{
+    const QList<QWidget*> stops = tabStops(area);
+    return stops.isEmpty() ? nullptr : stops.first();
+}
+
+QWidget* focusFirstField(QWidget* area)
+{
+    QWidget* first = firstTabStop(area);
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+    return first;
+}
+
 } // namespace quorvel::ui

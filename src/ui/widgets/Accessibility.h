@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -17,5 +18,13 @@ QString clickableName(const QWidget* control);
 // Names the fields whose label lies elsewhere in the window after that label's current text (a label beside its
 // field is found by Qt through the buddy). Run after every change of language.
 void nameFieldsByLabels(QWidget* window);
+
+// The controls inside area that Tab stops at (shown within area, enabled, taking Tab focus), in the window's tab
+// order.
+QList<QWidget*> tabStops(QWidget* area);
+// The first of them; null when there is none.
+QWidget* firstTabStop(QWidget* area);
+// Gives that control the focus, so a screen or dialog opens ready for the keyboard. Returns it, or null.
+QWidget* focusFirstField(QWidget* area);
 
 } // namespace quorvel::ui

@@ -65,6 +65,8 @@ ContactListView::ContactListView(const QString& name, bool withSearch, QWidget* 
             static_cast<ContactFilter*>(m_proxy)->setNeedle(text);
         });
         setViewportMargins(0, m_search->sizeHint().height() + 8, 0, 0);
+        // The search box stands above the rows: Tab reaches it first, and a drawer opening on the list focuses it.
+        setTabOrder(m_search, this);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/Accessibility.h"
 #include "widgets/SlideStack.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -86,7 +87,7 @@ void Drawer::showDrawer()
     slide->setEasingCurve(QEasingCurve::OutCubic);
     m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
-    if (QWidget* first = nextInFocusChain(); first && isAncestorOf(first))
+    if (QWidget* first = firstTabStop(this))
         first->setFocus(Qt::TabFocusReason);
     else
         setFocus();
@@ -101,6 +102,20 @@ void Drawer::hideDrawer()
     m_backdrop->hide();
     hide();
     emit hidden();
+}
+
+bool Drawer::focusNextPrevChild(bool next)
+{
+    if (!m_open)
+        return QFrame::focusNextPrevChild(next);
+    const QList<QWidget*> stops = tabStops(this);
+    if (stops.isEmpty())
+        return false;
+    const qsizetype count = stops.size();
+    const qsizetype current = stops.indexOf(QApplication::focusWidget());
+    const qsizetype target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // A drawer closed or opened again while it slides in stands at its place at once; two slides never pull at it.

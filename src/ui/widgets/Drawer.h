@@ -32,6 +32,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // While open, Tab and Shift+Tab go round the drawer's own controls: the window behind the backdrop is covered.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeOnHost();

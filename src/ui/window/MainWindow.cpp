@@ -37,6 +37,7 @@
 #include "window/WindowFileOpener.h"
 #include "window/WindowContactsHost.h"
 #include "window/WindowSettingsView.h"
+#include "window/WindowShortcuts.h"
 #include "window/WindowTexts.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
@@ -101,6 +103,7 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     m_settingsPage->setWipeFolder(m_options.wipeFolder);
     connectHandlers();
     buildWorkflows();
+    installShortcuts();
     resize(kDesignWidth, kDesignHeight);
     m_startUp = std::make_unique<StartUpSequence>(*this);
     m_fileOpener = std::make_unique<WindowFileOpener>(*this);
@@ -290,6 +293,54 @@ void MainWindow::connectHandlers()
     m_contactToolsDrawer->bind(*m_contactsHost);
 }
 
+void MainWindow::installShortcuts()
+{
+    // A shortcut answers only while the widget it belongs to is shown and its window is the active one, so the keys
+    // of a screen stay silent on every other screen and under a modal dialog. A text field that takes a key itself
+    // (Ctrl+V in a password field) keeps it.
+    const auto add = [](QWidget* owner, const QList<QKeySequence>& keys, auto&& action) {
+        auto* shortcut = new QShortcut(owner);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, owner, action);
+    };
+    add(this, WindowShortcuts::quitKeys(), [this] { close(); });
+    add(this, WindowShortcuts::openPackageKeys(), [this] { openPackageByKey(); });
+    add(this, WindowShortcuts::helpKeys(), [this] { showHelp(); });
+    add(m_encryptPage, WindowShortcuts::sendKeys(), [this] {
+        if (!m_engineSlot->isBusy() && !drawerOpen())
+            m_encryptPage->send();
+    });
+    add(m_decryptPage, WindowShortcuts::pasteKeys(), [this] { m_decryptPage->pasteText(); });
+}
+
+void MainWindow::openPackageByKey()
+{
+    // Not before the first run is confirmed, and not while a package is being made or opened.
+    if (!m_toolBar->isEnabled() || m_engineSlot->isBusy() || drawerOpen())
+        return;
+    if (m_pages->currentWidget() != m_decryptPage)
+        openDecryptScreen();
+    m_decryptPage->choosePackage();
+}
+
+void MainWindow::showHelp()
+{
+    if (!m_toolBar->isEnabled() || drawerOpen())
+        return;
+    const bool contactForm = m_pages->currentWidget() == m_contactsPage
+        && m_contactsPage->m_contactPages->currentWidget() == m_contactsPage->m_contactFormPage;
+    if (contactForm)
+        m_contactsPage->showUserIdHelp();
+    else
+        openAbout();
+}
+
+bool MainWindow::drawerOpen() const
+{
+    return m_contactChooserDrawer->isOpen() || m_contactToolsDrawer->isOpen();
+}
+
 void MainWindow::restoreBackup()
 {
     m_contactToolsDrawer->restoreDatabase();
@@ -406,7 +457,6 @@ void MainWindow::openEncryptScreen()
 {
     m_pages->slideTo(m_encryptPage);
     resetWorkScreens();
-    m_encryptPage->m_message->setFocus();
 }
 
 void MainWindow::openDecryptScreen()
@@ -484,6 +534,8 @@ void MainWindow::resetWorkScreens()
 
 void MainWindow::onPageChanged(int)
 {
+    // Every screen opens with the focus on its first field, so work can start from the keyboard at once.
+    focusFirstField(m_pages->currentWidget());
     m_passwordTimer->stop();
     if (m_pages->currentWidget() != m_contactsPage)
         m_passwordTimer->start();

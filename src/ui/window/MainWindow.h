@@ -186,6 +186,14 @@ private:
 
     void buildWindow();
     QWidget* buildToolBar();
+    // Ctrl+Q, Ctrl+Enter, Ctrl+O, Ctrl+V and F1; each only where its screen is shown (see WindowShortcuts).
+    void installShortcuts();
+    // Ctrl+O: the decrypt screen's open dialog, from any screen of a ready window.
+    void openPackageByKey();
+    // F1: the help of the shown screen; where a screen has none, the About page.
+    void showHelp();
+    // While a drawer covers the window, the keys of the screen below it stay silent.
+    bool drawerOpen() const;
     // Disabled until settings exist; dimmed so that it also looks disabled.
     void setToolBarEnabled(bool enabled);
     void connectHandlers();
