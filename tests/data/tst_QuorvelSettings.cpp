@@ -96,12 +96,12 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
     const QList<Case> cases {
         {false, installedIni(),
          "[App]\nlanguage=italiano\nUSB=0\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nRoot=" + defaultDocuments()
-             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\n\n[User]\nFirstname=Anna\n"
+             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\nAppearance=dark\n\n[User]\nFirstname=Anna\n"
                "Lastname=Kovač\n"
                "Email=anna@example.org\n"},
         {true, portableIni(),
          "[App]\nlanguage=italiano\nUSB=1\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nDeleteAtStartup=1\n"
-         "DeleteAtExit=0\nSealOutput=0\nRequireSeal=1\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
+         "DeleteAtExit=0\nSealOutput=0\nRequireSeal=1\nAppearance=dark\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
          "Email=anna@example.org\n"},
     };
     for (const Case& c : cases) {
@@ -115,6 +115,7 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
         m_settings.SetDeleteAtStartup(true);
         m_settings.SetSealOutput(false);
         m_settings.SetRequireSeal(true);
+        m_settings.setAppearance(Appearance::Dark);
         m_settings.User().SetFirstName("Anna");
         m_settings.User().SetLastName("Kovač");
         m_settings.User().SetEmail("anna@example.org");
@@ -300,6 +301,38 @@ TEST_F(SettingsTest, SealSwitchesDefaultAndReadBack)
         ASSERT_TRUE(m_settings.LoadSettings());
         EXPECT_EQ(m_settings.SealOutput(), !c.sealOutput);
         EXPECT_EQ(m_settings.RequireSeal(), !c.requireSeal);
+    }
+}
+
+// A file from before the appearance setting, or with a word we do not know, follows the desktop; each choice saved
+// reads back as itself.
+TEST_F(SettingsTest, AppearanceDefaultAndReadBack)
+{
+    struct Case
+    {
+        const char* app;
+        Appearance read;
+    };
+    const Case cases[] = {
+        {"", Appearance::FollowDesktop},
+        {"Appearance=dark\n", Appearance::Dark},
+        {"appearance= Light \n", Appearance::Light},
+        {"Appearance=desktop\n", Appearance::FollowDesktop},
+        {"Appearance=purple\n", Appearance::FollowDesktop},
+        {"Appearance=\n", Appearance::FollowDesktop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        writeFile(installedIni(), QString("[App]\n") + c.app + kIdentity);
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_EQ(m_settings.appearance(), c.read);
+    }
+    for (const Appearance chosen : {Appearance::Dark, Appearance::Light, Appearance::FollowDesktop}) {
+        m_settings.setAppearance(chosen);
+        m_settings.SaveSettings();
+        m_settings.setAppearance(chosen == Appearance::Dark ? Appearance::Light : Appearance::Dark);
+        ASSERT_TRUE(m_settings.LoadSettings());
+        EXPECT_EQ(m_settings.appearance(), chosen) << int(chosen);
     }
 }
 
