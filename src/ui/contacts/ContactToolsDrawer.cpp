@@ -62,7 +62,7 @@ ContactToolsDrawer::ContactToolsDrawer(IWindowContext& context, QWidget* host)
     m_toolsTitle = MakeHeading(QStringLiteral("toolsTitle"), this);
     contentLayout()->addWidget(m_toolsTitle);
     const auto addEntry = [this](const QString& name, const QString& icon, const QString& labelName, QLabel*& label) {
-        ActionButton* entry = MakeIconTextButton(name, icon, labelName, this, QColor(Theme::kBlue));
+        ActionButton* entry = MakeIconTextButton(name, icon, labelName, this, Theme::colours().ink);
         Theme::installHover(entry, Theme::Hover::Fill);
         label = entry->findChild<QLabel*>(labelName);
         contentLayout()->addWidget(entry);

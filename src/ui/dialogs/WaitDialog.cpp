@@ -1,6 +1,7 @@
 #include "dialogs/WaitDialog.h"
 
 #include "widgets/DialogLook.h"
+#include "widgets/Theme.h"
 #include "widgets/LoadingIndicator.h"
 
 #include <QCloseEvent>
@@ -59,7 +60,7 @@ WaitDialog::WaitDialog(QWidget* parent)
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     }
     SetFontPixelSize(m_firstLineLabel, kFirstLineFontSize);
-    m_loadingIndicator->setBackgroundColor(Qt::white);
+    m_loadingIndicator->setBackgroundColor(Theme::colours().surface);
     m_loadingIndicator->setShowsProgramEmblem(true);
     m_loadingIndicator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 

@@ -108,6 +108,8 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     setWindowTitle(kCaption);
     setWindowIcon(ProgramIcon());
     setStyleSheet(Theme::windowStyleSheet());
+    connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this,
+            [this] { setStyleSheet(Theme::windowStyleSheet()); });
     buildWindow();
     m_settingsPage->setWipeFolder(m_options.wipeFolder);
     connectHandlers();
@@ -386,6 +388,7 @@ void MainWindow::loadProfile()
 void MainWindow::showProfile()
 {
     m_settingsPage->showStoredSwitches(*m_settings);
+    Theme::applyAppearance(forcedScheme(m_settings->appearance()));
     if (m_store)
         m_store->SetCompanyDatabase(m_settings->Paths().CompanyDb());
     updateFolderInfo();
