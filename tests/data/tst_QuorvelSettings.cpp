@@ -240,8 +240,8 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
         bool outdated;
     };
     const QList<Case> cases {
-        {"2.311", 23110, false}, {"2.312", 23120, false}, {"2.308", 23080, false},
-        {"2,31", 23100, false},  {"2.32", 23200, true},   {"2.307", 23070, true},
+        {"2.321", 23210, false}, {"2.322", 23220, false}, {"2.318", 23180, false},
+        {"2,32", 23200, false},  {"2.33", 23300, true},   {"2.317", 23170, true},
         {"2.3", 23000, true},    {"", 0, true},           {"none", 0, true},
     };
     for (const Case& c : cases) {
@@ -258,7 +258,7 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
     m_settings.UpdateLanguageData();
     EXPECT_EQ(m_lang.GetText("english", 22), "Decrypt");
     EXPECT_FALSE(m_settings.LanguageDataOutdated());
-    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.31\n"));
+    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.32\n"));
 }
 
 TEST_F(SettingsTest, ValuesReadBackAsTheirTypes)

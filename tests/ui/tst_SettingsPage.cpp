@@ -132,6 +132,7 @@ protected:
     QColor cardGround()
     {
         QWidget* card = control<QWidget>("appearanceBlock");
+        form->m_settingsPage->m_appSettingsScroll->ensureWidgetVisible(card);
         return drawnAt(card, QPoint(card->width() - 24, card->height() / 2));
     }
 
@@ -145,6 +146,7 @@ TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
     form->resize(800, 600);
     form->show();
     openSettings();
+    form->m_settingsPage->m_settingsPages->setAnimated(false); // the pictures show the page, not a slide
     click("appSettingsButton");
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
               static_cast<int>(data::Appearance::FollowDesktop));
@@ -186,6 +188,7 @@ TEST_F(AppearanceTest, FollowingTheDesktopTakesItsChangesWhileOpen)
     form->resize(800, 600);
     form->show();
     openSettings();
+    form->m_settingsPage->m_settingsPages->setAnimated(false);
     click("appSettingsButton");
 
     ui::Theme::setDesktopScheme(ui::Theme::Scheme::Dark);

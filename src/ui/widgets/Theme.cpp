@@ -445,6 +445,8 @@ void applyTo(QApplication& app)
     app.setFont(font);
     setScheme(desktopScheme(), true);
     // The user may switch the desktop between light and dark while the window is open.
+    if (app.findChild<platform::DesktopColourScheme*>())
+        return;
     auto* desktop = new platform::DesktopColourScheme(&app);
     QObject::connect(desktop, &platform::DesktopColourScheme::changed, &app, [](platform::ColourScheme reported) {
         setDesktopScheme(schemeOf(platform::resolveColourScheme(reported, *g_platformPalette)));
