@@ -25,6 +25,11 @@ bool needsBadge(const QImage& thumbnail)
 
 } // namespace
 
+void setTypeIconInk(const QColor& ink)
+{
+    setBundledIconInk(ink);
+}
+
 bool LoadFilePreview(const QString& path, QImage& picture)
 {
     return LoadThumbnailWithBadge(path, picture) || LoadTypeIcon(path, picture);

@@ -72,6 +72,8 @@ WaitDialog::WaitDialog(QWidget* parent)
 
 void WaitDialog::startWaiting(const QString& firstLine, const QString& secondLine)
 {
+    // The window lives as long as the program; the scheme may have changed since it was made.
+    m_loadingIndicator->setBackgroundColor(Theme::colours().surface);
     m_loadingIndicator->setVisible(true);
     m_loadingIndicator->start();
     SetPlainText(m_firstLineLabel, firstLine);

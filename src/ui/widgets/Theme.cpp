@@ -1,6 +1,7 @@
 #include "widgets/Theme.h"
 
 #include "DesktopColourScheme.h"
+#include "FilePreview.h"
 #include "widgets/PageWidgets.h"
 
 #include <QApplication>
@@ -404,6 +405,18 @@ QToolTip { background: @brand; color: white; border: none; padding: 4px; }
 
 Drawer, QFrame#contactChooserDrawer, QFrame#contactToolsDrawer { background: @surface; border-right: 1px solid @fieldBorder; }
 )");
+    // The platform style draws scroll bars in light greys whatever the palette says; on dark they are drawn here.
+    if (scheme() == Scheme::Dark)
+        css += QStringLiteral(R"(
+QScrollBar:vertical { background: @window; width: 14px; margin: 0; border: none; }
+QScrollBar:horizontal { background: @window; height: 14px; margin: 0; border: none; }
+QScrollBar::handle { background: @fieldBorder; border-radius: 4px; margin: 3px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::handle:hover { background: @subtle; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+)");
     return fillColours(css);
 }
 
@@ -424,6 +437,7 @@ QString fillColours(QString css)
         {QStringLiteral("@alternate"), c.alternate},
         {QStringLiteral("@disabled"), c.disabled},
         {QStringLiteral("@surface"), c.surface},
+        {QStringLiteral("@subtle"), c.subtle},
         {QStringLiteral("@window"), c.window},
         {QStringLiteral("@accent"), c.accent},
         {QStringLiteral("@brand"), c.brand},
@@ -496,6 +510,7 @@ void setScheme(Scheme scheme, bool force)
     rememberPlatformPalette();
     g_scheme = scheme;
     QApplication::setPalette(paletteFor(scheme));
+    platform::setTypeIconInk(colours().text);
     translateStoredColours(before);
     emit notifier().schemeChanged();
 }
