@@ -96,7 +96,8 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
     const QList<Case> cases {
         {false, installedIni(),
          "[App]\nlanguage=italiano\nUSB=0\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nRoot=" + defaultDocuments()
-             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\nAppearance=dark\n\n[User]\nFirstname=Anna\n"
+             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\nAppearance=dark\n\n[User]\nFirstname="
+               "Anna\n"
                "Lastname=Kovač\n"
                "Email=anna@example.org\n"},
         {true, portableIni(),

@@ -35,7 +35,8 @@ TEST(DesktopColourSchemeTest, DesktopValuesAsSchemes)
         {"0 has no preference", QVariant::fromValue(0u), ColourScheme::NoPreference},
         {"an unknown number", QVariant::fromValue(7u), ColourScheme::NoPreference},
         {"wrapped once", QVariant::fromValue(QDBusVariant(dark)), ColourScheme::Dark},
-        {"wrapped twice", QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(dark)))), ColourScheme::Dark},
+        {"wrapped twice", QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(dark)))),
+         ColourScheme::Dark},
         {"a word, not a number", QVariant(QStringLiteral("1")), ColourScheme::NoPreference},
         {"no value", QVariant(), ColourScheme::NoPreference},
     };

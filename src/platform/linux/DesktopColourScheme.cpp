@@ -41,8 +41,8 @@ ColourScheme colourSchemeFromDesktopValue(const QVariant& value)
 ColourScheme DesktopColourScheme::read(int timeoutMs, const QString& busAddress)
 {
     const QString connectionName = QStringLiteral("quorvel-colour-scheme");
-    QDBusConnection bus
-        = busAddress.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection::connectToBus(busAddress, connectionName);
+    QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::sessionBus()
+                                               : QDBusConnection::connectToBus(busAddress, connectionName);
     const auto closeOwnConnection = qScopeGuard([&] {
         if (!busAddress.isEmpty())
             QDBusConnection::disconnectFromBus(connectionName);

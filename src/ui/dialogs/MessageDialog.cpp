@@ -92,7 +92,8 @@ void MessageDialog::setText(const QString& text)
 
 void MessageDialog::setErrorStyle(bool isError)
 {
-    m_textLabel->setStyleSheet(isError ? QStringLiteral("color: %1;").arg(Theme::colours().errorText.name()) : QString());
+    m_textLabel->setStyleSheet(isError ? QStringLiteral("color: %1;").arg(Theme::colours().errorText.name())
+                                       : QString());
 }
 
 void MessageDialog::setOkText(const QString& text)

@@ -1,8 +1,8 @@
 #include "dialogs/WaitDialog.h"
 
 #include "widgets/DialogLook.h"
-#include "widgets/Theme.h"
 #include "widgets/LoadingIndicator.h"
+#include "widgets/Theme.h"
 
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>

@@ -264,7 +264,8 @@ QWidget* SettingsPage::buildAppPage()
     m_appearanceBox = new QComboBox(m_appearanceBlock);
     m_appearanceBox->setObjectName(QStringLiteral("appearanceBox"));
     m_appearanceBox->setMinimumWidth(200);
-    for (const data::Appearance choice : {data::Appearance::FollowDesktop, data::Appearance::Light, data::Appearance::Dark})
+    for (const data::Appearance choice :
+         {data::Appearance::FollowDesktop, data::Appearance::Light, data::Appearance::Dark})
         m_appearanceBox->addItem(QString(), static_cast<int>(choice));
     auto* appearanceRow = new QHBoxLayout();
     appearanceRow->addWidget(m_appearanceBox);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QObject>
 #include <QIcon>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 
