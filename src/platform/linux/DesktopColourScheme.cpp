@@ -51,7 +51,9 @@ ColourScheme DesktopColourScheme::read(int timeoutMs, const QString& busAddress)
         return ColourScheme::NoPreference;
     QDBusMessage request = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     request << kNamespace << kKey;
-    // Without a portal the bus may try to start one: the short timeout keeps the window from waiting for it.
+    // A portal that is not running is not started for this: its start would outlast the wait, and a session
+    // without one (a test's private bus, a bare window manager) gets no stray service.
+    request.setAutoStartService(false);
     const QDBusMessage reply = bus.call(request, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return ColourScheme::NoPreference;
