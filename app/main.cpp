@@ -84,7 +84,7 @@ QStringList absolutePaths(const QStringList& arguments)
 // Files the workers had not finished when the window closed go with it, not into the user's folders.
 void removeUnfinishedFiles()
 {
-    quorvel::platform::RemoveOwnTemporaries();
+    quorvel::platform::removeOwnTemporaries();
 }
 
 } // namespace
@@ -92,7 +92,7 @@ void removeUnfinishedFiles()
 int main(int argc, char** argv)
 {
     // Passwords and messages never end up in a core file.
-    quorvel::platform::DisableCoreDumps();
+    quorvel::platform::disableCoreDumps();
     if (int status = 0; answersWithoutWindow(argc, argv, status))
         return status;
     if (!displayAvailable()) {
@@ -107,13 +107,13 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     if (quorvel::ui::isInstallationCheck(app.arguments())) {
         const int checked = quorvel::ui::runInstallationCheck(app.arguments());
-        quorvel::WorkerThreads::JoinAll();
+        quorvel::WorkerThreads::joinAll();
         return checked;
     }
     // A second start of the same profile hands its files to the running window and ends.
     const QStringList files = absolutePaths(app.arguments().mid(1));
     quorvel::platform::SingleInstance instance(
-        quorvel::data::QuorvelSettings::ProfileFolder(*quorvel::platform::createKnownFolders()));
+        quorvel::data::QuorvelSettings::profileFolder(*quorvel::platform::createKnownFolders()));
     switch (instance.claim(files)) {
     case quorvel::platform::SingleInstance::Role::HandedOver:
         return 0;
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         quorvel::ui::MainWindow* form = nullptr;
         quorvel::ui::WidgetDialogs dialogs;
         dialogs.setTexts([&form, &lang](int number) {
-            return form ? form->languageText(number) : lang.GetText(QStringLiteral("english"), number);
+            return form ? form->languageText(number) : lang.getText(QStringLiteral("english"), number);
         });
 
         quorvel::ui::MainWindowOptions options;
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         status = window.startFailed() ? 1 : QApplication::exec();
         form = nullptr;
     }
-    quorvel::WorkerThreads::JoinAll();
+    quorvel::WorkerThreads::joinAll();
     removeUnfinishedFiles();
     return status;
 }

@@ -159,7 +159,7 @@ void benchmarkSearch(ContactStore& store, bool& ok)
 {
     quorvel::ui::ContactListView view(QStringLiteral("contactList"), true);
     view.resize(800, 600);
-    ok = store.FillContactList(*view.contactModel()) && ok;
+    ok = store.fillContactList(*view.contactModel()) && ok;
     view.show();
     QCoreApplication::processEvents();
     QLineEdit* search = view.searchBox();
@@ -177,7 +177,7 @@ void benchmarkSearch(ContactStore& store, bool& ok)
                kRuns, [&] { typeAndPaint(QStringLiteral("7")); },
                [&] {
                    emptySearch();
-                   store.FillContactList(*view.contactModel());
+                   store.fillContactList(*view.contactModel());
                }));
     report("  a second character (\"72\")",
            timeRuns(
@@ -203,9 +203,9 @@ void benchmarkContactsScreen(LanguageTexts& lang, const BenchFolders& folders, b
         form.repaint();
     };
     report("open the contacts screen: login, both lists filled", timeRuns(kRuns, [&] {
-               form.store()->SetContactsPassword(QString());
+               form.store()->setContactsPassword(QString());
                form.m_pages->setCurrentWidget(form.m_startPage);
-               dialogs.AnswerPassword(kPassword);
+               dialogs.answerPassword(kPassword);
                openScreen();
            }));
     report("open the contacts screen again while logged in", timeRuns(kRuns, [&] {
@@ -233,13 +233,13 @@ int main(int argc, char** argv)
     BenchFolders folders(work.path());
     LanguageTexts lang;
     lang.setDatabaseFile(work.filePath(QStringLiteral("language.db")));
-    lang.CreateLanguageDatabase();
+    lang.createLanguageDatabase();
     QuorvelSettings settings(lang, folders);
-    settings.Paths().SetupFolders(QString(), false);
-    const QString settingsFolder = settings.InstalledSettingsFolder();
+    settings.paths().setupFolders(QString(), false);
+    const QString settingsFolder = settings.installedSettingsFolder();
     QDir().mkpath(settingsFolder);
-    settings.User().SetEmail(kEmail);
-    settings.SetOrganisationValues(QStringLiteral("Example Ltd"), QStringLiteral("bench"), kCompanyKey,
+    settings.user().setEmail(kEmail);
+    settings.setOrganisationValues(QStringLiteral("Example Ltd"), QStringLiteral("bench"), kCompanyKey,
                                    QStringLiteral("service"), QStringLiteral("Help Desk"));
 
     std::printf("quorvel contact store: %d company entries, %d members (largest group %d), %d personal contacts\n",
@@ -248,21 +248,21 @@ int main(int argc, char** argv)
     QElapsedTimer setup;
     setup.start();
     const QString listFile = work.filePath(QStringLiteral("company.cpwl"));
-    WriteCompanyList(companyList(), listFile, CompanyListPassword(kEmail, kCompanyKey));
+    writeCompanyList(companyList(), listFile, companyListPassword(kEmail, kCompanyKey));
     std::printf("%-52s %8.1f ms\n", "write the company list (company-list tool)", setup.nsecsElapsed() / 1e6);
     const QString contactsDb = settingsFolder + QStringLiteral("/contacts.db");
     createPersonalContacts(contactsDb);
 
     NullMessageSink sink;
-    auto store = ContactStore::Create(QString(), QString(), settings, lang, sink);
+    auto store = ContactStore::create(QString(), QString(), settings, lang, sink);
     if (!store)
         return 1;
-    store->SetContactsDatabase(contactsDb);
-    store->SetContactsPassword(kPassword);
+    store->setContactsDatabase(contactsDb);
+    store->setContactsPassword(kPassword);
     const QString companyDb = settingsFolder + QStringLiteral("/company.db");
-    store->SetCompanyDatabase(companyDb);
+    store->setCompanyDatabase(companyDb);
     setup.restart();
-    if (!store->InstallCompanyList(listFile, CompanyListPassword(kEmail, kCompanyKey), companyDb)) {
+    if (!store->installCompanyList(listFile, companyListPassword(kEmail, kCompanyKey), companyDb)) {
         std::fprintf(stderr, "the company list did not install\n");
         return 1;
     }
@@ -271,39 +271,39 @@ int main(int argc, char** argv)
     ContactListModel list;
     bool ok = true;
     report("open an encrypted file (key derivation)",
-           timeRuns(kRuns, [&] { ok = store->CanOpen(contactsDb, kPassword) && ok; }));
+           timeRuns(kRuns, [&] { ok = store->canOpen(contactsDb, kPassword) && ok; }));
     {
         // Released after the timing, as a store lives as long as the window.
         std::vector<std::unique_ptr<ContactStore>> fresh;
         std::vector<std::unique_ptr<ContactListModel>> freshLists;
         report("first rebuild + fill of a new store (copies the list)", timeRuns(kRuns, [&] {
-                   fresh.push_back(ContactStore::Create(contactsDb, kPassword, settings, lang, sink));
+                   fresh.push_back(ContactStore::create(contactsDb, kPassword, settings, lang, sink));
                    freshLists.push_back(std::make_unique<ContactListModel>());
-                   fresh.back()->SetCompanyDatabase(companyDb);
-                   ok = fresh.back()->LoadContactList() && fresh.back()->FillContactList(*freshLists.back()) && ok;
+                   fresh.back()->setCompanyDatabase(companyDb);
+                   ok = fresh.back()->loadContactList() && fresh.back()->fillContactList(*freshLists.back()) && ok;
                }));
     }
     report("LoadContactList + FillContactList",
-           timeRuns(kRuns, [&] { ok = store->LoadContactList() && store->FillContactList(list) && ok; }));
+           timeRuns(kRuns, [&] { ok = store->loadContactList() && store->fillContactList(list) && ok; }));
     std::printf("  rows in the contact list: %lld\n", static_cast<long long>(list.rowCount()));
-    report("  of which LoadContactList", timeRuns(kRuns, [&] { ok = store->LoadContactList() && ok; }));
-    report("  of which FillContactList", timeRuns(kRuns, [&] { ok = store->FillContactList(list) && ok; }));
+    report("  of which LoadContactList", timeRuns(kRuns, [&] { ok = store->loadContactList() && ok; }));
+    report("  of which FillContactList", timeRuns(kRuns, [&] { ok = store->fillContactList(list) && ok; }));
     report("RefreshContactList (also re-opens contacts.db)",
-           timeRuns(kRuns, [&] { ok = store->RefreshContactList(list) && ok; }));
+           timeRuns(kRuns, [&] { ok = store->refreshContactList(list) && ok; }));
 
     ContactListModel members;
     report("FillGroupMembers of the largest group", timeRuns(kRuns, [&] {
                members.clear();
-               ok = store->FillGroupMembers(1, members) && ok;
+               ok = store->fillGroupMembers(1, members) && ok;
            }));
     std::printf("  members listed: %lld\n", static_cast<long long>(members.rowCount()));
 
     benchmarkSearch(*store, ok);
-    settings.User().SetFirstName(QStringLiteral("Bench"));
-    settings.User().SetLastName(QStringLiteral("Mark"));
-    settings.SetLanguage(QStringLiteral("english"));
-    settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
-    settings.SaveSettings();
+    settings.user().setFirstName(QStringLiteral("Bench"));
+    settings.user().setLastName(QStringLiteral("Mark"));
+    settings.setLanguage(QStringLiteral("english"));
+    settings.setLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
+    settings.saveSettings();
     {
         // The window reads the organisation values from the deployment file beside the program.
         QDir().mkpath(folders.programFolder());

@@ -40,7 +40,7 @@ PackageResult runEngine(PackageEngine::Operation operation, const PackageRequest
 {
     PackageEngine engine;
     const PackageResult result = runAndWait(engine, operation, request);
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     return result;
 }
 
@@ -142,15 +142,15 @@ Measurement median(std::vector<Measurement> runs)
 double cipherSeconds(qint64 bytes)
 {
     PasswordCodec codec;
-    codec.SetPassword(Password);
+    codec.setPassword(Password);
     QByteArray buffer(1024 * 1024, 'x');
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
-        const auto stream = codec.CreateStream(QByteArray(8, '\1'));
+        const auto stream = codec.createStream(QByteArray(8, '\1'));
         QElapsedTimer timer;
         timer.start();
         for (qint64 done = 0; done < bytes; done += buffer.size()) {
-            stream->Process(buffer.constData(), buffer.data(), qMin<qint64>(buffer.size(), bytes - done));
+            stream->process(buffer.constData(), buffer.data(), qMin<qint64>(buffer.size(), bytes - done));
         }
         best = qMin(best, timer.nsecsElapsed() / 1e9);
     }

@@ -33,7 +33,7 @@ struct StageFigure
 };
 
 // Cycles per nanosecond of the time-stamp counter, measured against the steady clock.
-double TscCyclesPerNs()
+double tscCyclesPerNs()
 {
 #ifdef QUORVEL_HAVE_TSC
     const auto start = std::chrono::steady_clock::now();
@@ -47,7 +47,7 @@ double TscCyclesPerNs()
 #endif
 }
 
-StageFigure Measure(qint64 bytes, double cyclesPerNs, const std::function<void()>& stage)
+StageFigure measure(qint64 bytes, double cyclesPerNs, const std::function<void()>& stage)
 {
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
@@ -59,7 +59,7 @@ StageFigure Measure(qint64 bytes, double cyclesPerNs, const std::function<void()
     return {best / double(bytes), best * cyclesPerNs / double(bytes)};
 }
 
-void Print(const char* stage, const StageFigure& figure, double cyclesPerNs)
+void print(const char* stage, const StageFigure& figure, double cyclesPerNs)
 {
     std::printf("%-22s %6.3f ns/byte  %7.1f MB/s", stage, figure.nsPerByte, 1e3 / figure.nsPerByte);
     if (cyclesPerNs > 0) {
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         cyclesPerNs = std::atof(given);
         std::printf("cycles: perf cycle counter, %.3f GHz\n", cyclesPerNs);
     } else {
-        cyclesPerNs = TscCyclesPerNs();
+        cyclesPerNs = tscCyclesPerNs();
         std::printf("cycles: time-stamp counter, %.3f GHz\n", cyclesPerNs);
     }
 
@@ -94,47 +94,47 @@ int main(int argc, char** argv)
     }
 
     QByteArray armour;
-    armour.reserve(Base64StreamEncoder::EncodedLength(size));
-    const StageFigure encode = Measure(size, cyclesPerNs, [&] {
+    armour.reserve(Base64StreamEncoder::encodedLength(size));
+    const StageFigure encode = measure(size, cyclesPerNs, [&] {
         armour.resize(0);
         Base64StreamEncoder encoder;
-        encoder.Encode(plain.constData(), plain.size(), armour);
-        encoder.Finish(armour);
+        encoder.encode(plain.constData(), plain.size(), armour);
+        encoder.finish(armour);
     });
 
     QByteArray decoded;
     decoded.reserve(size);
-    const StageFigure decode = Measure(size, cyclesPerNs, [&] {
+    const StageFigure decode = measure(size, cyclesPerNs, [&] {
         decoded.resize(0);
         Base64StreamDecoder decoder;
-        decoder.Decode(armour.constData(), armour.size(), decoded);
-        decoder.Finish();
+        decoder.decode(armour.constData(), armour.size(), decoded);
+        decoder.finish();
     });
     if (decoded != plain) {
         std::printf("Base64 round trip MISMATCH\n");
         return 1;
     }
 
-    const std::array<unsigned char, 32> key = PasswordCodec::DeriveKey(QStringLiteral("benchmark password"));
+    const std::array<unsigned char, 32> key = PasswordCodec::deriveKey(QStringLiteral("benchmark password"));
     QByteArray cipherText(size, Qt::Uninitialized);
-    const StageFigure cipher = Measure(size, cyclesPerNs, [&] {
+    const StageFigure cipher = measure(size, cyclesPerNs, [&] {
         OfbStream stream(key, QByteArray(PasswordCodec::NonceSize, '\x01'));
-        stream.Process(plain.constData(), cipherText.data(), plain.size());
+        stream.process(plain.constData(), cipherText.data(), plain.size());
     });
 
     // The seal hashes every plaintext byte once, beside the cipher on the other core.
-    const StageFigure seal = Measure(size, cyclesPerNs, [&] {
+    const StageFigure seal = measure(size, cyclesPerNs, [&] {
         SealMac mac(key, QByteArray(PasswordCodec::NonceSize, '\x01'));
         for (qint64 at = 0; at < plain.size(); at += 1024 * 1024) {
-            mac.Update(plain.constData() + at, qMin<qint64>(1024 * 1024, plain.size() - at));
+            mac.update(plain.constData() + at, qMin<qint64>(1024 * 1024, plain.size() - at));
         }
-        mac.Final();
+        mac.finalTag();
     });
 
     std::printf("per byte of plaintext, best of 5 runs over %lld MiB:\n", static_cast<long long>(sizeMiB));
-    Print("Base64 encode", encode, cyclesPerNs);
-    Print("Base64 decode", decode, cyclesPerNs);
-    Print("AES-256-OFB", cipher, cyclesPerNs);
-    Print("seal (HMAC-SHA-256)", seal, cyclesPerNs);
+    print("Base64 encode", encode, cyclesPerNs);
+    print("Base64 decode", decode, cyclesPerNs);
+    print("AES-256-OFB", cipher, cyclesPerNs);
+    print("seal (HMAC-SHA-256)", seal, cyclesPerNs);
     return 0;
 }

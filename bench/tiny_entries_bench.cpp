@@ -33,30 +33,30 @@ const QString Password = QStringLiteral("benchmark password");
 QByteArray head()
 {
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
-    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    container.writeValue(QVariant::fromValue<uchar>(3), "type");
+    container.writeValue(QVariant::fromValue<uchar>(1), "version");
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    container.SaveToStream(buffer);
+    container.saveToStream(buffer);
     return buffer.data();
 }
 
 QByteArray streamEntry(const QByteArray& name, const QByteArray& bytes)
 {
-    return NamedValueContainer::EntryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
+    return NamedValueContainer::entryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
 }
 
 bool writePackage(const QString& path, QByteArray plain)
 {
     PasswordCodec codec;
-    codec.SetPassword(Password);
+    codec.setPassword(Password);
     QBuffer input(&plain);
     input.open(QIODevice::ReadOnly);
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    codec.EncryptStream(input, cipher);
+    codec.encryptStream(input, cipher);
     QFile out(path);
-    const QByteArray text = PasswordCodec::Base64Encode(cipher).toLatin1();
+    const QByteArray text = PasswordCodec::base64Encode(cipher).toLatin1();
     return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
 }
 
@@ -69,7 +69,7 @@ int childOpen(const QString& package, const QString& outFolder, const QString& d
     request.copiesRoot = documents;
     PackageEngine engine;
     const bool succeeded = runAndWait(engine, &PackageEngine::decryptFile, request).success;
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     return succeeded ? 0 : 1;
 }
 

@@ -29,7 +29,7 @@ const QString DocumentsFolderName = QStringLiteral("Quorvel");
 
 void fail(const QString& message)
 {
-    PrintError(message);
+    printError(message);
 }
 
 struct KeptSecrets
@@ -120,13 +120,13 @@ QString documentsRoot(const QCommandLineParser& parser)
 
 bool obtainPassword(const QCommandLineParser& parser, QString& password)
 {
-    const PasswordResult result = ReadPassword(parser.value(QStringLiteral("password-file")));
+    const PasswordResult result = readPassword(parser.value(QStringLiteral("password-file")));
     if (!result.error.isEmpty()) {
         fail(result.error);
         return false;
     }
     password = result.password;
-    KeepSecretForWiping(password);
+    keepSecretForWiping(password);
     return true;
 }
 
@@ -199,7 +199,7 @@ void takeArmouredText(PackageRequest& request)
 // A progress bar on stderr, drawn only for a terminal.
 ProgressHandler progressBar()
 {
-    if (!platform::IsTerminal(platform::StandardStream::Error)) {
+    if (!platform::isTerminal(platform::StandardStream::Error)) {
         return {};
     }
     auto lastShown = std::make_shared<std::atomic<int>>(-1);
@@ -229,7 +229,7 @@ PackageResult runWithProgress(PackageEngine::Operation operation, const PackageR
 
 } // namespace
 
-QString EscapeControlCharacters(const QString& text)
+QString escapeControlCharacters(const QString& text)
 {
     QString shown;
     shown.reserve(text.size());
@@ -247,9 +247,9 @@ QString EscapeControlCharacters(const QString& text)
     return shown;
 }
 
-void PrintError(const QString& message)
+void printError(const QString& message)
 {
-    std::fprintf(stderr, "quorvel-cli: %s\n", EscapeControlCharacters(message).toUtf8().constData());
+    std::fprintf(stderr, "quorvel-cli: %s\n", escapeControlCharacters(message).toUtf8().constData());
 }
 
 namespace {
@@ -257,20 +257,20 @@ namespace {
 std::atomic<bool> standardOutputFailed {false};
 } // namespace
 
-bool WriteStandardOutput(const QByteArray& bytes)
+bool writeStandardOutput(const QByteArray& bytes)
 {
     errno = 0;
     const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
         && std::fflush(stdout) == 0;
     if (!written && !standardOutputFailed.exchange(true)) {
         const int error = errno ? errno : EIO;
-        PrintError(
+        printError(
             QStringLiteral("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     return written;
 }
 
-bool FinishStandardOutput()
+bool finishStandardOutput()
 {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
@@ -282,35 +282,35 @@ bool FinishStandardOutput()
         return true;
     if (standardOutputFailed.exchange(true))
         return false;
-    PrintError(QStringLiteral("cannot write to standard output: %1")
+    printError(QStringLiteral("cannot write to standard output: %1")
                    .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
     return false;
 }
 
-void KeepSecretForWiping(const QString& secret)
+void keepSecretForWiping(const QString& secret)
 {
     if (secret.isEmpty())
         return;
     KeptSecrets& kept = keptSecrets();
     std::lock_guard lock(kept.mutex);
     kept.secrets.push_back(secret);
-    platform::LockInMemory(secret.constData(), size_t(secret.size()) * sizeof(QChar));
+    platform::lockInMemory(secret.constData(), size_t(secret.size()) * sizeof(QChar));
 }
 
-void WipeKeptSecrets()
+void wipeKeptSecrets()
 {
     KeptSecrets& kept = keptSecrets();
     std::lock_guard lock(kept.mutex);
     for (QString& secret : kept.secrets) {
         const void* buffer = secret.constData();
         const size_t size = size_t(secret.size()) * sizeof(QChar);
-        platform::ZeroSharedString(secret);
-        platform::UnlockFromMemory(buffer, size);
+        platform::zeroSharedString(secret);
+        platform::unlockFromMemory(buffer, size);
     }
     kept.secrets.clear();
 }
 
-void PrintGeneralHelp(std::FILE* stream)
+void printGeneralHelp(std::FILE* stream)
 {
     std::fputs("Usage: quorvel-cli COMMAND [OPTIONS]\n"
                "\n"
@@ -337,7 +337,7 @@ void PrintGeneralHelp(std::FILE* stream)
                stream);
 }
 
-int EncryptTextCommand(const QStringList& arguments)
+int encryptTextCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
@@ -373,10 +373,10 @@ int EncryptTextCommand(const QStringList& arguments)
         fail(QStringLiteral("encryption failed: %1").arg(result.errorText));
         return ExitFailure;
     }
-    return WriteStandardOutput(result.armouredText.toLatin1()) ? ExitSuccess : ExitFailure;
+    return writeStandardOutput(result.armouredText.toLatin1()) ? ExitSuccess : ExitFailure;
 }
 
-int DecryptTextCommand(const QStringList& arguments)
+int decryptTextCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption peer(QStringLiteral("peer-id"), QStringLiteral("User ID of the contact."),
@@ -407,12 +407,12 @@ int DecryptTextCommand(const QStringList& arguments)
         return ExitFailure;
     }
     QByteArray message = result.message.toUtf8();
-    const bool written = WriteStandardOutput(message);
+    const bool written = writeStandardOutput(message);
     std::fill(message.begin(), message.end(), '\0');
     return written ? ExitSuccess : ExitFailure;
 }
 
-int EncryptFilesCommand(const QStringList& arguments)
+int encryptFilesCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder that receives PEER/package.aes."),
@@ -469,10 +469,10 @@ int EncryptFilesCommand(const QStringList& arguments)
         fail(QStringLiteral("encryption failed; no package was written: %1").arg(result.errorText));
         return ExitFailure;
     }
-    return WriteStandardOutput(result.packagePath.toUtf8() + "\n") ? ExitSuccess : ExitFailure;
+    return writeStandardOutput(result.packagePath.toUtf8() + "\n") ? ExitSuccess : ExitFailure;
 }
 
-int DecryptFileCommand(const QStringList& arguments)
+int decryptFileCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption out(QStringLiteral("out"),
@@ -505,9 +505,9 @@ int DecryptFileCommand(const QStringList& arguments)
     const QString outputFolder = QDir(parser.value(out)).absolutePath();
     const bool createdFolder = !QFileInfo::exists(outputFolder);
     try {
-        platform::MakeFolders(outputFolder, platform::FolderAccess::OwnerOnly);
+        platform::makeFolders(outputFolder, platform::FolderAccess::OwnerOnly);
     } catch (const platform::FileWriteError& error) {
-        fail(error.Message());
+        fail(error.message());
         return ExitUsage;
     }
     request.overwriteExisting = parser.isSet(overwrite);
@@ -529,10 +529,10 @@ int DecryptFileCommand(const QStringList& arguments)
     for (const QString& path : result.outputFiles) {
         listing += path.toUtf8() + "\n";
     }
-    return WriteStandardOutput(listing) ? ExitSuccess : ExitFailure;
+    return writeStandardOutput(listing) ? ExitSuccess : ExitFailure;
 }
 
-int WipeCommand(const QStringList& arguments)
+int wipeCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("A file to wipe, or a folder to empty."));
@@ -554,8 +554,8 @@ int WipeCommand(const QStringList& arguments)
     }
     try {
         QStringList problems;
-        const bool wiped = target.isDir() && !target.isSymLink() ? WipeFolder(target.filePath(), &problems)
-                                                                 : WipeFile(target.filePath(), &problems);
+        const bool wiped = target.isDir() && !target.isSymLink() ? wipeFolder(target.filePath(), &problems)
+                                                                 : wipeFile(target.filePath(), &problems);
         if (!wiped) {
             fail(QStringLiteral("some data could not be wiped below %1").arg(target.filePath()));
             for (const QString& problem : std::as_const(problems)) {
@@ -564,7 +564,7 @@ int WipeCommand(const QStringList& arguments)
             return ExitFailure;
         }
     } catch (const WipeOpenError& error) {
-        fail(QStringLiteral("cannot open %1 for wiping (read-only, in use or not accessible)").arg(error.Path()));
+        fail(QStringLiteral("cannot open %1 for wiping (read-only, in use or not accessible)").arg(error.path()));
         return ExitUsage;
     }
     return ExitSuccess;

@@ -32,7 +32,7 @@ const char* const kDescription
 
 void fail(const QString& message)
 {
-    PrintError(message);
+    printError(message);
 }
 
 bool readCompanyKey(const QString& path, QString& key)
@@ -47,7 +47,7 @@ bool readCompanyKey(const QString& path, QString& key)
         line.chop(1);
     key = QString::fromUtf8(line);
     std::fill(line.begin(), line.end(), '\0');
-    KeepSecretForWiping(key);
+    keepSecretForWiping(key);
     if (key.isEmpty()) {
         fail(QStringLiteral("the company key file %1 holds no key on its first line").arg(path));
         return false;
@@ -57,7 +57,7 @@ bool readCompanyKey(const QString& path, QString& key)
 
 } // namespace
 
-int CompanyListCommand(const QStringList& arguments)
+int companyListCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
@@ -99,7 +99,7 @@ int CompanyListCommand(const QStringList& arguments)
     const QStringList files = parser.positionalArguments();
     quorvel::data::CompanyListContent content;
     try {
-        content = quorvel::data::ReadCompanyListCsv(files.at(0), files.at(1));
+        content = quorvel::data::readCompanyListCsv(files.at(0), files.at(1));
     } catch (const quorvel::data::CompanyListError& error) {
         for (const QString& problem : error.problems())
             fail(problem);
@@ -109,9 +109,9 @@ int CompanyListCommand(const QStringList& arguments)
 
     const QString listFile = QFileInfo(parser.value(out)).absoluteFilePath();
     try {
-        const QString password = quorvel::data::CompanyListPassword(parser.value(email), companyKey);
-        KeepSecretForWiping(password);
-        quorvel::data::WriteCompanyList(content, listFile, password);
+        const QString password = quorvel::data::companyListPassword(parser.value(email), companyKey);
+        keepSecretForWiping(password);
+        quorvel::data::writeCompanyList(content, listFile, password);
     } catch (const std::exception& error) {
         fail(QString::fromUtf8(error.what()));
         return ExitFailure;

@@ -5,6 +5,6 @@
 namespace quorvel::cli {
 
 // company-list: builds an organisation's company contact list (".cpwl") from two CSV files.
-int CompanyListCommand(const QStringList& arguments);
+int companyListCommand(const QStringList& arguments);
 
 } // namespace quorvel::cli

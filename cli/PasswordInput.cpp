@@ -37,7 +37,7 @@ QString promptWithoutEcho()
 {
     std::fputs("Password: ", stderr);
     std::fflush(stderr);
-    std::string line = platform::ReadLineWithoutEcho();
+    std::string line = platform::readLineWithoutEcho();
     std::fputs("\n", stderr);
     const QString password = QString::fromStdString(line);
     std::fill(line.begin(), line.end(), '\0');
@@ -46,7 +46,7 @@ QString promptWithoutEcho()
 
 } // namespace
 
-PasswordResult ReadPassword(const QString& passwordFile)
+PasswordResult readPassword(const QString& passwordFile)
 {
     if (!passwordFile.isEmpty()) {
         QFile file(passwordFile);
@@ -67,7 +67,7 @@ PasswordResult ReadPassword(const QString& passwordFile)
         explicit_bzero(fromEnvironment, std::strlen(fromEnvironment));
         return {password, {}};
     }
-    if (platform::IsTerminal(platform::StandardStream::Input)) {
+    if (platform::isTerminal(platform::StandardStream::Input)) {
         const QString password = promptWithoutEcho();
         if (!password.isEmpty()) {
             return {password, {}};

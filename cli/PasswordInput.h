@@ -15,6 +15,6 @@ struct PasswordResult
 // environment variable QUORVEL_PASSWORD, else from a prompt without echo
 // when standard input is a terminal. Never from the command line itself,
 // where every user of the machine could read it.
-PasswordResult ReadPassword(const QString& passwordFile);
+PasswordResult readPassword(const QString& passwordFile);
 
 } // namespace quorvel::cli

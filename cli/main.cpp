@@ -21,21 +21,21 @@ using namespace quorvel::cli;
 int main(int argc, char** argv)
 {
     // Passwords and messages never end up in a core file.
-    quorvel::platform::DisableCoreDumps();
+    quorvel::platform::disableCoreDumps();
     // Before any thread exists: an interruption takes back our temporary files and the terminal's echo.
-    quorvel::platform::ExitCleanlyOnInterruption();
+    quorvel::platform::exitCleanlyOnInterruption();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
 
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
-        PrintGeneralHelp(stderr);
+        printGeneralHelp(stderr);
         return ExitUsage;
     }
     if (arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h")) {
-        PrintGeneralHelp(stdout);
-        return FinishStandardOutput() ? ExitSuccess : ExitFailure;
+        printGeneralHelp(stdout);
+        return finishStandardOutput() ? ExitSuccess : ExitFailure;
     }
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {QStringLiteral("encrypt-text"), EncryptTextCommand},
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     };
     const auto command = commands.find(arguments.at(1));
     if (command == commands.end()) {
-        PrintError(QStringLiteral("unknown command '%1' (see quorvel-cli --help)").arg(arguments.at(1)));
+        printError(QStringLiteral("unknown command '%1' (see quorvel-cli --help)").arg(arguments.at(1)));
         return ExitUsage;
     }
     int status = ExitFailure;
@@ -57,17 +57,17 @@ int main(int argc, char** argv)
         status = command->second(arguments.mid(1));
     } catch (const std::bad_alloc&) {
         // An input too large for the memory at hand is a failure to report, not a reason to abort.
-        PrintError(QStringLiteral("%1: not enough memory").arg(arguments.at(1)));
+        printError(QStringLiteral("%1: not enough memory").arg(arguments.at(1)));
     } catch (const std::system_error& error) {
         // A worker thread that could not be started, for one.
-        PrintError(QStringLiteral("%1: %2").arg(arguments.at(1), QString::fromLocal8Bit(error.what())));
+        printError(QStringLiteral("%1: %2").arg(arguments.at(1), QString::fromLocal8Bit(error.what())));
     } catch (const std::exception& error) {
-        PrintError(QStringLiteral("%1: %2").arg(arguments.at(1), QString::fromUtf8(error.what())));
+        printError(QStringLiteral("%1: %2").arg(arguments.at(1), QString::fromUtf8(error.what())));
     }
-    quorvel::WorkerThreads::JoinAll();
+    quorvel::WorkerThreads::joinAll();
     // No thread reads the password any more.
-    WipeKeptSecrets();
-    if (!FinishStandardOutput() && status == ExitSuccess)
+    wipeKeptSecrets();
+    if (!finishStandardOutput() && status == ExitSuccess)
         status = ExitFailure;
     return status;
 }

@@ -15,23 +15,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QByteArray whole;
     Base64StreamDecoder oneGo;
-    oneGo.Decode(text, length, whole);
-    oneGo.Finish();
+    oneGo.decode(text, length, whole);
+    oneGo.finish();
 
     // The piece size comes from the input, so that the fuzzer explores the carries between pieces.
     const qint64 piece = size > 0 ? (data[size - 1] % 13) + 1 : 1;
     QByteArray pieces;
     Base64StreamDecoder stream;
     for (qint64 at = 0; at < length; at += piece) {
-        stream.Decode(text + at, qMin(piece, length - at), pieces);
+        stream.decode(text + at, qMin(piece, length - at), pieces);
     }
-    stream.Finish();
+    stream.finish();
     if (whole != pieces) {
         __builtin_trap();
     }
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    quorvel::PasswordCodec::Base64Decode(QString::fromUtf8(text, length), out);
+    quorvel::PasswordCodec::base64Decode(QString::fromUtf8(text, length), out);
     return 0;
 }

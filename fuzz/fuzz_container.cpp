@@ -13,10 +13,10 @@ namespace {
 class Counter : public quorvel::ContainerStreamParser::Handler
 {
 public:
-    void BeginEntry(const QByteArray&, qint32, qint64) override { }
-    void EntryData(const char*, qint64) override { }
-    void EndEntry() override { }
-    void AbortEntry() override { }
+    void beginEntry(const QByteArray&, qint32, qint64) override { }
+    void entryData(const char*, qint64) override { }
+    void endEntry() override { }
+    void abortEntry() override { }
 };
 
 } // namespace
@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.open(QIODevice::ReadOnly);
     quorvel::NamedValueContainer container;
     try {
-        container.LoadFromStream(stream);
-        container.Exists("type");
-        container.ReadValue("type");
-        container.ReadValue("msg");
+        container.loadFromStream(stream);
+        container.exists("type");
+        container.readValue("type");
+        container.readValue("msg");
     } catch (const std::exception&) {
     }
 
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quorvel::ContainerStreamParser parser(counter, 64);
     const qsizetype piece = size > 0 ? (data[0] % 17) + 1 : 1;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        parser.Feed(bytes.constData() + at, qMin(piece, bytes.size() - at));
+        parser.feed(bytes.constData() + at, qMin(piece, bytes.size() - at));
     }
-    parser.Finish();
+    parser.finish();
     return 0;
 }

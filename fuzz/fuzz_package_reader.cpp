@@ -34,37 +34,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer input(&plain);
     input.open(QIODevice::ReadOnly);
     PasswordCodec codec;
-    codec.SetPassword(QStringLiteral("fuzz"));
+    codec.setPassword(QStringLiteral("fuzz"));
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    codec.EncryptStream(input, cipher);
+    codec.encryptStream(input, cipher);
     const QString package = work->filePath(QStringLiteral("package.aes"));
     {
         QFile file(package);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             __builtin_trap();
         }
-        file.write(PasswordCodec::Base64Encode(cipher).toLatin1());
+        file.write(PasswordCodec::base64Encode(cipher).toLatin1());
     }
     const QString out = work->filePath(QStringLiteral("out"));
     try {
         platform::OutputFolder folder(out);
         PackageReader reader(folder);
-        codec.SetPassword(QStringLiteral("fuzz"));
-        reader.ReadFile(package, codec, {});
-        reader.Entry("files");
-        if (reader.HasImg()) {
-            reader.CommitImg(QStringLiteral("img.jpg"), platform::CommitMode::Replace);
+        codec.setPassword(QStringLiteral("fuzz"));
+        reader.readFile(package, codec, {});
+        reader.entry("files");
+        if (reader.hasImg()) {
+            reader.commitImg(QStringLiteral("img.jpg"), platform::CommitMode::Replace);
         }
         for (qint64 index = 0; index < 3; ++index) {
-            reader.CommitNumbered(index, QString::number(index), platform::CommitMode::Replace);
+            reader.commitNumbered(index, QString::number(index), platform::CommitMode::Replace);
         }
     } catch (const std::exception&) {
     }
     // Only what was committed stays, and only in the output folder.
     const QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : left) {
-        if (platform::IsTemporaryName(name)) {
+        if (platform::isTemporaryName(name)) {
             __builtin_trap();
         }
         QFile::remove(QDir(out).filePath(name));

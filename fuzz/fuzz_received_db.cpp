@@ -157,14 +157,14 @@ void readAsReceived(const QString& file)
 {
     const auto ignore = [](qint64, const QVariantList&) {};
     try {
-        ReceivedDatabase contacts(file, kRawKey, ContactSchema::ContactFileTables());
-        contacts.ReadRows(QStringLiteral("pw"), ignore, QStringLiteral("firstname"));
+        ReceivedDatabase contacts(file, kRawKey, ContactSchema::contactFileTables());
+        contacts.readRows(QStringLiteral("pw"), ignore, QStringLiteral("firstname"));
     } catch (const DbError&) {
     }
     try {
-        ReceivedDatabase list(file, kRawKey, ContactSchema::CompanyListTables());
-        list.ReadRows(QStringLiteral("pw"), ignore);
-        list.ReadRows(QStringLiteral("users"), ignore);
+        ReceivedDatabase list(file, kRawKey, ContactSchema::companyListTables());
+        list.readRows(QStringLiteral("pw"), ignore);
+        list.readRows(QStringLiteral("users"), ignore);
     } catch (const DbError&) {
     }
 }
@@ -205,9 +205,9 @@ int writeSeeds(const QString& folder)
         // The plaintext must encrypt back into a file that reads with its rows.
         const QString again = work->filePath(QStringLiteral("again.db"));
         writeFile(again, encrypt(plain));
-        ReceivedDatabase check(again, kRawKey, ContactSchema::AnyContactFileTables());
+        ReceivedDatabase check(again, kRawKey, ContactSchema::anyContactFileTables());
         int count = 0;
-        check.ReadRows(QStringLiteral("pw"), [&count](qint64, const QVariantList&) { ++count; });
+        check.readRows(QStringLiteral("pw"), [&count](qint64, const QVariantList&) { ++count; });
         if (count != 2) {
             std::fprintf(stderr, "%s: %d rows read back\n", seed.name, count);
             return 1;

@@ -19,7 +19,7 @@ public:
     }
 
     // False when the queue was aborted: the item is dropped.
-    bool Push(T&& item)
+    bool push(T&& item)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_aborted || m_items.size() < m_capacity; });
@@ -32,7 +32,7 @@ public:
     }
 
     // Nothing once the queue was closed and drained, or aborted.
-    std::optional<T> Pop()
+    std::optional<T> pop()
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_aborted || m_closed || !m_items.empty(); });
@@ -45,14 +45,14 @@ public:
         return item;
     }
 
-    void Close()
+    void close()
     {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_changed.notify_all();
     }
 
-    void Abort()
+    void abort()
     {
         std::lock_guard lock(m_mutex);
         m_aborted = true;

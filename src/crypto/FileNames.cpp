@@ -35,17 +35,17 @@ QString joinedParts(std::initializer_list<QString> parts, QChar separator)
 
 QString idOrNobody(const QString& id)
 {
-    return id.trimmed().isEmpty() ? NoSpecificUser : SafeIdComponent(id);
+    return id.trimmed().isEmpty() ? NoSpecificUser : safeIdComponent(id);
 }
 
 QString idOrNothing(const QString& id)
 {
-    return id.trimmed().isEmpty() ? QString() : SafeIdComponent(id);
+    return id.trimmed().isEmpty() ? QString() : safeIdComponent(id);
 }
 
 } // namespace
 
-QString SafeFileName(const QString& name)
+QString safeFileName(const QString& name)
 {
     const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     QString bare = name.mid(cut + 1);
@@ -59,7 +59,7 @@ QString SafeFileName(const QString& name)
     return bare;
 }
 
-QString ShownName(const QString& name)
+QString shownName(const QString& name)
 {
     constexpr qsizetype Shown = 80;
     QString shown;
@@ -77,7 +77,7 @@ QString ShownName(const QString& name)
     return shown;
 }
 
-QString SafeIdComponent(const QString& id)
+QString safeIdComponent(const QString& id)
 {
     QString safe = id;
     for (QChar& c : safe) {
@@ -91,7 +91,7 @@ QString SafeIdComponent(const QString& id)
     return safe;
 }
 
-QString PackageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter)
+QString packageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter)
 {
     const QString number = counter > 0 ? QString::number(counter) : QString();
     const QString parties = joinedParts({idOrNothing(ownId), idOrNobody(peerId)}, QLatin1Char('-'));
@@ -99,13 +99,13 @@ QString PackageFileName(const QDate& date, const QString& ownId, const QString& 
         + QStringLiteral(".aes");
 }
 
-QString SharedContactFileName(const QString& prefix, const QString& contactId, const QString& receiverId)
+QString sharedContactFileName(const QString& prefix, const QString& contactId, const QString& receiverId)
 {
     return joinedParts({prefix, idOrNothing(contactId), idOrNobody(receiverId)}, QLatin1Char('_'))
         + QStringLiteral(".pwl");
 }
 
-QString DatabaseExportFileName(const QString& ownId, const QDate& date, const QString& receiverId)
+QString databaseExportFileName(const QString& ownId, const QDate& date, const QString& receiverId)
 {
     return joinedParts({QStringLiteral("DB"), idOrNothing(ownId), date.toString(QStringLiteral("yyyy-MM-dd")),
                         idOrNobody(receiverId)},
@@ -113,17 +113,17 @@ QString DatabaseExportFileName(const QString& ownId, const QDate& date, const QS
         + QStringLiteral(".pwl");
 }
 
-QString EncryptedTextCopyName(const QDateTime& when)
+QString encryptedTextCopyName(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd.HHmmss")) + QStringLiteral("plain.aes");
 }
 
-QString DecryptedTextCopyName(const QDateTime& when, const QString& suffix)
+QString decryptedTextCopyName(const QDateTime& when, const QString& suffix)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + suffix;
 }
 
-QString ImageEntryFileName(const QDateTime& when)
+QString imageEntryFileName(const QDateTime& when)
 {
     return QStringLiteral("img_") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".jpg");
 }

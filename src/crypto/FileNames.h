@@ -15,31 +15,31 @@ constexpr qsizetype MaxFileNameBytes = 255;
 // file name: only its last component is kept, whatever separators it uses.
 // Returns an empty string when nothing usable remains ("", ".", "..", a name
 // with control characters, or one longer than MaxFileNameBytes).
-QString SafeFileName(const QString& name);
+QString safeFileName(const QString& name);
 
 // A name from outside as it may be shown in a message: control characters
 // escaped (never sent raw to a terminal), and cut short when it is long.
-QString ShownName(const QString& name);
+QString shownName(const QString& name);
 
 // A user ID made safe to stand in a file or folder name: separators and
 // control characters become "_", "." and ".." are refused.
-QString SafeIdComponent(const QString& id);
+QString safeIdComponent(const QString& id);
 
 // The package name for a day: date_own-peer_msg[counter].aes, or date_peer_msg[counter].aes for a sender without a
 // user ID. An empty peer counts as NoSpecificUser.
-QString PackageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter);
+QString packageFileName(const QDate& date, const QString& ownId, const QString& peerId, int counter);
 
 // The name of a file that shares one contact: prefix_id_receiver.pwl ("Contact_anna_bob.pwl"); without an ID
 // prefix_receiver.pwl. An empty receiver counts as NoSpecificUser.
-QString SharedContactFileName(const QString& prefix, const QString& contactId, const QString& receiverId);
+QString sharedContactFileName(const QString& prefix, const QString& contactId, const QString& receiverId);
 
 // The name of an exported contact database: DB_own_date_receiver.pwl, or DB_date_receiver.pwl for a user without a
 // user ID. An empty receiver counts as NoSpecificUser.
-QString DatabaseExportFileName(const QString& ownId, const QDate& date, const QString& receiverId);
+QString databaseExportFileName(const QString& ownId, const QDate& date, const QString& receiverId);
 
 // Names of the copies written by the text operations and of an "img" entry.
-QString EncryptedTextCopyName(const QDateTime& when); // 2022-03-07.142509plain.aes
-QString DecryptedTextCopyName(const QDateTime& when, const QString& suffix); // 2022-03-07-142509 + suffix
-QString ImageEntryFileName(const QDateTime& when); // img_20220307-142509.jpg
+QString encryptedTextCopyName(const QDateTime& when); // 2022-03-07.142509plain.aes
+QString decryptedTextCopyName(const QDateTime& when, const QString& suffix); // 2022-03-07-142509 + suffix
+QString imageEntryFileName(const QDateTime& when); // img_20220307-142509.jpg
 
 } // namespace quorvel

@@ -45,7 +45,7 @@ bool isIntegerCode(qint32 code)
 
 } // namespace
 
-QByteArray NamedValueContainer::EntryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength)
+QByteArray NamedValueContainer::entryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength)
 {
     QByteArray header;
     header.reserve(3 * HeaderFieldSize + name.size());
@@ -56,31 +56,31 @@ QByteArray NamedValueContainer::EntryHeader(const QByteArray& name, qint32 value
     return header;
 }
 
-bool NamedValueContainer::NamesEqual(const QByteArray& a, const QByteArray& b)
+bool NamedValueContainer::namesEqual(const QByteArray& a, const QByteArray& b)
 {
     return QString::fromUtf8(a).toLower() == QString::fromUtf8(b).toLower();
 }
 
-void NamedValueContainer::WriteValue(const QVariant& value, const QByteArray& name)
+void NamedValueContainer::writeValue(const QVariant& value, const QByteArray& name)
 {
     ContainerEntry record;
-    record.EntryName = name;
+    record.entryName = name;
     switch (value.typeId()) {
     case QMetaType::UChar:
-        record.ValueType = ValueTypeUInt8;
-        record.Data = QByteArray::number(value.value<uchar>());
+        record.valueType = ValueTypeUInt8;
+        record.data = QByteArray::number(value.value<uchar>());
         break;
     case QMetaType::Int:
-        record.ValueType = ValueTypeInt32;
-        record.Data = QByteArray::number(value.toInt());
+        record.valueType = ValueTypeInt32;
+        record.data = QByteArray::number(value.toInt());
         break;
     case QMetaType::QString:
-        record.ValueType = ValueTypeString;
-        record.Data = value.toString().toUtf8();
+        record.valueType = ValueTypeString;
+        record.data = value.toString().toUtf8();
         break;
     case QMetaType::QByteArray:
-        record.ValueType = ValueTypeString;
-        record.Data = value.toByteArray();
+        record.valueType = ValueTypeString;
+        record.data = value.toByteArray();
         break;
     default:
         return;
@@ -88,37 +88,37 @@ void NamedValueContainer::WriteValue(const QVariant& value, const QByteArray& na
     m_records.append(record);
 }
 
-void NamedValueContainer::WriteStream(QIODevice& stream, const QByteArray& name)
+void NamedValueContainer::writeStream(QIODevice& stream, const QByteArray& name)
 {
     if (!stream.seek(0) || stream.size() > MaxDataLength) {
         return;
     }
     ContainerEntry record;
-    record.EntryName = name;
-    record.ValueType = ValueTypeStream;
-    record.Data = stream.readAll();
-    if (record.Data.size() != stream.size()) {
+    record.entryName = name;
+    record.valueType = ValueTypeStream;
+    record.data = stream.readAll();
+    if (record.data.size() != stream.size()) {
         return;
     }
     m_records.append(record);
 }
 
-const ContainerEntry* NamedValueContainer::Find(const QByteArray& name) const
+const ContainerEntry* NamedValueContainer::find(const QByteArray& name) const
 {
     for (const ContainerEntry& record : m_records) {
-        if (NamesEqual(record.EntryName, name)) {
+        if (namesEqual(record.entryName, name)) {
             return &record;
         }
     }
     return nullptr;
 }
 
-bool NamedValueContainer::Exists(const QByteArray& name) const
+bool NamedValueContainer::exists(const QByteArray& name) const
 {
-    return Find(name) != nullptr;
+    return find(name) != nullptr;
 }
 
-QVariant NamedValueContainer::ConvertValue(qint32 valueType, const QByteArray& data)
+QVariant NamedValueContainer::convertValue(qint32 valueType, const QByteArray& data)
 {
     if (valueType > 16384) {
         return {};
@@ -140,26 +140,26 @@ QVariant NamedValueContainer::ConvertValue(qint32 valueType, const QByteArray& d
     return QVariant::fromValue(number);
 }
 
-QVariant NamedValueContainer::ReadValue(const QByteArray& name) const
+QVariant NamedValueContainer::readValue(const QByteArray& name) const
 {
-    const ContainerEntry* record = Find(name);
-    return record ? ConvertValue(record->ValueType, record->Data) : QVariant();
+    const ContainerEntry* record = find(name);
+    return record ? convertValue(record->valueType, record->data) : QVariant();
 }
 
-void NamedValueContainer::ReadStream(QIODevice& stream, const QByteArray& name) const
+void NamedValueContainer::readStream(QIODevice& stream, const QByteArray& name) const
 {
-    const ContainerEntry* record = Find(name);
-    if (record && record->ValueType == ValueTypeStream) {
-        stream.write(record->Data);
+    const ContainerEntry* record = find(name);
+    if (record && record->valueType == ValueTypeStream) {
+        stream.write(record->data);
         stream.seek(0);
     }
 }
 
-void NamedValueContainer::SaveToStream(QIODevice& stream) const
+void NamedValueContainer::saveToStream(QIODevice& stream) const
 {
     for (const ContainerEntry& record : m_records) {
-        const QByteArray header = EntryHeader(record.EntryName, record.ValueType, record.Data.size());
-        if (stream.write(header) != header.size() || stream.write(record.Data) != record.Data.size()) {
+        const QByteArray header = entryHeader(record.entryName, record.valueType, record.data.size());
+        if (stream.write(header) != header.size() || stream.write(record.data) != record.data.size()) {
             throw std::runtime_error("Cannot write the container");
         }
     }
@@ -175,13 +175,13 @@ public:
         : m_records(records)
     {
     }
-    void BeginEntry(const QByteArray& name, qint32 valueType, qint64) override
+    void beginEntry(const QByteArray& name, qint32 valueType, qint64) override
     {
         m_current = ContainerEntry {name, valueType, {}};
     }
-    void EntryData(const char* data, qint64 length) override { m_current.Data.append(data, length); }
-    void EndEntry() override { m_records.append(m_current); }
-    void AbortEntry() override { m_current = {}; }
+    void entryData(const char* data, qint64 length) override { m_current.data.append(data, length); }
+    void endEntry() override { m_records.append(m_current); }
+    void abortEntry() override { m_current = {}; }
 
 private:
     QList<ContainerEntry>& m_records;
@@ -190,24 +190,24 @@ private:
 
 } // namespace
 
-void NamedValueContainer::LoadFromStream(QIODevice& stream)
+void NamedValueContainer::loadFromStream(QIODevice& stream)
 {
-    Clear();
+    clear();
     RecordCollector collector(m_records);
     ContainerStreamParser parser(collector);
     char chunk[64 * 1024];
     qint64 got;
     while ((got = stream.read(chunk, sizeof chunk)) > 0) {
-        parser.Feed(chunk, got);
+        parser.feed(chunk, got);
     }
-    if (!parser.Finish()) {
-        Clear();
+    if (!parser.finish()) {
+        clear();
     }
 }
 
 // --- ContainerStreamParser --------------------------------------------------
 
-bool ContainerStreamParser::TakeField(const char*& data, qint64& length, qint64 wanted)
+bool ContainerStreamParser::takeField(const char*& data, qint64& length, qint64 wanted)
 {
     const qint64 take = qMin(length, wanted - m_field.size());
     m_field.append(data, take);
@@ -216,18 +216,18 @@ bool ContainerStreamParser::TakeField(const char*& data, qint64& length, qint64 
     return m_field.size() == wanted;
 }
 
-void ContainerStreamParser::StartData()
+void ContainerStreamParser::startData()
 {
-    m_handler.BeginEntry(m_name, m_valueType, m_remaining);
+    m_handler.beginEntry(m_name, m_valueType, m_remaining);
     if (m_remaining == 0) {
-        m_handler.EndEntry();
+        m_handler.endEntry();
         m_state = State::NameLength;
     } else {
         m_state = State::Data;
     }
 }
 
-void ContainerStreamParser::Feed(const char* data, qint64 length)
+void ContainerStreamParser::feed(const char* data, qint64 length)
 {
     const char* const begin = data;
     const qint64 fedBefore = m_fed;
@@ -235,7 +235,7 @@ void ContainerStreamParser::Feed(const char* data, qint64 length)
     while (length > 0) {
         switch (m_state) {
         case State::NameLength:
-            if (TakeField(data, length, HeaderFieldSize)) {
+            if (takeField(data, length, HeaderFieldSize)) {
                 m_nameLength = qMax<qint32>(0, readInt32(m_field));
                 m_field.clear();
                 m_name.clear();
@@ -259,28 +259,28 @@ void ContainerStreamParser::Feed(const char* data, qint64 length)
             break;
         }
         case State::ValueType:
-            if (TakeField(data, length, HeaderFieldSize)) {
+            if (takeField(data, length, HeaderFieldSize)) {
                 m_valueType = readInt32(m_field);
                 m_field.clear();
                 m_state = State::DataLength;
             }
             break;
         case State::DataLength:
-            if (TakeField(data, length, HeaderFieldSize)) {
+            if (takeField(data, length, HeaderFieldSize)) {
                 m_remaining = qMax<qint32>(0, readInt32(m_field));
                 m_field.clear();
                 m_entryStart = fedBefore + (data - begin) - 3 * HeaderFieldSize - m_nameLength;
-                StartData();
+                startData();
             }
             break;
         case State::Data: {
             const qint64 take = qMin(length, m_remaining);
-            m_handler.EntryData(data, take);
+            m_handler.entryData(data, take);
             data += take;
             length -= take;
             m_remaining -= take;
             if (m_remaining == 0) {
-                m_handler.EndEntry();
+                m_handler.endEntry();
                 m_state = State::NameLength;
             }
             break;
@@ -289,11 +289,11 @@ void ContainerStreamParser::Feed(const char* data, qint64 length)
     }
 }
 
-bool ContainerStreamParser::Finish()
+bool ContainerStreamParser::finish()
 {
     const bool complete = m_state == State::NameLength && m_field.isEmpty();
     if (m_state == State::Data) {
-        m_handler.AbortEntry();
+        m_handler.abortEntry();
     }
     m_state = State::NameLength;
     m_field.clear();

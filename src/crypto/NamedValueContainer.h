@@ -18,9 +18,9 @@ enum ContainerValueType : qint32 {
 
 struct ContainerEntry
 {
-    QByteArray EntryName;
-    qint32 ValueType = 0;
-    QByteArray Data;
+    QByteArray entryName;
+    qint32 valueType = 0;
+    QByteArray data;
 };
 
 // Ordered list of named entries, serialised back to back as
@@ -34,34 +34,34 @@ public:
     // Appends a value entry: unsigned char as 8-bit integer, int as 32-bit
     // integer, QString (as UTF-8) or QByteArray as 8-bit string. Other types
     // are not added.
-    void WriteValue(const QVariant& value, const QByteArray& name);
+    void writeValue(const QVariant& value, const QByteArray& name);
     // Appends the whole device, read from its first byte, as a stream entry.
-    void WriteStream(QIODevice& stream, const QByteArray& name);
+    void writeStream(QIODevice& stream, const QByteArray& name);
 
-    bool Exists(const QByteArray& name) const;
+    bool exists(const QByteArray& name) const;
     // The first entry's value converted to its type, or an invalid QVariant
     // for an absent name or a stream entry. Throws when the text does not
     // convert (for example "x" as an 8-bit integer).
-    QVariant ReadValue(const QByteArray& name) const;
+    QVariant readValue(const QByteArray& name) const;
     // Writes the first entry's bytes at the device's position and rewinds it,
     // when that entry is a stream.
-    void ReadStream(QIODevice& stream, const QByteArray& name) const;
+    void readStream(QIODevice& stream, const QByteArray& name) const;
 
-    void Clear() { m_records.clear(); }
-    void SaveToStream(QIODevice& stream) const;
-    // Clear(), then parse entries from the device's position to its end. When
+    void clear() { m_records.clear(); }
+    void saveToStream(QIODevice& stream) const;
+    // clear(), then parse entries from the device's position to its end. When
     // the stream ends inside an entry, every entry is dropped: the lengths no
     // longer describe the bytes, and nothing read from them can be trusted.
-    void LoadFromStream(QIODevice& stream);
+    void loadFromStream(QIODevice& stream);
 
-    const QList<ContainerEntry>& Records() const { return m_records; }
+    const QList<ContainerEntry>& records() const { return m_records; }
 
-    static QByteArray EntryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength);
-    static bool NamesEqual(const QByteArray& a, const QByteArray& b);
-    static QVariant ConvertValue(qint32 valueType, const QByteArray& data);
+    static QByteArray entryHeader(const QByteArray& name, qint32 valueType, qint32 dataLength);
+    static bool namesEqual(const QByteArray& a, const QByteArray& b);
+    static QVariant convertValue(qint32 valueType, const QByteArray& data);
 
 private:
-    const ContainerEntry* Find(const QByteArray& name) const;
+    const ContainerEntry* find(const QByteArray& name) const;
 
     QList<ContainerEntry> m_records;
 };
@@ -75,11 +75,11 @@ public:
     {
     public:
         virtual ~Handler() = default;
-        virtual void BeginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength) = 0;
-        virtual void EntryData(const char* data, qint64 length) = 0;
-        virtual void EndEntry() = 0;
+        virtual void beginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength) = 0;
+        virtual void entryData(const char* data, qint64 length) = 0;
+        virtual void endEntry() = 0;
         // The stream ended inside the current entry: forget it.
-        virtual void AbortEntry() = 0;
+        virtual void abortEntry() = 0;
     };
 
     // Names longer than nameLimit bytes are skipped and reported as empty,
@@ -90,20 +90,20 @@ public:
     {
     }
 
-    void Feed(const char* data, qint64 length);
+    void feed(const char* data, qint64 length);
     // Returns false when the stream ended inside an entry: a length ran past
     // the end, so the data is damaged (or decrypted with the wrong password).
-    bool Finish();
+    bool finish();
 
     // Where the entry being handed over starts (its name length field), counted from the first byte fed; valid
     // from BeginEntry on.
-    qint64 EntryStart() const { return m_entryStart; }
+    qint64 entryStart() const { return m_entryStart; }
 
 private:
     enum class State { NameLength, Name, ValueType, DataLength, Data };
 
-    bool TakeField(const char*& data, qint64& length, qint64 wanted);
-    void StartData();
+    bool takeField(const char*& data, qint64& length, qint64 wanted);
+    void startData();
 
     Handler& m_handler;
     qint64 m_nameLimit;

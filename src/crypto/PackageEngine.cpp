@@ -30,7 +30,7 @@ QString peerOrDefault(QString& peer)
     if (peer.isEmpty()) {
         peer = NoSpecificUser;
     }
-    return SafeIdComponent(peer);
+    return safeIdComponent(peer);
 }
 
 QString joinPath(const QString& folder, const QString& name)
@@ -58,7 +58,7 @@ const QString NoThreadText = QStringLiteral("cannot start a thread to read it: "
 QString describe(const std::exception& error)
 {
     if (const auto* fileError = dynamic_cast<const platform::FileWriteError*>(&error)) {
-        return fileError->Message();
+        return fileError->message();
     }
     return QString::fromStdString(error.what());
 }
@@ -67,20 +67,20 @@ QString describe(const std::exception& error)
 QString commitUnderFreeName(OutputFolder& folder, platform::OutputFile& file, const QString& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString free = folder.FreeName(name);
-        if (file.Commit(free, CommitMode::NeverReplace)) {
-            return folder.FilePath(free);
+        const QString free = folder.freeName(name);
+        if (file.commit(free, CommitMode::NeverReplace)) {
+            return folder.filePath(free);
         }
     }
-    throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.FilePath(name), EEXIST);
+    throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), folder.filePath(name), EEXIST);
 }
 
 // Stores a new file under name, or under the next free name when that is
 // taken; never replaces anything. Returns the path it got.
 QString storeNewFile(OutputFolder& folder, const QString& name, const QByteArray& bytes)
 {
-    const auto file = folder.CreateFile();
-    file->Write(bytes);
+    const auto file = folder.createFile();
+    file->write(bytes);
     return commitUnderFreeName(folder, *file, name);
 }
 
@@ -102,7 +102,7 @@ protected:
     {
         const qint64 got = m_source.read(data, maxSize);
         if (got > 0) {
-            m_copy.Write(data, got);
+            m_copy.write(data, got);
         }
         return got;
     }
@@ -146,7 +146,7 @@ public:
     }
     ~ArchiveCopy()
     {
-        Wait();
+        wait();
         m_file.reset();
         m_folder.reset();
         if (!m_committed) {
@@ -159,41 +159,41 @@ public:
     ArchiveCopy& operator=(const ArchiveCopy&) = delete;
 
     // Starts the copy on a thread of its own; from any thread, once.
-    void Start()
+    void start()
     {
-        std::call_once(m_started, [this] { m_thread = std::thread([this] { Make(); }); });
+        std::call_once(m_started, [this] { m_thread = std::thread([this] { make(); }); });
     }
 
-    void Commit()
+    void commit()
     {
-        Start();
-        Wait();
+        start();
+        wait();
         try {
-            m_committed = m_file && m_file->Commit(m_name, CommitMode::NeverReplace);
+            m_committed = m_file && m_file->commit(m_name, CommitMode::NeverReplace);
         } catch (const std::exception&) {
         }
     }
 
 private:
-    void Wait()
+    void wait()
     {
         std::call_once(m_started, [] {});
         if (m_thread.joinable()) {
             m_thread.join();
         }
     }
-    void Make()
+    void make()
     {
         try {
             m_madeFolders = missingFolders(m_folderPath);
-            platform::MakeFolders(m_folderPath, platform::FolderAccess::OwnerOnly);
+            platform::makeFolders(m_folderPath, platform::FolderAccess::OwnerOnly);
             m_folder = std::make_unique<OutputFolder>(m_folderPath);
-            if (m_folder->Exists(m_name)) {
+            if (m_folder->exists(m_name)) {
                 return;
             }
-            m_file = m_folder->CreateFile();
-            m_file->CopyFrom(m_packagePath);
-            m_file->Finish();
+            m_file = m_folder->createFile();
+            m_file->copyFrom(m_packagePath);
+            m_file->finish();
         } catch (const std::exception&) {
             m_file.reset();
         }
@@ -214,43 +214,43 @@ QByteArray serialise(const NamedValueContainer& container)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    container.SaveToStream(buffer);
+    container.saveToStream(buffer);
     return buffer.data();
 }
 
 QByteArray messageContainer(const QString& message)
 {
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(1), "type");
-    container.WriteValue(message, "msg");
+    container.writeValue(QVariant::fromValue<uchar>(1), "type");
+    container.writeValue(message, "msg");
     return serialise(container);
 }
 
 // The armoured text of one plaintext, the way the small operations do it.
 QString armour(PasswordCodec& codec, const QString& password, QByteArray plaintext, bool seal)
 {
-    codec.SetPassword(password);
+    codec.setPassword(password);
     if (seal) {
         // The seal's key depends on the nonce: draw it first, then seal and encrypt under it.
-        const QByteArray nonce = NonceSource::Instance().Read(PasswordCodec::NonceSize);
-        const auto mac = codec.CreateSealMac(nonce);
-        mac->Update(plaintext.constData(), plaintext.size());
-        plaintext += SealEntry(mac->Final());
+        const QByteArray nonce = NonceSource::instance().read(PasswordCodec::NonceSize);
+        const auto mac = codec.createSealMac(nonce);
+        mac->update(plaintext.constData(), plaintext.size());
+        plaintext += sealEntry(mac->finalTag());
         QByteArray cipherText = nonce + plaintext;
-        WipeBytes(plaintext);
-        codec.CreateStream(nonce)->Process(cipherText.constData() + nonce.size(), cipherText.data() + nonce.size(),
+        wipeBytes(plaintext);
+        codec.createStream(nonce)->process(cipherText.constData() + nonce.size(), cipherText.data() + nonce.size(),
                                            cipherText.size() - nonce.size());
         QBuffer cipher(&cipherText);
         cipher.open(QIODevice::ReadOnly);
-        return PasswordCodec::Base64Encode(cipher);
+        return PasswordCodec::base64Encode(cipher);
     }
     QBuffer plain(&plaintext);
     plain.open(QIODevice::ReadOnly);
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    codec.EncryptStream(plain, cipher);
-    WipeBytes(plaintext);
-    return PasswordCodec::Base64Encode(cipher);
+    codec.encryptStream(plain, cipher);
+    wipeBytes(plaintext);
+    return PasswordCodec::base64Encode(cipher);
 }
 
 // The characters of an armoured text as the bytes a package file would hold: characters beyond ASCII are
@@ -273,13 +273,13 @@ QString commitPackage(platform::OutputFile& package, const OutputFolder& folder,
     constexpr int MaxCounter = 100000;
     const QDate today = QDate::currentDate();
     for (int counter = 0; counter < MaxCounter; ++counter) {
-        const QString name = PackageFileName(today, ownId, peerId, counter);
-        if (!folder.Exists(name) && package.Commit(name, CommitMode::NeverReplace)) {
-            return folder.FilePath(name);
+        const QString name = packageFileName(today, ownId, peerId, counter);
+        if (!folder.exists(name) && package.commit(name, CommitMode::NeverReplace)) {
+            return folder.filePath(name);
         }
     }
     throw OperationError(
-        QStringLiteral("cannot store the package in %1: every name of the day is taken").arg(folder.Path()));
+        QStringLiteral("cannot store the package in %1: every name of the day is taken").arg(folder.path()));
 }
 
 QStringList splitLines(const QString& text)
@@ -342,7 +342,7 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
     }
     qint64 left = part.fileSize;
     while (left > 0) {
-        QByteArray chunk = sink.Spare();
+        QByteArray chunk = sink.spare();
         chunk.resize(qMin(left, PipelineChunk));
         const qint64 got = file.read(chunk.data(), chunk.size());
         if (got < 0) {
@@ -352,7 +352,7 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
             throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
         }
         chunk.resize(got);
-        if (!sink.Push(std::move(chunk))) {
+        if (!sink.push(std::move(chunk))) {
             return false;
         }
         left -= got;
@@ -400,7 +400,7 @@ struct PackageEngine::Job
     QString errorText;
     SealStatus seal = SealStatus::NotChecked;
 
-    ~Job() { WipeString(password); }
+    ~Job() { wipeString(password); }
 };
 
 PackageEngine::PackageEngine()
@@ -410,7 +410,7 @@ PackageEngine::PackageEngine()
 
 PackageEngine::~PackageEngine() = default;
 
-std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(PackageOperation operation, const PackageRequest& request)
+std::shared_ptr<PackageEngine::Job> PackageEngine::snapshot(PackageOperation operation, const PackageRequest& request)
 {
     auto job = std::make_shared<Job>();
     job->engine = this;
@@ -432,11 +432,11 @@ std::shared_ptr<PackageEngine::Job> PackageEngine::Snapshot(PackageOperation ope
     job->onResult = onResult;
     job->onFailureNotice = onFailureNotice;
     job->onProgress = onProgress;
-    job->dispatcher = dispatcher ? dispatcher : DefaultDispatcher();
+    job->dispatcher = dispatcher ? dispatcher : defaultDispatcher();
     return job;
 }
 
-void PackageEngine::Deliver(const std::shared_ptr<Job>& job, bool success)
+void PackageEngine::deliver(const std::shared_ptr<Job>& job, bool success)
 {
     const bool isDecryption
         = job->operation == PackageOperation::DecryptText || job->operation == PackageOperation::DecryptFile;
@@ -498,9 +498,9 @@ void PackageEngine::encryptText(const PackageRequest& request)
         const QString folder = joinPath(
             joinPath(joinPath(request.copiesRoot, QStringLiteral("Encrypted")), result.peerUserId),
             QStringLiteral("Plaintextmsg"));
-        platform::MakeFolders(folder, platform::FolderAccess::OwnerOnly);
+        platform::makeFolders(folder, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder copies(folder);
-        storeNewFile(copies, EncryptedTextCopyName(QDateTime::currentDateTime()), result.armouredText.toLatin1());
+        storeNewFile(copies, encryptedTextCopyName(QDateTime::currentDateTime()), result.armouredText.toLatin1());
     } catch (const std::exception& error) {
         result.errorText = describe(error);
         copyError = std::current_exception();
@@ -513,15 +513,15 @@ void PackageEngine::encryptText(const PackageRequest& request)
 
 void PackageEngine::decryptText(const PackageRequest& request)
 {
-    auto job = Snapshot(PackageOperation::DecryptText, request);
-    WorkerThreads::Start([job] { RunDecryptText(job); });
+    auto job = snapshot(PackageOperation::DecryptText, request);
+    WorkerThreads::start([job] { runDecryptText(job); });
 }
 
-void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
+void PackageEngine::runDecryptText(const std::shared_ptr<Job>& job)
 {
     const bool streamed = job->armouredInput != nullptr;
     if (job->password.isEmpty() || (!streamed && job->armouredText.isEmpty())) {
-        Deliver(job, true); // nothing to open is not an error: the message stays empty
+        deliver(job, true); // nothing to open is not an error: the message stays empty
         return;
     }
     bool success = false;
@@ -536,9 +536,9 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
         std::unique_ptr<QIODevice> device;
         QByteArray chars;
         if (streamed) {
-            platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
+            platform::makeFolders(incoming, platform::FolderAccess::OwnerOnly);
             incomingFolder = std::make_unique<OutputFolder>(incoming);
-            incomingCopy = incomingFolder->CreateFile();
+            incomingCopy = incomingFolder->createFile();
             device = std::make_unique<CopyingReader>(*job->armouredInput, *incomingCopy);
         } else {
             chars = armourBytes(job->armouredText);
@@ -547,9 +547,9 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
             device = std::move(buffer);
         }
         PackageReader reader;
-        job->codec->SetPassword(job->password);
+        job->codec->setPassword(job->password);
         try {
-            reader.Read(*device, streamed ? 0 : chars.size(), *job->codec, {});
+            reader.read(*device, streamed ? 0 : chars.size(), *job->codec, {});
         } catch (const platform::FileWriteError&) {
             throw;
         } catch (const std::bad_alloc&) {
@@ -561,40 +561,40 @@ void PackageEngine::RunDecryptText(const std::shared_ptr<Job>& job)
         } catch (...) {
             throw OperationError(wrongOrDamaged);
         }
-        const auto& type = reader.Entry("type");
+        const auto& type = reader.entry("type");
         if (!type) {
             throw OperationError(wrongOrDamaged);
         }
-        AcceptSeal(*job, reader.Seal());
+        acceptSeal(*job, reader.seal());
         QString message;
-        if (NamedValueContainer::ConvertValue(type->ValueType, type->Data).toLongLong() == 1) {
-            if (const auto& msg = reader.Entry("msg")) {
-                message = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+        if (NamedValueContainer::convertValue(type->valueType, type->data).toLongLong() == 1) {
+            if (const auto& msg = reader.entry("msg")) {
+                message = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
             }
         }
         const QDateTime now = QDateTime::currentDateTime();
         const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
-        platform::MakeFolders(decrypted, platform::FolderAccess::OwnerOnly);
+        platform::makeFolders(decrypted, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder decryptedFolder(decrypted);
-        storeNewFile(decryptedFolder, DecryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
+        storeNewFile(decryptedFolder, decryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
         if (streamed) {
-            commitUnderFreeName(*incomingFolder, *incomingCopy, DecryptedTextCopyName(now, "_msg.aes"));
+            commitUnderFreeName(*incomingFolder, *incomingCopy, decryptedTextCopyName(now, "_msg.aes"));
         } else {
-            platform::MakeFolders(incoming, platform::FolderAccess::OwnerOnly);
+            platform::makeFolders(incoming, platform::FolderAccess::OwnerOnly);
             platform::OutputFolder folder(incoming);
-            storeNewFile(folder, DecryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
+            storeNewFile(folder, decryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
         }
         job->resultMessage = message;
         success = true;
     } catch (const std::exception& error) {
-        job->codec->Burn();
+        job->codec->burn();
         job->errorText = describe(error);
         success = false;
     }
-    Deliver(job, success);
+    deliver(job, success);
 }
 
-void PackageEngine::AcceptSeal(Job& job, SealStatus status)
+void PackageEngine::acceptSeal(Job& job, SealStatus status)
 {
     job.seal = status;
     if (status == SealStatus::Broken) {
@@ -621,10 +621,10 @@ void PackageEngine::encryptMessageFile(const PackageRequest& request)
             const QString text
                 = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
             const QString folderPath = joinPath(request.outputFolder, result.peerUserId);
-            platform::MakeFolders(folderPath);
+            platform::makeFolders(folderPath);
             platform::OutputFolder folder(folderPath);
-            const auto package = folder.CreateFile();
-            package->Write(text.toLatin1());
+            const auto package = folder.createFile();
+            package->write(text.toLatin1());
             result.packagePath = commitPackage(*package, folder, request.ownUserId, peer);
             result.armouredText = text;
             result.success = true;
@@ -637,11 +637,11 @@ void PackageEngine::encryptMessageFile(const PackageRequest& request)
 
 void PackageEngine::encryptFiles(const PackageRequest& request)
 {
-    auto job = Snapshot(PackageOperation::EncryptFiles, request);
-    WorkerThreads::Start([job] { RunEncryptFiles(job); });
+    auto job = snapshot(PackageOperation::EncryptFiles, request);
+    WorkerThreads::start([job] { runEncryptFiles(job); });
 }
 
-void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
+void PackageEngine::runEncryptFiles(const std::shared_ptr<Job>& job)
 {
     bool success = false;
     try {
@@ -652,10 +652,10 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
         // written just before its bytes stream through the cipher.
         QList<PlainPart> parts;
         NamedValueContainer head;
-        head.WriteValue(QVariant::fromValue<uchar>(3), "type");
-        head.WriteValue(QVariant::fromValue<uchar>(1), "version");
+        head.writeValue(QVariant::fromValue<uchar>(3), "type");
+        head.writeValue(QVariant::fromValue<uchar>(1), "version");
         if (!job->message.isEmpty()) {
-            head.WriteValue(job->message, "msg");
+            head.writeValue(job->message, "msg");
         }
         parts.append(PlainPart {serialise(head), {}, 0});
         QByteArray names = Utf8Bom;
@@ -675,24 +675,24 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(info.size()));
             }
             const QByteArray header
-                = NamedValueContainer::EntryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
+                = NamedValueContainer::entryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            NamedValueContainer::EntryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
+            NamedValueContainer::entryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
             total += part.filePath.isEmpty() ? part.bytes.size() : part.fileSize;
         }
         const QString folderPath = joinPath(job->outputFolder, peerOrDefault(job->peerUserId));
-        platform::MakeFolders(folderPath);
+        platform::makeFolders(folderPath);
         platform::OutputFolder folder(folderPath);
-        const auto package = folder.CreateFile();
+        const auto package = folder.createFile();
         try {
-            job->codec->SetPassword(job->password);
+            job->codec->setPassword(job->password);
             const auto produce = [&parts, total, &job](ChunkSink& sink) {
                 qint64 done = 0;
                 for (const PlainPart& part : parts) {
@@ -702,37 +702,37 @@ void PackageEngine::RunEncryptFiles(const std::shared_ptr<Job>& job)
                         }
                         continue;
                     }
-                    QByteArray chunk = sink.Spare();
+                    QByteArray chunk = sink.spare();
                     chunk.append(part.bytes);
-                    if (!sink.Push(std::move(chunk))) {
+                    if (!sink.push(std::move(chunk))) {
                         return;
                     }
                     done += part.bytes.size();
                 }
             };
-            WriteArmoured(package->Device(), *job->codec, produce, job->sealNewOutput);
-            job->codec->Burn();
+            writeArmoured(package->device(), *job->codec, produce, job->sealNewOutput);
+            job->codec->burn();
         } catch (const OperationError&) {
             throw;
         } catch (const std::exception&) {
             // The writer only knows that a write failed; the file knows why.
-            package->Finish();
+            package->finish();
             throw;
         }
         job->packagePath = commitPackage(*package, folder, job->ownUserId, job->peerUserId);
         success = true;
     } catch (const std::exception& error) {
-        job->codec->Burn();
+        job->codec->burn();
         job->errorText = describe(error);
         success = false;
     }
-    Deliver(job, success);
+    deliver(job, success);
 }
 
 void PackageEngine::decryptFile(const PackageRequest& request)
 {
-    auto job = Snapshot(PackageOperation::DecryptFile, request);
-    WorkerThreads::Start([job] { RunDecryptFile(job); });
+    auto job = snapshot(PackageOperation::DecryptFile, request);
+    WorkerThreads::start([job] { runDecryptFile(job); });
 }
 
 namespace {
@@ -750,22 +750,22 @@ public:
     {
     }
 
-    template <typename CommitFunction> QString Store(const QString& name, CommitFunction commit)
+    template <typename CommitFunction> QString store(const QString& name, CommitFunction commit)
     {
         if (m_overwrite || m_written.contains(name)) {
             commit(name, CommitMode::Replace);
             m_written.insert(name);
-            return m_folder.FilePath(name);
+            return m_folder.filePath(name);
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString free = m_folder.FreeName(name);
+            const QString free = m_folder.freeName(name);
             if (commit(free, CommitMode::NeverReplace)) {
                 m_written.insert(name);
                 m_written.insert(free);
-                return m_folder.FilePath(free);
+                return m_folder.filePath(free);
             }
         }
-        throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), m_folder.FilePath(name), EEXIST);
+        throw platform::FileWriteError(QStringLiteral("cannot find a free name for"), m_folder.filePath(name), EEXIST);
     }
 
 private:
@@ -778,7 +778,7 @@ const QString DamagedPackage = QStringLiteral("wrong password, or the package is
 
 } // namespace
 
-void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
+void PackageEngine::runDecryptFile(const std::shared_ptr<Job>& job)
 {
     bool success = false;
     try {
@@ -793,15 +793,15 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         platform::OutputFolder folder(output);
         // One sync for all received files at the end, not one per file: a package of many small files would
         // otherwise wait on the disk once for each of them.
-        folder.DeferDurability();
+        folder.deferDurability();
         PackageReader reader(folder);
         ArchiveCopy archive(
             joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId)),
             job->inputPackage);
-        reader.OnFirstEntry([&archive] { archive.Start(); });
-        job->codec->SetPassword(job->password);
+        reader.onFirstEntry([&archive] { archive.start(); });
+        job->codec->setPassword(job->password);
         try {
-            reader.ReadFile(job->inputPackage, *job->codec, job->onProgress);
+            reader.readFile(job->inputPackage, *job->codec, job->onProgress);
         } catch (const platform::FileWriteError&) {
             throw;
         } catch (const std::bad_alloc&) {
@@ -813,49 +813,49 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
         } catch (const std::exception&) {
             throw OperationError(DamagedPackage);
         }
-        const auto& type = reader.Entry("type");
+        const auto& type = reader.entry("type");
         if (!type) {
             throw OperationError(DamagedPackage);
         }
         // Nothing is stored before the seal was judged: the received files are still temporaries.
-        AcceptSeal(*job, reader.Seal());
-        NamedValueContainer::ConvertValue(type->ValueType, type->Data);
+        acceptSeal(*job, reader.seal());
+        NamedValueContainer::convertValue(type->valueType, type->data);
         qlonglong version = 0;
-        if (const auto& entry = reader.Entry("version")) {
-            version = NamedValueContainer::ConvertValue(entry->ValueType, entry->Data).toLongLong();
+        if (const auto& entry = reader.entry("version")) {
+            version = NamedValueContainer::convertValue(entry->valueType, entry->data).toLongLong();
         }
         ReceivedFiles received(folder, job->overwriteExisting);
-        if (const auto& msg = reader.Entry("msg")) {
-            job->resultMessage = QString::fromUtf8(NamedValueContainer::ConvertValue(msg->ValueType, msg->Data).toByteArray());
+        if (const auto& msg = reader.entry("msg")) {
+            job->resultMessage = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
-                received.Store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
-                    const auto file = folder.CreateFile();
-                    file->Write(text);
-                    return file->Commit(name, mode);
+                received.store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
+                    const auto file = folder.createFile();
+                    file->write(text);
+                    return file->commit(name, mode);
                 }));
         }
-        if (reader.HasImg()) {
-            job->outputFiles.append(received.Store(
-                ImageEntryFileName(QDateTime::currentDateTime()),
-                [&reader](const QString& name, CommitMode mode) { return reader.CommitImg(name, mode); }));
+        if (reader.hasImg()) {
+            job->outputFiles.append(received.store(
+                imageEntryFileName(QDateTime::currentDateTime()),
+                [&reader](const QString& name, CommitMode mode) { return reader.commitImg(name, mode); }));
         }
         // A file that cannot be written fails the operation, but the others
         // are still written; the first reason is the one reported.
         QString firstFailure;
         int failures = 0;
-        if (const auto& files = reader.Entry("files"); files && files->ValueType == ValueTypeStream) {
-            const QStringList names = parseNameList(files->Data, version != 0);
+        if (const auto& files = reader.entry("files"); files && files->valueType == ValueTypeStream) {
+            const QStringList names = parseNameList(files->data, version != 0);
             for (qsizetype k = 0; k < names.size(); ++k) {
-                const QString name = SafeFileName(names.at(k));
+                const QString name = safeFileName(names.at(k));
                 try {
                     if (name.isEmpty()) {
                         throw OperationError(QStringLiteral("the package names a file that cannot be stored: \"%1\"")
-                                                 .arg(ShownName(names.at(k))));
+                                                 .arg(shownName(names.at(k))));
                     }
                     job->outputFiles.append(
-                        received.Store(name, [&reader, k](const QString& finalName, CommitMode mode) {
-                            return reader.CommitNumbered(k, finalName, mode);
+                        received.store(name, [&reader, k](const QString& finalName, CommitMode mode) {
+                            return reader.commitNumbered(k, finalName, mode);
                         }));
                 } catch (const std::exception& error) {
                     if (failures++ == 0) {
@@ -865,7 +865,7 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
             }
         }
         // The files stored are on the disk before the run reports on them.
-        folder.Sync();
+        folder.sync();
         if (failures > 0) {
             throw OperationError(
                 failures == 1
@@ -873,13 +873,13 @@ void PackageEngine::RunDecryptFile(const std::shared_ptr<Job>& job)
                     : QStringLiteral("%1 files could not be stored; the first: %2").arg(failures).arg(firstFailure));
         }
         success = true;
-        archive.Commit();
+        archive.commit();
     } catch (const std::exception& error) {
-        job->codec->Burn();
+        job->codec->burn();
         job->errorText = describe(error);
         success = false;
     }
-    Deliver(job, success);
+    deliver(job, success);
 }
 
 PackageResult runAndWait(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)

@@ -100,7 +100,7 @@ public:
     std::function<void()> onFailureNotice;
     // Progress of the large operations, called on the worker thread.
     ProgressHandler onProgress;
-    ResultDispatcher dispatcher = DefaultDispatcher();
+    ResultDispatcher dispatcher = defaultDispatcher();
 
     // Synchronous: the result is delivered before they return. encryptText rethrows, after the result, a failure to
     // keep the text's copy.
@@ -113,13 +113,13 @@ public:
 
 private:
     struct Job;
-    std::shared_ptr<Job> Snapshot(PackageOperation operation, const PackageRequest& request);
-    static void Deliver(const std::shared_ptr<Job>& job, bool success);
-    static void RunDecryptText(const std::shared_ptr<Job>& job);
-    static void RunEncryptFiles(const std::shared_ptr<Job>& job);
-    static void RunDecryptFile(const std::shared_ptr<Job>& job);
+    std::shared_ptr<Job> snapshot(PackageOperation operation, const PackageRequest& request);
+    static void deliver(const std::shared_ptr<Job>& job, bool success);
+    static void runDecryptText(const std::shared_ptr<Job>& job);
+    static void runEncryptFiles(const std::shared_ptr<Job>& job);
+    static void runDecryptFile(const std::shared_ptr<Job>& job);
     // Records the seal's verdict; throws when it refuses the input.
-    static void AcceptSeal(Job& job, SealStatus status);
+    static void acceptSeal(Job& job, SealStatus status);
     void reportNow(PackageResult result);
 
     std::shared_ptr<PasswordCodec> m_codec;

@@ -57,7 +57,7 @@ int smallSlotOf(const QByteArray& name)
 
 } // namespace
 
-qint64 NumberedEntryIndex(const QByteArray& name)
+qint64 numberedEntryIndex(const QByteArray& name)
 {
     if (name.isEmpty() || name.size() > 10 || (name.size() > 1 && name.startsWith('0'))) {
         return -1;
@@ -83,12 +83,12 @@ public:
         , m_mac(mac)
     {
     }
-    bool Push(QByteArray&& chunk) override
+    bool push(QByteArray&& chunk) override
     {
-        m_mac.Update(chunk.constData(), chunk.size());
-        return m_inner.Push(std::move(chunk));
+        m_mac.update(chunk.constData(), chunk.size());
+        return m_inner.push(std::move(chunk));
     }
-    QByteArray Spare() override { return m_inner.Spare(); }
+    QByteArray spare() override { return m_inner.spare(); }
 
 private:
     ChunkSink& m_inner;
@@ -97,13 +97,13 @@ private:
 
 } // namespace
 
-void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce, bool seal)
+void writeArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce, bool seal)
 {
     std::unique_ptr<OfbStream> cipher;
     QByteArray nonce;
     const auto startCipher = [&codec, &cipher, &nonce] {
-        nonce = NonceSource::Instance().Read(PasswordCodec::NonceSize);
-        cipher = codec.CreateStream(nonce);
+        nonce = NonceSource::instance().read(PasswordCodec::NonceSize);
+        cipher = codec.createStream(nonce);
     };
     // The seal's key depends on the nonce, so a sealed package draws it first. A sealed plaintext is never
     // empty; an unsealed one draws its nonce only once there is something to encrypt (an empty plaintext gives
@@ -111,7 +111,7 @@ void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<voi
     std::unique_ptr<SealMac> mac;
     if (seal) {
         startCipher();
-        mac = codec.CreateSealMac(nonce);
+        mac = codec.createSealMac(nonce);
     }
     bool nonceWritten = false;
     const auto encrypt = [&startCipher, &cipher, &nonce, &nonceWritten](QByteArray& chunk) {
@@ -121,7 +121,7 @@ void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<voi
         if (!cipher) {
             startCipher();
         }
-        cipher->Process(chunk.constData(), chunk.data(), chunk.size());
+        cipher->process(chunk.constData(), chunk.data(), chunk.size());
         if (!nonceWritten) {
             chunk.prepend(nonce);
             nonceWritten = true;
@@ -130,8 +130,8 @@ void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<voi
     const auto produceSealed = [&produce, &mac](ChunkSink& sink) {
         SealingSink sealing(sink, *mac);
         produce(sealing);
-        const SealTag tag = mac->Final();
-        sink.Push(SealEntry(tag));
+        const SealTag tag = mac->finalTag();
+        sink.push(sealEntry(tag));
     };
     Base64StreamEncoder encoder;
     QByteArray armour;
@@ -142,16 +142,16 @@ void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<voi
     };
     const auto encodeAndWrite = [&encoder, &armour, &writeAll](const QByteArray& cipherText) {
         armour.resize(0);
-        encoder.Encode(cipherText.constData(), cipherText.size(), armour);
+        encoder.encode(cipherText.constData(), cipherText.size(), armour);
         writeAll(armour);
     };
     if (seal) {
-        RunPipeline(produceSealed, encrypt, encodeAndWrite);
+        runPipeline(produceSealed, encrypt, encodeAndWrite);
     } else {
-        RunPipeline(produce, encrypt, encodeAndWrite);
+        runPipeline(produce, encrypt, encodeAndWrite);
     }
     armour.resize(0);
-    encoder.Finish(armour);
+    encoder.finish(armour);
     writeAll(armour);
 }
 
@@ -166,21 +166,21 @@ PackageReader::PackageReader() = default;
 
 PackageReader::~PackageReader()
 {
-    if (m_current.Data.size() > 0) {
-        WipeBytes(m_current.Data);
+    if (m_current.data.size() > 0) {
+        wipeBytes(m_current.data);
     }
 }
 
-const std::optional<ContainerEntry>& PackageReader::Entry(const QByteArray& name) const
+const std::optional<ContainerEntry>& PackageReader::entry(const QByteArray& name) const
 {
     static const std::optional<ContainerEntry> none;
     const int slot = smallSlotOf(name);
     return slot >= 0 ? m_small[slot] : none;
 }
 
-void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength)
+void PackageReader::beginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength)
 {
-    m_sealCheck->Entry(name, valueType, dataLength, m_parser->EntryStart());
+    m_sealCheck->addEntry(name, valueType, dataLength, m_parser->entryStart());
     m_target = Target::Skip;
     if (++m_entries > EntryLimit) {
         throw PackageLimitError(QStringLiteral("the package holds more than %1 entries; at most %1 are read")
@@ -205,7 +205,7 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
         return;
     }
     m_currentIsImg = name.size() == 3 && lowerName(name) == "img";
-    const qint64 index = m_currentIsImg ? -1 : NumberedEntryIndex(name);
+    const qint64 index = m_currentIsImg ? -1 : numberedEntryIndex(name);
     if (m_currentIsImg ? m_img.has_value() : index < 0) {
         return;
     }
@@ -213,12 +213,12 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
     m_currentFile = nullptr;
     if (valueType == ValueTypeStream) {
         if (m_currentIsImg || dataLength > SpoolLimit) {
-            m_files.push_back(m_outputFolder->CreateFile());
+            m_files.push_back(m_outputFolder->createFile());
             m_currentPlace.fileSlot = static_cast<qint32>(m_files.size() - 1);
             m_currentFile = m_files.back().get();
         } else {
             if (!m_spool) {
-                m_spool = m_outputFolder->CreateFile();
+                m_spool = m_outputFolder->createFile();
             }
             m_currentPlace.fileSlot = InSpool;
             m_currentPlace.offset = m_spoolSize;
@@ -228,32 +228,32 @@ void PackageReader::BeginEntry(const QByteArray& name, qint32 valueType, qint64 
     m_target = Target::Stream;
 }
 
-void PackageReader::EntryData(const char* data, qint64 length)
+void PackageReader::entryData(const char* data, qint64 length)
 {
     if (m_target == Target::Small) {
-        m_current.Data.append(data, length);
+        m_current.data.append(data, length);
     } else if (m_target == Target::Stream && m_currentFile) {
         m_currentPlace.length += static_cast<qint32>(length);
         if (m_currentPlace.fileSlot == InSpool) {
             m_spoolBuffer.append(data, length);
             m_spoolSize += length;
             if (m_spoolBuffer.size() >= SpoolFlushSize) {
-                FlushSpool();
+                flushSpool();
             }
         } else {
-            m_currentFile->Write(data, length);
+            m_currentFile->write(data, length);
         }
     }
 }
 
-void PackageReader::EndEntry()
+void PackageReader::endEntry()
 {
     if (m_target == Target::Small) {
         m_small[m_smallSlot] = m_current;
         m_current = {};
     } else if (m_target == Target::Stream) {
         if (m_currentPlace.fileSlot >= 0) {
-            m_currentFile->Finish();
+            m_currentFile->finish();
         }
         if (m_currentIsImg) {
             m_img = m_currentPlace;
@@ -270,56 +270,56 @@ void PackageReader::EndEntry()
     }
 }
 
-void PackageReader::AbortEntry()
+void PackageReader::abortEntry()
 {
-    WipeBytes(m_current.Data);
+    wipeBytes(m_current.data);
     m_current = {};
     if (m_target == Target::Stream && m_currentPlace.fileSlot >= 0) {
-        m_files[m_currentPlace.fileSlot]->Discard();
+        m_files[m_currentPlace.fileSlot]->discard();
     }
     m_currentFile = nullptr;
     m_target = Target::Skip;
 }
 
-void PackageReader::FlushSpool()
+void PackageReader::flushSpool()
 {
     if (m_spool && !m_spoolBuffer.isEmpty()) {
-        m_spool->Write(m_spoolBuffer);
-        WipeBytes(m_spoolBuffer);
+        m_spool->write(m_spoolBuffer);
+        wipeBytes(m_spoolBuffer);
         m_spoolBuffer.resize(0);
     }
 }
 
-bool PackageReader::Commit(const Located& where, const QString& finalName, platform::CommitMode mode)
+bool PackageReader::commit(const Located& where, const QString& finalName, platform::CommitMode mode)
 {
     if (where.fileSlot >= 0) {
-        return m_files[where.fileSlot]->Commit(finalName, mode);
+        return m_files[where.fileSlot]->commit(finalName, mode);
     }
-    const auto file = m_outputFolder->CreateFile();
+    const auto file = m_outputFolder->createFile();
     if (where.fileSlot == InSpool && where.length > 0) {
         QByteArray bytes(where.length, Qt::Uninitialized);
-        m_spool->ReadAt(where.offset, bytes.data(), bytes.size());
-        file->Write(bytes);
-        WipeBytes(bytes);
+        m_spool->readAt(where.offset, bytes.data(), bytes.size());
+        file->write(bytes);
+        wipeBytes(bytes);
     }
-    return file->Commit(finalName, mode);
+    return file->commit(finalName, mode);
 }
 
-bool PackageReader::CommitImg(const QString& finalName, platform::CommitMode mode)
+bool PackageReader::commitImg(const QString& finalName, platform::CommitMode mode)
 {
-    return Commit(m_img.value_or(Located {}), finalName, mode);
+    return commit(m_img.value_or(Located {}), finalName, mode);
 }
 
-bool PackageReader::CommitNumbered(qint64 index, const QString& finalName, platform::CommitMode mode)
+bool PackageReader::commitNumbered(qint64 index, const QString& finalName, platform::CommitMode mode)
 {
     // The first entry of each number counts; a stable sort keeps package order among equal numbers.
     const auto first = std::lower_bound(m_numbered.begin(), m_numbered.end(), index,
                                         [](const Located& entry, qint64 wanted) { return entry.index < wanted; });
     const bool present = first != m_numbered.end() && first->index == index;
-    return Commit(present ? *first : Located {}, finalName, mode);
+    return commit(present ? *first : Located {}, finalName, mode);
 }
 
-void PackageReader::Decipher(QByteArray& chunk)
+void PackageReader::decipher(QByteArray& chunk)
 {
     qint64 skip = 0;
     if (!m_cipher) {
@@ -329,26 +329,26 @@ void PackageReader::Decipher(QByteArray& chunk)
             chunk.clear();
             return;
         }
-        m_cipher = m_codec->CreateStream(m_nonce);
-        m_sealCheck = std::make_unique<SealCheck>(m_codec->CreateSealMac(m_nonce));
+        m_cipher = m_codec->createStream(m_nonce);
+        m_sealCheck = std::make_unique<SealCheck>(m_codec->createSealMac(m_nonce));
     }
     if (skip > 0) {
         chunk.remove(0, skip);
     }
-    m_cipher->Process(chunk.constData(), chunk.data(), chunk.size());
+    m_cipher->process(chunk.constData(), chunk.data(), chunk.size());
 }
 
-void PackageReader::ReadFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress)
+void PackageReader::readFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress)
 {
     QFile package(packagePath);
     if (!package.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw std::runtime_error(
             QStringLiteral("cannot open the package %1: %2").arg(packagePath, package.errorString()).toStdString());
     }
-    Read(package, package.size(), codec, progress);
+    read(package, package.size(), codec, progress);
 }
 
-void PackageReader::Read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress)
+void PackageReader::read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress)
 {
     m_codec = &codec;
     m_parser = std::make_unique<ContainerStreamParser>(*this, NameLimit);
@@ -358,10 +358,10 @@ void PackageReader::Read(QIODevice& armour, qint64 total, PasswordCodec& codec, 
         qint64 done = 0;
         qint64 got;
         while ((got = armour.read(text.data(), ReadChunk)) > 0) {
-            QByteArray cipherText = sink.Spare();
+            QByteArray cipherText = sink.spare();
             cipherText.reserve(got / 4 * 3 + 3);
-            decoder.Decode(text.constData(), got, cipherText);
-            if (!sink.Push(std::move(cipherText))) {
+            decoder.decode(text.constData(), got, cipherText);
+            if (!sink.push(std::move(cipherText))) {
                 return;
             }
             done += got;
@@ -372,24 +372,24 @@ void PackageReader::Read(QIODevice& armour, qint64 total, PasswordCodec& codec, 
         if (got < 0) {
             throw std::runtime_error("Cannot read the package");
         }
-        decoder.Finish();
+        decoder.finish();
     };
     // The seal is hashed on the plaintext just before it is parsed; both see the chunks in order.
     const auto parse = [this](const QByteArray& plain) {
         if (plain.isEmpty()) {
             return; // the nonce is not complete yet
         }
-        m_sealCheck->Plaintext(plain.constData(), plain.size());
-        m_parser->Feed(plain.constData(), plain.size());
+        m_sealCheck->plaintext(plain.constData(), plain.size());
+        m_parser->feed(plain.constData(), plain.size());
         OPENSSL_cleanse(const_cast<char*>(plain.constData()), plain.size());
     };
-    RunPipeline(
-        readAndDecode, [this](QByteArray& chunk) { Decipher(chunk); }, parse);
-    m_codec->Burn();
-    m_complete = m_parser->Finish();
-    m_seal = m_sealCheck ? m_sealCheck->Finish(m_complete) : SealStatus::NotChecked;
+    runPipeline(
+        readAndDecode, [this](QByteArray& chunk) { decipher(chunk); }, parse);
+    m_codec->burn();
+    m_complete = m_parser->finish();
+    m_seal = m_sealCheck ? m_sealCheck->finish(m_complete) : SealStatus::NotChecked;
     m_sealCheck.reset();
-    FlushSpool();
+    flushSpool();
     std::stable_sort(m_numbered.begin(), m_numbered.end(),
                      [](const Located& a, const Located& b) { return a.index < b.index; });
 }

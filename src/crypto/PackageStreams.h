@@ -36,7 +36,7 @@ constexpr qint64 PipelineChunk = 1024 * 1024;
 // The first failure of any stage is rethrown; a failed write as
 // std::runtime_error (the device knows why). With seal, the seal entry is
 // appended after the last piece.
-void WriteArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce,
+void writeArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce,
                    bool seal = false);
 
 // A package asks for more than the reader grants (a name list beyond its
@@ -70,27 +70,27 @@ public:
     ~PackageReader() override;
 
     // Reads the whole package; throws when it cannot be read. A container that breaks off inside an entry is
-    // read as far as it goes: Complete() says whether it ended on an entry boundary.
-    void ReadFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress);
+    // read as far as it goes: complete() says whether it ended on an entry boundary.
+    void readFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress);
     // The same for armour from any device, of total characters (for the progress).
-    void Read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress);
-    bool Complete() const { return m_complete; }
+    void read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress);
+    bool complete() const { return m_complete; }
     // The seal's verdict once read: Broken for a container that breaks off, else as found.
-    SealStatus Seal() const { return m_seal; }
+    SealStatus seal() const { return m_seal; }
     // Called once, on a thread of the reading, when the first entry has
     // been read whole: the password is right and the package is one.
-    void OnFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
+    void onFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
 
     // The first entry of each of the small names, when present.
-    const std::optional<ContainerEntry>& Entry(const QByteArray& name) const;
-    bool HasImg() const { return m_img.has_value(); }
+    const std::optional<ContainerEntry>& entry(const QByteArray& name) const;
+    bool hasImg() const { return m_img.has_value(); }
     // Writes the first entry named "img", or with the decimal name of index,
     // under its final name (empty when it is absent or not a stream).
     // Returns false when NeverReplace found the name taken.
-    bool CommitImg(const QString& finalName, platform::CommitMode mode);
-    bool CommitNumbered(qint64 index, const QString& finalName, platform::CommitMode mode);
+    bool commitImg(const QString& finalName, platform::CommitMode mode);
+    bool commitNumbered(qint64 index, const QString& finalName, platform::CommitMode mode);
     // How many numbered entries the package held (first of each number or not).
-    qint64 NumberedCount() const { return static_cast<qint64>(m_numbered.size()); }
+    qint64 numberedCount() const { return static_cast<qint64>(m_numbered.size()); }
 
 private:
     // Where the bytes of one stream entry are: a file of its own (fileSlot
@@ -105,15 +105,15 @@ private:
     static constexpr qint32 InSpool = -1;
     static constexpr qint32 NotStream = -2;
 
-    void BeginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength) override;
-    void EntryData(const char* data, qint64 length) override;
-    void EndEntry() override;
-    void AbortEntry() override;
+    void beginEntry(const QByteArray& name, qint32 valueType, qint64 dataLength) override;
+    void entryData(const char* data, qint64 length) override;
+    void endEntry() override;
+    void abortEntry() override;
 
-    bool Commit(const Located& where, const QString& finalName, platform::CommitMode mode);
-    void FlushSpool();
+    bool commit(const Located& where, const QString& finalName, platform::CommitMode mode);
+    void flushSpool();
     // Strips the nonce off the front of the stream and deciphers the rest.
-    void Decipher(QByteArray& chunk);
+    void decipher(QByteArray& chunk);
 
     platform::OutputFolder* m_outputFolder = nullptr;
     std::optional<ContainerEntry> m_small[4];
@@ -145,6 +145,6 @@ private:
 
 // The entry index a name stands for, or -1 when it is not the canonical
 // decimal form of a number.
-qint64 NumberedEntryIndex(const QByteArray& name);
+qint64 numberedEntryIndex(const QByteArray& name);
 
 } // namespace quorvel

@@ -238,7 +238,7 @@ void encodeGroups(const unsigned char* bytes, qint64 groups, char* dest)
 
 // --- NonceSource ---------------------------------------------------------
 
-NonceSource& NonceSource::Instance()
+NonceSource& NonceSource::instance()
 {
     static NonceSource source;
     return source;
@@ -247,16 +247,16 @@ NonceSource& NonceSource::Instance()
 NonceSource::NonceSource()
 {
     m_state = osRandomSeed();
-    Step();
+    step();
 }
 
-void NonceSource::SeedForTesting(std::uint64_t seed)
+void NonceSource::seedForTesting(std::uint64_t seed)
 {
     m_state = seed;
-    Step();
+    step();
 }
 
-std::uint64_t NonceSource::SeedForNonce(const QByteArray& nonce)
+std::uint64_t NonceSource::seedForNonce(const QByteArray& nonce)
 {
     std::uint64_t next = 0;
     for (int i = qMin<int>(nonce.size(), 8) - 1; i >= 0; --i) {
@@ -265,7 +265,7 @@ std::uint64_t NonceSource::SeedForNonce(const QByteArray& nonce)
     return (next - 1) * inverseMod64(LcgMultiplier);
 }
 
-void NonceSource::Step()
+void NonceSource::step()
 {
     m_state = m_state * LcgMultiplier + 1;
     for (int i = 0; i < 8; ++i) {
@@ -274,19 +274,19 @@ void NonceSource::Step()
     m_available = 8;
 }
 
-QByteArray NonceSource::Read(int count)
+QByteArray NonceSource::read(int count)
 {
     QByteArray out;
     out.reserve(count);
     while (out.size() < count) {
         if (m_available == 0) {
-            Step();
+            step();
         }
         out.append(static_cast<char>(m_buffer[8 - m_available]));
         --m_available;
     }
     if (m_available == 0) {
-        Step();
+        step();
     }
     return out;
 }
@@ -309,7 +309,7 @@ OfbStream::~OfbStream()
     EVP_CIPHER_CTX_free(m_ctx); // also cleanses the key schedule
 }
 
-void OfbStream::Process(const char* in, char* out, qint64 length)
+void OfbStream::process(const char* in, char* out, qint64 length)
 {
     while (length > 0) {
         const int part = static_cast<int>(qMin<qint64>(length, INT_MAX / 2));
@@ -328,7 +328,7 @@ void OfbStream::Process(const char* in, char* out, qint64 length)
 
 // --- Base64 ---------------------------------------------------------------
 
-void Base64StreamEncoder::Encode(const char* data, qint64 length, QByteArray& out)
+void Base64StreamEncoder::encode(const char* data, qint64 length, QByteArray& out)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     if (m_carryLength > 0) {
@@ -353,7 +353,7 @@ void Base64StreamEncoder::Encode(const char* data, qint64 length, QByteArray& ou
     }
 }
 
-void Base64StreamEncoder::Finish(QByteArray& out)
+void Base64StreamEncoder::finish(QByteArray& out)
 {
     if (m_carryLength == 0) {
         return;
@@ -364,20 +364,20 @@ void Base64StreamEncoder::Finish(QByteArray& out)
     m_carryLength = 0;
 }
 
-void Base64StreamDecoder::DecodeGroup(const unsigned char* group, QByteArray& out)
+void Base64StreamDecoder::decodeGroup(const unsigned char* group, QByteArray& out)
 {
     unsigned char bytes[3];
     out.append(reinterpret_cast<const char*>(bytes), decodeGroupsScalar(group, 1, bytes));
 }
 
-void Base64StreamDecoder::Decode(const char* text, qint64 length, QByteArray& out)
+void Base64StreamDecoder::decode(const char* text, qint64 length, QByteArray& out)
 {
     const auto* chars = reinterpret_cast<const unsigned char*>(text);
     qint64 at = 0;
     while (m_pendingLength > 0 && m_pendingLength < 4 && at < length) {
         m_pending[m_pendingLength++] = chars[at++];
         if (m_pendingLength == 4) {
-            DecodeGroup(m_pending, out);
+            decodeGroup(m_pending, out);
             m_pendingLength = 0;
             break;
         }
@@ -406,11 +406,11 @@ void Base64StreamDecoder::Decode(const char* text, qint64 length, QByteArray& ou
 
 PasswordCodec::~PasswordCodec()
 {
-    Burn();
-    WipeString(m_password);
+    burn();
+    wipeString(m_password);
 }
 
-std::array<unsigned char, PasswordCodec::KeySize> PasswordCodec::DeriveKey(const QString& password)
+std::array<unsigned char, PasswordCodec::KeySize> PasswordCodec::deriveKey(const QString& password)
 {
     QByteArray utf16le;
     utf16le.reserve(password.size() * 2);
@@ -425,63 +425,63 @@ std::array<unsigned char, PasswordCodec::KeySize> PasswordCodec::DeriveKey(const
         unsigned char digest[20];
         unsigned int digestLength = 0;
         if (EVP_Digest(utf16le.constData(), utf16le.size(), digest, &digestLength, EVP_sha1(), nullptr) != 1) {
-            WipeBytes(utf16le);
+            wipeBytes(utf16le);
             throw std::runtime_error("Cannot hash the password");
         }
         std::memcpy(key.data(), digest, 20);
         std::memcpy(key.data() + 20, digest, 12);
         OPENSSL_cleanse(digest, sizeof digest);
     }
-    WipeBytes(utf16le);
+    wipeBytes(utf16le);
     return key;
 }
 
-void PasswordCodec::SetPassword(const QString& password)
+void PasswordCodec::setPassword(const QString& password)
 {
     if (password.isEmpty()) {
         throw std::invalid_argument("Empty password");
     }
-    WipeString(m_password);
+    wipeString(m_password);
     m_password = password;
     m_password.detach();
-    Burn();
-    m_key = DeriveKey(m_password);
+    burn();
+    m_key = deriveKey(m_password);
     m_hasKey = true;
 }
 
-void PasswordCodec::EnsureKey()
+void PasswordCodec::ensureKey()
 {
     if (!m_hasKey) {
-        SetPassword(QString(m_password));
+        setPassword(QString(m_password));
     }
 }
 
-void PasswordCodec::Burn()
+void PasswordCodec::burn()
 {
     OPENSSL_cleanse(m_key.data(), m_key.size());
     m_hasKey = false;
 }
 
-std::unique_ptr<OfbStream> PasswordCodec::CreateStream(const QByteArray& nonce)
+std::unique_ptr<OfbStream> PasswordCodec::createStream(const QByteArray& nonce)
 {
-    EnsureKey();
+    ensureKey();
     return std::make_unique<OfbStream>(m_key, nonce);
 }
 
-std::unique_ptr<SealMac> PasswordCodec::CreateSealMac(const QByteArray& nonce)
+std::unique_ptr<SealMac> PasswordCodec::createSealMac(const QByteArray& nonce)
 {
-    EnsureKey();
+    ensureKey();
     return std::make_unique<SealMac>(m_key, nonce);
 }
 
-void PasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
+void PasswordCodec::encryptStream(QIODevice& plain, QIODevice& cipher)
 {
     plain.seek(0);
     if (plain.atEnd()) {
         return;
     }
-    const QByteArray nonce = NonceSource::Instance().Read(NonceSize);
-    const auto stream = CreateStream(nonce);
+    const QByteArray nonce = NonceSource::instance().read(NonceSize);
+    const auto stream = createStream(nonce);
     if (cipher.write(nonce) != NonceSize) {
         throw std::runtime_error("Cannot write the ciphertext");
     }
@@ -489,7 +489,7 @@ void PasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
     char out[StreamChunk];
     qint64 got;
     while ((got = plain.read(in, StreamChunk)) > 0) {
-        stream->Process(in, out, got);
+        stream->process(in, out, got);
         if (cipher.write(out, got) != got) {
             throw std::runtime_error("Cannot write the ciphertext");
         }
@@ -500,19 +500,19 @@ void PasswordCodec::EncryptStream(QIODevice& plain, QIODevice& cipher)
     }
 }
 
-void PasswordCodec::DecryptStream(QIODevice& plain, QIODevice& cipher)
+void PasswordCodec::decryptStream(QIODevice& plain, QIODevice& cipher)
 {
     cipher.seek(0);
     const QByteArray nonce = cipher.read(NonceSize);
     if (nonce.size() < NonceSize || cipher.atEnd()) {
         return;
     }
-    const auto stream = CreateStream(nonce);
+    const auto stream = createStream(nonce);
     char in[StreamChunk];
     char out[StreamChunk];
     qint64 got;
     while ((got = cipher.read(in, StreamChunk)) > 0) {
-        stream->Process(in, out, got);
+        stream->process(in, out, got);
         if (plain.write(out, got) != got) {
             throw std::runtime_error("Cannot write the plaintext");
         }
@@ -523,25 +523,25 @@ void PasswordCodec::DecryptStream(QIODevice& plain, QIODevice& cipher)
     }
 }
 
-QString PasswordCodec::Base64Encode(QIODevice& bytes)
+QString PasswordCodec::base64Encode(QIODevice& bytes)
 {
     bytes.seek(0);
     Base64StreamEncoder encoder;
     QByteArray text;
-    text.reserve(Base64StreamEncoder::EncodedLength(bytes.size()));
+    text.reserve(Base64StreamEncoder::encodedLength(bytes.size()));
     char chunk[3 * 1024];
     qint64 got;
     while ((got = bytes.read(chunk, sizeof chunk)) > 0) {
-        encoder.Encode(chunk, got, text);
+        encoder.encode(chunk, got, text);
     }
     if (got < 0) {
         throw std::runtime_error("Cannot read the bytes to encode");
     }
-    encoder.Finish(text);
+    encoder.finish(text);
     return QString::fromLatin1(text);
 }
 
-void PasswordCodec::Base64Decode(const QString& text, QIODevice& bytes)
+void PasswordCodec::base64Decode(const QString& text, QIODevice& bytes)
 {
     // Characters beyond Latin-1 are outside the alphabet; any non-alphabet
     // byte serves as their stand-in.
@@ -552,14 +552,14 @@ void PasswordCodec::Base64Decode(const QString& text, QIODevice& bytes)
     }
     Base64StreamDecoder decoder;
     QByteArray decoded;
-    decoder.Decode(chars.constData(), chars.size(), decoded);
-    decoder.Finish();
+    decoder.decode(chars.constData(), chars.size(), decoded);
+    decoder.finish();
     if (bytes.write(decoded) != decoded.size()) {
         throw std::runtime_error("Cannot write the decoded bytes");
     }
 }
 
-void WipeString(QString& text)
+void wipeString(QString& text)
 {
     if (!text.isEmpty()) {
         // Only wipe storage we own alone; a shared copy belongs to others too.
@@ -570,7 +570,7 @@ void WipeString(QString& text)
     }
 }
 
-void WipeBytes(QByteArray& bytes)
+void wipeBytes(QByteArray& bytes)
 {
     if (!bytes.isEmpty()) {
         if (bytes.isDetached()) {

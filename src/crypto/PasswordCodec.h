@@ -20,18 +20,18 @@ class SealMac;
 class NonceSource
 {
 public:
-    static NonceSource& Instance();
+    static NonceSource& instance();
 
-    QByteArray Read(int count);
+    QByteArray read(int count);
 
     // Test seam: restarts the generator as if the OS had returned this seed.
-    void SeedForTesting(std::uint64_t seed);
+    void seedForTesting(std::uint64_t seed);
     // The seed whose first step yields the given 8-byte nonce.
-    static std::uint64_t SeedForNonce(const QByteArray& nonce);
+    static std::uint64_t seedForNonce(const QByteArray& nonce);
 
 private:
     NonceSource();
-    void Step();
+    void step();
 
     std::uint64_t m_state = 0;
     std::array<unsigned char, 8> m_buffer {};
@@ -48,7 +48,7 @@ public:
     OfbStream(const OfbStream&) = delete;
     OfbStream& operator=(const OfbStream&) = delete;
 
-    void Process(const char* in, char* out, qint64 length);
+    void process(const char* in, char* out, qint64 length);
 
 private:
     EVP_CIPHER_CTX* m_ctx;
@@ -59,11 +59,11 @@ class Base64StreamEncoder
 {
 public:
     // Appends the characters for the given bytes; up to two bytes are held
-    // back until the next call or Finish().
-    void Encode(const char* data, qint64 length, QByteArray& out);
-    void Finish(QByteArray& out);
+    // back until the next call or finish().
+    void encode(const char* data, qint64 length, QByteArray& out);
+    void finish(QByteArray& out);
 
-    static qint64 EncodedLength(qint64 byteCount) { return 4 * ((byteCount + 2) / 3); }
+    static qint64 encodedLength(qint64 byteCount) { return 4 * ((byteCount + 2) / 3); }
 
 private:
     unsigned char m_carry[3] = {};
@@ -76,12 +76,12 @@ private:
 class Base64StreamDecoder
 {
 public:
-    void Decode(const char* text, qint64 length, QByteArray& out);
+    void decode(const char* text, qint64 length, QByteArray& out);
     // Characters left over after the last whole group are ignored.
-    void Finish() { m_pendingLength = 0; }
+    void finish() { m_pendingLength = 0; }
 
 private:
-    void DecodeGroup(const unsigned char* group, QByteArray& out);
+    void decodeGroup(const unsigned char* group, QByteArray& out);
 
     unsigned char m_pending[4] = {};
     int m_pendingLength = 0;
@@ -99,24 +99,24 @@ public:
     PasswordCodec& operator=(const PasswordCodec&) = delete;
 
     // Stores the password and derives the key; throws on an empty password.
-    void SetPassword(const QString& password);
-    void EncryptStream(QIODevice& plain, QIODevice& cipher);
-    void DecryptStream(QIODevice& plain, QIODevice& cipher);
+    void setPassword(const QString& password);
+    void encryptStream(QIODevice& plain, QIODevice& cipher);
+    void decryptStream(QIODevice& plain, QIODevice& cipher);
     // Zeroes the derived key; the stored password stays.
-    void Burn();
+    void burn();
 
     // A cipher positioned after the given nonce, for streaming callers.
-    std::unique_ptr<OfbStream> CreateStream(const QByteArray& nonce);
+    std::unique_ptr<OfbStream> createStream(const QByteArray& nonce);
     // The seal's MAC for the ciphertext that starts with this nonce.
-    std::unique_ptr<SealMac> CreateSealMac(const QByteArray& nonce);
+    std::unique_ptr<SealMac> createSealMac(const QByteArray& nonce);
 
-    static QString Base64Encode(QIODevice& bytes);
-    static void Base64Decode(const QString& text, QIODevice& bytes);
+    static QString base64Encode(QIODevice& bytes);
+    static void base64Decode(const QString& text, QIODevice& bytes);
 
-    static std::array<unsigned char, KeySize> DeriveKey(const QString& password);
+    static std::array<unsigned char, KeySize> deriveKey(const QString& password);
 
 private:
-    void EnsureKey();
+    void ensureKey();
 
     QString m_password;
     std::array<unsigned char, KeySize> m_key {};
@@ -124,7 +124,7 @@ private:
 };
 
 // Overwrites the characters of a string in place before it is released.
-void WipeString(QString& text);
-void WipeBytes(QByteArray& bytes);
+void wipeString(QString& text);
+void wipeBytes(QByteArray& bytes);
 
 } // namespace quorvel

@@ -26,7 +26,7 @@ void CryptoRandomSource::refill()
     m_next = 0;
 }
 
-std::uint32_t CryptoRandomSource::Next32()
+std::uint32_t CryptoRandomSource::next32()
 {
     if (m_next == m_buffer.size())
         refill();
@@ -35,7 +35,7 @@ std::uint32_t CryptoRandomSource::Next32()
     return word;
 }
 
-std::uint32_t UniformBelow(IRandomSource& source, std::uint32_t bound)
+std::uint32_t uniformBelow(IRandomSource& source, std::uint32_t bound)
 {
     if (bound <= 1)
         return 0;
@@ -44,28 +44,28 @@ std::uint32_t UniformBelow(IRandomSource& source, std::uint32_t bound)
     const std::uint32_t limit = std::numeric_limits<std::uint32_t>::max() - excess; // last accepted word
     std::uint32_t word;
     do {
-        word = source.Next32();
+        word = source.next32();
     } while (word > limit);
     return word % bound;
 }
 
-QString GeneratePassword(int lower, int upper, IRandomSource& source)
+QString generatePassword(int lower, int upper, IRandomSource& source)
 {
     const int spread = upper - lower;
-    const int length = lower + (spread > 0 ? int(UniformBelow(source, std::uint32_t(spread))) : 0);
+    const int length = lower + (spread > 0 ? int(uniformBelow(source, std::uint32_t(spread))) : 0);
     QString password;
     password.reserve(length);
     while (password.size() < length) {
-        const QStringView alphabet = kPasswordAlphabets[UniformBelow(source, kPasswordAlphabets.size())];
-        password.append(alphabet[UniformBelow(source, std::uint32_t(alphabet.size()))]);
+        const QStringView alphabet = kPasswordAlphabets[uniformBelow(source, kPasswordAlphabets.size())];
+        password.append(alphabet[uniformBelow(source, std::uint32_t(alphabet.size()))]);
     }
     return password;
 }
 
-QString GeneratePassword(int lower, int upper)
+QString generatePassword(int lower, int upper)
 {
     CryptoRandomSource source;
-    return GeneratePassword(lower, upper, source);
+    return generatePassword(lower, upper, source);
 }
 
 } // namespace quorvel

@@ -13,7 +13,7 @@ class IRandomSource
 {
 public:
     virtual ~IRandomSource() = default;
-    virtual std::uint32_t Next32() = 0;
+    virtual std::uint32_t next32() = 0;
 };
 
 // Words from the operating system's cryptographic generator through OpenSSL; raises std::runtime_error when the
@@ -23,7 +23,7 @@ class CryptoRandomSource final : public IRandomSource
 public:
     CryptoRandomSource();
     ~CryptoRandomSource() override;
-    std::uint32_t Next32() override;
+    std::uint32_t next32() override;
 
 private:
     void refill();
@@ -34,7 +34,7 @@ private:
 
 // A uniform integer in [0, bound) by rejection sampling: words from the top partial block of 2^32 are drawn again,
 // so no value is favoured (a plain modulo would be). bound must be at least 1.
-std::uint32_t UniformBelow(IRandomSource& source, std::uint32_t bound);
+std::uint32_t uniformBelow(IRandomSource& source, std::uint32_t bound);
 
 // The four character classes a generated password draws from: lower case, upper case, digits, signs. Look-alike
 // characters are left out; "-" stands twice among the signs and is drawn twice as often.
@@ -47,9 +47,9 @@ inline constexpr std::array<QStringView, 4> kPasswordAlphabets {
 
 // A new password whose length is lower plus a uniform number in [0, upper - lower) (lower when upper <= lower).
 // Each character picks a class uniformly, then a uniform entry of that class. No class is enforced.
-QString GeneratePassword(int lower, int upper, IRandomSource& source);
+QString generatePassword(int lower, int upper, IRandomSource& source);
 // The same from the cryptographic generator.
-QString GeneratePassword(int lower, int upper);
+QString generatePassword(int lower, int upper);
 
 // The bounds every caller passes: 18 to 24 characters.
 inline constexpr int kGeneratedPasswordLower = 18;

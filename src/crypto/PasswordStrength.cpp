@@ -9,7 +9,7 @@
 
 namespace quorvel {
 
-PasswordStrength PasswordStrength::Estimate(const QString& password, const QStringList& userWords)
+PasswordStrength PasswordStrength::estimate(const QString& password, const QStringList& userWords)
 {
     PasswordStrength result;
     if (password.isEmpty())
@@ -30,14 +30,14 @@ PasswordStrength PasswordStrength::Estimate(const QString& password, const QStri
     dictionary.push_back(nullptr);
 
     result.m_bits = std::max(0.0, ZxcvbnMatch(utf8.constData(), dictionary.data(), nullptr));
-    WipeBytes(utf8);
+    wipeBytes(utf8);
     // On average the attacker finds it after half of the guesses.
     result.m_seconds = std::exp2(result.m_bits - 1.0) / kGuessesPerSecond;
-    result.m_level = LevelForBits(result.m_bits);
+    result.m_level = levelForBits(result.m_bits);
     return result;
 }
 
-PasswordStrength::Level PasswordStrength::LevelForBits(double bits)
+PasswordStrength::Level PasswordStrength::levelForBits(double bits)
 {
     if (bits < 28.0)
         return Level::VeryWeak;
@@ -50,7 +50,7 @@ PasswordStrength::Level PasswordStrength::LevelForBits(double bits)
     return Level::VeryStrong;
 }
 
-CrackTime DescribeCrackTime(double seconds)
+CrackTime describeCrackTime(double seconds)
 {
     struct Step
     {

@@ -18,7 +18,7 @@ public:
     static constexpr qsizetype kLongestEstimated = 128;
 
     // userWords (the user's or contact's names and e-mail) count as easy to guess when the password contains them.
-    static PasswordStrength Estimate(const QString& password, const QStringList& userWords = {});
+    static PasswordStrength estimate(const QString& password, const QStringList& userWords = {});
 
     Level level() const { return m_level; }
     // The estimated entropy in bits (log2 of the guesses needed).
@@ -29,7 +29,7 @@ public:
     bool isWeak() const { return m_level == Level::VeryWeak || m_level == Level::Weak; }
 
     // Level from entropy; the boundaries in bits are 28, 40, 60 and 80.
-    static Level LevelForBits(double bits);
+    static Level levelForBits(double bits);
 
 private:
     Level m_level = Level::Empty;
@@ -45,6 +45,6 @@ struct CrackTime
     Unit unit = Unit::Instantly;
     qint64 count = 0; // whole units, rounded down, at least 2; 0 for Instantly and Centuries
 };
-CrackTime DescribeCrackTime(double seconds);
+CrackTime describeCrackTime(double seconds);
 
 } // namespace quorvel

@@ -18,14 +18,14 @@ constexpr std::size_t QueueDepth = 2;
 class FirstError
 {
 public:
-    void Record(std::exception_ptr error)
+    void record(std::exception_ptr error)
     {
         std::lock_guard lock(m_mutex);
         if (!m_error) {
             m_error = error;
         }
     }
-    void RethrowIfAny()
+    void rethrowIfAny()
     {
         if (m_error) {
             std::rethrow_exception(m_error);
@@ -44,8 +44,8 @@ public:
         : m_queue(queue)
     {
     }
-    bool Push(QByteArray&& chunk) override { return m_queue.Push(std::move(chunk)); }
-    QByteArray Spare() override
+    bool push(QByteArray&& chunk) override { return m_queue.push(std::move(chunk)); }
+    QByteArray spare() override
     {
         std::lock_guard lock(m_mutex);
         if (m_spares.empty()) {
@@ -56,7 +56,7 @@ public:
         spare.resize(0);
         return spare;
     }
-    void GiveBack(QByteArray&& chunk)
+    void giveBack(QByteArray&& chunk)
     {
         std::lock_guard lock(m_mutex);
         if (m_spares.size() < 2 * QueueDepth + 2) {
@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-void RunPipeline(const std::function<void(ChunkSink& sink)>& produce,
+void runPipeline(const std::function<void(ChunkSink& sink)>& produce,
                  const std::function<void(QByteArray& chunk)>& transform,
                  const std::function<void(const QByteArray& chunk)>& consume)
 {
@@ -81,16 +81,16 @@ void RunPipeline(const std::function<void(ChunkSink& sink)>& produce,
     QueueSink sink(input);
     FirstError error;
     const auto stopAll = [&] {
-        input.Abort();
-        output.Abort();
+        input.abort();
+        output.abort();
     };
 
     std::thread producer([&] {
         try {
             produce(sink);
-            input.Close();
+            input.close();
         } catch (...) {
-            error.Record(std::current_exception());
+            error.record(std::current_exception());
             stopAll();
         }
     });
@@ -98,12 +98,12 @@ void RunPipeline(const std::function<void(ChunkSink& sink)>& produce,
     try {
         consumer = std::thread([&] {
             try {
-                while (auto chunk = output.Pop()) {
+                while (auto chunk = output.pop()) {
                     consume(*chunk);
-                    sink.GiveBack(std::move(*chunk));
+                    sink.giveBack(std::move(*chunk));
                 }
             } catch (...) {
-                error.Record(std::current_exception());
+                error.record(std::current_exception());
                 stopAll();
             }
         });
@@ -116,22 +116,22 @@ void RunPipeline(const std::function<void(ChunkSink& sink)>& produce,
     }
 
     try {
-        while (auto chunk = input.Pop()) {
+        while (auto chunk = input.pop()) {
             if (transform) {
                 transform(*chunk);
             }
-            if (!output.Push(std::move(*chunk))) {
+            if (!output.push(std::move(*chunk))) {
                 break;
             }
         }
-        output.Close();
+        output.close();
     } catch (...) {
-        error.Record(std::current_exception());
+        error.record(std::current_exception());
         stopAll();
     }
     producer.join();
     consumer.join();
-    error.RethrowIfAny();
+    error.rethrowIfAny();
 }
 
 } // namespace quorvel

@@ -12,10 +12,10 @@ class ChunkSink
 public:
     virtual ~ChunkSink() = default;
     // False when the pipeline stopped: the producer should return.
-    virtual bool Push(QByteArray&& chunk) = 0;
+    virtual bool push(QByteArray&& chunk) = 0;
     // A buffer that went through the pipeline before (or an empty one):
     // reusing it spares the page faults of fresh memory on every chunk.
-    virtual QByteArray Spare() = 0;
+    virtual QByteArray spare() = 0;
 };
 
 // Runs the three stages of a streaming job on three threads joined by small
@@ -25,7 +25,7 @@ public:
 //                    empty, then chunks pass through);
 //   consume(chunk)   takes each chunk in order (a new thread).
 // The first error of any stage stops the others and is rethrown here.
-void RunPipeline(const std::function<void(ChunkSink& sink)>& produce,
+void runPipeline(const std::function<void(ChunkSink& sink)>& produce,
                  const std::function<void(QByteArray& chunk)>& transform,
                  const std::function<void(const QByteArray& chunk)>& consume);
 

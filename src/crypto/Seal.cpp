@@ -87,14 +87,14 @@ SealMac::~SealMac()
     EVP_MAC_CTX_free(m_ctx); // also cleanses the key
 }
 
-void SealMac::Update(const char* data, qint64 length)
+void SealMac::update(const char* data, qint64 length)
 {
     if (length > 0 && EVP_MAC_update(m_ctx, reinterpret_cast<const unsigned char*>(data), length) != 1) {
         fail("HMAC update failed");
     }
 }
 
-SealTag SealMac::Final()
+SealTag SealMac::finalTag()
 {
     SealTag tag {};
     size_t written = 0;
@@ -104,9 +104,9 @@ SealTag SealMac::Final()
     return tag;
 }
 
-QByteArray SealEntry(const SealTag& tag)
+QByteArray sealEntry(const SealTag& tag)
 {
-    return NamedValueContainer::EntryHeader(SealEntryName, ValueTypeStream, SealTagSize)
+    return NamedValueContainer::entryHeader(SealEntryName, ValueTypeStream, SealTagSize)
         + QByteArray(reinterpret_cast<const char*>(tag.data()), SealTagSize);
 }
 
@@ -123,12 +123,12 @@ SealCheck::~SealCheck()
     }
 }
 
-void SealCheck::Plaintext(const char* data, qint64 length)
+void SealCheck::plaintext(const char* data, qint64 length)
 {
     m_total += length;
     if (length >= SealEntrySize) {
-        m_mac->Update(m_tail.constData(), m_tail.size());
-        m_mac->Update(data, length - SealEntrySize);
+        m_mac->update(m_tail.constData(), m_tail.size());
+        m_mac->update(data, length - SealEntrySize);
         m_tail.resize(SealEntrySize);
         std::memcpy(m_tail.data(), data + length - SealEntrySize, SealEntrySize);
         return;
@@ -136,12 +136,12 @@ void SealCheck::Plaintext(const char* data, qint64 length)
     m_tail.append(data, length);
     const qint64 surplus = m_tail.size() - SealEntrySize;
     if (surplus > 0) {
-        m_mac->Update(m_tail.constData(), surplus);
+        m_mac->update(m_tail.constData(), surplus);
         m_tail.remove(0, surplus);
     }
 }
 
-void SealCheck::Entry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart)
+void SealCheck::addEntry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart)
 {
     if (!m_sealSeen && isSealName(name)) {
         m_sealSeen = true;
@@ -151,7 +151,7 @@ void SealCheck::Entry(const QByteArray& name, qint32 valueType, qint64 dataLengt
     }
 }
 
-SealStatus SealCheck::Finish(bool complete)
+SealStatus SealCheck::finish(bool complete)
 {
     const auto wipeTail = [this] {
         OPENSSL_cleanse(m_tail.data(), m_tail.size());
@@ -171,7 +171,7 @@ SealStatus SealCheck::Finish(bool complete)
         wipeTail();
         return SealStatus::Broken;
     }
-    const SealTag expected = m_mac->Final();
+    const SealTag expected = m_mac->finalTag();
     const bool same
         = CRYPTO_memcmp(expected.data(), m_tail.constData() + SealEntrySize - SealTagSize, SealTagSize) == 0;
     wipeTail();

@@ -37,19 +37,19 @@ public:
     SealMac(const SealMac&) = delete;
     SealMac& operator=(const SealMac&) = delete;
 
-    void Update(const char* data, qint64 length);
-    SealTag Final();
+    void update(const char* data, qint64 length);
+    SealTag finalTag();
 
 private:
     EVP_MAC_CTX* m_ctx = nullptr;
 };
 
 // The serialised seal entry for a tag.
-QByteArray SealEntry(const SealTag& tag);
+QByteArray sealEntry(const SealTag& tag);
 
 // Judges a container's seal while its plaintext streams past. The two halves may run on two threads, one each:
-// Plaintext() sees every byte in order (it hashes all but the last SealEntrySize bytes seen, the only place a
-// valid seal can be), Entry() sees the start of every entry. Finish() runs once both are done.
+// plaintext() sees every byte in order (it hashes all but the last SealEntrySize bytes seen, the only place a
+// valid seal can be), Entry() sees the start of every entry. finish() runs once both are done.
 class SealCheck
 {
 public:
@@ -58,10 +58,10 @@ public:
     SealCheck(const SealCheck&) = delete;
     SealCheck& operator=(const SealCheck&) = delete;
 
-    void Plaintext(const char* data, qint64 length);
-    void Entry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart);
+    void plaintext(const char* data, qint64 length);
+    void addEntry(const QByteArray& name, qint32 valueType, qint64 dataLength, qint64 entryStart);
     // complete: the container ended on an entry boundary.
-    SealStatus Finish(bool complete);
+    SealStatus finish(bool complete);
 
 private:
     // Hashing half.

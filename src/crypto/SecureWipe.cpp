@@ -28,7 +28,7 @@ public:
         seed.generate(reinterpret_cast<std::uint32_t*>(m_s), reinterpret_cast<std::uint32_t*>(m_s + 4));
     }
 
-    std::uint64_t Next()
+    std::uint64_t next()
     {
         const std::uint64_t result = rotl(m_s[1] * 5, 7) * 9;
         const std::uint64_t t = m_s[1] << 17;
@@ -41,15 +41,15 @@ public:
         return result;
     }
 
-    int Between(int low, int high)
+    int between(int low, int high)
     {
-        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
     }
 
-    void Fill(unsigned char* data, qint64 length)
+    void fill(unsigned char* data, qint64 length)
     {
         for (qint64 i = 0; i < length; i += 8) {
-            const std::uint64_t value = Next();
+            const std::uint64_t value = next();
             for (int b = 0; b < 8 && i + b < length; ++b) {
                 data[i + b] = static_cast<unsigned char>(value >> (8 * b));
             }
@@ -69,13 +69,13 @@ FastRandom& randomGenerator()
 
 QString temporaryFileName()
 {
-    return QString::number(randomGenerator().Between(1000, 1999)) + QStringLiteral(".tmp");
+    return QString::number(randomGenerator().between(1000, 1999)) + QStringLiteral(".tmp");
 }
 
 QString temporaryFolderName()
 {
     const QTime now = QTime::currentTime();
-    return QStringLiteral("tmp_") + QString::number(randomGenerator().Between(20000, 20999))
+    return QStringLiteral("tmp_") + QString::number(randomGenerator().between(20000, 20999))
         + QString::number(now.minute()) + QString::number(now.second()) + QString::number(now.msec());
 }
 
@@ -113,17 +113,17 @@ WipeOpenError::WipeOpenError(const QString& path)
 {
 }
 
-qint64 Wipe::ExtendedLength(qint64 size)
+qint64 Wipe::extendedLength(qint64 size)
 {
     return qMax((size / ExtensionStep + 2) * ExtensionStep, MinimumWipedLength);
 }
 
-bool WipeFile(const QString& path)
+bool wipeFile(const QString& path)
 {
-    return WipeFile(path, nullptr);
+    return wipeFile(path, nullptr);
 }
 
-bool WipeFile(const QString& path, QStringList* problems)
+bool wipeFile(const QString& path, QStringList* problems)
 {
     const auto report = [problems](const QString& problem) {
         if (problems) {
@@ -131,8 +131,8 @@ bool WipeFile(const QString& path, QStringList* problems)
         }
         return false;
     };
-    const platform::OverwriteOutcome outcome = platform::OverwriteInPlace(
-        path, &Wipe::ExtendedLength, [](unsigned char* block, qint64 length) { randomGenerator().Fill(block, length); },
+    const platform::OverwriteOutcome outcome = platform::overwriteInPlace(
+        path, &Wipe::extendedLength, [](unsigned char* block, qint64 length) { randomGenerator().fill(block, length); },
         Wipe::BlockSize);
     switch (outcome.result) {
     case platform::OverwriteResult::Overwritten:
@@ -149,7 +149,7 @@ bool WipeFile(const QString& path, QStringList* problems)
                           .arg(path));
     case platform::OverwriteResult::Failed:
         return report(
-            QStringLiteral("%1: cannot overwrite it: %2").arg(path, platform::ErrorText(outcome.errorNumber)));
+            QStringLiteral("%1: cannot overwrite it: %2").arg(path, platform::errorText(outcome.errorNumber)));
     }
     const QFileInfo info(path);
     const QString temporary = info.dir().filePath(temporaryFileName());
@@ -168,9 +168,9 @@ bool WipeFile(const QString& path, QStringList* problems)
     return true;
 }
 
-bool WipeFolder(const QString& path)
+bool wipeFolder(const QString& path)
 {
-    return WipeFolder(path, nullptr);
+    return wipeFolder(path, nullptr);
 }
 
 namespace {
@@ -179,17 +179,17 @@ namespace {
 // cannot be read is a failure: the files in it would survive.
 int wipeBelow(const QString& folder, QStringList* problems)
 {
-    const platform::FolderListing listing = platform::ListFolder(folder);
+    const platform::FolderListing listing = platform::listFolder(folder);
     if (listing.errorNumber != 0) {
         if (problems) {
             problems->append(
-                QStringLiteral("%1: cannot read the folder: %2").arg(folder, platform::ErrorText(listing.errorNumber)));
+                QStringLiteral("%1: cannot read the folder: %2").arg(folder, platform::errorText(listing.errorNumber)));
         }
         return 1;
     }
     int failures = 0;
     for (const QString& file : listing.files) {
-        if (!WipeFile(file, problems)) {
+        if (!wipeFile(file, problems)) {
             ++failures;
         }
     }
@@ -211,21 +211,21 @@ int wipeBelow(const QString& folder, QStringList* problems)
 
 } // namespace
 
-bool WipeFolder(const QString& path, QStringList* problems)
+bool wipeFolder(const QString& path, QStringList* problems)
 {
     if (wipeBelow(path, problems) > 0) {
         return false;
     }
-    RemoveEmptySubfolders(path);
+    removeEmptySubfolders(path);
     return true;
 }
 
-int CountFiles(const QString& path)
+int countFiles(const QString& path)
 {
     return static_cast<int>(filesBelow(path).size());
 }
 
-void RemoveEmptySubfolders(const QString& path)
+void removeEmptySubfolders(const QString& path)
 {
     const QStringList folders = subfoldersOf(path);
     const QString self = QFileInfo(path).absoluteFilePath();

@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-ResultDispatcher DefaultDispatcher()
+ResultDispatcher defaultDispatcher()
 {
     return [](const std::function<void()>& call) {
         QCoreApplication* app = QCoreApplication::instance();
@@ -59,7 +59,7 @@ void reapFinished(std::list<Worker>& list)
 
 } // namespace
 
-void WorkerThreads::Start(std::function<void()> work)
+void WorkerThreads::start(std::function<void()> work)
 {
     std::lock_guard lock(workersMutex());
     reapFinished(workers());
@@ -71,7 +71,7 @@ void WorkerThreads::Start(std::function<void()> work)
     workers().push_back(std::move(worker));
 }
 
-void WorkerThreads::JoinAll()
+void WorkerThreads::joinAll()
 {
     std::list<Worker> running;
     {

@@ -8,16 +8,16 @@ namespace quorvel {
 // once it has run: a blocking queued call from a worker, a direct call on
 // that thread itself or when there is no application object.
 using ResultDispatcher = std::function<void(const std::function<void()>&)>;
-ResultDispatcher DefaultDispatcher();
+ResultDispatcher defaultDispatcher();
 
 // Owner of the engine's worker threads. Engines are destroyed by the receiver
 // of their result while their worker is still returning, so the threads
 // cannot belong to the engine; they are kept here and joined at exit.
 namespace WorkerThreads {
-void Start(std::function<void()> work);
+void start(std::function<void()> work);
 // Waits for every worker started so far. On the application thread it keeps
 // handling events meanwhile, so that a worker handing over its result ends.
-void JoinAll();
+void joinAll();
 } // namespace WorkerThreads
 
 } // namespace quorvel

@@ -234,7 +234,7 @@ std::optional<qint64> wholeNumber(const QString& text)
 
 void readEntries(const QString& path, CompanyListContent& content, QHash<qint64, int>& lineOfId, Problems& problems)
 {
-    for (const CsvRecord& row : readTable(path, CompanyEntryColumns(), problems)) {
+    for (const CsvRecord& row : readTable(path, companyEntryColumns(), problems)) {
         const auto problem = [&](const QString& message) { problems.add(path, row.line, message); };
         CompanyEntry entry;
         const std::optional<qint64> id = wholeNumber(row.fields[0]);
@@ -262,7 +262,7 @@ void readEntries(const QString& path, CompanyListContent& content, QHash<qint64,
             problem(QStringLiteral("pw is empty"));
             ok = false;
         }
-        if (!entry.userId.isEmpty() && !QuorvelSettings::IsValidUserId(entry.userId)) {
+        if (!entry.userId.isEmpty() && !QuorvelSettings::isValidUserId(entry.userId)) {
             problem(QStringLiteral("uid \"%1\" is not a valid user ID").arg(entry.userId));
             ok = false;
         }
@@ -283,7 +283,7 @@ void readEntries(const QString& path, CompanyListContent& content, QHash<qint64,
 void readMembers(const QString& path, CompanyListContent& content, const QHash<qint64, int>& lineOfId,
                  Problems& problems)
 {
-    for (const CsvRecord& row : readTable(path, CompanyMemberColumns(), problems)) {
+    for (const CsvRecord& row : readTable(path, companyMemberColumns(), problems)) {
         CompanyMember member {row.fields[0], row.fields[1], row.fields[2], row.fields[3],
                               row.fields[4], row.fields[5], row.fields[6], 0};
         const std::optional<qint64> group = wholeNumber(row.fields[7]);
@@ -357,22 +357,22 @@ CompanyListError::CompanyListError(const QStringList& problems)
 {
 }
 
-QString CompanyListPassword(const QString& email, const QString& companyKey)
+QString companyListPassword(const QString& email, const QString& companyKey)
 {
     return email + companyKey;
 }
 
-QStringList CompanyEntryColumns()
+QStringList companyEntryColumns()
 {
     return {"id", "firstname", "lastname", "company", "pw", "uid", "t"};
 }
 
-QStringList CompanyMemberColumns()
+QStringList companyMemberColumns()
 {
     return {"firstname", "lastname", "division", "function", "email", "phone1", "phone2", "FK_G"};
 }
 
-CompanyListContent ReadCompanyListCsv(const QString& entriesFile, const QString& membersFile)
+CompanyListContent readCompanyListCsv(const QString& entriesFile, const QString& membersFile)
 {
     Problems problems;
     CompanyListContent content;
@@ -384,15 +384,15 @@ CompanyListContent ReadCompanyListCsv(const QString& entriesFile, const QString&
     return content;
 }
 
-void WriteCompanyList(const CompanyListContent& content, const QString& listFile, const QString& password)
+void writeCompanyList(const CompanyListContent& content, const QString& listFile, const QString& password)
 {
     if (password.isEmpty())
         throw std::runtime_error("a company list is never written without a password");
     const QFileInfo target(listFile);
     platform::OutputFolder folder(target.absolutePath());
-    const auto temporary = folder.CreateFile();
-    temporary->Finish(); // the database layer writes it by its path
-    const QString temporaryPath = temporary->TemporaryPath();
+    const auto temporary = folder.createFile();
+    temporary->finish(); // the database layer writes it by its path
+    const QString temporaryPath = temporary->temporaryPath();
 
     {
         DbConnection list(ContactSchema::kFileSettings);
@@ -411,7 +411,7 @@ void WriteCompanyList(const CompanyListContent& content, const QString& listFile
         check.setPassword(password);
         check.open();
     }
-    temporary->Commit(target.fileName(), platform::CommitMode::Replace);
+    temporary->commit(target.fileName(), platform::CommitMode::Replace);
 }
 
 } // namespace quorvel::data

@@ -51,20 +51,20 @@ private:
 };
 
 // The password of a company list: the user's e-mail address followed by the company key.
-QString CompanyListPassword(const QString& email, const QString& companyKey);
+QString companyListPassword(const QString& email, const QString& companyKey);
 
 // The columns of the two CSV files (UTF-8, RFC 4180, a header row naming the columns in any order).
-QStringList CompanyEntryColumns(); // id,firstname,lastname,company,pw,uid,t
-QStringList CompanyMemberColumns(); // firstname,lastname,division,function,email,phone1,phone2,FK_G
+QStringList companyEntryColumns(); // id,firstname,lastname,company,pw,uid,t
+QStringList companyMemberColumns(); // firstname,lastname,division,function,email,phone1,phone2,FK_G
 
 // Reads and checks the entries and members files. Raises CompanyListError listing every bad row.
 //   entries: id a unique whole number above 0; firstname and pw not blank; uid empty or a valid user ID;
 //            t empty (2) or 0 to 4
 //   members: FK_G the id of an entry; firstname or lastname not blank
-CompanyListContent ReadCompanyListCsv(const QString& entriesFile, const QString& membersFile);
+CompanyListContent readCompanyListCsv(const QString& entriesFile, const QString& membersFile);
 
 // Writes a company list (".cpwl": tables pw and users) encrypted under the password. The file appears complete or
 // not at all: it is written beside its target and renamed into place once it opens. Raises std::runtime_error.
-void WriteCompanyList(const CompanyListContent& content, const QString& listFile, const QString& password);
+void writeCompanyList(const CompanyListContent& content, const QString& listFile, const QString& password);
 
 } // namespace quorvel::data

@@ -35,7 +35,7 @@ static QString searchTextOf(const ContactListItem& item)
     return (item.text(ItemObject::Name) + QLatin1Char('\n') + item.text(ItemObject::Detail)).toCaseFolded();
 }
 
-void ContactListItem::PrepareSearch()
+void ContactListItem::prepareSearch()
 {
     m_folded = searchTextOf(*this);
 }

@@ -32,8 +32,8 @@ public:
     void setImage(int index);
     // Keeps Name and Detail case-folded for the search box; lists that are filled again and again from the same
     // rows fold them once this way (set the texts first).
-    void PrepareSearch();
-    // The folded texts PrepareSearch() kept; empty before.
+    void prepareSearch();
+    // The folded texts prepareSearch() kept; empty before.
     const QString& preparedSearchText() const { return m_folded; }
 
     bool has(ItemObject object) const { return m_set & bit(object); }

@@ -6,7 +6,7 @@
 
 namespace quorvel::data {
 
-QString ContactCaption(const QString& firstName, const QString& lastName, const QString& userId)
+QString contactCaption(const QString& firstName, const QString& lastName, const QString& userId)
 {
     QStringList names;
     for (const QString& part : {firstName.trimmed(), lastName.trimmed()}) {
@@ -20,7 +20,7 @@ QString ContactCaption(const QString& firstName, const QString& lastName, const 
     return caption;
 }
 
-QString ProposedUserId(const QString& firstName, const QString& lastName)
+QString proposedUserId(const QString& firstName, const QString& lastName)
 {
     // Letters, digits and "-" stay; everything else separates words.
     QString proposal;
@@ -35,15 +35,15 @@ QString ProposedUserId(const QString& firstName, const QString& lastName)
             pendingSeparator = true;
         }
     }
-    return QuorvelSettings::IsValidUserId(proposal) ? proposal : QString();
+    return QuorvelSettings::isValidUserId(proposal) ? proposal : QString();
 }
 
-bool IsAcceptableUserId(const QString& userId)
+bool isAcceptableUserId(const QString& userId)
 {
-    return StoredUserId(userId).isEmpty() || QuorvelSettings::IsValidUserId(userId);
+    return storedUserId(userId).isEmpty() || QuorvelSettings::isValidUserId(userId);
 }
 
-QString StoredUserId(const QString& userId)
+QString storedUserId(const QString& userId)
 {
     return userId.trimmed().isEmpty() ? QString() : userId;
 }

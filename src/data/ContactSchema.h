@@ -54,20 +54,20 @@ inline const QStringList kMemorySettings {
 
 // What a received file has to hold. A contact file (".pwl", a backup, "contacts.db"): the pw table. A company list
 // (".cpwl", "company.db"): the pw and users tables. Any of them: the pw table and perhaps the users table.
-inline QList<ExpectedTable> ContactFileTables()
+inline QList<ExpectedTable> contactFileTables()
 {
-    static const QList<ExpectedTable> tables = ReceivedDatabase::TablesCreatedBy(kContactsTable);
+    static const QList<ExpectedTable> tables = ReceivedDatabase::tablesCreatedBy(kContactsTable);
     return tables;
 }
-inline QList<ExpectedTable> CompanyListTables()
+inline QList<ExpectedTable> companyListTables()
 {
-    static const QList<ExpectedTable> tables = ReceivedDatabase::TablesCreatedBy(kContactsTable + kCompanyMembersTable);
+    static const QList<ExpectedTable> tables = ReceivedDatabase::tablesCreatedBy(kContactsTable + kCompanyMembersTable);
     return tables;
 }
-inline QList<ExpectedTable> AnyContactFileTables()
+inline QList<ExpectedTable> anyContactFileTables()
 {
     static const QList<ExpectedTable> tables = [] {
-        QList<ExpectedTable> any = CompanyListTables();
+        QList<ExpectedTable> any = companyListTables();
         for (ExpectedTable& table : any)
             table.optional = table.name != QStringLiteral("pw");
         return any;

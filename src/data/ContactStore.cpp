@@ -121,12 +121,12 @@ ContactListItem workingListItem(const SqlStatement& row, const ContactColumns& c
 // -------------------------------------------------------------------------------------------------------------------
 // Selection records
 
-void SelectedContact::Clear()
+void SelectedContact::clear()
 {
     *this = SelectedContact();
 }
 
-void ExportPassword::Clear()
+void ExportPassword::clear()
 {
     *this = ExportPassword();
 }
@@ -153,7 +153,7 @@ ContactStore::ContactStore(const QString& contactsDbPath, const QString& passwor
 
 ContactStore::~ContactStore() = default;
 
-std::unique_ptr<ContactStore> ContactStore::Create(const QString& contactsDbPath, const QString& password,
+std::unique_ptr<ContactStore> ContactStore::create(const QString& contactsDbPath, const QString& password,
                                                    const QuorvelSettings& settings, LanguageTexts& lang,
                                                    IMessageSink& messages)
 {
@@ -165,7 +165,7 @@ std::unique_ptr<ContactStore> ContactStore::Create(const QString& contactsDbPath
     }
 }
 
-void ContactStore::SetFileSteps(std::shared_ptr<ContactFiles> files)
+void ContactStore::setFileSteps(std::shared_ptr<ContactFiles> files)
 {
     m_files = files ? std::move(files) : std::make_shared<ContactFiles>();
 }
@@ -196,7 +196,7 @@ void ContactStore::configureTemporary(DbConnection& connection, const QString& f
 
 QString ContactStore::text(int number) const
 {
-    return m_lang.GetText(m_settings.Language(), number);
+    return m_lang.getText(m_settings.language(), number);
 }
 
 void ContactStore::show(const QString& message) const
@@ -207,7 +207,7 @@ void ContactStore::show(const QString& message) const
 // -------------------------------------------------------------------------------------------------------------------
 // Contact database
 
-bool ContactStore::OpenLocal()
+bool ContactStore::openLocal()
 {
     if (m_local.isOpen() && m_local.database() == m_contactsDbPath)
         return true;
@@ -228,7 +228,7 @@ bool ContactStore::isOwnDatabase(const QString& file) const
     return path == QFileInfo(m_contactsDbPath).absoluteFilePath();
 }
 
-bool ContactStore::CanOpen(const QString& file, const QString& password)
+bool ContactStore::canOpen(const QString& file, const QString& password)
 {
     m_lastRefusal.clear();
     // Opening a missing file would create it.
@@ -243,7 +243,7 @@ bool ContactStore::CanOpen(const QString& file, const QString& password)
             connection.setSettings(connection.settings() + QStringList {"OpenMode=ReadWrite"});
             connection.open();
         }
-        openReceived(file, password, AnyContactFileTables());
+        openReceived(file, password, anyContactFileTables());
         return true;
     } catch (const NotAContactFile& error) {
         refused(error);
@@ -294,7 +294,7 @@ void ContactStore::insertContact(DbConnection& connection, const QString& firstN
     insert.execute();
 }
 
-bool ContactStore::CreateDatabase(const QString& path)
+bool ContactStore::createDatabase(const QString& path)
 {
     m_contactsDbPath = path;
     pointLocalAt(path, m_contactsPassword);
@@ -308,7 +308,7 @@ bool ContactStore::CreateDatabase(const QString& path)
     }
 }
 
-void ContactStore::ResetDatabase(const QString& newPassword)
+void ContactStore::resetDatabase(const QString& newPassword)
 {
     m_local.close();
     QFile::remove(m_contactsDbPath);
@@ -318,16 +318,16 @@ void ContactStore::ResetDatabase(const QString& newPassword)
     } catch (const DbError& error) {
         show(error.message());
     }
-    if (!AddContact(QStringLiteral("Service"), QStringLiteral("key"), QStringLiteral("General Support"),
-                    QStringLiteral("Service"), ContactType::Group, m_settings.ResetContactKey()))
+    if (!addContact(QStringLiteral("Service"), QStringLiteral("key"), QStringLiteral("General Support"),
+                    QStringLiteral("Service"), ContactType::Group, m_settings.resetContactKey()))
         show(QStringLiteral("Fehler"));
 }
 
-bool ContactStore::ChangePassword(const QString& oldPassword, const QString& newPassword)
+bool ContactStore::changePassword(const QString& oldPassword, const QString& newPassword)
 {
     m_local.close();
     // An empty password would leave the contacts unencrypted on disk.
-    if (newPassword.isEmpty() || !CanOpen(m_contactsDbPath, oldPassword))
+    if (newPassword.isEmpty() || !canOpen(m_contactsDbPath, oldPassword))
         return false;
     try {
         pointLocalAt(m_contactsDbPath, oldPassword);
@@ -343,10 +343,10 @@ bool ContactStore::ChangePassword(const QString& oldPassword, const QString& new
     }
 }
 
-bool ContactStore::AddContact(const QString& firstName, const QString& lastName, const QString& company,
+bool ContactStore::addContact(const QString& firstName, const QString& lastName, const QString& company,
                               const QString& userId, int type, const QString& password)
 {
-    if (!OpenLocal())
+    if (!openLocal())
         return false;
     try {
         insertContact(m_local, firstName, lastName, company, userId, type, password);
@@ -356,10 +356,10 @@ bool ContactStore::AddContact(const QString& firstName, const QString& lastName,
     }
 }
 
-bool ContactStore::UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName,
+bool ContactStore::updateContact(qint64 databaseId, const QString& firstName, const QString& lastName,
                                  const QString& company, const QString& userId, int type, const QString& password)
 {
-    if (!OpenLocal())
+    if (!openLocal())
         return false;
     SqlStatement update(m_local,
                         QStringLiteral("update pw set firstname = :fn, lastname = :ln, pw =:pw, "
@@ -370,9 +370,9 @@ bool ContactStore::UpdateContact(qint64 databaseId, const QString& firstName, co
     return true;
 }
 
-bool ContactStore::DeleteContact(qint64 databaseId)
+bool ContactStore::deleteContact(qint64 databaseId)
 {
-    if (!OpenLocal())
+    if (!openLocal())
         return false;
     try {
         SqlStatement remove(m_local, QStringLiteral("delete from pw where id =:id"));
@@ -387,7 +387,7 @@ bool ContactStore::DeleteContact(qint64 databaseId)
 // -------------------------------------------------------------------------------------------------------------------
 // Working list
 
-bool ContactStore::LoadContactList()
+bool ContactStore::loadContactList()
 {
     try {
         m_memory.open();
@@ -410,7 +410,7 @@ void ContactStore::loadPersonalPart()
     const bool loggedIn
         = !m_contactsDbPath.isEmpty() && QFileInfo(m_contactsDbPath).isFile() && !m_contactsPassword.isEmpty();
     if (loggedIn) {
-        if (!OpenLocal())
+        if (!openLocal())
             throw DbError(QStringLiteral("the contact database does not open"));
         SqlStatement read(m_local, QStringLiteral("Select * from pw order by firstname"));
         SqlStatement insert(m_memory, kInsertNumberedWorkingContact);
@@ -462,13 +462,13 @@ void ContactStore::insertBuiltInContacts(SqlStatement& insert, qint64& listId)
         insert.bindText(insert.parameter(QStringLiteral("src")), ContactSource::BuiltIn);
         insert.execute();
     };
-    if (!m_settings.ServiceKey().isEmpty()) {
-        const QString caption = m_settings.ServiceKeyCaption();
-        add(caption.isEmpty() ? QStringLiteral("Service Key") : caption, m_settings.User().Company(),
-            m_settings.ServiceKey(), serviceKeyUserId(caption), ContactType::ServiceKey, kServiceKeyId);
+    if (!m_settings.serviceKey().isEmpty()) {
+        const QString caption = m_settings.serviceKeyCaption();
+        add(caption.isEmpty() ? QStringLiteral("Service Key") : caption, m_settings.user().company(),
+            m_settings.serviceKey(), serviceKeyUserId(caption), ContactType::ServiceKey, kServiceKeyId);
     }
     // Its description is shown in the user's language; the contact is known by its type, never by this text.
-    add(QStringLiteral("quorvel 256"), text(467), m_settings.GlobalTestKey(), QStringLiteral("GlobalTest"),
+    add(QStringLiteral("quorvel 256"), text(467), m_settings.globalTestKey(), QStringLiteral("GlobalTest"),
         ContactType::GlobalTestKey, kGlobalTestKeyId);
 }
 
@@ -488,7 +488,7 @@ void ContactStore::loadCompanyList()
         dropCompanyPart();
         return;
     }
-    const QString password = m_settings.User().Email() + m_settings.CompanyKey();
+    const QString password = m_settings.user().email() + m_settings.companyKey();
     m_companyPassword = password;
     const CompanyListStamp stamp = stampOf(m_companyDbPath, password);
     if (m_companyListLoaded == stamp)
@@ -496,7 +496,7 @@ void ContactStore::loadCompanyList()
     dropCompanyPart();
     std::unique_ptr<ReceivedDatabase> list;
     try {
-        list = openReceived(m_companyDbPath, password, CompanyListTables());
+        list = openReceived(m_companyDbPath, password, companyListTables());
         SqlTransaction transaction(m_memory);
         copyCompanyPart(*list);
         transaction.commit();
@@ -526,7 +526,7 @@ void ContactStore::copyCompanyPart(ReceivedDatabase& list)
         insert.parameter(QStringLiteral("t")),
     };
     const int source = insert.parameter(QStringLiteral("src"));
-    list.CopyRows(QStringLiteral("pw"), [&](const ReceivedRow& row) {
+    list.copyRows(QStringLiteral("pw"), [&](const ReceivedRow& row) {
         insert.bindInteger(id, 4294967296LL + row.rowid());
         for (int column = 0; column < int(std::size(columns)); ++column)
             row.bindTo(insert, columns[column], column);
@@ -546,7 +546,7 @@ void ContactStore::copyCompanyMembers(ReceivedDatabase& list)
         insert.parameter(QStringLiteral("mail")), insert.parameter(QStringLiteral("p1")),
         insert.parameter(QStringLiteral("p2")),   insert.parameter(QStringLiteral("GID")),
     };
-    list.CopyRows(QStringLiteral("users"), [&](const ReceivedRow& row) {
+    list.copyRows(QStringLiteral("users"), [&](const ReceivedRow& row) {
         for (int column = 0; column < int(std::size(columns)) - 1; ++column)
             row.bindTo(insert, columns[column], column);
         // A group id stored as text counts when it is a whole number.
@@ -571,7 +571,7 @@ bool ContactStore::ensureCompanyMembers()
         return true;
     try {
         const std::unique_ptr<ReceivedDatabase> list
-            = openReceived(m_companyDbPath, m_companyPassword, CompanyListTables());
+            = openReceived(m_companyDbPath, m_companyPassword, companyListTables());
         SqlTransaction transaction(m_memory);
         m_memory.execute(QStringLiteral("delete from users"));
         copyCompanyMembers(*list);
@@ -616,7 +616,7 @@ QList<SortableItem> readSortedItems(DbConnection& workingList, const QString& sq
     QList<SortableItem> rows;
     while (read.step()) {
         ContactListItem item = workingListItem(read, c);
-        item.PrepareSearch();
+        item.prepareSearch();
         rows.append({read.text(c.firstName).toCaseFolded(), std::move(item)});
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -647,7 +647,7 @@ QList<ContactListItem> ContactStore::sortedWorkingListItems()
     return items;
 }
 
-bool ContactStore::FillContactList(ContactListModel& list)
+bool ContactStore::fillContactList(ContactListModel& list)
 {
     list.setSearchText(QString());
     list.clear();
@@ -662,13 +662,13 @@ bool ContactStore::FillContactList(ContactListModel& list)
     }
 }
 
-bool ContactStore::RefreshContactList(ContactListModel& list)
+bool ContactStore::refreshContactList(ContactListModel& list)
 {
     pointLocalAt(m_contactsDbPath, m_contactsPassword);
-    return LoadContactList() && FillContactList(list);
+    return loadContactList() && fillContactList(list);
 }
 
-bool ContactStore::FillGroupMembers(qint64 groupId, ContactListModel& list)
+bool ContactStore::fillGroupMembers(qint64 groupId, ContactListModel& list)
 {
     list.setSearchText(QString());
     try {
@@ -723,11 +723,11 @@ void ContactStore::fillPersonalItems(const QList<ListedContact>& contacts, Conta
     list.setItems(sortedByFirstName(rows));
 }
 
-void ContactStore::FillPersonalList(ContactListModel& list)
+void ContactStore::fillPersonalList(ContactListModel& list)
 {
     if (m_contactsDbPath.isEmpty() || !QFileInfo(m_contactsDbPath).isFile() || m_contactsPassword.isEmpty())
         return;
-    if (!OpenLocal())
+    if (!openLocal())
         throw DbError(QStringLiteral("the contact database does not open"));
     SqlStatement read(m_local, QStringLiteral("select * from pw"));
     const ContactColumns c(read);
@@ -751,49 +751,49 @@ std::optional<SelectedContact> ContactStore::readListEntry(qint64 listId)
             return std::nullopt;
         const ContactColumns c(read);
         SelectedContact entry;
-        entry.FirstName = read.text(c.firstName);
-        entry.LastName = read.text(c.lastName);
-        entry.Company = read.text(c.company);
-        entry.Password = read.text(c.password);
-        entry.UserId = read.text(c.userId);
-        entry.ContactType = int(contactType(read, c.type));
-        entry.OldId = read.integer(read.column(QStringLiteral("oldid")));
-        entry.Source = read.text(read.column(QStringLiteral("source")));
-        entry.Id = read.integer(c.id);
+        entry.firstName = read.text(c.firstName);
+        entry.lastName = read.text(c.lastName);
+        entry.company = read.text(c.company);
+        entry.password = read.text(c.password);
+        entry.userId = read.text(c.userId);
+        entry.contactType = int(contactType(read, c.type));
+        entry.oldId = read.integer(read.column(QStringLiteral("oldid")));
+        entry.source = read.text(read.column(QStringLiteral("source")));
+        entry.id = read.integer(c.id);
         return entry;
     } catch (const DbError&) {
         return std::nullopt;
     }
 }
 
-bool ContactStore::SelectContact(qint64 listId)
+bool ContactStore::selectContact(qint64 listId)
 {
     if (const auto entry = readListEntry(listId)) {
         m_selectedUser = *entry;
         return true;
     }
-    m_selectedUser.Clear();
-    m_selectedUser.UserId = kNoSpecifiedUser;
+    m_selectedUser.clear();
+    m_selectedUser.userId = kNoSpecifiedUser;
     return false;
 }
 
-bool ContactStore::SelectPasswordContact(qint64 listId)
+bool ContactStore::selectPasswordContact(qint64 listId)
 {
     if (const auto entry = readListEntry(listId)) {
-        m_selectedPw.FirstName = entry->FirstName;
-        m_selectedPw.LastName = entry->LastName;
-        m_selectedPw.Company = entry->Company;
-        m_selectedPw.Password = entry->Password;
-        m_selectedPw.UserId = entry->UserId;
+        m_selectedPw.firstName = entry->firstName;
+        m_selectedPw.lastName = entry->lastName;
+        m_selectedPw.company = entry->company;
+        m_selectedPw.password = entry->password;
+        m_selectedPw.userId = entry->userId;
         return true;
     }
-    m_selectedPw.Clear();
+    m_selectedPw.clear();
     return false;
 }
 
-int ContactStore::FindDuplicates(bool deleteDuplicates)
+int ContactStore::findDuplicates(bool deleteDuplicates)
 {
-    if (!OpenLocal())
+    if (!openLocal())
         return 0;
     int count = 0;
     try {

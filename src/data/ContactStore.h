@@ -41,29 +41,29 @@ inline const QString kNoSpecifiedUser = QStringLiteral("nsu");
 // The contact open in the contact editor or chosen on the encrypt and decrypt screens.
 struct SelectedContact
 {
-    QString Company;
-    QString FirstName;
-    qint64 Id = -1; // list id
-    QString LastName;
-    qint64 OldId = -1; // id in the source database
-    QString Password;
-    QString Source;
-    QString UserId;
-    int ContactType = -1;
+    QString company;
+    QString firstName;
+    qint64 id = -1; // list id
+    QString lastName;
+    qint64 oldId = -1; // id in the source database
+    QString password;
+    QString source;
+    QString userId;
+    int contactType = -1;
 
-    void Clear();
+    void clear();
 };
 
 // The contact whose password protects an exported contact file.
 struct ExportPassword
 {
-    QString Company;
-    QString FirstName;
-    QString LastName;
-    QString Password;
-    QString UserId = kNoSpecifiedUser;
+    QString company;
+    QString firstName;
+    QString lastName;
+    QString password;
+    QString userId = kNoSpecifiedUser;
 
-    void Clear();
+    void clear();
 };
 
 // An error of an exchange-file operation that reports by raising.
@@ -115,96 +115,96 @@ public:
     ContactStore& operator=(const ContactStore&) = delete;
 
     // As the constructor, but a failure shows "Error creating PWLConnection" and gives no store.
-    static std::unique_ptr<ContactStore> Create(const QString& contactsDbPath, const QString& password,
+    static std::unique_ptr<ContactStore> create(const QString& contactsDbPath, const QString& password,
                                                 const QuorvelSettings& settings, LanguageTexts& lang,
                                                 IMessageSink& messages);
 
-    SelectedContact& SelectedUser() { return m_selectedUser; }
-    ExportPassword& SelectedPw() { return m_selectedPw; }
+    SelectedContact& selectedUser() { return m_selectedUser; }
+    ExportPassword& selectedPw() { return m_selectedPw; }
 
-    QString ContactsDbPath() const { return m_contactsDbPath; }
-    QString ContactsPassword() const { return m_contactsPassword; }
-    QString CompanyDbPath() const { return m_companyDbPath; }
-    QString CompanyPassword() const { return m_companyPassword; }
+    QString contactsDbPath() const { return m_contactsDbPath; }
+    QString contactsPassword() const { return m_contactsPassword; }
+    QString companyDbPath() const { return m_companyDbPath; }
+    QString companyPassword() const { return m_companyPassword; }
     // Set the field only; an open connection is not touched.
-    void SetContactsDatabase(const QString& path) { m_contactsDbPath = path; }
-    void SetContactsPassword(const QString& password) { m_contactsPassword = password; }
-    void SetCompanyDatabase(const QString& path) { m_companyDbPath = path; }
-    void SetCompanyPassword(const QString& password) { m_companyPassword = password; }
+    void setContactsDatabase(const QString& path) { m_contactsDbPath = path; }
+    void setContactsPassword(const QString& password) { m_contactsPassword = password; }
+    void setCompanyDatabase(const QString& path) { m_companyDbPath = path; }
+    void setCompanyPassword(const QString& password) { m_companyPassword = password; }
 
     // --- contact database -----------------------------------------------------------------------------------------
 
     // True when the local connection is open on ContactsDbPath; else opens it when the file exists and a password
     // is held.
-    bool OpenLocal();
+    bool openLocal();
     // Whether an existing file opens with the password and holds a contact file's tables and nothing else (a missing
-    // file does not). A refusal is kept in LastRefusal().
-    bool CanOpen(const QString& file, const QString& password);
+    // file does not). A refusal is kept in lastRefusal().
+    bool canOpen(const QString& file, const QString& password);
     // Why the last CanOpen, RestoreDatabase or InstallCompanyList refused a file that opened (text 420 and the
     // reason); empty when the last one did not refuse a file.
-    QString LastRefusal() const { return m_lastRefusal; }
+    QString lastRefusal() const { return m_lastRefusal; }
     // A new, empty contact database at the path under the held password.
-    bool CreateDatabase(const QString& path);
+    bool createDatabase(const QString& path);
     // Replaces "contacts.db" by a new database under the new password holding the starting contact.
-    void ResetDatabase(const QString& newPassword);
+    void resetDatabase(const QString& newPassword);
     // Re-encrypts "contacts.db"; the new password is held from then on. Refuses an empty new password.
-    bool ChangePassword(const QString& oldPassword, const QString& newPassword);
+    bool changePassword(const QString& oldPassword, const QString& newPassword);
 
-    bool AddContact(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
+    bool addContact(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
                     int type, const QString& password);
     // Raises DbError when the statement itself fails.
-    bool UpdateContact(qint64 databaseId, const QString& firstName, const QString& lastName, const QString& company,
+    bool updateContact(qint64 databaseId, const QString& firstName, const QString& lastName, const QString& company,
                        const QString& userId, int type, const QString& password);
-    bool DeleteContact(qint64 databaseId);
+    bool deleteContact(qint64 databaseId);
 
     // --- working list and list views ------------------------------------------------------------------------------
 
-    bool LoadContactList();
-    bool FillContactList(ContactListModel& list);
-    bool RefreshContactList(ContactListModel& list);
+    bool loadContactList();
+    bool fillContactList(ContactListModel& list);
+    bool refreshContactList(ContactListModel& list);
     // The members of a company group (its database id), appended to the list.
-    bool FillGroupMembers(qint64 groupId, ContactListModel& list);
+    bool fillGroupMembers(qint64 groupId, ContactListModel& list);
     // The personal contacts straight from "contacts.db", without their passwords; nothing when logged out. Raises
     // DbError when the database does not open.
-    void FillPersonalList(ContactListModel& list);
-    bool SelectContact(qint64 listId);
-    bool SelectPasswordContact(qint64 listId);
+    void fillPersonalList(ContactListModel& list);
+    bool selectContact(qint64 listId);
+    bool selectPasswordContact(qint64 listId);
     // The number of duplicate groups in "contacts.db"; with deleteDuplicates the later rows of each set of equal
     // contacts are removed.
-    int FindDuplicates(bool deleteDuplicates);
+    int findDuplicates(bool deleteDuplicates);
 
     // --- exchange and database files ------------------------------------------------------------------------------
 
     // "DB_backup_YYYY-MM-dd.bak"
-    static QString BackupFileName(const QDate& day);
+    static QString backupFileName(const QDate& day);
     // Side file of a database while a restore or an install runs: its path with the extension ".bak".
-    static QString SideFilePath(const QString& databasePath);
+    static QString sideFilePath(const QString& databasePath);
 
-    bool BackupDatabase(const QString& contactsDbPath, const QString& backupFile);
-    bool RestoreDatabase(const QString& sourceFile, const QString& sourcePassword, const QString& currentPassword);
+    bool backupDatabase(const QString& contactsDbPath, const QString& backupFile);
+    bool restoreDatabase(const QString& sourceFile, const QString& sourcePassword, const QString& currentPassword);
     // False when the copy cannot be made; later errors raise.
-    bool ExportDatabase(const QString& targetFile, const QString& sharePassword);
+    bool exportDatabase(const QString& targetFile, const QString& sharePassword);
     // Writes one record; errors raise.
-    bool ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
+    bool exportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
                        const QString& lastName, const QString& company, const QString& userId, int type,
                        const QString& password);
     // Received files are read as data only, through their own guarded read-only connection (ReceivedDatabase): a
     // file that is not a contact file of the expected kind raises NotAContactFile (or, from the bool operations,
-    // gives false and LastRefusal()); "contacts.db" and the installed company list stay as they were.
+    // gives false and lastRefusal()); "contacts.db" and the installed company list stay as they were.
 
     // Appends every contact of the file to "contacts.db" (all or none); errors raise.
-    bool ImportContacts(const QString& file, const QString& password);
+    bool importContacts(const QString& file, const QString& password);
     // Lists the contacts of a file as FillPersonalList does; errors raise.
-    bool FillListFromFile(const QString& file, const QString& password, ContactListModel& list);
-    bool InstallCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath);
+    bool fillListFromFile(const QString& file, const QString& password, ContactListModel& list);
+    bool installCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath);
     // Deletes the installed company list and rebuilds the working list; errors are shown.
-    void DeleteCompanyDatabase(const QString& companyDbPath);
+    void deleteCompanyDatabase(const QString& companyDbPath);
 
     // The connection to "contacts.db" and the working list, for inspection.
-    DbConnection& LocalConnection() { return m_local; }
-    DbConnection& WorkingList() { return m_memory; }
+    DbConnection& localConnection() { return m_local; }
+    DbConnection& workingList() { return m_memory; }
 
-    void SetFileSteps(std::shared_ptr<ContactFiles> files);
+    void setFileSteps(std::shared_ptr<ContactFiles> files);
 
 private:
     // The working-list entry with this list id, or nothing when there is none.

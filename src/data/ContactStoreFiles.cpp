@@ -34,16 +34,16 @@ public:
     {
         try {
             platform::OutputFolder folder(QFileInfo(target).absolutePath());
-            m_file = folder.CreateFile();
-            m_file->Finish();
+            m_file = folder.createFile();
+            m_file->finish();
         } catch (const platform::FileWriteError& error) {
-            throw ContactStoreError(error.Message());
+            throw ContactStoreError(error.message());
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    QString path() const { return m_file->TemporaryPath(); }
+    QString path() const { return m_file->temporaryPath(); }
 
 private:
     std::unique_ptr<platform::OutputFile> m_file;
@@ -52,7 +52,7 @@ private:
 void stampNow(const QString& path)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    platform::SetFileTimes(path, now, now, now);
+    platform::setFileTimes(path, now, now, now);
 }
 
 void requireFile(const QString& file)
@@ -102,7 +102,7 @@ bool ContactFiles::copyFile(const QString& from, const QString& to)
 {
     // The copy is about to replace a file; it reaches the disk before the rename does.
     try {
-        platform::CopyFileContents(from, to);
+        platform::copyFileContents(from, to);
         return true;
     } catch (const platform::FileWriteError&) {
         return false;
@@ -124,12 +124,12 @@ bool ContactFiles::removeFile(const QString& path)
 // -------------------------------------------------------------------------------------------------------------------
 // Helpers
 
-QString ContactStore::BackupFileName(const QDate& day)
+QString ContactStore::backupFileName(const QDate& day)
 {
     return QStringLiteral("DB_backup_") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".bak");
 }
 
-QString ContactStore::SideFilePath(const QString& databasePath)
+QString ContactStore::sideFilePath(const QString& databasePath)
 {
     const QFileInfo info(databasePath);
     return info.path() + '/' + info.completeBaseName() + QStringLiteral(".bak");
@@ -139,7 +139,7 @@ QString ContactStore::SideFilePath(const QString& databasePath)
 // run that stopped between its two renames, and goes back into place.
 void ContactStore::settleSideFile(const QString& databasePath)
 {
-    const QString side = SideFilePath(databasePath);
+    const QString side = sideFilePath(databasePath);
     if (!QFileInfo::exists(side))
         return;
     makeWritable(side);
@@ -157,7 +157,7 @@ void ContactStore::placeCopy(const QString& from, const QString& target, const s
     TemporaryFile copy(target);
     if (!m_files->copyFile(from, copy.path()) || QFileInfo(copy.path()).size() != QFileInfo(from).size())
         throw ContactStoreError(QStringLiteral("cannot copy %1").arg(from));
-    if (password && !CanOpen(copy.path(), *password))
+    if (password && !canOpen(copy.path(), *password))
         throw ContactStoreError(QStringLiteral("the copy of %1 does not open").arg(from));
     if (stampTimes)
         stampNow(copy.path());
@@ -178,9 +178,9 @@ void ContactStore::reencrypt(const QString& file, const QString& password, const
 // one opens with the password; on any failure it goes back.
 bool ContactStore::replaceDatabaseFile(const QString& newFile, const QString& databasePath, const QString& password)
 {
-    if (!CanOpen(newFile, password))
+    if (!canOpen(newFile, password))
         return false;
-    const QString side = SideFilePath(databasePath);
+    const QString side = sideFilePath(databasePath);
     const bool hadDatabase = QFileInfo::exists(databasePath);
     if (hadDatabase && !m_files->renameFile(databasePath, side))
         return false;
@@ -189,7 +189,7 @@ bool ContactStore::replaceDatabaseFile(const QString& newFile, const QString& da
             m_files->renameFile(side, databasePath);
         return false;
     }
-    if (!CanOpen(databasePath, password)) {
+    if (!canOpen(databasePath, password)) {
         if (hadDatabase)
             m_files->renameFile(side, databasePath);
         else
@@ -204,7 +204,7 @@ bool ContactStore::replaceDatabaseFile(const QString& newFile, const QString& da
 // -------------------------------------------------------------------------------------------------------------------
 // Backup and restore
 
-bool ContactStore::BackupDatabase(const QString& contactsDbPath, const QString& backupFile)
+bool ContactStore::backupDatabase(const QString& contactsDbPath, const QString& backupFile)
 {
     m_local.close();
     try {
@@ -224,7 +224,7 @@ bool ContactStore::BackupDatabase(const QString& contactsDbPath, const QString& 
 
 // The backup is read as data: its rows go into a new database of our own under the current password, which then
 // takes the place of "contacts.db". Nothing of the backup but its rows reaches the database we write to.
-bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sourcePassword,
+bool ContactStore::restoreDatabase(const QString& sourceFile, const QString& sourcePassword,
                                    const QString& currentPassword)
 {
     m_lastRefusal.clear();
@@ -243,8 +243,8 @@ bool ContactStore::RestoreDatabase(const QString& sourceFile, const QString& sou
             if (!m_files->copyFile(sourceFile, copy.path()))
                 return false;
             try {
-                const auto source = openReceived(copy.path(), sourcePassword, ContactFileTables());
-                source->ReadRows(QStringLiteral("pw"), [&rows](qint64, const QVariantList& values) { rows << values; });
+                const auto source = openReceived(copy.path(), sourcePassword, contactFileTables());
+                source->readRows(QStringLiteral("pw"), [&rows](qint64, const QVariantList& values) { rows << values; });
             } catch (const NotAContactFile& error) {
                 // The user chose the source, not our copy of it: the refusal names the source.
                 throw NotAContactFile(QString::fromUtf8(error.what()).replace(copy.path(), sourceFile));
@@ -293,7 +293,7 @@ void ContactStore::writeContactsDatabase(const QString& file, const QString& pas
 // -------------------------------------------------------------------------------------------------------------------
 // Exchange files
 
-bool ContactStore::ExportDatabase(const QString& targetFile, const QString& sharePassword)
+bool ContactStore::exportDatabase(const QString& targetFile, const QString& sharePassword)
 {
     const QString database = m_local.database();
     // A whole list is never written without a password.
@@ -310,7 +310,7 @@ bool ContactStore::ExportDatabase(const QString& targetFile, const QString& shar
         return false;
 
     reencrypt(copy->path(), m_contactsPassword, sharePassword);
-    if (!CanOpen(copy->path(), sharePassword))
+    if (!canOpen(copy->path(), sharePassword))
         throw ContactStoreError(QStringLiteral("the export does not open with its password"));
     stampNow(copy->path());
     if (!m_files->renameFile(copy->path(), targetFile))
@@ -318,7 +318,7 @@ bool ContactStore::ExportDatabase(const QString& targetFile, const QString& shar
     return true;
 }
 
-bool ContactStore::ExportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
+bool ContactStore::exportContact(const QString& targetFile, const QString& sharePassword, const QString& firstName,
                                  const QString& lastName, const QString& company, const QString& userId, int type,
                                  const QString& password)
 {
@@ -331,21 +331,21 @@ bool ContactStore::ExportContact(const QString& targetFile, const QString& share
         createContactsTable(exchange);
         insertContact(exchange, firstName, lastName, company, userId, type, password);
     }
-    if (!CanOpen(file.path(), sharePassword))
+    if (!canOpen(file.path(), sharePassword))
         throw ContactStoreError(QStringLiteral("the exchange file does not open with its password"));
     if (!m_files->renameFile(file.path(), targetFile))
         throw ContactStoreError(QStringLiteral("cannot write %1").arg(targetFile));
     return true;
 }
 
-bool ContactStore::ImportContacts(const QString& file, const QString& password)
+bool ContactStore::importContacts(const QString& file, const QString& password)
 {
     requireFile(file);
     // Read first: the file may be "contacts.db" itself, which cannot be read and written at once.
     QList<ContactRecord> records;
     {
-        const auto source = openReceived(file, password, ContactFileTables());
-        source->ReadRows(
+        const auto source = openReceived(file, password, contactFileTables());
+        source->readRows(
             QStringLiteral("pw"),
             [&records](qint64, const QVariantList& row) {
                 const QVariant& type = row.at(PwType);
@@ -359,7 +359,7 @@ bool ContactStore::ImportContacts(const QString& file, const QString& password)
             },
             QStringLiteral("firstname"));
     }
-    if (!OpenLocal())
+    if (!openLocal())
         throw ContactStoreError(QStringLiteral("the contact database is not open"));
     SqlTransaction transaction(m_local);
     {
@@ -374,12 +374,12 @@ bool ContactStore::ImportContacts(const QString& file, const QString& password)
     return true;
 }
 
-bool ContactStore::FillListFromFile(const QString& file, const QString& password, ContactListModel& list)
+bool ContactStore::fillListFromFile(const QString& file, const QString& password, ContactListModel& list)
 {
     requireFile(file);
     QList<ListedContact> contacts;
-    const auto source = openReceived(file, password, ContactFileTables());
-    source->ReadRows(QStringLiteral("pw"), [&contacts](qint64, const QVariantList& row) {
+    const auto source = openReceived(file, password, contactFileTables());
+    source->readRows(QStringLiteral("pw"), [&contacts](qint64, const QVariantList& row) {
         contacts.append({variantText(row.at(PwFirstName)), variantText(row.at(PwLastName)),
                          variantText(row.at(PwCompany)), variantText(row.at(PwUserId)), contactType(row.at(PwType))});
     });
@@ -393,7 +393,7 @@ bool ContactStore::FillListFromFile(const QString& file, const QString& password
 // The list is copied as it is (so that a backup of it is the list the organisation sent), but only after the copy
 // proved to be a company list and nothing else, every row of it read. The installed list is only ever read through
 // its own guarded connection (loadCompanyList).
-bool ContactStore::InstallCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath)
+bool ContactStore::installCompanyList(const QString& listFile, const QString& password, const QString& companyDbPath)
 {
     m_lastRefusal.clear();
     try {
@@ -405,9 +405,9 @@ bool ContactStore::InstallCompanyList(const QString& listFile, const QString& pa
         if (!m_files->copyFile(listFile, copy.path()))
             return false;
         {
-            const auto list = openReceived(copy.path(), password, CompanyListTables());
-            list->ReadRows(QStringLiteral("pw"), {});
-            list->ReadRows(QStringLiteral("users"), {});
+            const auto list = openReceived(copy.path(), password, companyListTables());
+            list->readRows(QStringLiteral("pw"), {});
+            list->readRows(QStringLiteral("users"), {});
         }
         return replaceDatabaseFile(copy.path(), companyDbPath, password);
     } catch (const NotAContactFile& error) {
@@ -418,7 +418,7 @@ bool ContactStore::InstallCompanyList(const QString& listFile, const QString& pa
     }
 }
 
-void ContactStore::DeleteCompanyDatabase(const QString& companyDbPath)
+void ContactStore::deleteCompanyDatabase(const QString& companyDbPath)
 {
     try {
         if (QFileInfo::exists(companyDbPath)) {
@@ -426,7 +426,7 @@ void ContactStore::DeleteCompanyDatabase(const QString& companyDbPath)
             if (!m_files->removeFile(companyDbPath))
                 throw ContactStoreError(QStringLiteral("cannot delete %1").arg(companyDbPath));
         }
-        LoadContactList();
+        loadContactList();
     } catch (const std::exception& error) {
         show(QString::fromUtf8(error.what()));
     }
@@ -437,7 +437,7 @@ void ContactStore::DeleteCompanyDatabase(const QString& companyDbPath)
 void ContactStore::discardUnreadableCompanyList()
 {
     show(text(60) + QStringLiteral("\n\n") + text(242) + '\n' + text(243));
-    QString folder = m_settings.Paths().BackupDir();
+    QString folder = m_settings.paths().backupDir();
     if (folder.isEmpty())
         folder = QFileInfo(m_companyDbPath).absolutePath();
     try {

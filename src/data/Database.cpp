@@ -105,7 +105,7 @@ QString variantText(const QVariant& value)
 
 } // namespace
 
-QVariant ColumnValue(sqlite3_stmt* statement, int column)
+QVariant columnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
@@ -302,12 +302,12 @@ void DbConnection::reencryptFile(const Options& options)
     std::unique_ptr<platform::OutputFile> temporary;
     try {
         platform::OutputFolder folder(target.absolutePath());
-        temporary = folder.CreateFile();
-        temporary->Finish(); // SQLite writes it by its path
+        temporary = folder.createFile();
+        temporary->finish(); // SQLite writes it by its path
     } catch (const platform::FileWriteError& error) {
-        throw DbError(error.Message());
+        throw DbError(error.message());
     }
-    const QString temporaryPath = temporary->TemporaryPath();
+    const QString temporaryPath = temporary->temporaryPath();
 
     {
         HandleGuard source;
@@ -348,9 +348,9 @@ void DbConnection::reencryptFile(const Options& options)
     sqlite3_close_v2(openHandle(temporaryPath, *m_newPassword, options));
 
     try {
-        temporary->Commit(target.fileName(), platform::CommitMode::Replace);
+        temporary->commit(target.fileName(), platform::CommitMode::Replace);
     } catch (const platform::FileWriteError& error) {
-        throw DbError(error.Message());
+        throw DbError(error.message());
     }
 }
 
@@ -456,7 +456,7 @@ int DbQuery::run(bool keepRows)
         QList<QVariant> row;
         row.reserve(m_columns.size());
         for (int column = 0; column < m_columns.size(); ++column)
-            row << ColumnValue(guard.statement, column);
+            row << columnValue(guard.statement, column);
         m_rows << row;
     }
     return sqlite3_changes(db);

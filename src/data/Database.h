@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 namespace quorvel::data {
 
 // The value of a result column as SQLite typed it: integer, real, bytes, text, or an invalid QVariant for NULL.
-QVariant ColumnValue(sqlite3_stmt* statement, int column);
+QVariant columnValue(sqlite3_stmt* statement, int column);
 
 // Every failure of the database layer surfaces as this error; its message never contains a password.
 class DbError : public std::runtime_error

@@ -91,9 +91,9 @@ void writeIniFile(const QString& path, const QList<IniEntry>& entries)
     const QFileInfo target(path);
     try {
         platform::OutputFolder folder(target.absolutePath());
-        folder.WriteFile(target.fileName(), text.toUtf8(), platform::CommitMode::Replace);
+        folder.writeFile(target.fileName(), text.toUtf8(), platform::CommitMode::Replace);
     } catch (const platform::FileWriteError& error) {
-        throw IniError(error.Message());
+        throw IniError(error.message());
     }
 }
 

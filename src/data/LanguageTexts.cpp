@@ -48,7 +48,7 @@ QString LanguageTexts::scriptText(const QString& name)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString LanguageTexts::GetText(const QString& language, const QString& number)
+QString LanguageTexts::getText(const QString& language, const QString& number)
 {
     if (m_connection.database().isEmpty() && m_openDatabase)
         m_openDatabase();
@@ -102,13 +102,13 @@ const QHash<QString, QString>& LanguageTexts::textsOf(const QString& language)
 
     ReceivedDatabase file(m_connection.database(), QString(), expectedTables());
     bool known = false;
-    file.ReadRows(QStringLiteral("languages"),
+    file.readRows(QStringLiteral("languages"),
                   [&](qint64, const QVariantList& row) { known = known || row.value(1).toString() == language; });
     if (!known || !file.hasTable(language))
         throw UnknownLanguage {};
 
     QHash<QString, QString> texts;
-    file.ReadRows(language, [&texts](qint64, const QVariantList& row) {
+    file.readRows(language, [&texts](qint64, const QVariantList& row) {
         const QString id = row.value(0).toString();
         // The first row of a number wins, as a lookup by number would find it.
         if (!texts.contains(id))
@@ -121,7 +121,7 @@ const QHash<QString, QString>& LanguageTexts::textsOf(const QString& language)
 QList<ExpectedTable> LanguageTexts::expectedTables()
 {
     static const QList<ExpectedTable> tables
-        = ReceivedDatabase::TablesCreatedBy(scriptText(QStringLiteral("createTables.sql")).remove('"'));
+        = ReceivedDatabase::tablesCreatedBy(scriptText(QStringLiteral("createTables.sql")).remove('"'));
     return tables;
 }
 
@@ -140,21 +140,21 @@ qint64 LanguageTexts::scriptsStamp()
     return stamp;
 }
 
-bool LanguageTexts::IsCurrent(const QString& file)
+bool LanguageTexts::isCurrent(const QString& file)
 {
     try {
         ReceivedDatabase database(file, QString(), expectedTables());
-        if (database.UserVersion() != scriptsStamp())
+        if (database.userVersion() != scriptsStamp())
             return false;
         QStringList languages;
-        database.ReadRows(QStringLiteral("languages"),
+        database.readRows(QStringLiteral("languages"),
                           [&](qint64, const QVariantList& row) { languages << row.value(1).toString(); });
         if (languages.isEmpty())
             return false;
         for (const QString& language : std::as_const(languages)) {
             qint64 texts = 0;
             if (database.hasTable(language))
-                database.ReadRows(language, [&texts](qint64, const QVariantList&) { ++texts; });
+                database.readRows(language, [&texts](qint64, const QVariantList&) { ++texts; });
             if (texts == 0)
                 return false;
         }
@@ -206,7 +206,7 @@ bool LanguageTexts::runScripts(DbConnection& connection)
     return allRan;
 }
 
-bool LanguageTexts::CreateLanguageDatabase()
+bool LanguageTexts::createLanguageDatabase()
 {
     m_texts.clear();
     m_recoveredFile.clear();
@@ -224,17 +224,17 @@ bool LanguageTexts::CreateLanguageDatabase()
     try {
         const QFileInfo target(file);
         platform::OutputFolder folder(target.absolutePath());
-        const auto temporary = folder.CreateFile();
-        temporary->Finish(); // SQLite writes it by its path
+        const auto temporary = folder.createFile();
+        temporary->finish(); // SQLite writes it by its path
         {
             DbConnection build(m_connection.settings());
-            build.setDatabase(temporary->TemporaryPath());
+            build.setDatabase(temporary->temporaryPath());
             if (!runScripts(build))
                 return false;
         }
-        if (!IsCurrent(temporary->TemporaryPath()))
+        if (!isCurrent(temporary->temporaryPath()))
             return false;
-        temporary->Commit(target.fileName(), platform::CommitMode::Replace);
+        temporary->commit(target.fileName(), platform::CommitMode::Replace);
         return true;
     } catch (const platform::FileWriteError&) {
         return false;
@@ -243,12 +243,12 @@ bool LanguageTexts::CreateLanguageDatabase()
     }
 }
 
-QStringList LanguageTexts::FillLanguageList()
+QStringList LanguageTexts::fillLanguageList()
 {
     QStringList languages;
     try {
         ReceivedDatabase file(m_connection.database(), QString(), expectedTables());
-        file.ReadRows(
+        file.readRows(
             QStringLiteral("languages"),
             [&languages](qint64, const QVariantList& row) { languages << row.value(1).toString(); },
             QStringLiteral("Language"));

@@ -22,7 +22,7 @@ public:
     LanguageTexts();
 
     // Whoever takes the connection may change the texts, so the texts read so far are read again afterwards.
-    DbConnection& Conn_languages()
+    DbConnection& connection()
     {
         m_texts.clear();
         return m_connection;
@@ -33,19 +33,19 @@ public:
 
     // The text with this number in the given language, else the English one, else the empty text. Any database
     // error (a language without a table, a damaged file) asks for recovery and gives the empty text.
-    QString GetText(const QString& language, const QString& number);
-    QString GetText(const QString& language, int number) { return GetText(language, QString::number(number)); }
+    QString getText(const QString& language, const QString& number);
+    QString getText(const QString& language, int number) { return getText(language, QString::number(number)); }
 
     // Rebuilds the file the connection points at from the built-in scripts; true when every script ran. The file is
     // built beside its place and takes it complete, or not at all (the previous file stays).
-    bool CreateLanguageDatabase();
+    bool createLanguageDatabase();
     // Whether the file is a complete language database built from this program's scripts: only their tables, each
     // language listed with texts, and the stamp of the scripts in its header. A missing, empty, damaged or foreign
     // file is not.
-    static bool IsCurrent(const QString& file);
+    static bool isCurrent(const QString& file);
 
     // The language names in byte order of their UTF-8 text; as far as it got when an error occurs.
-    QStringList FillLanguageList();
+    QStringList fillLanguageList();
 
     // Installed by the settings object: choosing the file when none is set, and reloading the settings after a
     // failed lookup.

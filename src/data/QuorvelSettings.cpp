@@ -31,9 +31,9 @@ QString joined(const QString& folder, const QString& name)
 void makeFolder(const QString& folder)
 {
     try {
-        platform::MakeFolders(folder);
+        platform::makeFolders(folder);
     } catch (const platform::FileWriteError& error) {
-        throw SettingsError(error.Message());
+        throw SettingsError(error.message());
     }
 }
 
@@ -106,7 +106,7 @@ Appearance appearanceFromText(const QString& text)
 // ---------------------------------------------------------------------------------------------------------------
 // AppFolders
 
-void AppFolders::SetupFolders(const QString& root, bool portable)
+void AppFolders::setupFolders(const QString& root, bool portable)
 {
     QString documents;
     QString settingsFolder;
@@ -154,8 +154,8 @@ QuorvelSettings::QuorvelSettings(LanguageTexts& lang, const platform::IKnownFold
     , m_view(view ? *view : m_silentView)
     , m_paths(folders)
 {
-    m_lang.setOpenDatabaseHandler([this] { OpenLanguageDatabase(); });
-    m_lang.setLookupFailedHandler([this] { LoadSettings(); });
+    m_lang.setOpenDatabaseHandler([this] { openLanguageDatabase(); });
+    m_lang.setLookupFailedHandler([this] { loadSettings(); });
 }
 
 QuorvelSettings::~QuorvelSettings()
@@ -164,12 +164,12 @@ QuorvelSettings::~QuorvelSettings()
     m_lang.setLookupFailedHandler({});
 }
 
-QString QuorvelSettings::PortableSettingsFolder() const
+QString QuorvelSettings::portableSettingsFolder() const
 {
     return joined(m_folders.programFolder(), QStringLiteral("Settings"));
 }
 
-QString QuorvelSettings::ProfileFolder(const platform::IKnownFolders& folders)
+QString QuorvelSettings::profileFolder(const platform::IKnownFolders& folders)
 {
     // The same choice as loading makes: a copy with its own settings file beside it is portable.
     const QString portable = joined(joined(folders.programFolder(), QStringLiteral("Settings")), kSettingsFileName);
@@ -178,7 +178,7 @@ QString QuorvelSettings::ProfileFolder(const platform::IKnownFolders& folders)
     return joined(folders.appDataFolder(), QStringLiteral("Quorvel/Settings"));
 }
 
-QString QuorvelSettings::InstalledSettingsFolder() const
+QString QuorvelSettings::installedSettingsFolder() const
 {
     return joined(m_folders.appDataFolder(), QStringLiteral("Quorvel/Settings"));
 }
@@ -187,59 +187,59 @@ void QuorvelSettings::ensureLanguageDatabase(const QString& settingsFolder)
 {
     // An empty file left by a full disk, a damaged one or one from elsewhere is rebuilt, not only a missing one.
     const QString file = joined(settingsFolder, kLanguageFileName);
-    if (LanguageTexts::IsCurrent(file))
+    if (LanguageTexts::isCurrent(file))
         return;
     m_lang.setDatabaseFile(file);
-    m_lang.CreateLanguageDatabase();
+    m_lang.createLanguageDatabase();
 }
 
-bool QuorvelSettings::LoadSettings()
+bool QuorvelSettings::loadSettings()
 {
     bool found = false;
-    const QString portableFile = joined(PortableSettingsFolder(), kSettingsFileName);
+    const QString portableFile = joined(portableSettingsFolder(), kSettingsFileName);
     if (QFileInfo::exists(portableFile)) {
-        m_paths.SetupFolders(m_folders.programFolder(), true);
-        ensureLanguageDatabase(PortableSettingsFolder());
-        found = ReadSettingsFile(portableFile);
+        m_paths.setupFolders(m_folders.programFolder(), true);
+        ensureLanguageDatabase(portableSettingsFolder());
+        found = readSettingsFile(portableFile);
     }
     m_portable = false;
-    m_lang.Conn_languages().close();
+    m_lang.connection().close();
 
     if (found) {
         m_portable = true;
     } else {
-        const QString installedFile = joined(InstalledSettingsFolder(), kSettingsFileName);
+        const QString installedFile = joined(installedSettingsFolder(), kSettingsFileName);
         if (QFileInfo::exists(installedFile)) {
-            m_paths.SetupFolders(QString(), false);
+            m_paths.setupFolders(QString(), false);
             // The installed file itself, even when a portable file without a complete identity is present.
-            found = ReadSettingsFile(installedFile);
-            ensureLanguageDatabase(InstalledSettingsFolder());
+            found = readSettingsFile(installedFile);
+            ensureLanguageDatabase(installedSettingsFolder());
         }
     }
 
     if (found) {
-        m_lang.Conn_languages().close();
-        OpenLanguageDatabase();
+        m_lang.connection().close();
+        openLanguageDatabase();
     } else {
         // First run: the first-run screen needs the language list even when a language file survived.
-        makeFolder(InstalledSettingsFolder());
-        ensureLanguageDatabase(InstalledSettingsFolder());
-        OpenLanguageDatabase();
+        makeFolder(installedSettingsFolder());
+        ensureLanguageDatabase(installedSettingsFolder());
+        openLanguageDatabase();
         fillLanguageBoxes();
         m_view.selectLanguage(LanguageBox::FirstRun, QStringLiteral("english"));
     }
     return found;
 }
 
-bool QuorvelSettings::ReadSettingsFile()
+bool QuorvelSettings::readSettingsFile()
 {
-    const QString portableFile = joined(PortableSettingsFolder(), kSettingsFileName);
+    const QString portableFile = joined(portableSettingsFolder(), kSettingsFileName);
     if (QFileInfo::exists(portableFile))
-        return ReadSettingsFile(portableFile);
-    return ReadSettingsFile(joined(InstalledSettingsFolder(), kSettingsFileName));
+        return readSettingsFile(portableFile);
+    return readSettingsFile(joined(installedSettingsFolder(), kSettingsFileName));
 }
 
-bool QuorvelSettings::ReadSettingsFile(const QString& file)
+bool QuorvelSettings::readSettingsFile(const QString& file)
 {
     m_view.setCopyToPcVisible(false);
     const std::optional<IniFile> ini = IniFile::read(file);
@@ -259,15 +259,15 @@ bool QuorvelSettings::ReadSettingsFile(const QString& file)
     m_appearance = appearanceFromText(ini->value(kApp, QStringLiteral("Appearance")));
 
     if (portable) {
-        m_paths.SetupFolders(m_folders.programFolder(), true);
+        m_paths.setupFolders(m_folders.programFolder(), true);
         // A portable copy on a computer without an installed copy offers to install one.
-        if (!QFileInfo::exists(joined(InstalledSettingsFolder(), kSettingsFileName)))
+        if (!QFileInfo::exists(joined(installedSettingsFolder(), kSettingsFileName)))
             m_view.setCopyToPcVisible(true);
     } else if (ini->contains(kApp, QStringLiteral("Root"))) {
-        m_paths.SetupFolders(ini->value(kApp, QStringLiteral("Root")), false);
+        m_paths.setupFolders(ini->value(kApp, QStringLiteral("Root")), false);
     }
 
-    OpenLanguageDatabase();
+    openLanguageDatabase();
 
     if (ini->contains(kApp, QStringLiteral("langv"))) {
         if (const auto version = parseLanguageVersion(ini->value(kApp, QStringLiteral("langv"))))
@@ -276,25 +276,25 @@ bool QuorvelSettings::ReadSettingsFile(const QString& file)
 
     bool complete = false;
     if (!trimmedText(firstName).isEmpty() && !trimmedText(lastName).isEmpty() && !trimmedText(email).isEmpty()) {
-        m_user.SetFirstName(firstName);
-        m_user.SetLastName(lastName);
-        m_user.SetEmail(email);
-        m_user.SetOwnUserId(ownUserId.trimmed().isEmpty() ? QString() : ownUserId);
+        m_user.setFirstName(firstName);
+        m_user.setLastName(lastName);
+        m_user.setEmail(email);
+        m_user.setOwnUserId(ownUserId.trimmed().isEmpty() ? QString() : ownUserId);
         m_portable = portable;
         m_view.showIdentity(firstName, lastName, email, portable);
-        m_view.showDocumentsFolder(m_paths.DocumentsDir());
+        m_view.showDocumentsFolder(m_paths.documentsDir());
         complete = true;
     }
     m_view.selectLanguage(LanguageBox::FirstRun, m_language);
     return complete;
 }
 
-void QuorvelSettings::SaveSettings()
+void QuorvelSettings::saveSettings()
 {
-    const QString folder = m_portable ? PortableSettingsFolder() : InstalledSettingsFolder();
+    const QString folder = m_portable ? portableSettingsFolder() : installedSettingsFolder();
     makeFolder(folder);
     const QString file = joined(folder, kSettingsFileName);
-    m_paths.SetSettingsFile(file);
+    m_paths.setSettingsFile(file);
 
     QList<IniEntry> entries {
         {kApp, QStringLiteral("language"), m_language},
@@ -304,20 +304,20 @@ void QuorvelSettings::SaveSettings()
         {kApp, QStringLiteral("langv"), formatLanguageVersion(m_languageVersion)},
     };
     if (!m_portable)
-        entries.append({kApp, QStringLiteral("Root"), m_paths.DocumentsDir()});
+        entries.append({kApp, QStringLiteral("Root"), m_paths.documentsDir()});
     entries.append({
         {kApp, QStringLiteral("DeleteAtStartup"), boolText(m_deleteAtStartup)},
         {kApp, QStringLiteral("DeleteAtExit"), boolText(m_deleteAtExit)},
         {kApp, QStringLiteral("SealOutput"), boolText(m_sealOutput)},
         {kApp, QStringLiteral("RequireSeal"), boolText(m_requireSeal)},
         {kApp, QStringLiteral("Appearance"), appearanceText(m_appearance)},
-        {kUser, QStringLiteral("Firstname"), m_user.FirstName()},
-        {kUser, QStringLiteral("Lastname"), m_user.LastName()},
-        {kUser, QStringLiteral("Email"), m_user.Email()},
+        {kUser, QStringLiteral("Firstname"), m_user.firstName()},
+        {kUser, QStringLiteral("Lastname"), m_user.lastName()},
+        {kUser, QStringLiteral("Email"), m_user.email()},
     });
     // A user ID of the user's own choosing; one the organisation assigns comes from the deployment file each start.
-    if (!m_user.OwnUserId().isEmpty())
-        entries.append({kUser, QStringLiteral("UserId"), m_user.OwnUserId()});
+    if (!m_user.ownUserId().isEmpty())
+        entries.append({kUser, QStringLiteral("UserId"), m_user.ownUserId()});
     try {
         writeIniFile(file, entries);
     } catch (const IniError& error) {
@@ -327,29 +327,29 @@ void QuorvelSettings::SaveSettings()
 
 void QuorvelSettings::fillLanguageBoxes()
 {
-    m_view.setLanguageList(m_lang.FillLanguageList());
+    m_view.setLanguageList(m_lang.fillLanguageList());
 }
 
-void QuorvelSettings::OpenLanguageDatabase()
+void QuorvelSettings::openLanguageDatabase()
 {
-    m_lang.Conn_languages().close();
+    m_lang.connection().close();
     m_view.selectLanguage(LanguageBox::FirstRun, QString());
     m_view.selectLanguage(LanguageBox::Settings, QString());
 
-    for (const QString& folder : {PortableSettingsFolder(), InstalledSettingsFolder()}) {
+    for (const QString& folder : {portableSettingsFolder(), installedSettingsFolder()}) {
         const QString file = joined(folder, kLanguageFileName);
         if (QFileInfo::exists(file)) {
             m_lang.setDatabaseFile(file);
-            if (!LanguageTexts::IsCurrent(file))
-                m_lang.CreateLanguageDatabase(); // a failure keeps the file; its lookups then ask for recovery
+            if (!LanguageTexts::isCurrent(file))
+                m_lang.createLanguageDatabase(); // a failure keeps the file; its lookups then ask for recovery
             fillLanguageBoxes();
             return;
         }
     }
 
-    QDir().mkpath(InstalledSettingsFolder());
-    m_lang.setDatabaseFile(joined(InstalledSettingsFolder(), kLanguageFileName));
-    if (m_lang.CreateLanguageDatabase()) {
+    QDir().mkpath(installedSettingsFolder());
+    m_lang.setDatabaseFile(joined(installedSettingsFolder(), kLanguageFileName));
+    if (m_lang.createLanguageDatabase()) {
         fillLanguageBoxes();
         m_view.selectLanguage(LanguageBox::FirstRun, m_language);
         m_view.selectLanguage(LanguageBox::Settings, m_language);
@@ -357,20 +357,20 @@ void QuorvelSettings::OpenLanguageDatabase()
     }
 }
 
-bool QuorvelSettings::LanguageDataOutdated() const
+bool QuorvelSettings::languageDataOutdated() const
 {
     return std::abs(m_languageVersion - kBuiltInLanguageVersion) > kLanguageVersionTolerance;
 }
 
-void QuorvelSettings::UpdateLanguageData()
+void QuorvelSettings::updateLanguageData()
 {
-    m_lang.CreateLanguageDatabase();
+    m_lang.createLanguageDatabase();
     m_languageVersion = kBuiltInLanguageVersion;
-    SaveSettings();
-    OpenLanguageDatabase();
+    saveSettings();
+    openLanguageDatabase();
 }
 
-bool QuorvelSettings::IsValidUserId(const QString& userId)
+bool QuorvelSettings::isValidUserId(const QString& userId)
 {
     // Blank ! " # $ % & ' ( ) * , . / : ; @ [ ] ^ |
     static const QString forbidden = QStringLiteral(" !\"#$%&'()*,./:;@[]^|");
@@ -381,7 +381,7 @@ bool QuorvelSettings::IsValidUserId(const QString& userId)
     return !trimmedText(userId).isEmpty();
 }
 
-void QuorvelSettings::SetOrganisationValues(const QString& company, const QString& userId, const QString& companyKey,
+void QuorvelSettings::setOrganisationValues(const QString& company, const QString& userId, const QString& companyKey,
                                             const QString& serviceKey, const QString& serviceKeyCaption)
 {
     m_user.m_company = company;
@@ -393,10 +393,10 @@ void QuorvelSettings::SetOrganisationValues(const QString& company, const QStrin
     m_deployment.serviceKeyCaption = serviceKeyCaption;
 }
 
-void QuorvelSettings::ApplyDeployment(const DeploymentConfig& config)
+void QuorvelSettings::applyDeployment(const DeploymentConfig& config)
 {
     m_deployment = config;
-    SetOrganisationValues(config.company, config.userId, config.companyKey, config.serviceKey,
+    setOrganisationValues(config.company, config.userId, config.companyKey, config.serviceKey,
                           config.serviceKeyCaption);
 }
 

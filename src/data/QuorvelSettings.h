@@ -30,20 +30,20 @@ public:
 class UserIdentity
 {
 public:
-    QString FirstName() const { return m_firstName; }
-    QString LastName() const { return m_lastName; }
-    QString Email() const { return m_email; }
-    QString Company() const { return m_company; }
-    QString UserId() const { return m_organisationUserId.isEmpty() ? m_ownUserId : m_organisationUserId; }
+    QString firstName() const { return m_firstName; }
+    QString lastName() const { return m_lastName; }
+    QString email() const { return m_email; }
+    QString company() const { return m_company; }
+    QString userId() const { return m_organisationUserId.isEmpty() ? m_ownUserId : m_organisationUserId; }
     // The user ID the user chose (kept in the settings file); empty when none.
-    QString OwnUserId() const { return m_ownUserId; }
+    QString ownUserId() const { return m_ownUserId; }
     // True when the organisation assigns the user ID, which the user then cannot change.
-    bool UserIdFromOrganisation() const { return !m_organisationUserId.isEmpty(); }
+    bool userIdFromOrganisation() const { return !m_organisationUserId.isEmpty(); }
 
-    void SetFirstName(const QString& value) { m_firstName = value; }
-    void SetLastName(const QString& value) { m_lastName = value; }
-    void SetEmail(const QString& value) { m_email = value; }
-    void SetOwnUserId(const QString& value) { m_ownUserId = value; }
+    void setFirstName(const QString& value) { m_firstName = value; }
+    void setLastName(const QString& value) { m_lastName = value; }
+    void setEmail(const QString& value) { m_email = value; }
+    void setOwnUserId(const QString& value) { m_ownUserId = value; }
 
 private:
     friend class QuorvelSettings;
@@ -67,22 +67,22 @@ public:
     // Installed layout: root is the documents root (empty: documents folder/Quorvel), settings go to the
     // application-data folder. Portable layout: root is the program folder holding "Settings" and "Documents".
     // Creates the folders; throws SettingsError when one cannot be created. Leaves ContactsDb alone.
-    void SetupFolders(const QString& root, bool portable);
+    void setupFolders(const QString& root, bool portable);
 
-    QString DocumentsDir() const { return m_documentsDir; }
-    QString BackupDir() const { return m_backupDir; }
-    QString DecryptedDir() const { return m_decryptedDir; }
-    QString EncryptedDir() const { return m_encryptedDir; }
-    QString ExportDbDir() const { return m_exportDbDir; }
-    QString IncomingDir() const { return m_incomingDir; }
-    QString TempDir() const { return m_tempDir; }
-    QString SettingsFile() const { return m_settingsFile; }
-    QString CompanyDb() const { return m_companyDb; }
-    QString ContactsDb() const { return m_contactsDb; }
+    QString documentsDir() const { return m_documentsDir; }
+    QString backupDir() const { return m_backupDir; }
+    QString decryptedDir() const { return m_decryptedDir; }
+    QString encryptedDir() const { return m_encryptedDir; }
+    QString exportDbDir() const { return m_exportDbDir; }
+    QString incomingDir() const { return m_incomingDir; }
+    QString tempDir() const { return m_tempDir; }
+    QString settingsFile() const { return m_settingsFile; }
+    QString companyDb() const { return m_companyDb; }
+    QString contactsDb() const { return m_contactsDb; }
 
-    void SetSettingsFile(const QString& value) { m_settingsFile = value; }
-    void SetCompanyDb(const QString& value) { m_companyDb = value; }
-    void SetContactsDb(const QString& value) { m_contactsDb = value; }
+    void setSettingsFile(const QString& value) { m_settingsFile = value; }
+    void setCompanyDb(const QString& value) { m_companyDb = value; }
+    void setContactsDb(const QString& value) { m_contactsDb = value; }
 
 private:
     const platform::IKnownFolders& m_folders;
@@ -117,73 +117,73 @@ public:
     QuorvelSettings(const QuorvelSettings&) = delete;
     QuorvelSettings& operator=(const QuorvelSettings&) = delete;
 
-    AppFolders& Paths() { return m_paths; }
-    const AppFolders& Paths() const { return m_paths; }
-    UserIdentity& User() { return m_user; }
-    const UserIdentity& User() const { return m_user; }
+    AppFolders& paths() { return m_paths; }
+    const AppFolders& paths() const { return m_paths; }
+    UserIdentity& user() { return m_user; }
+    const UserIdentity& user() const { return m_user; }
 
     // Finds the settings (portable copy first, then installed), sets up the folders and reads the file; true when
     // settings with a complete identity were found. Afterwards a language database exists.
-    bool LoadSettings();
+    bool loadSettings();
     // Reads the portable settings file if there is one, else the installed one.
-    bool ReadSettingsFile();
+    bool readSettingsFile();
     // Reads this settings file into the object; true when it holds a complete identity.
-    bool ReadSettingsFile(const QString& file);
+    bool readSettingsFile(const QString& file);
     // Writes "localsettings.ini" into the settings folder of the current layout; throws SettingsError.
-    void SaveSettings();
+    void saveSettings();
     // Chooses the language database (portable, installed, else a new installed one) and fills the language boxes.
-    void OpenLanguageDatabase();
+    void openLanguageDatabase();
 
     // Whether the language database is older or newer than the content of this build.
-    bool LanguageDataOutdated() const;
+    bool languageDataOutdated() const;
     // Rebuilds the current language database, records the built-in version, saves and re-opens the database.
-    void UpdateLanguageData();
+    void updateLanguageData();
 
-    static bool IsValidUserId(const QString& userId);
+    static bool isValidUserId(const QString& userId);
 
-    void SetOrganisationValues(const QString& company, const QString& userId, const QString& companyKey,
+    void setOrganisationValues(const QString& company, const QString& userId, const QString& companyKey,
                                const QString& serviceKey, const QString& serviceKeyCaption);
     // Takes organisation values, built-in contact passwords and maker addresses from the deployment file.
-    void ApplyDeployment(const DeploymentConfig& config);
+    void applyDeployment(const DeploymentConfig& config);
 
-    QString Language() const { return m_language; }
-    qint64 LanguageVersion() const { return m_languageVersion; }
-    bool Portable() const { return m_portable; }
-    bool DeleteAtStartup() const { return m_deleteAtStartup; }
-    bool DeleteAtExit() const { return m_deleteAtExit; }
+    QString language() const { return m_language; }
+    qint64 languageVersion() const { return m_languageVersion; }
+    bool portable() const { return m_portable; }
+    bool deleteAtStartup() const { return m_deleteAtStartup; }
+    bool deleteAtExit() const { return m_deleteAtExit; }
     // New packages and texts carry a seal (on unless the user turned it off for a peer that cannot cope).
-    bool SealOutput() const { return m_sealOutput; }
+    bool sealOutput() const { return m_sealOutput; }
     // Opening refuses packages and texts without a seal.
-    bool RequireSeal() const { return m_requireSeal; }
+    bool requireSeal() const { return m_requireSeal; }
     Appearance appearance() const { return m_appearance; }
-    QString Version() const { return m_version; }
-    QString BuildDate() const { return m_buildDate; }
-    QString CompanyKey() const { return m_deployment.companyKey; }
-    QString ServiceKey() const { return m_deployment.serviceKey; }
-    QString ServiceKeyCaption() const { return m_deployment.serviceKeyCaption; }
-    QString GlobalTestKey() const { return m_deployment.globalTestKey; }
-    QString ResetContactKey() const { return m_deployment.resetContactKey; }
-    QString MakerWeb() const { return m_deployment.makerWeb; }
-    QString MakerMail() const { return m_deployment.makerMail; }
-    QString UpdateServer() const { return m_deployment.updateServer; }
+    QString version() const { return m_version; }
+    QString buildDate() const { return m_buildDate; }
+    QString companyKey() const { return m_deployment.companyKey; }
+    QString serviceKey() const { return m_deployment.serviceKey; }
+    QString serviceKeyCaption() const { return m_deployment.serviceKeyCaption; }
+    QString globalTestKey() const { return m_deployment.globalTestKey; }
+    QString resetContactKey() const { return m_deployment.resetContactKey; }
+    QString makerWeb() const { return m_deployment.makerWeb; }
+    QString makerMail() const { return m_deployment.makerMail; }
+    QString updateServer() const { return m_deployment.updateServer; }
 
-    void SetLanguage(const QString& value) { m_language = value; }
-    void SetLanguageVersion(qint64 value) { m_languageVersion = value; }
-    void SetPortable(bool value) { m_portable = value; }
-    void SetDeleteAtStartup(bool value) { m_deleteAtStartup = value; }
-    void SetDeleteAtExit(bool value) { m_deleteAtExit = value; }
-    void SetSealOutput(bool value) { m_sealOutput = value; }
-    void SetRequireSeal(bool value) { m_requireSeal = value; }
+    void setLanguage(const QString& value) { m_language = value; }
+    void setLanguageVersion(qint64 value) { m_languageVersion = value; }
+    void setPortable(bool value) { m_portable = value; }
+    void setDeleteAtStartup(bool value) { m_deleteAtStartup = value; }
+    void setDeleteAtExit(bool value) { m_deleteAtExit = value; }
+    void setSealOutput(bool value) { m_sealOutput = value; }
+    void setRequireSeal(bool value) { m_requireSeal = value; }
     void setAppearance(Appearance value) { m_appearance = value; }
-    void SetVersion(const QString& value) { m_version = value; }
-    void SetBuildDate(const QString& value) { m_buildDate = value; }
+    void setVersion(const QString& value) { m_version = value; }
+    void setBuildDate(const QString& value) { m_buildDate = value; }
 
     // Layout folders and files, derived from the known folders.
-    QString PortableSettingsFolder() const;
-    QString InstalledSettingsFolder() const;
+    QString portableSettingsFolder() const;
+    QString installedSettingsFolder() const;
     // The settings folder the program loads from: the portable one when a settings file is there, else the
     // installed one. It names the user profile a running window holds.
-    static QString ProfileFolder(const platform::IKnownFolders& folders);
+    static QString profileFolder(const platform::IKnownFolders& folders);
 
 private:
     void ensureLanguageDatabase(const QString& settingsFolder);

@@ -424,7 +424,7 @@ qint64 ReceivedRow::rowid() const
 
 QVariant ReceivedRow::value(int column) const
 {
-    return ColumnValue(static_cast<sqlite3_stmt*>(m_statement), column + 1);
+    return columnValue(static_cast<sqlite3_stmt*>(m_statement), column + 1);
 }
 
 void ReceivedRow::bindTo(SqlStatement& statement, int parameter, int column) const
@@ -432,7 +432,7 @@ void ReceivedRow::bindTo(SqlStatement& statement, int parameter, int column) con
     statement.bindStoredValue(parameter, sqlite3_column_value(static_cast<sqlite3_stmt*>(m_statement), column + 1));
 }
 
-void ReceivedDatabase::ReadRows(const QString& table, const RowHandler& row, const QString& orderByColumn)
+void ReceivedDatabase::readRows(const QString& table, const RowHandler& row, const QString& orderByColumn)
 {
     const ExpectedTable* expected = m_state->expectedTable(table);
     const int columns = expected ? int(expected->columns.size()) : 0;
@@ -448,7 +448,7 @@ void ReceivedDatabase::ReadRows(const QString& table, const RowHandler& row, con
     });
 }
 
-void ReceivedDatabase::CopyRows(const QString& table, const StoredRowHandler& row)
+void ReceivedDatabase::copyRows(const QString& table, const StoredRowHandler& row)
 {
     readTable(table, QString(), row);
 }
@@ -493,7 +493,7 @@ void ReceivedDatabase::readTable(const QString& table, const QString& orderByCol
         m_state->failed(rc, doing);
 }
 
-qint64 ReceivedDatabase::UserVersion()
+qint64 ReceivedDatabase::userVersion()
 {
     m_state->phase = Phase::CheckingSchema;
     Statement read = m_state->prepare(QStringLiteral("PRAGMA user_version"), QStringLiteral("reading its version"));
@@ -504,7 +504,7 @@ qint64 ReceivedDatabase::UserVersion()
     return sqlite3_column_int64(read.handle, 0);
 }
 
-QList<ExpectedTable> ReceivedDatabase::TablesCreatedBy(const QString& script)
+QList<ExpectedTable> ReceivedDatabase::tablesCreatedBy(const QString& script)
 {
     DbConnection reference({QStringLiteral("DriverID=SQLite")});
     reference.setDatabase(QStringLiteral(":memory:"));

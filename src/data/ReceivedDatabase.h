@@ -105,15 +105,15 @@ public:
     // schema names them, as stored (integer, real, text, blob or null). Rows come in rowid order, or ordered by
     // one of the table's columns. Without a handler every row is still read and checked.
     using RowHandler = std::function<void(qint64 rowid, const QVariantList& values)>;
-    void ReadRows(const QString& table, const RowHandler& row, const QString& orderByColumn = {});
+    void readRows(const QString& table, const RowHandler& row, const QString& orderByColumn = {});
     // The same, handing each row as it is read: for copying many rows.
     using StoredRowHandler = std::function<void(const ReceivedRow& row)>;
-    void CopyRows(const QString& table, const StoredRowHandler& row);
+    void copyRows(const QString& table, const StoredRowHandler& row);
     // The user version stored in the file's header.
-    qint64 UserVersion();
+    qint64 userVersion();
 
     // The tables a script creates, with their columns: the expected schema of a file built by that script.
-    static QList<ExpectedTable> TablesCreatedBy(const QString& script);
+    static QList<ExpectedTable> tablesCreatedBy(const QString& script);
 
 private:
     void readTable(const QString& table, const QString& orderByColumn, const StoredRowHandler& row);

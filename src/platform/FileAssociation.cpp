@@ -41,7 +41,7 @@ AssociationOutcome applyAssociation(const QList<FileTypeInfo>& types, bool regis
 {
     AssociationOutcome outcome;
     for (const FileTypeInfo& type : types)
-        outcome.user = SetCommonFileType(type.extension, !registered, type.description) && outcome.user;
+        outcome.user = setCommonFileType(type.extension, !registered, type.description) && outcome.user;
 
     QList<MachineFileType> machineTypes;
     QStringList extensions;
@@ -50,28 +50,28 @@ AssociationOutcome applyAssociation(const QList<FileTypeInfo>& types, bool regis
         extensions << QString::fromLatin1(type.extension);
     }
     const RightsResult machine = registered
-        ? RegisterMachineFileTypes(machineTypes, OpenArgument, programPath(), &outcome.machineDetail)
-        : UnregisterMachineFileTypes(extensions, &outcome.machineDetail);
+        ? registerMachineFileTypes(machineTypes, OpenArgument, programPath(), &outcome.machineDetail)
+        : unregisterMachineFileTypes(extensions, &outcome.machineDetail);
     outcome.machine = machineOutcome(machine);
 
     for (const FileTypeInfo& type : types) {
         const bool done = registered
-            ? RegisterUserFileType(type.extension, type.progId, UserDescription, type.iconIndex)
-            : UnregisterUserFileType(type.extension, type.progId);
+            ? registerUserFileType(type.extension, type.progId, UserDescription, type.iconIndex)
+            : unregisterUserFileType(type.extension, type.progId);
         outcome.user = done && outcome.user;
     }
-    NotifyAssociationsChanged();
+    notifyAssociationsChanged();
     return outcome;
 }
 
 } // namespace
 
-AssociationOutcome ApplyPackageFileAssociation(bool registered)
+AssociationOutcome applyPackageFileAssociation(bool registered)
 {
     return applyAssociation({PackageFileType}, registered);
 }
 
-AssociationOutcome ApplyContactListFileAssociation(bool registered)
+AssociationOutcome applyContactListFileAssociation(bool registered)
 {
     return applyAssociation({ContactListFileType, CompanyListFileType}, registered);
 }

@@ -22,20 +22,20 @@ inline constexpr FileTypeInfo CompanyListFileType {".cpwl", "EncryptedCompanyPas
 
 // Registers (remove false) or removes (remove true) the shared entry of the program for the extension. Removing
 // deletes the extension's type only for ".aes" and ".pwl", and the shared entry once neither of them is left.
-bool SetCommonFileType(const QString& extension, bool remove, const QString& description);
+bool setCommonFileType(const QString& extension, bool remove, const QString& description);
 
 // Makes `progId` (described by `description`, shown with icon `iconIndex`) the current user's handler of the
 // extension's files; it starts the running program with the file as first argument.
-bool RegisterUserFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex);
+bool registerUserFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex);
 
 // Removes the current user's registration of the extension and the handler `progId`.
-bool UnregisterUserFileType(const QString& extension, const QString& progId);
+bool unregisterUserFileType(const QString& extension, const QString& progId);
 
 // Whether the current user has the extension registered.
-bool IsUserFileTypeRegistered(const QString& extension);
+bool isUserFileTypeRegistered(const QString& extension);
 
 // Tells the desktop that file associations changed.
-void NotifyAssociationsChanged();
+void notifyAssociationsChanged();
 
 // How the registration for every user of the machine went.
 enum class MachineOutcome {
@@ -58,7 +58,7 @@ struct AssociationOutcome
 // The steps behind the settings screen's two check boxes: packages (".aes"), and contact lists (".pwl" with ".cpwl").
 // Each step runs whatever the previous one gave; the desktop is told once more at the end. The machine-wide part asks
 // for administrator rights at most once per call.
-AssociationOutcome ApplyPackageFileAssociation(bool registered);
-AssociationOutcome ApplyContactListFileAssociation(bool registered);
+AssociationOutcome applyPackageFileAssociation(bool registered);
+AssociationOutcome applyContactListFileAssociation(bool registered);
 
 } // namespace quorvel::platform

@@ -30,12 +30,12 @@ void setTypeIconInk(const QColor& ink)
     setBundledIconInk(ink);
 }
 
-bool LoadFilePreview(const QString& path, QImage& picture)
+bool loadFilePreview(const QString& path, QImage& picture)
 {
-    return LoadThumbnailWithBadge(path, picture) || LoadTypeIcon(path, picture);
+    return loadThumbnailWithBadge(path, picture) || loadTypeIcon(path, picture);
 }
 
-bool LoadThumbnailWithBadge(const QString& path, QImage& picture)
+bool loadThumbnailWithBadge(const QString& path, QImage& picture)
 {
     const auto thumbnail = detail::desktopThumbnail(path, ThumbnailSize);
     if (!thumbnail || thumbnail->isNull())
@@ -43,15 +43,15 @@ bool LoadThumbnailWithBadge(const QString& path, QImage& picture)
     QImage work = thumbnail->convertToFormat(QImage::Format_ARGB32);
     if (needsBadge(work)) {
         QImage icon;
-        if (!LoadTypeIcon(path, icon))
+        if (!loadTypeIcon(path, icon))
             return false;
-        DrawTypeBadge(work, icon);
+        drawTypeBadge(work, icon);
     }
     picture = work;
     return true;
 }
 
-bool LoadTypeIcon(const QString& path, QImage& picture)
+bool loadTypeIcon(const QString& path, QImage& picture)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     const BundledIcon bundled = bundledIconFor(type, path);
@@ -69,7 +69,7 @@ bool LoadTypeIcon(const QString& path, QImage& picture)
     return true;
 }
 
-void DrawTypeBadge(QImage& thumbnail, const QImage& icon)
+void drawTypeBadge(QImage& thumbnail, const QImage& icon)
 {
     const QRectF square(thumbnail.width() - BadgeOffset, thumbnail.height() - BadgeOffset, BadgeSize, BadgeSize);
     QPainter painter(&thumbnail);
@@ -78,7 +78,7 @@ void DrawTypeBadge(QImage& thumbnail, const QImage& icon)
     painter.drawImage(square, icon, QRectF(icon.rect()));
 }
 
-bool ConvertBottomUpBitmap(const BottomUpBitmap& source, QImage& target)
+bool convertBottomUpBitmap(const BottomUpBitmap& source, QImage& target)
 {
     if (source.width <= 0 || source.height <= 0)
         return false;

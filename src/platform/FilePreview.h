@@ -17,20 +17,20 @@ inline constexpr int BadgeThreshold = 150; // thumbnails larger than this in bot
 
 // The thumbnail with the type badge when the file has one, otherwise the type icon. Returns whether `picture` was
 // filled; it stays as it was otherwise.
-bool LoadFilePreview(const QString& path, QImage& picture);
+bool loadFilePreview(const QString& path, QImage& picture);
 
 // A thumbnail of the file's content (at most ThumbnailSize square), with the type icon drawn as a badge into its
 // bottom-right corner when it is larger than BadgeThreshold in both directions. On failure `picture` is untouched.
-bool LoadThumbnailWithBadge(const QString& path, QImage& picture);
+bool loadThumbnailWithBadge(const QString& path, QImage& picture);
 
 // The icon of the file's type, TypeIconSize square, from the desktop's icon theme or the bundled icons.
-bool LoadTypeIcon(const QString& path, QImage& picture);
+bool loadTypeIcon(const QString& path, QImage& picture);
 
 // The colour the bundled one-colour type icons are drawn in: black unless set, a light one for a dark window.
 void setTypeIconInk(const QColor& ink);
 
 // Draws `icon` scaled into the square from (width - 50, height - 50) to (width - 2, height - 2) of `thumbnail`.
-void DrawTypeBadge(QImage& thumbnail, const QImage& icon);
+void drawTypeBadge(QImage& thumbnail, const QImage& icon);
 
 // Pixel rows as a device-independent bitmap hands them over: bottom-up, blue-green-red(-alpha) byte order, rows of
 // 24-bit pixels padded to a multiple of 4 bytes.
@@ -44,6 +44,6 @@ struct BottomUpBitmap
 
 // Converts 32-bit rows unchanged (alpha kept) and 24-bit rows with alpha 255. Other depths, a wrong size or a
 // buffer too short for the rows give false and leave `target` untouched.
-bool ConvertBottomUpBitmap(const BottomUpBitmap& source, QImage& target);
+bool convertBottomUpBitmap(const BottomUpBitmap& source, QImage& target);
 
 } // namespace quorvel::platform

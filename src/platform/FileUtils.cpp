@@ -86,7 +86,7 @@ QString formatNumber(double value, QLocale locale)
 
 } // namespace
 
-std::optional<QString> FormatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale)
+std::optional<QString> formatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {

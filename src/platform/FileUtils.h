@@ -41,38 +41,38 @@ using NothingOpened = std::function<void()>;
 // Opens the folder that holds `path` in the file manager with the item selected; a folder shows inside its parent.
 // Falls back to opening the containing folder with the default application when no file manager answers. Returns
 // false when neither could be asked; the file manager's own failures (a missing path) are not reported.
-bool ShowInExplorer(const QString& path, const NothingOpened& nothingOpened = {});
+bool showInExplorer(const QString& path, const NothingOpened& nothingOpened = {});
 
 // Opens a file, a web address (http, https) or a "mailto:" address with the user's default application.
 // Other address schemes are refused.
-bool OpenWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpened = {});
+bool openWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpened = {});
 
 // Shows the file manager's properties window of the item, or the item in its folder when that is not offered.
-void ShowFileProperties(const QString& path, const NothingOpened& nothingOpened = {});
+void showFileProperties(const QString& path, const NothingOpened& nothingOpened = {});
 
 // Sets a file's times. Access and modification time are always set; the
 // creation time only where the file system lets it be set (not on Linux).
 // Throws FileTimesError on failure.
-void SetFileTimes(const QString& path, const QDateTime& created, const QDateTime& accessed, const QDateTime& modified);
+void setFileTimes(const QString& path, const QDateTime& created, const QDateTime& accessed, const QDateTime& modified);
 
 // Sets creation (where possible), access and modification time all to `when`. Throws FileTimesError on failure.
-void SetFileTimes(const QString& path, const QDateTime& when);
+void setFileTimes(const QString& path, const QDateTime& when);
 
 // The size of a file for display: the number scaled by powers of 1024 (a size of exactly 1024 stays in bytes), at
 // most two decimals with the locale's decimal separator and no group separator, a blank, and the unit (texts 106 to
 // 109, then "TB" to "YB"). A missing file shows text 64 and gives no result, so the caller keeps its text. Throws
 // FileOpenError when the file exists but cannot be opened.
-std::optional<QString> FormatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale = QLocale());
+std::optional<QString> formatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale = QLocale());
 
 // Registers a file type for every user of the machine: the extension (a missing leading "." is added) maps to a type
 // handled by `progId`, described by `description`, shown with the bundled icon `iconIndex` (1 package, 2 contact
 // list, 3 company list), and opened by `programPath` with `argumentText` ("%1" stands for the file). Returns false
 // for an empty or unusable extension and, quietly, without the rights to write the machine-wide registration.
-bool RegisterMachineFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex,
+bool registerMachineFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex,
                              const QString& argumentText, const QString& programPath);
 
 // Removes what RegisterMachineFileType wrote for the extension. False when it is not registered or cannot be removed.
-bool UnregisterMachineFileType(const QString& extension);
+bool unregisterMachineFileType(const QString& extension);
 
 // How a change that may need administrator rights went.
 enum class RightsResult { Done, Refused, Failed };
@@ -90,9 +90,9 @@ struct MachineFileType
 // not writable by this process, the change is prepared in a private folder and put in place with administrator rights
 // asked for once (pkexec); a dismissed or refused authentication gives Refused. `detail` receives the reason of a
 // result other than Done. Removing leaves a type that does not name one of our handlers alone.
-RightsResult RegisterMachineFileTypes(const QList<MachineFileType>& types, const QString& argumentText,
+RightsResult registerMachineFileTypes(const QList<MachineFileType>& types, const QString& argumentText,
                                       const QString& programPath, QString* detail = nullptr);
-RightsResult UnregisterMachineFileTypes(const QStringList& extensions, QString* detail = nullptr);
+RightsResult unregisterMachineFileTypes(const QStringList& extensions, QString* detail = nullptr);
 
 // How administrator rights are obtained: whether writing below a folder needs them, and running a program with them.
 // Tests replace both; an empty member restores the platform's own (root needs none; others ask through pkexec).
@@ -106,18 +106,18 @@ struct Elevation
     std::function<bool(const QString& folder)> needed;
     std::function<ElevatedRun(const QString& program, const QStringList& arguments)> run;
 };
-void SetElevation(Elevation elevation);
+void setElevation(Elevation elevation);
 
 // Where machine-wide registrations go; an empty root restores the platform's own place. Lets tests use a scratch
 // folder instead of the real one.
-void SetMachineRegistrationRoot(const QString& root);
-QString MachineRegistrationRoot();
+void setMachineRegistrationRoot(const QString& root);
+QString machineRegistrationRoot();
 
 // Hands a URL to the user's default application; true when it was handed over.
 using UrlOpener = std::function<bool(const QUrl& url)>;
 
 // Replaces the step that opens URLs with the default application (tests record instead of launching); an empty
 // function restores the desktop's own.
-void SetUrlOpener(UrlOpener opener);
+void setUrlOpener(UrlOpener opener);
 
 } // namespace quorvel::platform

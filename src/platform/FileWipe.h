@@ -20,7 +20,7 @@ struct FolderListing
     int errorNumber = 0;
 };
 
-FolderListing ListFolder(const QString& path);
+FolderListing listFolder(const QString& path);
 
 enum class OverwriteResult {
     Overwritten,
@@ -37,11 +37,11 @@ struct OverwriteOutcome
 
 // Opens the file for exclusive writing (never through a link), extends it to extendedLength(its size), fills it
 // block by block with fill and flushes it to the disk.
-OverwriteOutcome OverwriteInPlace(const QString& path, const std::function<qint64(qint64 size)>& extendedLength,
+OverwriteOutcome overwriteInPlace(const QString& path, const std::function<qint64(qint64 size)>& extendedLength,
                                   const std::function<void(unsigned char* block, qint64 length)>& fill,
                                   qint64 blockSize);
 
 // The system's text for an error number.
-QString ErrorText(int errorNumber);
+QString errorText(int errorNumber);
 
 } // namespace quorvel::platform

@@ -20,11 +20,11 @@ class FileWriteError : public std::runtime_error
 public:
     FileWriteError(const QString& what, const QString& path, int errorNumber);
 
-    QString What() const { return m_what; }
-    QString Path() const { return m_path; }
-    int ErrorNumber() const { return m_errorNumber; }
+    QString failedStep() const { return m_what; }
+    QString path() const { return m_path; }
+    int errorNumber() const { return m_errorNumber; }
     // "what path: reason", ready to show.
-    QString Message() const;
+    QString message() const;
 
 private:
     QString m_what;
@@ -54,29 +54,29 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Throws FileWriteError; a short write is a failure.
-    void Write(const char* data, qint64 length);
-    void Write(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
+    void write(const char* data, qint64 length);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
     // Reads back what was written (a spool of small pieces). Throws FileWriteError.
-    void ReadAt(qint64 offset, char* data, qint64 length);
-    // A device over the same checked writes, for stream writers; its failures surface in Finish().
-    QIODevice& Device();
+    void readAt(qint64 offset, char* data, qint64 length);
+    // A device over the same checked writes, for stream writers; its failures surface in finish().
+    QIODevice& device();
     // Fills the still empty file with the whole content of the file at sourcePath, the cheapest way the file
     // systems allow: a clone, else a copy inside the kernel, else read and write. Either way the result is a file
     // of its own, never a link to the source. Throws FileWriteError (a full disk too).
-    CopyMethod CopyFrom(const QString& sourcePath);
+    CopyMethod copyFrom(const QString& sourcePath);
 
     // Flushes the data to the disk (unless its folder defers that, see OutputFolder::DeferDurability) and closes the
     // file. Throws FileWriteError.
-    void Finish();
+    void finish();
     // Finishes and gives the file its final name in the folder. With NeverReplace returns false, the file still
     // uncommitted, when the name is taken (also by a dangling link). Throws FileWriteError on any other failure.
-    bool Commit(const QString& finalName, CommitMode mode);
+    bool commit(const QString& finalName, CommitMode mode);
     // Removes the temporary file.
-    void Discard();
+    void discard();
 
-    QString TemporaryPath() const;
+    QString temporaryPath() const;
     // The path it was committed under, once committed.
-    QString CommittedPath() const;
+    QString committedPath() const;
 
 private:
     friend class OutputFolder;
@@ -95,28 +95,28 @@ public:
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
-    QString Path() const { return m_path; }
-    QString FilePath(const QString& name) const;
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const;
 
     // A new temporary file, owner-only. Throws FileWriteError.
-    std::unique_ptr<OutputFile> CreateFile();
+    std::unique_ptr<OutputFile> createFile();
     // Writes a whole file and commits it. NeverReplace returns false when the name is taken.
-    bool WriteFile(const QString& name, const QByteArray& bytes, CommitMode mode);
+    bool writeFile(const QString& name, const QByteArray& bytes, CommitMode mode);
     // True when anything (a file, a folder, a link, dangling or not) has this name.
-    bool Exists(const QString& name) const;
+    bool exists(const QString& name) const;
     // The name itself when free, else "base (1).ext", "base (2).ext", ...
-    QString FreeName(const QString& name) const;
+    QString freeName(const QString& name) const;
     // Removes a file of ours by name (used to take back files of a run that failed). Links are removed as links.
-    bool Remove(const QString& name);
+    bool remove(const QString& name);
 
     // Removes stale temporaries of ours in the folder; returns how many went.
-    int RemoveStaleTemporaries();
+    int removeStaleTemporaries();
 
     // For runs that write many files at once: files created from now on are not flushed one by one when they are
-    // finished; the run calls Sync() once after the last of them, and reports success only after it.
-    void DeferDurability() { m_deferDurability = true; }
+    // finished; the run calls sync() once after the last of them, and reports success only after it.
+    void deferDurability() { m_deferDurability = true; }
     // Brings everything written to the folder's file system to the disk. Throws FileWriteError.
-    void Sync();
+    void sync();
 
 private:
     QString m_path;
@@ -131,20 +131,20 @@ enum class FolderAccess {
 };
 
 // Creates the folder and its missing parents. Throws FileWriteError with the first folder that could not be made.
-void MakeFolders(const QString& path, FolderAccess access = FolderAccess::Shared);
+void makeFolders(const QString& path, FolderAccess access = FolderAccess::Shared);
 
 // Copies the whole of `from` into `to`, a finished temporary of ours whose path another writer (a database) also
 // uses; `to` is emptied first and never opened through a link; the copy is flushed to the disk. Throws
 // FileWriteError.
-void CopyFileContents(const QString& from, const QString& to);
+void copyFileContents(const QString& from, const QString& to);
 
 // Removes every temporary file this process has not committed yet. Safe to call from a cleanup thread at exit.
-void RemoveOwnTemporaries();
+void removeOwnTemporaries();
 
 // The hidden names temporaries carry: ".quorvel-PID-XXXXXX.part".
-bool IsTemporaryName(const QString& name);
+bool isTemporaryName(const QString& name);
 // A temporary's name or the name of a journal SQLite keeps beside a temporary database (".part-journal", "-wal",
 // "-shm"); the clean-up of a dead process's files takes both.
-bool IsTemporaryOrJournalName(const QString& name);
+bool isTemporaryOrJournalName(const QString& name);
 
 } // namespace quorvel::platform

@@ -97,7 +97,7 @@ QByteArray contentOf(const QString& file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-qint64 Base64Length(qint64 bytes)
+qint64 base64Length(qint64 bytes)
 {
     return 4 * ((bytes + 2) / 3);
 }
@@ -547,7 +547,7 @@ TEST_F(CliTest, SealIsWrittenCheckedAndReported)
     };
     const QByteArray sealed = pack({});
     const QByteArray unsealed = pack({"--no-seal"});
-    EXPECT_EQ(sealed.size(), Base64Length(QByteArray::fromBase64(unsealed).size() + 48));
+    EXPECT_EQ(sealed.size(), base64Length(QByteArray::fromBase64(unsealed).size() + 48));
     // A plaintext bit flips with its ciphertext bit: one in the middle of the file, one in the seal's tag.
     const auto flipped = [](const QByteArray& armour, qint64 at) {
         QByteArray bytes = QByteArray::fromBase64(armour);
@@ -792,17 +792,17 @@ TEST_F(CliTest, DecryptFileKeepsExistingFilesUnlessToldToOverwrite)
 TEST_F(CliTest, FailuresSayWhatFailedWhereAndWhy)
 {
     quorvel::test::FullDisk disk(1024 * 1024);
-    if (::geteuid() == 0 && !disk.IsTmpfs()) {
+    if (::geteuid() == 0 && !disk.isTmpfs()) {
         GTEST_SKIP() << "root without a mountable tmpfs cannot make a folder read-only";
     }
     const QString source = createFile("src/a.txt", "content");
     const CliRun packed = run({"encrypt-files", "--out", path("packages"), "--own-id", "U1", source}, "pw");
     ASSERT_EQ(packed.exitCode, 0) << packed;
-    disk.SetReadOnly(true);
-    const CliRun opened = run({"decrypt-file", "--out", disk.Path(), QString::fromUtf8(packed.out.trimmed())}, "pw");
-    disk.SetReadOnly(false);
+    disk.setReadOnly(true);
+    const CliRun opened = run({"decrypt-file", "--out", disk.path(), QString::fromUtf8(packed.out.trimmed())}, "pw");
+    disk.setReadOnly(false);
     EXPECT_EQ(opened.exitCode, 1) << opened;
-    EXPECT_TRUE(opened.err.contains(disk.Path().toUtf8())) << opened;
+    EXPECT_TRUE(opened.err.contains(disk.path().toUtf8())) << opened;
     EXPECT_TRUE(opened.err.contains(std::strerror(EROFS)) || opened.err.contains(std::strerror(EACCES))) << opened;
     EXPECT_FALSE(opened.err.contains("wrong password")) << opened;
 }
@@ -811,20 +811,20 @@ TEST_F(CliTest, FailuresSayWhatFailedWhereAndWhy)
 TEST_F(CliTest, PacksAndOpensOnAFatDrive)
 {
     quorvel::test::FatDrive drive;
-    ASSERT_TRUE(drive.Mounted()) << drive.Error().toStdString();
+    ASSERT_TRUE(drive.mounted()) << drive.error().toStdString();
     const QString source = createFile("src/report.txt", "on the stick");
     for (const QString suffix : {"", "1"}) {
-        const CliRun packed = run({"encrypt-files", "--out", drive.Path(), "--own-id", "U1", source}, "pw");
+        const CliRun packed = run({"encrypt-files", "--out", drive.path(), "--own-id", "U1", source}, "pw");
         ASSERT_EQ(packed.exitCode, 0) << packed;
         EXPECT_TRUE(packed.out.trimmed().endsWith("_U1-nsu_msg" + suffix.toUtf8() + ".aes")) << packed.out.constData();
     }
-    const QString package = filesBelow(drive.Path() + "/nsu").first();
-    const CliRun opened = run({"decrypt-file", "--out", drive.Path() + "/opened", package}, "pw");
+    const QString package = filesBelow(drive.path() + "/nsu").first();
+    const CliRun opened = run({"decrypt-file", "--out", drive.path() + "/opened", package}, "pw");
     ASSERT_EQ(opened.exitCode, 0) << opened;
-    EXPECT_EQ(contentOf(drive.Path() + "/opened/report.txt"), "on the stick");
-    const CliRun again = run({"decrypt-file", "--out", drive.Path() + "/opened", package}, "pw");
+    EXPECT_EQ(contentOf(drive.path() + "/opened/report.txt"), "on the stick");
+    const CliRun again = run({"decrypt-file", "--out", drive.path() + "/opened", package}, "pw");
     ASSERT_EQ(again.exitCode, 0) << again;
-    EXPECT_EQ(entriesIn(drive.Path() + "/opened").size(), 2);
+    EXPECT_EQ(entriesIn(drive.path() + "/opened").size(), 2);
 }
 
 // A full disk or /dev/full behind stdout is a failure with a message, never a success with a cut-off text.

@@ -68,12 +68,12 @@ public:
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
-    QString Path() const { return m_path; }
-    bool IsTmpfs() const { return m_mounted; }
+    QString path() const { return m_path; }
+    bool isTmpfs() const { return m_mounted; }
 
     // From now on no file on the disk can grow: a filler takes the rest of the tmpfs, or the file-size limit drops
-    // to nothing. Drain() gives the room back.
-    void Fill()
+    // to nothing. drain() gives the room back.
+    void fill()
     {
         if (m_mounted) {
             QFile filler(m_path + QStringLiteral("/.filler"));
@@ -87,7 +87,7 @@ public:
         limit.rlim_cur = 0;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    void Drain()
+    void drain()
     {
         if (m_mounted) {
             QFile::remove(m_path + QStringLiteral("/.filler"));
@@ -99,7 +99,7 @@ public:
     }
     // A read-only file system where we may remount (root, who passes every permission check), else a folder
     // without write permission.
-    void SetReadOnly(bool readOnly)
+    void setReadOnly(bool readOnly)
     {
         if (m_mounted) {
             runTool(
@@ -123,7 +123,7 @@ private:
 };
 
 // A FAT file system in an image file, mounted through FUSE (fusefat); no kernel module needed. FAT has no hard
-// links and no symbolic links. `Error()` says why it could not be mounted.
+// links and no symbolic links. `error()` says why it could not be mounted.
 class FatDrive
 {
 public:
@@ -153,9 +153,9 @@ public:
     FatDrive(const FatDrive&) = delete;
     FatDrive& operator=(const FatDrive&) = delete;
 
-    QString Path() const { return m_path; }
-    QString Error() const { return m_error; }
-    bool Mounted() const { return m_mounted; }
+    QString path() const { return m_path; }
+    QString error() const { return m_error; }
+    bool mounted() const { return m_mounted; }
 
 private:
     QTemporaryDir m_root;

@@ -15,13 +15,13 @@
 
 namespace quorvel::test {
 
-EngineOutcome RunEngine(PackageEngine::Operation operation, const PackageRequest& request)
+EngineOutcome runEngine(PackageEngine::Operation operation, const PackageRequest& request)
 {
     PackageEngine engine;
-    return RunEngine(engine, operation, request);
+    return runEngine(engine, operation, request);
 }
 
-EngineOutcome RunEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)
+EngineOutcome runEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)
 {
     EngineOutcome outcome;
     bool noticeSeen = false;
@@ -40,26 +40,26 @@ EngineOutcome RunEngine(PackageEngine& engine, PackageEngine::Operation operatio
         loop.exec();
     }
     // A second delivery would arrive through the event loop too.
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     QCoreApplication::processEvents();
     return outcome;
 }
 
 EngineOutcome EngineRun::run(PackageEngine::Operation operation)
 {
-    const EngineOutcome outcome = RunEngine(engine, operation, request);
+    const EngineOutcome outcome = runEngine(engine, operation, request);
     result = outcome.result;
     return outcome;
 }
 
-QString VectorPath(const QString& fileName)
+QString vectorPath(const QString& fileName)
 {
     return vectorsDir() + "/" + fileName;
 }
 
-QList<QJsonObject> VectorManifestCases()
+QList<QJsonObject> vectorManifestCases()
 {
-    const QJsonDocument manifest = QJsonDocument::fromJson(ReadAll(VectorPath("manifest.json")));
+    const QJsonDocument manifest = QJsonDocument::fromJson(readAll(vectorPath("manifest.json")));
     QList<QJsonObject> cases;
     for (const QJsonValue& value : manifest.object().value("cases").toArray()) {
         cases.append(value.toObject());
@@ -67,9 +67,9 @@ QList<QJsonObject> VectorManifestCases()
     return cases;
 }
 
-QJsonObject VectorManifestCase(const QString& fileName)
+QJsonObject vectorManifestCase(const QString& fileName)
 {
-    for (const QJsonObject& entry : VectorManifestCases()) {
+    for (const QJsonObject& entry : vectorManifestCases()) {
         if (entry.value("file").toString() == fileName) {
             return entry;
         }
@@ -77,13 +77,13 @@ QJsonObject VectorManifestCase(const QString& fileName)
     return {};
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
@@ -91,12 +91,12 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     }
 }
 
-QString Sha256Hex(const QByteArray& bytes)
+QString sha256Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QStringList FilesBelow(const QString& folder)
+QStringList filesBelow(const QString& folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);

@@ -26,9 +26,9 @@ struct EngineOutcome
 
 // Starts an operation of the engine and runs the event loop until its result
 // has been delivered (or a time limit passed).
-EngineOutcome RunEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request);
+EngineOutcome runEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request);
 // The same on an engine of its own.
-EngineOutcome RunEngine(PackageEngine::Operation operation, const PackageRequest& request);
+EngineOutcome runEngine(PackageEngine::Operation operation, const PackageRequest& request);
 
 // One engine operation in a test: the request to fill in, and the result once run() has delivered it.
 struct EngineRun
@@ -40,13 +40,13 @@ struct EngineRun
     EngineOutcome run(PackageEngine::Operation operation);
 };
 
-QJsonObject VectorManifestCase(const QString& fileName);
-QList<QJsonObject> VectorManifestCases();
-QString VectorPath(const QString& fileName);
-QByteArray ReadAll(const QString& path);
-void WriteAll(const QString& path, const QByteArray& bytes);
-QString Sha256Hex(const QByteArray& bytes);
+QJsonObject vectorManifestCase(const QString& fileName);
+QList<QJsonObject> vectorManifestCases();
+QString vectorPath(const QString& fileName);
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+QString sha256Hex(const QByteArray& bytes);
 // Every file below a folder, relative to it, sorted.
-QStringList FilesBelow(const QString& folder);
+QStringList filesBelow(const QString& folder);
 
 } // namespace quorvel::test

@@ -12,7 +12,7 @@ QByteArray save(const NamedValueContainer& container)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    container.SaveToStream(buffer);
+    container.saveToStream(buffer);
     return buffer.data();
 }
 
@@ -21,7 +21,7 @@ NamedValueContainer load(QByteArray bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     NamedValueContainer container;
-    container.LoadFromStream(buffer);
+    container.loadFromStream(buffer);
     return container;
 }
 
@@ -29,7 +29,7 @@ QByteArray streamOf(const NamedValueContainer& container, const QByteArray& name
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    container.ReadStream(buffer, name);
+    container.readStream(buffer, name);
     return buffer.data();
 }
 
@@ -44,39 +44,39 @@ const QByteArray TypeThreeEntry = QByteArray::fromHex("04000000"
 TEST(Container, IntegerEntrySerialisesToTheDocumentedBytes)
 {
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+    container.writeValue(QVariant::fromValue<uchar>(3), "type");
     EXPECT_EQ(save(container), TypeThreeEntry);
-    EXPECT_EQ(load(TypeThreeEntry).ReadValue("type").toInt(), 3);
+    EXPECT_EQ(load(TypeThreeEntry).readValue("type").toInt(), 3);
 }
 
 TEST(Container, EmptyContainerIsZeroBytesAndBack)
 {
     EXPECT_TRUE(save(NamedValueContainer()).isEmpty());
-    EXPECT_TRUE(load(QByteArray()).Records().isEmpty());
+    EXPECT_TRUE(load(QByteArray()).records().isEmpty());
 }
 
 TEST(Container, NamesCompareWithoutCaseAndTheFirstEntryWins)
 {
     NamedValueContainer container;
-    container.WriteValue(QString("first"), "msg");
-    container.WriteValue(QString("second"), "MSG");
-    container.WriteValue(QVariant::fromValue<uchar>(1), "Type");
+    container.writeValue(QString("first"), "msg");
+    container.writeValue(QString("second"), "MSG");
+    container.writeValue(QVariant::fromValue<uchar>(1), "Type");
     for (const char* name : {"type", "TYPE", "Type"}) {
-        EXPECT_TRUE(container.Exists(name));
-        EXPECT_EQ(container.ReadValue(name).toInt(), 1);
+        EXPECT_TRUE(container.exists(name));
+        EXPECT_EQ(container.readValue(name).toInt(), 1);
     }
-    EXPECT_EQ(container.ReadValue("msg").toByteArray(), "first");
-    EXPECT_EQ(container.Records().size(), 3);
+    EXPECT_EQ(container.readValue("msg").toByteArray(), "first");
+    EXPECT_EQ(container.records().size(), 3);
 }
 
 TEST(Container, EmptyStringHasNoDataBytes)
 {
     NamedValueContainer container;
-    container.WriteValue(QString(), "msg");
+    container.writeValue(QString(), "msg");
     EXPECT_EQ(save(container).size(), 4 + 3 + 4 + 4);
     const NamedValueContainer loaded = load(save(container));
-    EXPECT_TRUE(loaded.Exists("msg"));
-    EXPECT_TRUE(loaded.ReadValue("msg").toByteArray().isEmpty());
+    EXPECT_TRUE(loaded.exists("msg"));
+    EXPECT_TRUE(loaded.readValue("msg").toByteArray().isEmpty());
 }
 
 TEST(Container, StreamsAndValuesAreReadOnlyTheirOwnWay)
@@ -85,21 +85,21 @@ TEST(Container, StreamsAndValuesAreReadOnlyTheirOwnWay)
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
     NamedValueContainer container;
-    container.WriteStream(source, "0");
-    container.WriteValue(QString("text"), "msg");
+    container.writeStream(source, "0");
+    container.writeValue(QString("text"), "msg");
     const NamedValueContainer loaded = load(save(container));
     EXPECT_EQ(streamOf(loaded, "0"), bytes);
-    EXPECT_FALSE(loaded.ReadValue("0").isValid());
+    EXPECT_FALSE(loaded.readValue("0").isValid());
     EXPECT_TRUE(streamOf(loaded, "msg").isEmpty());
-    EXPECT_FALSE(loaded.ReadValue("absent").isValid());
+    EXPECT_FALSE(loaded.readValue("absent").isValid());
 }
 
 TEST(Container, ValueThatDoesNotConvertRaises)
 {
-    NamedValueContainer container = load(NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "x");
-    EXPECT_THROW(container.ReadValue("type"), std::runtime_error);
-    container = load(NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 3) + "300");
-    EXPECT_THROW(container.ReadValue("type"), std::runtime_error);
+    NamedValueContainer container = load(NamedValueContainer::entryHeader("type", ValueTypeUInt8, 1) + "x");
+    EXPECT_THROW(container.readValue("type"), std::runtime_error);
+    container = load(NamedValueContainer::entryHeader("type", ValueTypeUInt8, 3) + "300");
+    EXPECT_THROW(container.readValue("type"), std::runtime_error);
 }
 
 struct HostileCase
@@ -122,7 +122,7 @@ class HostileContainers : public ::testing::TestWithParam<HostileCase>
 TEST_P(HostileContainers, LoadWithoutCrashOrHugeAllocation)
 {
     const NamedValueContainer container = load(GetParam().bytes);
-    EXPECT_EQ(container.Records().size(), GetParam().expectedEntries) << GetParam().what;
+    EXPECT_EQ(container.records().size(), GetParam().expectedEntries) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase {"huge name length", QByteArray::fromHex("ffffff7f") + QByteArray(12, 'a'), 0},
         HostileCase {"huge data length after a good entry",
-                     TypeThreeEntry + NamedValueContainer::EntryHeader("0", ValueTypeStream, 0x7FFFFFFF) + "abc", 0},
+                     TypeThreeEntry + NamedValueContainer::entryHeader("0", ValueTypeStream, 0x7FFFFFFF) + "abc", 0},
         HostileCase {"negative lengths read as empty",
                      QByteArray::fromHex("feffffff"
                                          "11000000"
                                          "f0ffffff"),
                      1},
         HostileCase {"entry cut off inside its data",
-                     TypeThreeEntry + NamedValueContainer::EntryHeader("msg", ValueTypeString, 10) + "short", 0},
+                     TypeThreeEntry + NamedValueContainer::entryHeader("msg", ValueTypeString, 10) + "short", 0},
         HostileCase {"entry cut off inside its header", TypeThreeEntry + QByteArray::fromHex("0400"), 0}));
 
 TEST(StreamParser, OverlongNamesAreReportedEmpty)
@@ -145,17 +145,17 @@ TEST(StreamParser, OverlongNamesAreReportedEmpty)
     struct Names : ContainerStreamParser::Handler
     {
         QList<QByteArray> names;
-        void BeginEntry(const QByteArray& name, qint32, qint64) override { names.append(name); }
-        void EntryData(const char*, qint64) override { }
-        void EndEntry() override { }
-        void AbortEntry() override { }
+        void beginEntry(const QByteArray& name, qint32, qint64) override { names.append(name); }
+        void entryData(const char*, qint64) override { }
+        void endEntry() override { }
+        void abortEntry() override { }
     } handler;
     ContainerStreamParser parser(handler, 8);
-    const QByteArray bytes = NamedValueContainer::EntryHeader(QByteArray(100, 'n'), ValueTypeStream, 2) + "xy"
-        + NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "3";
+    const QByteArray bytes = NamedValueContainer::entryHeader(QByteArray(100, 'n'), ValueTypeStream, 2) + "xy"
+        + NamedValueContainer::entryHeader("type", ValueTypeUInt8, 1) + "3";
     for (char c : bytes) {
-        parser.Feed(&c, 1);
+        parser.feed(&c, 1);
     }
-    parser.Finish();
+    parser.finish();
     EXPECT_EQ(handler.names, (QList<QByteArray> {QByteArray(), "type"}));
 }

@@ -19,20 +19,20 @@ TEST(ExchangeFileNames, StaySoundWithoutAUserId)
         QString expected;
     };
     const QList<Case> cases {
-        {"package, both IDs", PackageFileName(day, "anna", "bob_b", 0), "2024-05-01_anna-bob_b_msg.aes"},
-        {"package, counter", PackageFileName(day, "U1001", "U2002", 1), "2024-05-01_U1001-U2002_msg1.aes"},
-        {"package, no own ID", PackageFileName(day, "", "bob_b", 0), "2024-05-01_bob_b_msg.aes"},
-        {"package, blank own ID", PackageFileName(day, "  ", "bob_b", 2), "2024-05-01_bob_b_msg2.aes"},
-        {"package, no peer", PackageFileName(day, "anna", "", 0), "2024-05-01_anna-nsu_msg.aes"},
-        {"package, neither", PackageFileName(day, "", "", 0), "2024-05-01_nsu_msg.aes"},
-        {"package, hostile peer", PackageFileName(day, "anna", "../x", 0), "2024-05-01_anna-.._x_msg.aes"},
-        {"contact, both", SharedContactFileName("Contact", "ada_l", "bob_b"), "Contact_ada_l_bob_b.pwl"},
-        {"contact, no ID", SharedContactFileName("Contact", "", "bob_b"), "Contact_bob_b.pwl"},
-        {"contact, no receiver", SharedContactFileName("Contact", "ada_l", ""), "Contact_ada_l_nsu.pwl"},
-        {"group, no ID", SharedContactFileName("Group", " ", "nsu"), "Group_nsu.pwl"},
-        {"database, own ID", DatabaseExportFileName("anna", day, "bob_b"), "DB_anna_2024-05-01_bob_b.pwl"},
-        {"database, no own ID", DatabaseExportFileName("", day, "nsu"), "DB_2024-05-01_nsu.pwl"},
-        {"database, hostile receiver", DatabaseExportFileName("anna", day, "a/b"), "DB_anna_2024-05-01_a_b.pwl"},
+        {"package, both IDs", packageFileName(day, "anna", "bob_b", 0), "2024-05-01_anna-bob_b_msg.aes"},
+        {"package, counter", packageFileName(day, "U1001", "U2002", 1), "2024-05-01_U1001-U2002_msg1.aes"},
+        {"package, no own ID", packageFileName(day, "", "bob_b", 0), "2024-05-01_bob_b_msg.aes"},
+        {"package, blank own ID", packageFileName(day, "  ", "bob_b", 2), "2024-05-01_bob_b_msg2.aes"},
+        {"package, no peer", packageFileName(day, "anna", "", 0), "2024-05-01_anna-nsu_msg.aes"},
+        {"package, neither", packageFileName(day, "", "", 0), "2024-05-01_nsu_msg.aes"},
+        {"package, hostile peer", packageFileName(day, "anna", "../x", 0), "2024-05-01_anna-.._x_msg.aes"},
+        {"contact, both", sharedContactFileName("Contact", "ada_l", "bob_b"), "Contact_ada_l_bob_b.pwl"},
+        {"contact, no ID", sharedContactFileName("Contact", "", "bob_b"), "Contact_bob_b.pwl"},
+        {"contact, no receiver", sharedContactFileName("Contact", "ada_l", ""), "Contact_ada_l_nsu.pwl"},
+        {"group, no ID", sharedContactFileName("Group", " ", "nsu"), "Group_nsu.pwl"},
+        {"database, own ID", databaseExportFileName("anna", day, "bob_b"), "DB_anna_2024-05-01_bob_b.pwl"},
+        {"database, no own ID", databaseExportFileName("", day, "nsu"), "DB_2024-05-01_nsu.pwl"},
+        {"database, hostile receiver", databaseExportFileName("anna", day, "a/b"), "DB_anna_2024-05-01_a_b.pwl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +63,7 @@ TEST(PasswordStrength, GuessablePasswordsAreWeakAndRandomOnesStrong)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password.toStdString());
-        const PasswordStrength strength = PasswordStrength::Estimate(c.password);
+        const PasswordStrength strength = PasswordStrength::estimate(c.password);
         EXPECT_EQ(strength.isWeak(), c.weak) << strength.bits();
         EXPECT_GE(strength.level(), c.atLeast) << strength.bits();
         EXPECT_LE(strength.level(), c.atMost) << strength.bits();
@@ -74,18 +74,18 @@ TEST(PasswordStrength, GuessablePasswordsAreWeakAndRandomOnesStrong)
 TEST(PasswordStrength, AVeryLongPasswordIsEstimatedByItsBeginning)
 {
     const QString page = QString("pK7#Vw2-Rn9*Lx4%Tb6+Qm8 ").repeated(40000);
-    const PasswordStrength strength = PasswordStrength::Estimate(page);
+    const PasswordStrength strength = PasswordStrength::estimate(page);
     EXPECT_EQ(strength.level(), PasswordStrength::Level::VeryStrong);
-    EXPECT_EQ(strength.bits(), PasswordStrength::Estimate(page.left(PasswordStrength::kLongestEstimated)).bits());
+    EXPECT_EQ(strength.bits(), PasswordStrength::estimate(page.left(PasswordStrength::kLongestEstimated)).bits());
 }
 
 TEST(PasswordStrength, TheUsersOwnNamesCountAsGuessable)
 {
     const QString password = QStringLiteral("lovelace1815ada");
-    const double alone = PasswordStrength::Estimate(password).bits();
-    const double knowingTheUser = PasswordStrength::Estimate(password, {"Ada", "Lovelace", "ada@example.org"}).bits();
+    const double alone = PasswordStrength::estimate(password).bits();
+    const double knowingTheUser = PasswordStrength::estimate(password, {"Ada", "Lovelace", "ada@example.org"}).bits();
     EXPECT_LT(knowingTheUser, alone);
-    EXPECT_TRUE(PasswordStrength::Estimate(password, {"Ada", "Lovelace"}).isWeak());
+    EXPECT_TRUE(PasswordStrength::estimate(password, {"Ada", "Lovelace"}).isWeak());
 }
 
 TEST(PasswordStrength, LevelsAndTimesFollowTheEntropy)
@@ -95,7 +95,7 @@ TEST(PasswordStrength, LevelsAndTimesFollowTheEntropy)
                                                   {39.9, Level::Weak},    {40, Level::Fair},       {60, Level::Strong},
                                                   {80, Level::VeryStrong}};
     for (const auto& [bits, level] : levels)
-        EXPECT_EQ(PasswordStrength::LevelForBits(bits), level) << bits;
+        EXPECT_EQ(PasswordStrength::levelForBits(bits), level) << bits;
 
     using Unit = CrackTime::Unit;
     struct Case
@@ -122,7 +122,7 @@ TEST(PasswordStrength, LevelsAndTimesFollowTheEntropy)
     };
     for (const Case& c : times) {
         SCOPED_TRACE(c.seconds);
-        const CrackTime time = DescribeCrackTime(c.seconds);
+        const CrackTime time = describeCrackTime(c.seconds);
         EXPECT_EQ(time.unit, c.unit);
         EXPECT_EQ(time.count, c.count);
     }

@@ -31,37 +31,37 @@ protected:
         QDir(m_root.path()).mkpath("src");
     }
 
-    QString Path(const QString& relative) const { return m_root.path() + "/" + relative; }
-    QString Out() const { return Path("out"); }
-    QString Docs() const { return Path("docs"); }
-    QString Packages() const { return Path("packages"); }
+    QString path(const QString& relative) const { return m_root.path() + "/" + relative; }
+    QString out() const { return path("out"); }
+    QString docs() const { return path("docs"); }
+    QString packages() const { return path("packages"); }
 
-    QString Source(const QString& name, const QByteArray& content, const QString& folder = "src")
+    QString source(const QString& name, const QByteArray& content, const QString& folder = "src")
     {
         QDir(m_root.path()).mkpath(folder);
-        const QString path = Path(folder + "/" + name);
-        WriteAll(path, content);
+        const QString path = path(folder + "/" + name);
+        writeAll(path, content);
         return path;
     }
 
-    EngineOutcome DecryptPackage(EngineRun& engine, const QString& package, const QString& password)
+    EngineOutcome decryptPackage(EngineRun& engine, const QString& package, const QString& password)
     {
         engine.request.password = password;
         engine.request.package = package;
-        engine.request.outputFolder = Out();
-        engine.request.copiesRoot = Docs();
+        engine.request.outputFolder = out();
+        engine.request.copiesRoot = docs();
         return engine.run(&PackageEngine::decryptFile);
     }
 
     // Packs files into a package under out/ and returns its path.
-    QString Pack(const QStringList& files, const QString& message = {}, const QString& password = "pw",
+    QString pack(const QStringList& files, const QString& message = {}, const QString& password = "pw",
                  const QString& peer = "U2")
     {
         EngineRun engine;
         engine.request.password = password;
         engine.request.message = message;
         engine.request.files = files;
-        engine.request.outputFolder = Packages();
+        engine.request.outputFolder = packages();
         engine.request.ownUserId = "U1";
         engine.request.peerUserId = peer;
         engine.request.sealNewOutput = m_seal;
@@ -71,30 +71,30 @@ protected:
     }
 
     // A package made from an arbitrary container, for inputs our writer never makes.
-    QString Craft(const NamedValueContainer& container, const QString& password = "pw")
+    QString craft(const NamedValueContainer& container, const QString& password = "pw")
     {
         QBuffer plain;
         plain.open(QIODevice::ReadWrite);
-        container.SaveToStream(plain);
+        container.saveToStream(plain);
         PasswordCodec codec;
-        codec.SetPassword(password);
+        codec.setPassword(password);
         QBuffer cipher;
         cipher.open(QIODevice::ReadWrite);
-        codec.EncryptStream(plain, cipher);
-        const QString path = Path("crafted.aes");
-        WriteAll(path, PasswordCodec::Base64Encode(cipher).toLatin1());
+        codec.encryptStream(plain, cipher);
+        const QString path = path("crafted.aes");
+        writeAll(path, PasswordCodec::base64Encode(cipher).toLatin1());
         return path;
     }
 
     QTemporaryDir m_root;
-    bool m_seal = true; // whether Pack() seals
+    bool m_seal = true; // whether pack() seals
 };
 
 void addStream(NamedValueContainer& container, const QByteArray& name, QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    container.WriteStream(buffer, name);
+    container.writeStream(buffer, name);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ class GoldenVector : public EngineTest, public ::testing::WithParamInterface<QSt
 
 TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
 {
-    const QJsonObject entry = VectorManifestCase(GetParam());
+    const QJsonObject entry = vectorManifestCase(GetParam());
     ASSERT_FALSE(entry.isEmpty());
     const QJsonObject expect = entry.value("expect").toObject();
     const QString password = entry.value("password").toString();
@@ -118,11 +118,11 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
         EngineOutcome outcome;
         if (isText) {
             engine.request.password = password;
-            engine.request.armouredText = QString::fromLatin1(ReadAll(VectorPath(GetParam())));
-            engine.request.copiesRoot = Docs();
+            engine.request.armouredText = QString::fromLatin1(readAll(vectorPath(GetParam())));
+            engine.request.copiesRoot = docs();
             outcome = engine.run(&PackageEngine::decryptText);
         } else {
-            outcome = DecryptPackage(engine, VectorPath(GetParam()), password);
+            outcome = decryptPackage(engine, vectorPath(GetParam()), password);
         }
         ASSERT_TRUE(outcome.result.success);
         EXPECT_EQ(outcome.deliveries, 1);
@@ -132,49 +132,49 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
 
         QStringList expectedFiles;
         if (!isText && !engine.result.message.isEmpty()) {
-            expectedFiles << Out() + "/" + PackageEngine::MessageFileName;
-            EXPECT_EQ(QString::fromUtf8(ReadAll(expectedFiles.last())), engine.result.message);
+            expectedFiles << out() + "/" + PackageEngine::MessageFileName;
+            EXPECT_EQ(QString::fromUtf8(readAll(expectedFiles.last())), engine.result.message);
         }
         if (expect.contains("img_sha256")) {
-            const QStringList images = QDir(Out()).entryList({"img_*.jpg"});
+            const QStringList images = QDir(out()).entryList({"img_*.jpg"});
             ASSERT_EQ(images.size(), 1);
             EXPECT_TRUE(QRegularExpression("^img_\\d{8}-\\d{6}\\.jpg$").match(images.first()).hasMatch());
-            expectedFiles << Out() + "/" + images.first();
-            EXPECT_EQ(Sha256Hex(ReadAll(expectedFiles.last())), expect.value("img_sha256").toString());
+            expectedFiles << out() + "/" + images.first();
+            EXPECT_EQ(sha256Hex(readAll(expectedFiles.last())), expect.value("img_sha256").toString());
         }
         for (const QJsonValue& file : expect.value("files").toArray()) {
             const QJsonArray triple = file.toArray();
-            const QString path = Out() + "/" + triple.at(0).toString();
+            const QString path = out() + "/" + triple.at(0).toString();
             expectedFiles << path;
-            const QByteArray content = ReadAll(path);
+            const QByteArray content = readAll(path);
             EXPECT_EQ(content.size(), triple.at(2).toInt()) << path.toStdString();
-            EXPECT_EQ(Sha256Hex(content), triple.at(1).toString()) << path.toStdString();
+            EXPECT_EQ(sha256Hex(content), triple.at(1).toString()) << path.toStdString();
         }
         EXPECT_EQ(engine.result.outputFiles, expectedFiles);
         if (!isText) {
-            EXPECT_TRUE(QFileInfo::exists(Docs() + "/Incoming/nsu/" + GetParam()));
+            EXPECT_TRUE(QFileInfo::exists(docs() + "/Incoming/nsu/" + GetParam()));
         }
     }
 
-    QDir(Out()).removeRecursively();
-    QDir(Docs()).removeRecursively();
-    QDir().mkpath(Out());
+    QDir(out()).removeRecursively();
+    QDir(docs()).removeRecursively();
+    QDir().mkpath(out());
     EngineRun wrong;
     EngineOutcome outcome;
     if (isText) {
         wrong.request.password = password + "x";
-        wrong.request.armouredText = QString::fromLatin1(ReadAll(VectorPath(GetParam())));
-        wrong.request.copiesRoot = Docs();
+        wrong.request.armouredText = QString::fromLatin1(readAll(vectorPath(GetParam())));
+        wrong.request.copiesRoot = docs();
         outcome = wrong.run(&PackageEngine::decryptText);
     } else {
-        outcome = DecryptPackage(wrong, VectorPath(GetParam()), password + "x");
+        outcome = decryptPackage(wrong, vectorPath(GetParam()), password + "x");
     }
     EXPECT_FALSE(outcome.result.success);
     EXPECT_EQ(outcome.deliveries, 1);
     EXPECT_TRUE(outcome.noticeBeforeResult);
     EXPECT_TRUE(wrong.result.message.isEmpty());
-    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(Docs()));
+    EXPECT_TRUE(filesBelow(out()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(docs()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Manifest, GoldenVector,
@@ -189,19 +189,19 @@ INSTANTIATE_TEST_SUITE_P(Manifest, GoldenVector,
 
 TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
 {
-    for (const QJsonObject& entry : VectorManifestCases()) {
+    for (const QJsonObject& entry : vectorManifestCases()) {
         if (entry.value("kind").toString() != "text") {
             continue;
         }
-        NonceSource::Instance().SeedForTesting(
-            NonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
+        NonceSource::instance().seedForTesting(
+            NonceSource::seedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
         EngineRun engine;
         engine.request.password = entry.value("password").toString();
         engine.request.message = entry.value("expect").toObject().value("message").toString();
-        engine.request.copiesRoot = Docs();
+        engine.request.copiesRoot = docs();
         engine.request.sealNewOutput = false;
         engine.run(&PackageEngine::encryptText);
-        EXPECT_EQ(engine.result.armouredText.toLatin1(), ReadAll(VectorPath(entry.value("file").toString())))
+        EXPECT_EQ(engine.result.armouredText.toLatin1(), readAll(vectorPath(entry.value("file").toString())))
             << entry.value("file").toString().toStdString();
     }
 }
@@ -209,17 +209,17 @@ TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
 TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
 {
     for (const QString name : {"files_three.aes", "files_no_message.aes", "message_package.aes"}) {
-        const QJsonObject entry = VectorManifestCase(name);
+        const QJsonObject entry = vectorManifestCase(name);
         const QJsonObject expect = entry.value("expect").toObject();
         const QString password = entry.value("password").toString();
-        QDir(Out()).removeRecursively();
-        QDir().mkpath(Out());
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
         EngineRun opener;
-        ASSERT_TRUE(DecryptPackage(opener, VectorPath(name), password).result.success);
+        ASSERT_TRUE(decryptPackage(opener, vectorPath(name), password).result.success);
 
-        const QString target = Path("again");
-        NonceSource::Instance().SeedForTesting(
-            NonceSource::SeedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
+        const QString target = path("again");
+        NonceSource::instance().seedForTesting(
+            NonceSource::seedForNonce(QByteArray::fromHex(entry.value("nonce").toString().toLatin1())));
         EngineRun engine;
         engine.request.password = password;
         engine.request.message = expect.value("message").toString();
@@ -230,11 +230,11 @@ TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
             engine.run(&PackageEngine::encryptMessageFile);
         } else {
             for (const QJsonValue& file : expect.value("files").toArray()) {
-                engine.request.files << Out() + "/" + file.toArray().at(0).toString();
+                engine.request.files << out() + "/" + file.toArray().at(0).toString();
             }
             ASSERT_TRUE(engine.run(&PackageEngine::encryptFiles).result.success);
         }
-        EXPECT_EQ(ReadAll(engine.result.packagePath), ReadAll(VectorPath(name))) << name.toStdString();
+        EXPECT_EQ(readAll(engine.result.packagePath), readAll(vectorPath(name))) << name.toStdString();
         QDir(target).removeRecursively();
     }
 }
@@ -245,21 +245,21 @@ TEST_F(EngineTest, StreamingWriterMatchesTheInMemoryContainer)
     for (int i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>(i * 31 + (i >> 9));
     }
-    const QStringList files = {Source("big.bin", big), Source("ä b.txt", "small")};
+    const QStringList files = {source("big.bin", big), source("ä b.txt", "small")};
 
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
-    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
-    container.WriteValue(QString::fromUtf8("Grüße"), "msg");
+    container.writeValue(QVariant::fromValue<uchar>(3), "type");
+    container.writeValue(QVariant::fromValue<uchar>(1), "version");
+    container.writeValue(QString::fromUtf8("Grüße"), "msg");
     addStream(container, "0", big);
     addStream(container, "1", "small");
     addStream(container, "files", Bom + QString::fromUtf8("big.bin\r\nä b.txt\r\n").toUtf8());
 
     m_seal = false;
-    NonceSource::Instance().SeedForTesting(42);
-    const QString crafted = ReadAll(Craft(container));
-    NonceSource::Instance().SeedForTesting(42);
-    const QString streamed = ReadAll(Pack(files, QString::fromUtf8("Grüße")));
+    NonceSource::instance().seedForTesting(42);
+    const QString crafted = readAll(craft(container));
+    NonceSource::instance().seedForTesting(42);
+    const QString streamed = readAll(pack(files, QString::fromUtf8("Grüße")));
     EXPECT_EQ(streamed, crafted);
 }
 
@@ -271,33 +271,33 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     EngineRun encryptor;
     encryptor.request.password = "shared secret";
     encryptor.request.message = message;
-    encryptor.request.copiesRoot = Docs() + "/Encrypted";
+    encryptor.request.copiesRoot = docs() + "/Encrypted";
     encryptor.run(&PackageEngine::encryptText);
     const int n = message.toUtf8().size();
     EXPECT_EQ(encryptor.result.armouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3)); // sealed by default
-    const QStringList copies = FilesBelow(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg");
+    const QStringList copies = filesBelow(docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg");
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d\\.\\d{6}plain\\.aes$").match(copies.first()).hasMatch());
-    EXPECT_EQ(ReadAll(Docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg/" + copies.first()),
+    EXPECT_EQ(readAll(docs() + "/Encrypted/Encrypted/nsu/Plaintextmsg/" + copies.first()),
               encryptor.result.armouredText.toLatin1());
 
     EngineRun decryptor;
     decryptor.request.password = "shared secret";
     decryptor.request.armouredText = encryptor.result.armouredText;
-    decryptor.request.copiesRoot = Docs();
+    decryptor.request.copiesRoot = docs();
     const EngineOutcome outcome = decryptor.run(&PackageEngine::decryptText);
     ASSERT_TRUE(outcome.result.success);
     EXPECT_EQ(outcome.result.operation, PackageOperation::DecryptText);
     EXPECT_EQ(outcome.result.seal, SealStatus::Verified);
     EXPECT_EQ(decryptor.result.message, message);
     EXPECT_EQ(decryptor.result.peerUserId, "nsu");
-    const QStringList texts = FilesBelow(Docs() + "/Decrypted/nsu/Plaintextmsg");
+    const QStringList texts = filesBelow(docs() + "/Decrypted/nsu/Plaintextmsg");
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d{6}_msg\\.txt$").match(texts.first()).hasMatch());
-    EXPECT_EQ(ReadAll(Docs() + "/Decrypted/nsu/Plaintextmsg/" + texts.first()), Bom + message.toUtf8() + "\r\n");
-    const QStringList received = FilesBelow(Docs() + "/Incoming/nsu/Plaintextmsg");
+    EXPECT_EQ(readAll(docs() + "/Decrypted/nsu/Plaintextmsg/" + texts.first()), Bom + message.toUtf8() + "\r\n");
+    const QStringList received = filesBelow(docs() + "/Incoming/nsu/Plaintextmsg");
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(ReadAll(Docs() + "/Incoming/nsu/Plaintextmsg/" + received.first()), encryptor.result.armouredText.toUtf8());
+    EXPECT_EQ(readAll(docs() + "/Incoming/nsu/Plaintextmsg/" + received.first()), encryptor.result.armouredText.toUtf8());
 }
 
 TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
@@ -306,7 +306,7 @@ TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
         EngineRun engine;
         engine.request.password = password;
         engine.request.message = message;
-        engine.request.copiesRoot = Docs();
+        engine.request.copiesRoot = docs();
         bool delivered = false, succeeded = true;
         QString armouredText;
         engine.engine.onResult = [&](PackageEngine*, const PackageResult& result) {
@@ -320,7 +320,7 @@ TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
         EXPECT_FALSE(succeeded);
         EXPECT_TRUE(armouredText.isEmpty());
     }
-    EXPECT_TRUE(FilesBelow(Docs()).isEmpty());
+    EXPECT_TRUE(filesBelow(docs()).isEmpty());
 }
 
 struct ArmourVariant
@@ -344,20 +344,20 @@ TEST_P(ArmourVariants, OnlyTrailingLineBreaksAreHarmless)
     EngineRun encryptor;
     encryptor.request.password = "pw";
     encryptor.request.message = "A message that is long enough to be split in the middle.";
-    encryptor.request.copiesRoot = Docs();
+    encryptor.request.copiesRoot = docs();
     encryptor.run(&PackageEngine::encryptText);
     const QString changed = GetParam().change(encryptor.result.armouredText);
 
     EngineRun text;
     text.request.password = "pw";
     text.request.armouredText = changed;
-    text.request.copiesRoot = Docs();
+    text.request.copiesRoot = docs();
     EXPECT_EQ(text.run(&PackageEngine::decryptText).result.success, GetParam().opens) << GetParam().what;
 
     // The same armour as a package file.
-    WriteAll(Path("variant.aes"), changed.toLatin1());
+    writeAll(path("variant.aes"), changed.toLatin1());
     EngineRun file;
-    EXPECT_EQ(DecryptPackage(file, Path("variant.aes"), "pw").result.success, GetParam().opens) << GetParam().what;
+    EXPECT_EQ(decryptPackage(file, path("variant.aes"), "pw").result.success, GetParam().opens) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,11 +372,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, FilesPackagePastedAsTextOpensWithAnEmptyMessage)
 {
-    const QString package = Pack({Source("a.txt", "content")}, "hidden message");
+    const QString package = pack({source("a.txt", "content")}, "hidden message");
     EngineRun engine;
     engine.request.password = "pw";
-    engine.request.armouredText = QString::fromLatin1(ReadAll(package));
-    engine.request.copiesRoot = Docs();
+    engine.request.armouredText = QString::fromLatin1(readAll(package));
+    engine.request.copiesRoot = docs();
     EXPECT_TRUE(engine.run(&PackageEngine::decryptText).result.success);
     EXPECT_TRUE(engine.result.message.isEmpty());
 }
@@ -384,23 +384,23 @@ TEST_F(EngineTest, FilesPackagePastedAsTextOpensWithAnEmptyMessage)
 TEST_F(EngineTest, DecryptTextWithoutPasswordOrTextSucceedsEmpty)
 {
     EngineRun engine;
-    engine.request.copiesRoot = Docs();
+    engine.request.copiesRoot = docs();
     const EngineOutcome outcome = engine.run(&PackageEngine::decryptText);
     EXPECT_TRUE(outcome.result.success);
-    EXPECT_TRUE(FilesBelow(Docs()).isEmpty());
+    EXPECT_TRUE(filesBelow(docs()).isEmpty());
 }
 
 // --- File packages ----------------------------------------------------------
 
 TEST_F(EngineTest, PackagesOfOneDayAreCounted)
 {
-    const QString file = Source("a.txt", "x");
+    const QString file = source("a.txt", "x");
     const QString day = QDate::currentDate().toString("yyyy-MM-dd");
     for (const QString suffix : {"", "1", "2"}) {
-        EXPECT_EQ(Pack({file}), Packages() + "/U2/" + day + "_U1-U2_msg" + suffix + ".aes");
+        EXPECT_EQ(pack({file}), packages() + "/U2/" + day + "_U1-U2_msg" + suffix + ".aes");
     }
-    EXPECT_EQ(Pack({file}, {}, "pw", QString()), Packages() + "/nsu/" + day + "_U1-nsu_msg.aes");
-    EXPECT_EQ(FilesBelow(Packages()).size(), 4); // no temporary file left behind
+    EXPECT_EQ(pack({file}, {}, "pw", QString()), packages() + "/nsu/" + day + "_U1-nsu_msg.aes");
+    EXPECT_EQ(filesBelow(packages()).size(), 4); // no temporary file left behind
 }
 
 TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
@@ -408,7 +408,7 @@ TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.message = "only a message";
-    engine.request.outputFolder = Path("packages");
+    engine.request.outputFolder = path("packages");
     engine.request.ownUserId = "U1";
     bool succeeded = false;
     PackageOperation operation = PackageOperation::EncryptText;
@@ -420,49 +420,49 @@ TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
     engine.engine.encryptMessageFile(engine.request);
     ASSERT_TRUE(succeeded);
     EXPECT_EQ(operation, PackageOperation::EncryptFiles);
-    EXPECT_EQ(ReadAll(engine.result.packagePath), engine.result.armouredText.toLatin1());
+    EXPECT_EQ(readAll(engine.result.packagePath), engine.result.armouredText.toLatin1());
 
     EngineRun opener;
-    ASSERT_TRUE(DecryptPackage(opener, engine.result.packagePath, "pw").result.success);
+    ASSERT_TRUE(decryptPackage(opener, engine.result.packagePath, "pw").result.success);
     EXPECT_EQ(opener.result.message, "only a message");
-    EXPECT_EQ(opener.result.outputFiles, QStringList {Out() + "/quorvel_msg.txt"});
+    EXPECT_EQ(opener.result.outputFiles, QStringList {out() + "/quorvel_msg.txt"});
 }
 
 TEST_F(EngineTest, SameNameTwiceKeepsTheSecondAndAMessageFileNameReplacesTheMessage)
 {
-    const QString package = Pack({Source("same.txt", "first", "one"), Source("same.txt", "second", "two"),
-                                  Source("quorvel_msg.txt", "attached", "three"), Source("empty.bin", "")},
+    const QString package = pack({source("same.txt", "first", "one"), source("same.txt", "second", "two"),
+                                  source("quorvel_msg.txt", "attached", "three"), source("empty.bin", "")},
                                  "the message");
     EngineRun engine;
-    ASSERT_TRUE(DecryptPackage(engine, package, "pw").result.success);
-    EXPECT_EQ(ReadAll(Out() + "/same.txt"), "second");
-    EXPECT_EQ(ReadAll(Out() + "/quorvel_msg.txt"), "attached");
+    ASSERT_TRUE(decryptPackage(engine, package, "pw").result.success);
+    EXPECT_EQ(readAll(out() + "/same.txt"), "second");
+    EXPECT_EQ(readAll(out() + "/quorvel_msg.txt"), "attached");
     EXPECT_EQ(engine.result.message, "the message");
-    EXPECT_TRUE(QFileInfo::exists(Out() + "/empty.bin"));
-    EXPECT_EQ(QFileInfo(Out() + "/empty.bin").size(), 0);
-    EXPECT_EQ(engine.result.outputFiles.count(Out() + "/same.txt"), 2);
-    EXPECT_EQ(FilesBelow(Out()), (QStringList {"empty.bin", "quorvel_msg.txt", "same.txt"}));
+    EXPECT_TRUE(QFileInfo::exists(out() + "/empty.bin"));
+    EXPECT_EQ(QFileInfo(out() + "/empty.bin").size(), 0);
+    EXPECT_EQ(engine.result.outputFiles.count(out() + "/same.txt"), 2);
+    EXPECT_EQ(filesBelow(out()), (QStringList {"empty.bin", "quorvel_msg.txt", "same.txt"}));
 }
 
 TEST_F(EngineTest, EmptyMessageWritesNoMessageFile)
 {
-    const QString package = Pack({Source("a.txt", "x")});
+    const QString package = pack({source("a.txt", "x")});
     EngineRun engine;
-    ASSERT_TRUE(DecryptPackage(engine, package, "pw").result.success);
+    ASSERT_TRUE(decryptPackage(engine, package, "pw").result.success);
     EXPECT_TRUE(engine.result.message.isEmpty());
-    EXPECT_EQ(FilesBelow(Out()), QStringList {"a.txt"});
+    EXPECT_EQ(filesBelow(out()), QStringList {"a.txt"});
 }
 
 TEST_F(EngineTest, SecondOpeningLeavesTheArchivedCopyAlone)
 {
-    const QString package = Pack({Source("a.txt", "x")});
+    const QString package = pack({source("a.txt", "x")});
     EngineRun first;
-    ASSERT_TRUE(DecryptPackage(first, package, "pw").result.success);
-    const QString archived = Docs() + "/Incoming/nsu/" + QFileInfo(package).fileName();
-    WriteAll(archived, "marker");
+    ASSERT_TRUE(decryptPackage(first, package, "pw").result.success);
+    const QString archived = docs() + "/Incoming/nsu/" + QFileInfo(package).fileName();
+    writeAll(archived, "marker");
     EngineRun second;
-    ASSERT_TRUE(DecryptPackage(second, package, "pw").result.success);
-    EXPECT_EQ(ReadAll(archived), "marker");
+    ASSERT_TRUE(decryptPackage(second, package, "pw").result.success);
+    EXPECT_EQ(readAll(archived), "marker");
 }
 
 // The archive copy starts while the package is still being read; a package that breaks off after its first entries
@@ -474,61 +474,61 @@ TEST_F(EngineTest, ThePackageIsArchivedWhileItOpensAndOnlyWhenItOpens)
     for (int i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>(i * 7 + (i >> 11));
     }
-    const QString package = Pack({Source("big.bin", big)}, "hello");
-    const QByteArray whole = ReadAll(package);
-    const QString broken = Source("broken.aes", whole.left(whole.size() / 2), "packages");
+    const QString package = pack({source("big.bin", big)}, "hello");
+    const QByteArray whole = readAll(package);
+    const QString broken = source("broken.aes", whole.left(whole.size() / 2), "packages");
     EngineRun first;
-    EXPECT_FALSE(DecryptPackage(first, broken, "pw").result.success);
-    EXPECT_TRUE(FilesBelow(Docs()).isEmpty()) << FilesBelow(Docs()).join(' ').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming"));
+    EXPECT_FALSE(decryptPackage(first, broken, "pw").result.success);
+    EXPECT_TRUE(filesBelow(docs()).isEmpty()) << filesBelow(docs()).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(docs() + "/Incoming"));
 
     EngineRun second;
-    ASSERT_TRUE(DecryptPackage(second, package, "pw").result.success);
-    EXPECT_EQ(FilesBelow(Docs()), QStringList {"Incoming/nsu/" + QFileInfo(package).fileName()});
-    EXPECT_EQ(ReadAll(Docs() + "/Incoming/nsu/" + QFileInfo(package).fileName()), whole);
+    ASSERT_TRUE(decryptPackage(second, package, "pw").result.success);
+    EXPECT_EQ(filesBelow(docs()), QStringList {"Incoming/nsu/" + QFileInfo(package).fileName()});
+    EXPECT_EQ(readAll(docs() + "/Incoming/nsu/" + QFileInfo(package).fileName()), whole);
 }
 
 TEST_F(EngineTest, MissingFileToPackFailsWithoutLeavingAPackage)
 {
     EngineRun engine;
     engine.request.password = "pw";
-    engine.request.files = {Source("a.txt", "x"), Path("src/missing.txt")};
-    engine.request.outputFolder = Out();
+    engine.request.files = {source("a.txt", "x"), path("src/missing.txt")};
+    engine.request.outputFolder = out();
     engine.request.ownUserId = "U1";
     const EngineOutcome outcome = engine.run(&PackageEngine::encryptFiles);
     EXPECT_FALSE(outcome.result.success);
     EXPECT_EQ(outcome.deliveries, 1);
-    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+    EXPECT_TRUE(filesBelow(out()).isEmpty());
 }
 
 TEST_F(EngineTest, EncryptFilesWithoutPasswordOrFilesReportsFailure)
 {
     EngineRun engine;
-    engine.request.files = {Source("a.txt", "x")};
-    engine.request.outputFolder = Out();
+    engine.request.files = {source("a.txt", "x")};
+    engine.request.outputFolder = out();
     EXPECT_FALSE(engine.run(&PackageEngine::encryptFiles).result.success);
     EngineRun noFiles;
     noFiles.request.password = "pw";
-    noFiles.request.outputFolder = Out();
+    noFiles.request.outputFolder = out();
     EXPECT_FALSE(noFiles.run(&PackageEngine::encryptFiles).result.success);
 }
 
 TEST_F(EngineTest, DecryptFileNeedsAPackageAndARealOutputFolder)
 {
-    const QString package = Pack({Source("a.txt", "x")});
+    const QString package = pack({source("a.txt", "x")});
     EngineRun noFolder;
     noFolder.request.password = "pw";
     noFolder.request.package = package;
-    noFolder.request.copiesRoot = Docs();
+    noFolder.request.copiesRoot = docs();
     EngineOutcome outcome = noFolder.run(&PackageEngine::decryptFile);
     EXPECT_FALSE(outcome.result.success);
     EXPECT_TRUE(outcome.noticeBeforeResult);
 
     EngineRun noPackage;
-    outcome = DecryptPackage(noPackage, Path("nothing.aes"), "pw");
+    outcome = decryptPackage(noPackage, path("nothing.aes"), "pw");
     EXPECT_FALSE(outcome.result.success);
     EXPECT_TRUE(outcome.noticeBeforeResult);
-    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+    EXPECT_TRUE(filesBelow(out()).isEmpty());
 }
 
 TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
@@ -536,8 +536,8 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
     const QStringList names
         = {"../up.txt", "sub/dir/deep.txt", "C:\\Windows\\win.txt", "..", "", "/etc/abs.txt", "ok.txt"};
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
-    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    container.writeValue(QVariant::fromValue<uchar>(3), "type");
+    container.writeValue(QVariant::fromValue<uchar>(1), "version");
     QByteArray list = Bom;
     for (int i = 0; i < names.size(); ++i) {
         addStream(container, QByteArray::number(i), "data " + QByteArray::number(i));
@@ -545,12 +545,12 @@ TEST_F(EngineTest, HostileNamesNeverLeaveTheOutputFolder)
     }
     addStream(container, "files", list);
     EngineRun engine;
-    const EngineOutcome outcome = DecryptPackage(engine, Craft(container), "pw");
+    const EngineOutcome outcome = decryptPackage(engine, craft(container), "pw");
     EXPECT_FALSE(outcome.result.success); // ".." and "" cannot be written
-    EXPECT_EQ(FilesBelow(Out()), (QStringList {"abs.txt", "deep.txt", "ok.txt", "up.txt", "win.txt"}));
-    EXPECT_EQ(ReadAll(Out() + "/ok.txt"), "data 6");
+    EXPECT_EQ(filesBelow(out()), (QStringList {"abs.txt", "deep.txt", "ok.txt", "up.txt", "win.txt"}));
+    EXPECT_EQ(readAll(out() + "/ok.txt"), "data 6");
     EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/up.txt"));
-    EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming")); // no archive copy after a failure
+    EXPECT_FALSE(QFileInfo::exists(docs() + "/Incoming")); // no archive copy after a failure
 }
 
 // A name that cannot be a file's (too long, or with a terminal escape in it) fails that file alone, and the message
@@ -569,37 +569,37 @@ TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Out()).removeRecursively();
-        QDir().mkpath(Out());
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
         NamedValueContainer container;
-        container.WriteValue(QVariant::fromValue<uchar>(3), "type");
-        container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+        container.writeValue(QVariant::fromValue<uchar>(3), "type");
+        container.writeValue(QVariant::fromValue<uchar>(1), "version");
         addStream(container, "0", "refused");
         addStream(container, "1", "kept");
         addStream(container, "files", Bom + c.name.toUtf8() + "\r\nok.txt\r\n");
         EngineRun engine;
-        EXPECT_FALSE(DecryptPackage(engine, Craft(container), "pw").result.success);
+        EXPECT_FALSE(decryptPackage(engine, craft(container), "pw").result.success);
         EXPECT_EQ(engine.result.errorText, "the package names a file that cannot be stored: \"" + c.shown + "\"");
-        EXPECT_EQ(FilesBelow(Out()), QStringList {"ok.txt"});
+        EXPECT_EQ(filesBelow(out()), QStringList {"ok.txt"});
     }
 
-    QByteArray plain = NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "3"
-        + NamedValueContainer::EntryHeader("files", ValueTypeStream, PackageReader::NameListLimit + 1) + "a\r\n";
+    QByteArray plain = NamedValueContainer::entryHeader("type", ValueTypeUInt8, 1) + "3"
+        + NamedValueContainer::entryHeader("files", ValueTypeStream, PackageReader::NameListLimit + 1) + "a\r\n";
     QBuffer buffer(&plain);
     buffer.open(QIODevice::ReadOnly);
     PasswordCodec codec;
-    codec.SetPassword("pw");
+    codec.setPassword("pw");
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    codec.EncryptStream(buffer, cipher);
-    WriteAll(Path("huge.aes"), PasswordCodec::Base64Encode(cipher).toLatin1());
-    QDir(Out()).removeRecursively();
-    QDir().mkpath(Out());
+    codec.encryptStream(buffer, cipher);
+    writeAll(path("huge.aes"), PasswordCodec::base64Encode(cipher).toLatin1());
+    QDir(out()).removeRecursively();
+    QDir().mkpath(out());
     EngineRun engine;
-    EXPECT_FALSE(DecryptPackage(engine, Path("huge.aes"), "pw").result.success);
+    EXPECT_FALSE(decryptPackage(engine, path("huge.aes"), "pw").result.success);
     EXPECT_TRUE(engine.result.errorText.contains("list of file names has 67108865 bytes"))
         << engine.result.errorText.toStdString();
-    EXPECT_EQ(FilesBelow(Out()), QStringList {});
+    EXPECT_EQ(filesBelow(out()), QStringList {});
 }
 
 // A package of more entries than the limit is refused with the limit in the message and leaves nothing; one of
@@ -608,65 +608,65 @@ TEST_F(EngineTest, PackageOfTooManyEntriesIsRefused)
 {
     for (const qint64 entries : {PackageReader::EntryLimit, PackageReader::EntryLimit + 1}) {
         SCOPED_TRACE(entries);
-        QDir(Out()).removeRecursively();
-        QDir().mkpath(Out());
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
         NamedValueContainer container;
-        container.WriteValue(QVariant::fromValue<uchar>(3), "type");
+        container.writeValue(QVariant::fromValue<uchar>(3), "type");
         for (qint64 entry = 1; entry < entries; ++entry) {
-            container.WriteValue(QVariant::fromValue<uchar>(0), "x");
+            container.writeValue(QVariant::fromValue<uchar>(0), "x");
         }
         EngineRun engine;
-        const bool opened = DecryptPackage(engine, Craft(container), "pw").result.success;
+        const bool opened = decryptPackage(engine, craft(container), "pw").result.success;
         if (entries <= PackageReader::EntryLimit) {
             EXPECT_TRUE(opened) << engine.result.errorText.toStdString();
             continue;
         }
         EXPECT_FALSE(opened);
         EXPECT_EQ(engine.result.errorText, "the package holds more than 100000 entries; at most 100000 are read");
-        EXPECT_EQ(FilesBelow(Out()), QStringList {});
+        EXPECT_EQ(filesBelow(out()), QStringList {});
     }
 }
 
 TEST_F(EngineTest, OddContainersStillOpenSensibly)
 {
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(3), "TYPE");
+    container.writeValue(QVariant::fromValue<uchar>(3), "TYPE");
     addStream(container, "1", "second"); // entries in any order
     addStream(container, "0", "first");
     addStream(container, "0", "duplicate"); // only the first entry of a name counts
     addStream(container, "07", "not an index");
     addStream(container, "files", Bom + QByteArray("a\nb\rc\r\n"));
     EngineRun engine;
-    ASSERT_TRUE(DecryptPackage(engine, Craft(container), "pw").result.success);
-    EXPECT_EQ(ReadAll(Out() + "/a"), "first");
-    EXPECT_EQ(ReadAll(Out() + "/b"), "second");
-    EXPECT_EQ(ReadAll(Out() + "/c"), ""); // listed but absent: an empty file
-    EXPECT_EQ(FilesBelow(Out()), (QStringList {"a", "b", "c"}));
+    ASSERT_TRUE(decryptPackage(engine, craft(container), "pw").result.success);
+    EXPECT_EQ(readAll(out() + "/a"), "first");
+    EXPECT_EQ(readAll(out() + "/b"), "second");
+    EXPECT_EQ(readAll(out() + "/c"), ""); // listed but absent: an empty file
+    EXPECT_EQ(filesBelow(out()), (QStringList {"a", "b", "c"}));
 }
 
 TEST_F(EngineTest, TypeThatDoesNotConvertFails)
 {
     NamedValueContainer container;
-    container.WriteValue(QString("x"), "msg");
-    QByteArray bytes = NamedValueContainer::EntryHeader("type", ValueTypeUInt8, 1) + "x";
+    container.writeValue(QString("x"), "msg");
+    QByteArray bytes = NamedValueContainer::entryHeader("type", ValueTypeUInt8, 1) + "x";
     NamedValueContainer odd;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    odd.LoadFromStream(buffer);
+    odd.loadFromStream(buffer);
     EngineRun engine;
-    EXPECT_FALSE(DecryptPackage(engine, Craft(odd), "pw").result.success);
-    EXPECT_TRUE(FilesBelow(Out()).isEmpty());
+    EXPECT_FALSE(decryptPackage(engine, craft(odd), "pw").result.success);
+    EXPECT_TRUE(filesBelow(out()).isEmpty());
 }
 
 TEST_F(EngineTest, ReceiverMayDestroyTheEngineInsideTheResult)
 {
-    const QString package = Pack({Source("a.txt", "x")});
+    const QString package = pack({source("a.txt", "x")});
     auto* engine = new PackageEngine;
     PackageRequest request;
     request.password = "pw";
     request.package = package;
-    request.outputFolder = Out();
-    request.copiesRoot = Docs();
+    request.outputFolder = out();
+    request.copiesRoot = docs();
     int deliveries = 0;
     QEventLoop loop;
     engine->onResult = [&](PackageEngine* sender, const PackageResult&) {
@@ -676,7 +676,7 @@ TEST_F(EngineTest, ReceiverMayDestroyTheEngineInsideTheResult)
     };
     engine->decryptFile(request);
     loop.exec();
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     EXPECT_EQ(deliveries, 1);
 }
 
@@ -684,8 +684,8 @@ TEST_F(EngineTest, ProgressReachesTheTotal)
 {
     EngineRun engine;
     engine.request.password = "pw";
-    engine.request.files = {Source("big.bin", QByteArray(9 * 1024 * 1024, 'z'))};
-    engine.request.outputFolder = Out();
+    engine.request.files = {source("big.bin", QByteArray(9 * 1024 * 1024, 'z'))};
+    engine.request.outputFolder = out();
     engine.request.ownUserId = "U1";
     qint64 lastDone = -1, lastTotal = 0;
     engine.engine.onProgress = [&](qint64 done, qint64 total) {
@@ -714,17 +714,17 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
         {"ü ß.jpg", "ü ß.jpg"},
     };
     for (const auto& [input, expected] : cases) {
-        EXPECT_EQ(SafeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
+        EXPECT_EQ(safeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
     }
     // The longest name a file system takes is 255 bytes of UTF-8.
-    EXPECT_EQ(SafeFileName(QString(255, 'x')), QString(255, 'x'));
-    EXPECT_EQ(SafeFileName(QString(256, 'x')), "");
-    EXPECT_EQ(SafeFileName(QString(127, QChar(0xE4))), QString(127, QChar(0xE4)));
-    EXPECT_EQ(SafeFileName(QString(128, QChar(0xE4))), "");
-    EXPECT_EQ(ShownName("a\x1b[31mb\x7f"), "a\\x1b[31mb\\x7f");
-    EXPECT_EQ(ShownName(QString(1000, 'n')), QString(80, 'n') + "... (1000 characters)");
-    EXPECT_EQ(SafeIdComponent("../evil"), ".._evil");
-    EXPECT_EQ(SafeIdComponent(".."), "__");
+    EXPECT_EQ(safeFileName(QString(255, 'x')), QString(255, 'x'));
+    EXPECT_EQ(safeFileName(QString(256, 'x')), "");
+    EXPECT_EQ(safeFileName(QString(127, QChar(0xE4))), QString(127, QChar(0xE4)));
+    EXPECT_EQ(safeFileName(QString(128, QChar(0xE4))), "");
+    EXPECT_EQ(shownName("a\x1b[31mb\x7f"), "a\\x1b[31mb\\x7f");
+    EXPECT_EQ(shownName(QString(1000, 'n')), QString(80, 'n') + "... (1000 characters)");
+    EXPECT_EQ(safeIdComponent("../evil"), ".._evil");
+    EXPECT_EQ(safeIdComponent(".."), "__");
 }
 
 TEST_F(EngineTest, JoiningWorkersOnTheApplicationThreadLetsTheirResultsThrough)
@@ -732,11 +732,11 @@ TEST_F(EngineTest, JoiningWorkersOnTheApplicationThreadLetsTheirResultsThrough)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.armouredText = "not really armour, but enough to start a worker";
-    engine.request.copiesRoot = Docs();
+    engine.request.copiesRoot = docs();
     int deliveries = 0;
     engine.engine.onResult = [&deliveries](PackageEngine*, const PackageResult&) { ++deliveries; };
     engine.engine.decryptText(engine.request);
     // No event loop runs here: the worker's blocking hand-over must not deadlock the join.
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     EXPECT_EQ(deliveries, 1);
 }

@@ -27,17 +27,17 @@ const QByteArray Bom("\xEF\xBB\xBF");
 
 QByteArray streamEntry(const QByteArray& name, const QByteArray& bytes)
 {
-    return NamedValueContainer::EntryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
+    return NamedValueContainer::entryHeader(name, ValueTypeStream, static_cast<qint32>(bytes.size())) + bytes;
 }
 
 QByteArray filesHead()
 {
     NamedValueContainer head;
-    head.WriteValue(QVariant::fromValue<uchar>(3), "type");
-    head.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    head.writeValue(QVariant::fromValue<uchar>(3), "type");
+    head.writeValue(QVariant::fromValue<uchar>(1), "version");
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    head.SaveToStream(buffer);
+    head.saveToStream(buffer);
     return buffer.data();
 }
 
@@ -56,26 +56,26 @@ protected:
         QDir(m_root.path()).mkpath("src");
         QDir(m_root.path()).mkpath("elsewhere");
     }
-    QString Path(const QString& relative) const { return m_root.path() + "/" + relative; }
-    QString Out() const { return Path("out"); }
+    QString path(const QString& relative) const { return m_root.path() + "/" + relative; }
+    QString out() const { return path("out"); }
 
     // A package of a plaintext container given as raw bytes.
-    QString Craft(const QByteArray& plaintext)
+    QString craft(const QByteArray& plaintext)
     {
         QByteArray plain = plaintext;
         QBuffer input(&plain);
         input.open(QIODevice::ReadOnly);
         PasswordCodec codec;
-        codec.SetPassword("pw");
+        codec.setPassword("pw");
         QBuffer cipher;
         cipher.open(QIODevice::ReadWrite);
-        codec.EncryptStream(input, cipher);
-        const QString path = Path("crafted.aes");
-        WriteAll(path, PasswordCodec::Base64Encode(cipher).toLatin1());
+        codec.encryptStream(input, cipher);
+        const QString path = path("crafted.aes");
+        writeAll(path, PasswordCodec::base64Encode(cipher).toLatin1());
         return path;
     }
 
-    QString Pack(const QStringList& files, const QString& message, const QString& outputFolder)
+    QString pack(const QStringList& files, const QString& message, const QString& outputFolder)
     {
         EngineRun engine;
         engine.request.password = "pw";
@@ -89,12 +89,12 @@ protected:
         return outcome.result.success ? engine.result.packagePath : QString();
     }
 
-    EngineOutcome Decrypt(EngineRun& engine, const QString& package, const QString& output, bool overwrite = false)
+    EngineOutcome decrypt(EngineRun& engine, const QString& package, const QString& output, bool overwrite = false)
     {
         engine.request.password = "pw";
         engine.request.package = package;
         engine.request.outputFolder = output;
-        engine.request.copiesRoot = Path("docs");
+        engine.request.copiesRoot = path("docs");
         engine.request.overwriteExisting = overwrite;
         return engine.run(&PackageEngine::decryptFile);
     }
@@ -108,50 +108,50 @@ protected:
 // the link itself is replaced.
 TEST_F(FileSafetyTest, PlantedLinksAreNeverWrittenThrough)
 {
-    const QByteArray plain = filesHead() + NamedValueContainer::EntryHeader("msg", 256, 5) + "hello" + streamEntry("0", "zero")
+    const QByteArray plain = filesHead() + NamedValueContainer::entryHeader("msg", 256, 5) + "hello" + streamEntry("0", "zero")
         + streamEntry("files", Bom + "a.txt\r\nabsent.txt\r\n");
     for (const bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite ? "overwrite" : "keep");
-        QDir(Out()).removeRecursively();
-        QDir().mkpath(Out());
-        const QString victim = Path("elsewhere/victim.txt");
-        WriteAll(victim, "precious");
-        ASSERT_TRUE(QFile::link(victim, Out() + "/quorvel_msg.txt"));
-        ASSERT_TRUE(QFile::link(victim, Out() + "/absent.txt"));
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        const QString victim = path("elsewhere/victim.txt");
+        writeAll(victim, "precious");
+        ASSERT_TRUE(QFile::link(victim, out() + "/quorvel_msg.txt"));
+        ASSERT_TRUE(QFile::link(victim, out() + "/absent.txt"));
         EngineRun engine;
-        ASSERT_TRUE(Decrypt(engine, Craft(plain), Out(), overwrite).result.success) << engine.result.errorText.toStdString();
-        EXPECT_EQ(ReadAll(victim), "precious");
+        ASSERT_TRUE(decrypt(engine, craft(plain), out(), overwrite).result.success) << engine.result.errorText.toStdString();
+        EXPECT_EQ(readAll(victim), "precious");
         if (overwrite) {
-            EXPECT_FALSE(QFileInfo(Out() + "/quorvel_msg.txt").isSymLink());
-            EXPECT_EQ(ReadAll(Out() + "/quorvel_msg.txt"), "hello");
-            EXPECT_FALSE(QFileInfo(Out() + "/absent.txt").isSymLink());
-            EXPECT_EQ(FilesBelow(Out()), (QStringList {"a.txt", "absent.txt", "quorvel_msg.txt"}));
+            EXPECT_FALSE(QFileInfo(out() + "/quorvel_msg.txt").isSymLink());
+            EXPECT_EQ(readAll(out() + "/quorvel_msg.txt"), "hello");
+            EXPECT_FALSE(QFileInfo(out() + "/absent.txt").isSymLink());
+            EXPECT_EQ(filesBelow(out()), (QStringList {"a.txt", "absent.txt", "quorvel_msg.txt"}));
         } else {
-            EXPECT_TRUE(QFileInfo(Out() + "/quorvel_msg.txt").isSymLink());
-            EXPECT_EQ(ReadAll(Out() + "/quorvel_msg (1).txt"), "hello");
+            EXPECT_TRUE(QFileInfo(out() + "/quorvel_msg.txt").isSymLink());
+            EXPECT_EQ(readAll(out() + "/quorvel_msg (1).txt"), "hello");
             EXPECT_EQ(engine.result.outputFiles,
-                      (QStringList {Out() + "/quorvel_msg (1).txt", Out() + "/a.txt", Out() + "/absent (1).txt"}));
+                      (QStringList {out() + "/quorvel_msg (1).txt", out() + "/a.txt", out() + "/absent (1).txt"}));
         }
-        EXPECT_TRUE(hiddenTemporaries(Out()).isEmpty());
+        EXPECT_TRUE(hiddenTemporaries(out()).isEmpty());
     }
 }
 
 TEST_F(FileSafetyTest, ExistingFilesAreKeptUnlessOverwriteIsAsked)
 {
-    const QString package = Pack({Path("src/a.txt")}, {}, Path("packages"));
+    const QString package = pack({path("src/a.txt")}, {}, path("packages"));
     ASSERT_TRUE(package.isEmpty()); // the source does not exist yet: a failure that says why
-    EXPECT_TRUE(m_lastError.contains(Path("src/a.txt"))) << m_lastError.toStdString();
-    WriteAll(Path("src/a.txt"), "new");
-    const QString made = Pack({Path("src/a.txt")}, {}, Path("packages"));
+    EXPECT_TRUE(m_lastError.contains(path("src/a.txt"))) << m_lastError.toStdString();
+    writeAll(path("src/a.txt"), "new");
+    const QString made = pack({path("src/a.txt")}, {}, path("packages"));
     ASSERT_FALSE(made.isEmpty());
-    WriteAll(Out() + "/a.txt", "old");
+    writeAll(out() + "/a.txt", "old");
     EngineRun keep;
-    ASSERT_TRUE(Decrypt(keep, made, Out()).result.success);
-    EXPECT_EQ(ReadAll(Out() + "/a.txt"), "old");
-    EXPECT_EQ(ReadAll(Out() + "/a (1).txt"), "new");
+    ASSERT_TRUE(decrypt(keep, made, out()).result.success);
+    EXPECT_EQ(readAll(out() + "/a.txt"), "old");
+    EXPECT_EQ(readAll(out() + "/a (1).txt"), "new");
     EngineRun replace;
-    ASSERT_TRUE(Decrypt(replace, made, Out(), true).result.success);
-    EXPECT_EQ(ReadAll(Out() + "/a.txt"), "new");
+    ASSERT_TRUE(decrypt(replace, made, out(), true).result.success);
+    EXPECT_EQ(readAll(out() + "/a.txt"), "new");
 }
 
 // A full output disk is a failure that names the file system's reason, and leaves no empty file behind.
@@ -159,61 +159,61 @@ TEST_F(FileSafetyTest, AFullDiskIsAFailureNotAnEmptyFile)
 {
     FullDisk disk(64 * 1024);
     const QByteArray big(256 * 1024, 'm');
-    const QByteArray plain = filesHead() + NamedValueContainer::EntryHeader("msg", 256, big.size()) + big
+    const QByteArray plain = filesHead() + NamedValueContainer::entryHeader("msg", 256, big.size()) + big
         + streamEntry("0", "x") + streamEntry("files", Bom + "a.txt\r\n");
-    const QString package = Craft(plain);
+    const QString package = craft(plain);
     EngineRun engine;
-    const EngineOutcome outcome = Decrypt(engine, package, disk.Path());
+    const EngineOutcome outcome = decrypt(engine, package, disk.path());
     EXPECT_FALSE(outcome.result.success);
-    EXPECT_TRUE(engine.result.errorText.contains(disk.Path())) << engine.result.errorText.toStdString();
+    EXPECT_TRUE(engine.result.errorText.contains(disk.path())) << engine.result.errorText.toStdString();
     EXPECT_TRUE(engine.result.errorText.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))
                 || engine.result.errorText.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
         << engine.result.errorText.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(disk.Path() + "/quorvel_msg.txt"));
-    EXPECT_TRUE(hiddenTemporaries(disk.Path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(disk.path() + "/quorvel_msg.txt"));
+    EXPECT_TRUE(hiddenTemporaries(disk.path()).isEmpty());
 
     // The text copies of a decrypted text go the same way.
     EngineRun sender;
     sender.request.password = "pw";
     sender.request.message = QString::fromLatin1(big);
-    sender.request.copiesRoot = Path("docs");
+    sender.request.copiesRoot = path("docs");
     sender.run(&PackageEngine::encryptText);
     EngineRun text;
     text.request.password = "pw";
     text.request.armouredText = sender.result.armouredText;
-    text.request.copiesRoot = disk.Path();
+    text.request.copiesRoot = disk.path();
     EXPECT_FALSE(text.run(&PackageEngine::decryptText).result.success);
-    EXPECT_TRUE(text.result.errorText.contains(disk.Path())) << text.result.errorText.toStdString();
-    for (const QString& file : FilesBelow(disk.Path())) {
-        EXPECT_GT(QFileInfo(disk.Path() + "/" + file).size(), 0) << file.toStdString();
+    EXPECT_TRUE(text.result.errorText.contains(disk.path())) << text.result.errorText.toStdString();
+    for (const QString& file : filesBelow(disk.path())) {
+        EXPECT_GT(QFileInfo(disk.path() + "/" + file).size(), 0) << file.toStdString();
     }
 
     // A package that does not fit is no package.
-    WriteAll(Path("src/big.bin"), big);
-    EXPECT_TRUE(Pack({Path("src/big.bin")}, {}, disk.Path()).isEmpty());
-    EXPECT_TRUE(m_lastError.contains(disk.Path())) << m_lastError.toStdString();
-    EXPECT_TRUE(FilesBelow(disk.Path() + "/U2").isEmpty());
-    EXPECT_TRUE(hiddenTemporaries(disk.Path() + "/U2").isEmpty());
+    writeAll(path("src/big.bin"), big);
+    EXPECT_TRUE(pack({path("src/big.bin")}, {}, disk.path()).isEmpty());
+    EXPECT_TRUE(m_lastError.contains(disk.path())) << m_lastError.toStdString();
+    EXPECT_TRUE(filesBelow(disk.path() + "/U2").isEmpty());
+    EXPECT_TRUE(hiddenTemporaries(disk.path() + "/U2").isEmpty());
 }
 
 TEST_F(FileSafetyTest, ADanglingLinkAtThePackageNameTakesTheNextCounter)
 {
-    WriteAll(Path("src/a.txt"), "x");
-    QDir().mkpath(Path("packages/U2"));
+    writeAll(path("src/a.txt"), "x");
+    QDir().mkpath(path("packages/U2"));
     const QString day = QDate::currentDate().toString("yyyy-MM-dd");
-    ASSERT_TRUE(QFile::link(Path("elsewhere/none"), Path("packages/U2/" + day + "_U1-U2_msg.aes")));
-    EXPECT_EQ(Pack({Path("src/a.txt")}, {}, Path("packages")), Path("packages/U2/" + day + "_U1-U2_msg1.aes"));
-    EXPECT_FALSE(QFileInfo::exists(Path("elsewhere/none")));
+    ASSERT_TRUE(QFile::link(path("elsewhere/none"), path("packages/U2/" + day + "_U1-U2_msg.aes")));
+    EXPECT_EQ(pack({path("src/a.txt")}, {}, path("packages")), path("packages/U2/" + day + "_U1-U2_msg1.aes"));
+    EXPECT_FALSE(QFileInfo::exists(path("elsewhere/none")));
 }
 
 TEST_F(FileSafetyTest, AFileOverTheEntryLimitIsRefusedWithItsName)
 {
-    const QString huge = Path("src/huge.bin");
+    const QString huge = path("src/huge.bin");
     QFile file(huge);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(qint64(NamedValueContainer::MaxDataLength) + 1)); // sparse: no disk space used
     file.close();
-    EXPECT_TRUE(Pack({huge}, {}, Path("packages")).isEmpty());
+    EXPECT_TRUE(pack({huge}, {}, path("packages")).isEmpty());
     EXPECT_TRUE(m_lastError.contains(huge)) << m_lastError.toStdString();
     EXPECT_TRUE(m_lastError.contains(QString::number(NamedValueContainer::MaxDataLength))) << m_lastError.toStdString();
 }
@@ -229,25 +229,25 @@ TEST_F(FileSafetyTest, CountlessTinyEntriesCostOneTemporaryFile)
     }
     plain += streamEntry(QByteArray::number(Entries), QByteArray(PackageReader::SpoolLimit + 1, 'L'));
     plain += streamEntry("files", Bom + "first.txt\r\nsecond.txt\r\n");
-    const QString package = Craft(plain);
+    const QString package = craft(plain);
 
-    platform::OutputFolder folder(Out());
+    platform::OutputFolder folder(out());
     PackageReader reader(folder);
     PasswordCodec codec;
-    codec.SetPassword("pw");
-    reader.ReadFile(package, codec, {});
-    EXPECT_EQ(reader.NumberedCount(), Entries + 1);
-    EXPECT_EQ(hiddenTemporaries(Out()).size(), 2); // the spool and the one large entry
-    ASSERT_TRUE(reader.CommitNumbered(1, "second.txt", platform::CommitMode::NeverReplace));
-    ASSERT_TRUE(reader.CommitNumbered(Entries, "large.txt", platform::CommitMode::NeverReplace));
-    ASSERT_TRUE(reader.CommitNumbered(Entries + 5, "absent.txt", platform::CommitMode::NeverReplace));
-    EXPECT_EQ(ReadAll(Out() + "/second.txt"), "entry 1");
-    EXPECT_EQ(ReadAll(Out() + "/large.txt").size(), PackageReader::SpoolLimit + 1);
-    EXPECT_EQ(ReadAll(Out() + "/absent.txt"), "");
+    codec.setPassword("pw");
+    reader.readFile(package, codec, {});
+    EXPECT_EQ(reader.numberedCount(), Entries + 1);
+    EXPECT_EQ(hiddenTemporaries(out()).size(), 2); // the spool and the one large entry
+    ASSERT_TRUE(reader.commitNumbered(1, "second.txt", platform::CommitMode::NeverReplace));
+    ASSERT_TRUE(reader.commitNumbered(Entries, "large.txt", platform::CommitMode::NeverReplace));
+    ASSERT_TRUE(reader.commitNumbered(Entries + 5, "absent.txt", platform::CommitMode::NeverReplace));
+    EXPECT_EQ(readAll(out() + "/second.txt"), "entry 1");
+    EXPECT_EQ(readAll(out() + "/large.txt").size(), PackageReader::SpoolLimit + 1);
+    EXPECT_EQ(readAll(out() + "/absent.txt"), "");
 
     EngineRun engine;
-    ASSERT_TRUE(Decrypt(engine, package, Path("docs")).result.success);
-    EXPECT_EQ(FilesBelow(Path("docs")).filter(".txt"), (QStringList {"first.txt", "second.txt"}));
+    ASSERT_TRUE(decrypt(engine, package, path("docs")).result.success);
+    EXPECT_EQ(filesBelow(path("docs")).filter(".txt"), (QStringList {"first.txt", "second.txt"}));
 }
 
 } // namespace

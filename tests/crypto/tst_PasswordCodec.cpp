@@ -12,26 +12,26 @@ namespace {
 QByteArray encrypt(const QString& password, const QByteArray& plain)
 {
     PasswordCodec codec;
-    codec.SetPassword(password);
+    codec.setPassword(password);
     QByteArray input = plain;
     QBuffer in(&input);
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    codec.EncryptStream(in, out);
+    codec.encryptStream(in, out);
     return out.data();
 }
 
 QByteArray decrypt(const QString& password, const QByteArray& cipher)
 {
     PasswordCodec codec;
-    codec.SetPassword(password);
+    codec.setPassword(password);
     QByteArray input = cipher;
     QBuffer in(&input);
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    codec.DecryptStream(out, in);
+    codec.decryptStream(out, in);
     return out.data();
 }
 
@@ -39,7 +39,7 @@ QByteArray decode(const QByteArray& text)
 {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    PasswordCodec::Base64Decode(QString::fromLatin1(text), out);
+    PasswordCodec::base64Decode(QString::fromLatin1(text), out);
     return out.data();
 }
 
@@ -56,7 +56,7 @@ QByteArray randomBytes(int size)
 
 TEST(KeyDerivation, SixteenCodeUnitsKeyTheCipherDirectly)
 {
-    const auto key = PasswordCodec::DeriveKey(QStringLiteral("abcdefghijklmnop"));
+    const auto key = PasswordCodec::deriveKey(QStringLiteral("abcdefghijklmnop"));
     const QByteArray expected = QByteArray("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m\0n\0o\0p\0", 32);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(key.data()), 32), expected);
 }
@@ -64,7 +64,7 @@ TEST(KeyDerivation, SixteenCodeUnitsKeyTheCipherDirectly)
 TEST(KeyDerivation, OtherLengthsGoThroughSha1PaddedWithItsFirstTwelveBytes)
 {
     for (const QString& password : {QStringLiteral("abcdefghijklmno"), QStringLiteral("abcdefghijklmnopq")}) {
-        const auto key = PasswordCodec::DeriveKey(password);
+        const auto key = PasswordCodec::deriveKey(password);
         EXPECT_EQ(0, memcmp(key.data(), key.data() + 20, 12)) << password.toStdString();
         EXPECT_NE(key[0], 'a');
     }
@@ -74,7 +74,7 @@ TEST(KeyDerivation, CharacterOutsideBmpCountsAsTwoCodeUnits)
 {
     const QString password = QString::fromUtf8("🔑abcdefghijklmn");
     ASSERT_EQ(password.size(), 16);
-    const auto key = PasswordCodec::DeriveKey(password);
+    const auto key = PasswordCodec::deriveKey(password);
     EXPECT_EQ(key[0], 0x3D); // U+D83D, little-endian
     EXPECT_EQ(key[1], 0xD8);
 }
@@ -82,7 +82,7 @@ TEST(KeyDerivation, CharacterOutsideBmpCountsAsTwoCodeUnits)
 TEST(PasswordCodec, EmptyPasswordIsRefused)
 {
     PasswordCodec codec;
-    EXPECT_THROW(codec.SetPassword(QString()), std::invalid_argument);
+    EXPECT_THROW(codec.setPassword(QString()), std::invalid_argument);
 }
 
 struct LengthCase
@@ -109,7 +109,7 @@ TEST_P(CipherLengths, CiphertextIsNoncePlusPlaintextAndArmourFillsGroups)
     EXPECT_EQ(cipher.size(), c.cipherSize);
     QBuffer buffer(&cipher);
     buffer.open(QIODevice::ReadOnly);
-    const QString armour = PasswordCodec::Base64Encode(buffer);
+    const QString armour = PasswordCodec::base64Encode(buffer);
     EXPECT_EQ(armour.size(), c.armourSize);
     EXPECT_TRUE(armour.endsWith(QLatin1String(c.armourEnding)));
     EXPECT_EQ(armour.count(QLatin1Char('=')), QString::fromLatin1(c.armourEnding).size());
@@ -155,29 +155,29 @@ TEST(PasswordCodec, RoundTripOverChunkBoundaries)
 TEST(PasswordCodec, BurnForgetsTheKeyButKeepsThePassword)
 {
     PasswordCodec codec;
-    codec.SetPassword("pw");
-    codec.Burn();
+    codec.setPassword("pw");
+    codec.burn();
     QByteArray plain = "still works after burn";
     QBuffer in(&plain);
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    codec.EncryptStream(in, out);
+    codec.encryptStream(in, out);
     EXPECT_EQ(decrypt("pw", out.data()), plain);
 }
 
 TEST(OfbStream, ChunkingHasNoEffectOnTheOutput)
 {
-    const auto key = PasswordCodec::DeriveKey("pw");
+    const auto key = PasswordCodec::deriveKey("pw");
     const QByteArray nonce("12345678");
     const QByteArray plain = randomBytes(4099);
     QByteArray whole(plain.size(), '\0');
-    OfbStream(key, nonce).Process(plain.constData(), whole.data(), plain.size());
+    OfbStream(key, nonce).process(plain.constData(), whole.data(), plain.size());
     QByteArray pieces(plain.size(), '\0');
     OfbStream stream(key, nonce);
     for (int at = 0, step = 1; at < plain.size(); at += step, step = step * 2 + 1) {
         const int n = qMin(step, static_cast<int>(plain.size()) - at);
-        stream.Process(plain.constData() + at, pieces.data() + at, n);
+        stream.process(plain.constData() + at, pieces.data() + at, n);
     }
     EXPECT_EQ(whole, pieces);
 }
@@ -189,9 +189,9 @@ TEST(Base64, StreamEncoderMatchesStandardBase64WhateverTheChunks)
         Base64StreamEncoder encoder;
         QByteArray text;
         for (int at = 0; at < bytes.size(); at += chunk) {
-            encoder.Encode(bytes.constData() + at, qMin<int>(chunk, bytes.size() - at), text);
+            encoder.encode(bytes.constData() + at, qMin<int>(chunk, bytes.size() - at), text);
         }
-        encoder.Finish(text);
+        encoder.finish(text);
         EXPECT_EQ(text, bytes.toBase64()) << chunk;
     }
 }
@@ -243,7 +243,7 @@ TEST(Base64, CharactersOutsideTheAlphabetNeverCrash)
     // emoji (two units) counts twice.
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    PasswordCodec::Base64Decode(QString::fromUtf8("ÄÖÜ€😀abcdefg"), out);
+    PasswordCodec::base64Decode(QString::fromUtf8("ÄÖÜ€😀abcdefg"), out);
     EXPECT_EQ(out.data(), decode(QByteArray(6, '\x80') + "abcdefg"));
     EXPECT_EQ(out.data().size(), 9); // three whole groups of four; the lone last character gives nothing
 }
@@ -256,9 +256,9 @@ TEST(Base64, StreamDecoderCarriesGroupsAcrossChunks)
         Base64StreamDecoder decoder;
         QByteArray out;
         for (int at = 0; at < text.size(); at += chunk) {
-            decoder.Decode(text.constData() + at, qMin<int>(chunk, text.size() - at), out);
+            decoder.decode(text.constData() + at, qMin<int>(chunk, text.size() - at), out);
         }
-        decoder.Finish();
+        decoder.finish();
         EXPECT_EQ(out, bytes) << chunk;
     }
 }
@@ -276,11 +276,11 @@ TEST(Base64, LongTextsFollowTheRulesOfSingleGroups)
     text[2002] = '=';
     Base64StreamDecoder whole;
     QByteArray atOnce;
-    whole.Decode(text.constData(), text.size(), atOnce);
+    whole.decode(text.constData(), text.size(), atOnce);
     Base64StreamDecoder single;
     QByteArray groupByGroup;
     for (int at = 0; at < text.size(); ++at) {
-        single.Decode(text.constData() + at, 1, groupByGroup);
+        single.decode(text.constData() + at, 1, groupByGroup);
     }
     EXPECT_EQ(atOnce, groupByGroup);
     EXPECT_LT(atOnce.size(), 3000);
@@ -289,33 +289,33 @@ TEST(Base64, LongTextsFollowTheRulesOfSingleGroups)
         const QByteArray bytes = randomBytes(size);
         Base64StreamEncoder encoder;
         QByteArray encoded;
-        encoder.Encode(bytes.constData(), bytes.size(), encoded);
-        encoder.Finish(encoded);
+        encoder.encode(bytes.constData(), bytes.size(), encoded);
+        encoder.finish(encoded);
         ASSERT_EQ(encoded, bytes.toBase64()) << size;
         Base64StreamDecoder decoder;
         QByteArray decoded;
-        decoder.Decode(encoded.constData(), encoded.size(), decoded);
+        decoder.decode(encoded.constData(), encoded.size(), decoded);
         ASSERT_EQ(decoded, bytes) << size;
     }
 }
 
 TEST(NonceSource, EveryNonceIsOneStepOfTheGenerator)
 {
-    NonceSource& source = NonceSource::Instance();
-    source.SeedForTesting(0);
+    NonceSource& source = NonceSource::instance();
+    source.seedForTesting(0);
     // x1 = 0 * a + 1 = 1; x2 = a + 1
-    EXPECT_EQ(source.Read(8), QByteArray("\x01\0\0\0\0\0\0\0", 8));
+    EXPECT_EQ(source.read(8), QByteArray("\x01\0\0\0\0\0\0\0", 8));
     const quint64 x2 = 6364136223846793005ULL + 1;
     QByteArray expected(8, '\0');
     for (int i = 0; i < 8; ++i) {
         expected[i] = static_cast<char>(x2 >> (8 * i));
     }
-    EXPECT_EQ(source.Read(8), expected);
+    EXPECT_EQ(source.read(8), expected);
 }
 
 TEST(NonceSource, SeedForNonceReproducesAGivenNonce)
 {
     const QByteArray nonce = QByteArray::fromHex("0102030405060708");
-    NonceSource::Instance().SeedForTesting(NonceSource::SeedForNonce(nonce));
-    EXPECT_EQ(NonceSource::Instance().Read(8), nonce);
+    NonceSource::instance().seedForTesting(NonceSource::seedForNonce(nonce));
+    EXPECT_EQ(NonceSource::instance().read(8), nonce);
 }

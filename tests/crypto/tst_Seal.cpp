@@ -82,12 +82,12 @@ Opened openArmour(const QByteArray& armour)
 {
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    PasswordCodec::Base64Decode(QString::fromLatin1(armour), cipher);
+    PasswordCodec::base64Decode(QString::fromLatin1(armour), cipher);
     const QByteArray bytes = cipher.data();
     Opened opened {bytes.left(PasswordCodec::NonceSize), bytes.mid(PasswordCodec::NonceSize)};
     PasswordCodec codec;
-    codec.SetPassword(Password);
-    codec.CreateStream(opened.nonce)->Process(opened.plain.constData(), opened.plain.data(), opened.plain.size());
+    codec.setPassword(Password);
+    codec.createStream(opened.nonce)->process(opened.plain.constData(), opened.plain.data(), opened.plain.size());
     return opened;
 }
 
@@ -95,12 +95,12 @@ QByteArray closeArmour(const Opened& opened)
 {
     QByteArray bytes = opened.plain;
     PasswordCodec codec;
-    codec.SetPassword(Password);
-    codec.CreateStream(opened.nonce)->Process(bytes.constData(), bytes.data(), bytes.size());
+    codec.setPassword(Password);
+    codec.createStream(opened.nonce)->process(bytes.constData(), bytes.data(), bytes.size());
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
     cipher.write(opened.nonce + bytes);
-    return PasswordCodec::Base64Encode(cipher).toLatin1();
+    return PasswordCodec::base64Encode(cipher).toLatin1();
 }
 
 void flipBit(QByteArray& bytes, qint64 at, unsigned char mask = 0x04)
@@ -119,18 +119,18 @@ protected:
         }
     }
 
-    QString Path(const QString& relative) const { return m_root.path() + "/" + relative; }
-    QString Out() const { return Path("out"); }
-    QString Docs() const { return Path("docs"); }
+    QString path(const QString& relative) const { return m_root.path() + "/" + relative; }
+    QString out() const { return path("out"); }
+    QString docs() const { return path("docs"); }
 
-    QString Source(const QString& name, const QByteArray& content)
+    QString source(const QString& name, const QByteArray& content)
     {
-        WriteAll(Path("src/" + name), content);
-        return Path("src/" + name);
+        writeAll(path("src/" + name), content);
+        return path("src/" + name);
     }
 
     // A sealed (or unsealed) package of a message and two files: a small one and one beyond the spool's limit.
-    QByteArray PackSample(bool seal = true)
+    QByteArray packSample(bool seal = true)
     {
         QByteArray big(300 * 1000, '\0');
         for (int i = 0; i < big.size(); ++i) {
@@ -139,12 +139,12 @@ protected:
         EngineRun engine;
         engine.request.password = Password;
         engine.request.message = QStringLiteral("the message");
-        engine.request.files = {Source("small.txt", "small content"), Source("big.bin", big)};
-        engine.request.outputFolder = Path("packages");
+        engine.request.files = {source("small.txt", "small content"), source("big.bin", big)};
+        engine.request.outputFolder = path("packages");
         engine.request.ownUserId = "U1";
         engine.request.sealNewOutput = seal;
         EXPECT_TRUE(engine.run(&PackageEngine::encryptFiles).result.success) << engine.result.errorText.toStdString();
-        return ReadAll(engine.result.packagePath);
+        return readAll(engine.result.packagePath);
     }
 
     struct Opening
@@ -155,37 +155,37 @@ protected:
         QStringList outputFiles;
     };
 
-    Opening OpenPackage(const QByteArray& armour, bool requireSeal = false)
+    Opening openPackage(const QByteArray& armour, bool requireSeal = false)
     {
-        const QString package = Path("incoming.aes");
+        const QString package = path("incoming.aes");
         QFile::remove(package);
-        WriteAll(package, armour);
+        writeAll(package, armour);
         EngineRun engine;
         engine.request.password = Password;
         engine.request.package = package;
-        engine.request.outputFolder = Out();
-        engine.request.copiesRoot = Docs();
+        engine.request.outputFolder = out();
+        engine.request.copiesRoot = docs();
         engine.request.requireSeal = requireSeal;
         const PackageResult result = engine.run(&PackageEngine::decryptFile).result;
         return {result.success, result.seal, result.errorText, result.outputFiles};
     }
 
-    Opening OpenText(const QByteArray& armour, bool requireSeal = false)
+    Opening openText(const QByteArray& armour, bool requireSeal = false)
     {
         EngineRun engine;
         engine.request.password = Password;
         engine.request.armouredText = QString::fromLatin1(armour);
-        engine.request.copiesRoot = Docs();
+        engine.request.copiesRoot = docs();
         engine.request.requireSeal = requireSeal;
         const PackageResult result = engine.run(&PackageEngine::decryptText).result;
         return {result.success, result.seal, result.errorText, {result.message}};
     }
 
-    void ExpectNothingKept()
+    void expectNothingKept()
     {
-        EXPECT_EQ(FilesBelow(Out()), QStringList {});
-        EXPECT_EQ(FilesBelow(Docs()), QStringList {});
-        EXPECT_FALSE(QFileInfo::exists(Docs() + "/Incoming"));
+        EXPECT_EQ(filesBelow(out()), QStringList {});
+        EXPECT_EQ(filesBelow(docs()), QStringList {});
+        EXPECT_FALSE(QFileInfo::exists(docs() + "/Incoming"));
     }
 
     QTemporaryDir m_root;
@@ -195,7 +195,7 @@ protected:
 
 TEST_F(SealTest, SealedPackageIsTheOldContainerWithTheSealAppendedLast)
 {
-    const Opened sealed = openArmour(PackSample(true));
+    const Opened sealed = openArmour(packSample(true));
     const QList<EntryPlace> entries = entriesOf(sealed.plain);
     QByteArrayList names;
     for (const EntryPlace& entry : entries) {
@@ -210,7 +210,7 @@ TEST_F(SealTest, SealedPackageIsTheOldContainerWithTheSealAppendedLast)
     // The tag, computed here with other means: HKDF-SHA-256 written out from its definition (one block of
     // output) over Qt's HMAC, then HMAC-SHA-256 of every byte before the seal.
     const QByteArray key
-        = QByteArray::fromRawData(reinterpret_cast<const char*>(PasswordCodec::DeriveKey(Password).data()), 32);
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(PasswordCodec::deriveKey(Password).data()), 32);
     const QByteArray prk = QMessageAuthenticationCode::hash(key, sealed.nonce, QCryptographicHash::Sha256);
     const QByteArray macKey
         = QMessageAuthenticationCode::hash(QByteArray("quorvel seal v1") + '\x01', prk, QCryptographicHash::Sha256);
@@ -220,7 +220,7 @@ TEST_F(SealTest, SealedPackageIsTheOldContainerWithTheSealAppendedLast)
 
     // Without the seal the same content gives exactly the container older programs write.
     QByteArray unsealed = sealed.plain.left(seal.start);
-    const Opened plain = openArmour(PackSample(false));
+    const Opened plain = openArmour(packSample(false));
     EXPECT_EQ(plain.plain, unsealed);
 }
 
@@ -230,43 +230,43 @@ TEST_F(SealTest, SealedPackageOpensInAReaderThatKnowsNothingOfSeals)
 {
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
-    PasswordCodec::Base64Decode(QString::fromLatin1(PackSample()), cipher);
+    PasswordCodec::base64Decode(QString::fromLatin1(packSample()), cipher);
     PasswordCodec codec;
-    codec.SetPassword(Password);
+    codec.setPassword(Password);
     QBuffer plain;
     plain.open(QIODevice::ReadWrite);
-    codec.DecryptStream(plain, cipher);
+    codec.decryptStream(plain, cipher);
     plain.seek(0);
     NamedValueContainer container;
-    container.LoadFromStream(plain);
-    EXPECT_EQ(container.ReadValue("type").toInt(), 3);
-    EXPECT_EQ(container.ReadValue("version").toInt(), 1);
-    EXPECT_EQ(container.ReadValue("msg").toString(), "the message");
+    container.loadFromStream(plain);
+    EXPECT_EQ(container.readValue("type").toInt(), 3);
+    EXPECT_EQ(container.readValue("version").toInt(), 1);
+    EXPECT_EQ(container.readValue("msg").toString(), "the message");
     QBuffer small;
     small.open(QIODevice::ReadWrite);
-    container.ReadStream(small, "0");
+    container.readStream(small, "0");
     EXPECT_EQ(small.data(), "small content");
     QBuffer names;
     names.open(QIODevice::ReadWrite);
-    container.ReadStream(names, "files");
+    container.readStream(names, "files");
     EXPECT_EQ(names.data(), "\xEF\xBB\xBFsmall.txt\r\nbig.bin\r\n");
 }
 
 TEST_F(SealTest, SealedOutputOfEveryKindOpensVerified)
 {
-    const Opening package = OpenPackage(PackSample());
+    const Opening package = openPackage(packSample());
     EXPECT_TRUE(package.success) << package.errorText.toStdString();
     EXPECT_EQ(package.seal, SealStatus::Verified);
-    EXPECT_EQ(ReadAll(Out() + "/small.txt"), "small content");
+    EXPECT_EQ(readAll(out() + "/small.txt"), "small content");
 
     EngineRun text;
     text.request.password = Password;
     text.request.message = QStringLiteral("a sealed text");
-    text.request.copiesRoot = Docs();
+    text.request.copiesRoot = docs();
     text.run(&PackageEngine::encryptText);
     const int n = text.request.message.toUtf8().size();
     EXPECT_EQ(text.result.armouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3));
-    const Opening opened = OpenText(text.result.armouredText.toLatin1(), true);
+    const Opening opened = openText(text.result.armouredText.toLatin1(), true);
     EXPECT_TRUE(opened.success) << opened.errorText.toStdString();
     EXPECT_EQ(opened.seal, SealStatus::Verified);
     EXPECT_EQ(opened.outputFiles, QStringList {"a sealed text"});
@@ -274,16 +274,16 @@ TEST_F(SealTest, SealedOutputOfEveryKindOpensVerified)
     EngineRun message;
     message.request.password = Password;
     message.request.message = QStringLiteral("a sealed message package");
-    message.request.outputFolder = Path("packages");
+    message.request.outputFolder = path("packages");
     message.run(&PackageEngine::encryptMessageFile);
     QByteArrayList names;
-    for (const EntryPlace& entry : entriesOf(openArmour(ReadAll(message.result.packagePath)).plain)) {
+    for (const EntryPlace& entry : entriesOf(openArmour(readAll(message.result.packagePath)).plain)) {
         names << entry.name;
     }
     EXPECT_EQ(names, (QByteArrayList {"type", "msg", "seal"}));
-    QDir(Out()).removeRecursively();
-    QDir().mkpath(Out());
-    const Opening file = OpenPackage(ReadAll(message.result.packagePath), true);
+    QDir(out()).removeRecursively();
+    QDir().mkpath(out());
+    const Opening file = openPackage(readAll(message.result.packagePath), true);
     EXPECT_TRUE(file.success) << file.errorText.toStdString();
     EXPECT_EQ(file.seal, SealStatus::Verified);
 }
@@ -308,25 +308,25 @@ class SealTampering : public SealTest, public ::testing::WithParamInterface<Tamp
 
 TEST_P(SealTampering, IsRefusedAsChangedAndLeavesNothing)
 {
-    Opened package = openArmour(PackSample());
-    const Opened other = openArmour(PackSample());
+    Opened package = openArmour(packSample());
+    const Opened other = openArmour(packSample());
     ASSERT_NE(package.nonce, other.nonce);
     GetParam().change(package, other);
     const QByteArray armour = closeArmour(package);
 
-    const Opening opened = OpenPackage(armour);
+    const Opening opened = openPackage(armour);
     EXPECT_FALSE(opened.success);
     EXPECT_EQ(opened.seal, SealStatus::Broken);
     EXPECT_EQ(opened.errorText, PackageEngine::SealBrokenText);
     EXPECT_TRUE(opened.outputFiles.isEmpty());
-    ExpectNothingKept();
+    expectNothingKept();
 
     // The same armour pasted as text.
-    const Opening text = OpenText(armour);
+    const Opening text = openText(armour);
     EXPECT_FALSE(text.success);
     EXPECT_EQ(text.seal, SealStatus::Broken);
     EXPECT_EQ(text.errorText, PackageEngine::SealBrokenText);
-    EXPECT_EQ(FilesBelow(Docs()), QStringList {});
+    EXPECT_EQ(filesBelow(docs()), QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Opened& p, const Opened&) { p.plain.truncate(entryNamed(p.plain, "1").dataAt + 10); }},
         Tampering {"an entry appended after the seal",
                    [](Opened& p, const Opened&) {
-                       p.plain += NamedValueContainer::EntryHeader("2", ValueTypeStream, 5) + "extra";
+                       p.plain += NamedValueContainer::entryHeader("2", ValueTypeStream, 5) + "extra";
                    }},
         Tampering {"a second seal after the seal",
                    [](Opened& p, const Opened&) { p.plain += p.plain.right(SealEntrySize); }},
@@ -385,55 +385,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SealTest, CutJustBeforeTheSealOpensNotVerifiedAndIsRefusedWhenSealsAreRequired)
 {
-    Opened package = openArmour(PackSample());
+    Opened package = openArmour(packSample());
     package.plain.chop(SealEntrySize);
     const QByteArray armour = closeArmour(package);
 
-    const Opening refused = OpenPackage(armour, true);
+    const Opening refused = openPackage(armour, true);
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.seal, SealStatus::Refused);
     EXPECT_EQ(refused.errorText, PackageEngine::SealRefusedText);
-    ExpectNothingKept();
-    const Opening refusedText = OpenText(armour, true);
+    expectNothingKept();
+    const Opening refusedText = openText(armour, true);
     EXPECT_FALSE(refusedText.success);
     EXPECT_EQ(refusedText.seal, SealStatus::Refused);
-    EXPECT_EQ(FilesBelow(Docs()), QStringList {});
+    EXPECT_EQ(filesBelow(docs()), QStringList {});
 
-    const Opening opened = OpenPackage(armour);
+    const Opening opened = openPackage(armour);
     EXPECT_TRUE(opened.success) << opened.errorText.toStdString();
     EXPECT_EQ(opened.seal, SealStatus::NotVerified);
-    EXPECT_EQ(ReadAll(Out() + "/small.txt"), "small content");
-    EXPECT_EQ(QFileInfo(Out() + "/big.bin").size(), 300 * 1000);
+    EXPECT_EQ(readAll(out() + "/small.txt"), "small content");
+    EXPECT_EQ(QFileInfo(out() + "/big.bin").size(), 300 * 1000);
 }
 
 TEST_F(SealTest, UnsealedGoldenVectorsOpenNotVerifiedAndAreRefusedWhenSealsAreRequired)
 {
-    for (const QJsonObject& entry : VectorManifestCases()) {
+    for (const QJsonObject& entry : vectorManifestCases()) {
         const QString file = entry.value("file").toString();
         SCOPED_TRACE(file.toStdString());
         const bool isText = entry.value("kind").toString() == "text";
         for (const bool require : {false, true}) {
-            QDir(Out()).removeRecursively();
-            QDir(Docs()).removeRecursively();
-            QDir().mkpath(Out());
+            QDir(out()).removeRecursively();
+            QDir(docs()).removeRecursively();
+            QDir().mkpath(out());
             EngineRun engine;
             engine.request.password = entry.value("password").toString();
-            engine.request.copiesRoot = Docs();
+            engine.request.copiesRoot = docs();
             engine.request.requireSeal = require;
             EngineOutcome outcome;
             if (isText) {
-                engine.request.armouredText = QString::fromLatin1(ReadAll(VectorPath(file)));
+                engine.request.armouredText = QString::fromLatin1(readAll(vectorPath(file)));
                 outcome = engine.run(&PackageEngine::decryptText);
             } else {
-                engine.request.package = VectorPath(file);
-                engine.request.outputFolder = Out();
+                engine.request.package = vectorPath(file);
+                engine.request.outputFolder = out();
                 outcome = engine.run(&PackageEngine::decryptFile);
             }
             EXPECT_EQ(outcome.result.success, !require);
             EXPECT_EQ(outcome.result.seal, require ? SealStatus::Refused : SealStatus::NotVerified);
             if (require) {
-                EXPECT_EQ(FilesBelow(Out()), QStringList {});
-                EXPECT_EQ(FilesBelow(Docs()), QStringList {});
+                EXPECT_EQ(filesBelow(out()), QStringList {});
+                EXPECT_EQ(filesBelow(docs()), QStringList {});
             }
         }
     }
@@ -443,48 +443,48 @@ TEST_F(SealTest, UnsealedGoldenVectorsOpenNotVerifiedAndAreRefusedWhenSealsAreRe
 
 TEST_F(SealTest, WrongPasswordStaysTheOldFailure)
 {
-    const QString package = Path("sealed.aes");
-    WriteAll(package, PackSample());
+    const QString package = path("sealed.aes");
+    writeAll(package, packSample());
     EngineRun engine;
     engine.request.password = Password + "x";
     engine.request.package = package;
-    engine.request.outputFolder = Out();
-    engine.request.copiesRoot = Docs();
+    engine.request.outputFolder = out();
+    engine.request.copiesRoot = docs();
     engine.request.requireSeal = true;
     EXPECT_FALSE(engine.run(&PackageEngine::decryptFile).result.success);
     EXPECT_EQ(engine.result.seal, SealStatus::NotChecked);
     EXPECT_NE(engine.result.errorText, PackageEngine::SealBrokenText);
     EXPECT_NE(engine.result.errorText, PackageEngine::SealRefusedText);
-    ExpectNothingKept();
+    expectNothingKept();
 }
 
 // --- The check itself, fed in pieces of any size ---------------------------------------------------------------------
 
 TEST(SealCheck, TheVerdictDoesNotDependOnHowThePlaintextArrives)
 {
-    const auto key = PasswordCodec::DeriveKey(QStringLiteral("pw"));
+    const auto key = PasswordCodec::deriveKey(QStringLiteral("pw"));
     const QByteArray nonce = QByteArray::fromHex("0102030405060708");
     NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(1), "type");
-    container.WriteValue(QString("hello"), "msg");
+    container.writeValue(QVariant::fromValue<uchar>(1), "type");
+    container.writeValue(QString("hello"), "msg");
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    container.SaveToStream(buffer);
+    container.saveToStream(buffer);
     const QByteArray body = buffer.data();
     SealMac mac(key, nonce);
-    mac.Update(body.constData(), body.size());
-    const QByteArray sealed = body + SealEntry(mac.Final());
+    mac.update(body.constData(), body.size());
+    const QByteArray sealed = body + sealEntry(mac.finalTag());
 
     const auto judge = [&](const QByteArray& plain, qint64 piece) {
         SealCheck check(std::make_unique<SealMac>(key, nonce));
         for (qint64 at = 0; at < plain.size(); at += piece) {
-            check.Plaintext(plain.constData() + at, qMin(piece, plain.size() - at));
+            check.plaintext(plain.constData() + at, qMin(piece, plain.size() - at));
         }
         for (const EntryPlace& entry : entriesOf(plain)) {
-            check.Entry(entry.name, qFromLittleEndian<qint32>(plain.constData() + entry.typeAt), entry.dataLength,
+            check.addEntry(entry.name, qFromLittleEndian<qint32>(plain.constData() + entry.typeAt), entry.dataLength,
                         entry.start);
         }
-        return check.Finish(true);
+        return check.finish(true);
     };
     for (const qint64 piece : {1, 3, 47, 48, 49, 1000}) {
         SCOPED_TRACE(piece);
@@ -495,8 +495,8 @@ TEST(SealCheck, TheVerdictDoesNotDependOnHowThePlaintextArrives)
         EXPECT_EQ(judge(changed, piece), SealStatus::Broken);
     }
     SealCheck cut(std::make_unique<SealMac>(key, nonce));
-    cut.Plaintext(body.constData(), body.size());
-    EXPECT_EQ(cut.Finish(false), SealStatus::Broken);
+    cut.plaintext(body.constData(), body.size());
+    EXPECT_EQ(cut.finish(false), SealStatus::Broken);
 }
 
 } // namespace

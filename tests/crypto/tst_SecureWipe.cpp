@@ -75,10 +75,10 @@ protected:
 void expectOpenError(const QString& file)
 {
     try {
-        WipeFile(file);
+        wipeFile(file);
         ADD_FAILURE() << "WipeFile did not raise for " << qPrintable(file);
     } catch (const WipeOpenError& error) {
-        EXPECT_EQ(error.Path(), file);
+        EXPECT_EQ(error.path(), file);
     }
 }
 
@@ -97,8 +97,8 @@ TEST(WipeExtendedLength, GrowsInStepsAndNeverBelowTheMinimum)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        EXPECT_EQ(Wipe::ExtendedLength(c.size), c.extended);
-        EXPECT_GT(Wipe::ExtendedLength(c.size), c.size);
+        EXPECT_EQ(Wipe::extendedLength(c.size), c.extended);
+        EXPECT_GT(Wipe::extendedLength(c.size), c.size);
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(WipeTest, WipeFileOverwritesRenamesAndDeletes)
         QFile witness(file);
         ASSERT_TRUE(witness.open(QIODevice::ReadOnly));
 
-        EXPECT_TRUE(WipeFile(file));
+        EXPECT_TRUE(wipeFile(file));
 
         EXPECT_FALSE(QFileInfo::exists(file));
         EXPECT_EQ(entriesBelow(folder), QStringList()) << "a temporary name was left behind";
@@ -150,7 +150,7 @@ TEST_F(WipeTest, WipeFolderEmptiesNestedTreeButKeepsTheFolder)
     createFile("root/x/y/zero-bytes", QByteArray());
     createFolder("root/e/f/g/h");
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_TRUE(QFileInfo(root).isDir());
     EXPECT_EQ(entriesBelow(root), QStringList());
@@ -162,7 +162,7 @@ TEST_F(WipeTest, WipeFolderDeletesFileThatLooksLikeATemporaryName)
     createFile("root/1500.tmp", "an ordinary file");
     createFile("root/other.txt", "another file");
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_EQ(entriesBelow(root), QStringList());
 }
@@ -204,7 +204,7 @@ TEST_F(WipeTest, WipeFolderStopsAtReadOnlyFileAndRemovesNoFolder)
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     createFolder("root/e/empty");
 
-    EXPECT_THROW(WipeFolder(root), WipeOpenError);
+    EXPECT_THROW(wipeFolder(root), WipeOpenError);
 
     EXPECT_EQ(contentOf(readOnly), QByteArray("read only"));
     for (const char* folder : {"a", "a/b", "c", "c/d", "e", "e/empty"}) {
@@ -230,7 +230,7 @@ TEST_F(WipeTest, WipeFolderRemovesLinksWithoutTouchingTheirTargets)
     createFile("root/sub/normal.txt", "wipe me");
     ASSERT_TRUE(QFile::link(outsideFile, path("root/sub/file-link")));
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_EQ(entriesBelow(root), QStringList());
     EXPECT_EQ(contentOf(outsideFile), secret);
@@ -244,7 +244,7 @@ TEST_F(WipeTest, WipeFolderDoesNotDescendIntoLinkedFolder)
     createFile("root/normal.txt", "wipe me");
     ASSERT_TRUE(QFile::link(path("outside"), path("root/folder-link")));
 
-    EXPECT_TRUE(WipeFolder(root));
+    EXPECT_TRUE(wipeFolder(root));
 
     EXPECT_EQ(contentOf(outsideFile), secret);
     EXPECT_EQ(entriesBelow(path("outside")), QStringList {"secret.txt"});
@@ -254,14 +254,14 @@ TEST_F(WipeTest, WipeFolderDoesNotDescendIntoLinkedFolder)
 TEST_F(WipeTest, CountFilesCountsAllDepths)
 {
     const QString root = createFolder("root");
-    EXPECT_EQ(CountFiles(root), 0);
+    EXPECT_EQ(countFiles(root), 0);
 
     createFile("root/one.txt", "1");
     createFile("root/two.txt", "2");
     createFile("root/sub/three.txt", "3");
     createFolder("root/empty");
 
-    EXPECT_EQ(CountFiles(root), 3);
+    EXPECT_EQ(countFiles(root), 3);
 }
 
 TEST_F(WipeTest, RemoveEmptySubfoldersKeepsFoldersThatHoldFiles)
@@ -272,7 +272,7 @@ TEST_F(WipeTest, RemoveEmptySubfoldersKeepsFoldersThatHoldFiles)
     createFolder("root/keep/empty-sibling");
     createFile("root/keep/deeper/file.txt", "stays");
 
-    RemoveEmptySubfolders(root);
+    removeEmptySubfolders(root);
 
     EXPECT_TRUE(QFileInfo(root).isDir());
     EXPECT_EQ(entriesBelow(root), (QStringList {"keep", "keep/deeper", "keep/deeper/file.txt"}));
@@ -287,7 +287,7 @@ TEST_F(WipeTest, HardLinkedDataIsNeverOverwrittenAndTheWipeSaysSo)
     createFile("root/own.txt", "wipe me");
     ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path("root/inner.txt")).constData()), 0);
     QStringList problems;
-    EXPECT_FALSE(WipeFolder(root, &problems));
+    EXPECT_FALSE(wipeFolder(root, &problems));
     EXPECT_EQ(contentOf(outside), "keep me");
     EXPECT_TRUE(entriesBelow(root).isEmpty()) << entriesBelow(root).join(' ').toStdString();
     ASSERT_EQ(problems.size(), 1);
@@ -296,7 +296,7 @@ TEST_F(WipeTest, HardLinkedDataIsNeverOverwrittenAndTheWipeSaysSo)
 
     problems.clear();
     ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path("single.txt")).constData()), 0);
-    EXPECT_FALSE(WipeFile(path("single.txt"), &problems));
+    EXPECT_FALSE(wipeFile(path("single.txt"), &problems));
     EXPECT_EQ(contentOf(outside), "keep me");
     EXPECT_FALSE(QFileInfo::exists(path("single.txt")));
 }
@@ -332,7 +332,7 @@ TEST_F(WipeTest, AFolderThatCannotBeReadFailsTheWipeAndIsNamed)
             << errors.constData();
     } else {
         QStringList problems;
-        EXPECT_FALSE(WipeFolder(root, &problems));
+        EXPECT_FALSE(wipeFolder(root, &problems));
         EXPECT_EQ(problems,
                   QStringList {locked + ": cannot read the folder: " + QString::fromLocal8Bit(std::strerror(EACCES))});
     }

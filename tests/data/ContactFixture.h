@@ -112,7 +112,7 @@ protected:
         s_languageDir = std::make_unique<QTemporaryDir>();
         LanguageTexts lang;
         lang.setDatabaseFile(s_languageDir->filePath("language.db"));
-        ASSERT_TRUE(lang.CreateLanguageDatabase());
+        ASSERT_TRUE(lang.createLanguageDatabase());
     }
     static void TearDownTestSuite() { s_languageDir.reset(); }
 
@@ -121,37 +121,37 @@ protected:
         , m_settings(m_lang, m_folders)
     {
         m_lang.setDatabaseFile(s_languageDir->filePath("language.db"));
-        m_settings.Paths().SetupFolders(QString(), false);
+        m_settings.paths().setupFolders(QString(), false);
         QDir().mkpath(settingsFolder());
-        m_settings.Paths().SetContactsDb(contactsDb());
-        m_settings.User().SetEmail(kEmail);
-        m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, QString(), QString());
+        m_settings.paths().setContactsDb(contactsDb());
+        m_settings.user().setEmail(kEmail);
+        m_settings.setOrganisationValues("Example Ltd", "anna", kCompanyKey, QString(), QString());
     }
 
     void SetUp() override
     {
         // As the window does: an empty store first, then the database and its password.
-        m_store = ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        m_store = ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
         ASSERT_TRUE(m_store);
-        m_store->SetCompanyDatabase(companyDb());
-        m_store->SetContactsDatabase(contactsDb());
-        m_store->SetContactsPassword(kPassword);
-        ASSERT_TRUE(m_store->CreateDatabase(contactsDb()));
+        m_store->setCompanyDatabase(companyDb());
+        m_store->setContactsDatabase(contactsDb());
+        m_store->setContactsPassword(kPassword);
+        ASSERT_TRUE(m_store->createDatabase(contactsDb()));
     }
 
     QString settingsFolder() const { return m_dir.path() + "/home/.config/Quorvel/Settings"; }
     QString contactsDb() const { return settingsFolder() + "/contacts.db"; }
     QString companyDb() const { return settingsFolder() + "/company.db"; }
-    QString backupDir() const { return m_settings.Paths().BackupDir(); }
-    QString exportDir() const { return m_settings.Paths().ExportDbDir(); }
+    QString backupDir() const { return m_settings.paths().backupDir(); }
+    QString exportDir() const { return m_settings.paths().exportDbDir(); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString companyPassword() const { return CompanyListPassword(kEmail, kCompanyKey); }
+    QString companyPassword() const { return companyListPassword(kEmail, kCompanyKey); }
 
     void addPerson(const QString& firstName, const QString& lastName = "Muster", const QString& company = "ACME",
                    const QString& password = "secret")
     {
         ASSERT_TRUE(
-            m_store->AddContact(firstName, lastName, company, firstName + "_id", ContactType::Person, password));
+            m_store->addContact(firstName, lastName, company, firstName + "_id", ContactType::Person, password));
     }
 
     // Two entries: "Sales" (id 10) with three members, "Board" (id 20) with one.
@@ -174,19 +174,19 @@ protected:
     QString writeCompanyList(const CompanyListContent& content, const QString& name = "list.cpwl")
     {
         const QString file = path(name);
-        WriteCompanyList(content, file, companyPassword());
+        writeCompanyList(content, file, companyPassword());
         return file;
     }
 
     void installSampleCompanyList()
     {
-        ASSERT_TRUE(m_store->InstallCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(), companyDb()));
+        ASSERT_TRUE(m_store->installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(), companyDb()));
     }
 
     // The working list as the contact list shows it.
     ContactListModel& refreshedList()
     {
-        EXPECT_TRUE(m_store->RefreshContactList(m_list));
+        EXPECT_TRUE(m_store->refreshContactList(m_list));
         return m_list;
     }
 

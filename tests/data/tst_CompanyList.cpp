@@ -29,7 +29,7 @@ protected:
     QStringList problemsOf(const QByteArray& groupsText, const QByteArray& membersText)
     {
         try {
-            ReadCompanyListCsv(groups(groupsText), members(membersText));
+            readCompanyListCsv(groups(groupsText), members(membersText));
         } catch (const CompanyListError& error) {
             return error.problems();
         }
@@ -70,7 +70,7 @@ TEST_F(CompanyListTest, CsvFollowsRfc4180)
     const QByteArray membersCsv = "FK_G,firstname,lastname,division,function,email,phone1,phone2\n"
                                   "1,Anna,\"Multi\nLine\",,,a@example.org,,\n"
                                   "2,Bo,,,,,,";
-    const CompanyListContent content = ReadCompanyListCsv(groups(groupsCsv), members(membersCsv));
+    const CompanyListContent content = readCompanyListCsv(groups(groupsCsv), members(membersCsv));
     ASSERT_EQ(content.entries.size(), 2);
     const CompanyEntry& sales = content.entries[0];
     EXPECT_EQ(sales.id, 1);
@@ -156,7 +156,7 @@ TEST_F(CompanyListTest, WrittenListHasTheTablesTheStoreReads)
     EXPECT_EQ(schema.fieldText("sql") + ";", ContactSchema::kContactsTable);
     schema.next();
     EXPECT_EQ(schema.fieldText("sql") + ";", ContactSchema::kCompanyMembersTable);
-    EXPECT_THROW(WriteCompanyList(sampleCompanyList(), path("plain.cpwl"), QString()), std::runtime_error);
+    EXPECT_THROW(writeCompanyList(sampleCompanyList(), path("plain.cpwl"), QString()), std::runtime_error);
     EXPECT_FALSE(QFileInfo::exists(path("plain.cpwl")));
 }
 
@@ -171,10 +171,10 @@ TEST_F(CompanyListTest, CommandBuildsAListThatInstallsAndLists)
     EXPECT_TRUE(run.out.contains("2 entries, 2 members")) << qPrintable(run.out);
     EXPECT_EQ(filesIn(path("out")), QStringList({"example.cpwl"}));
 
-    ASSERT_TRUE(m_store->InstallCompanyList(out, companyPassword(), companyDb()));
+    ASSERT_TRUE(m_store->installCompanyList(out, companyPassword(), companyDb()));
     EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Board", "quorvel 256", "Sales"}));
     ContactListModel membersList;
-    ASSERT_TRUE(m_store->FillGroupMembers(10, membersList));
+    ASSERT_TRUE(m_store->fillGroupMembers(10, membersList));
     EXPECT_EQ(column(membersList, ItemObject::Name), QStringList({"Zoe Zeller\n"}));
 }
 

@@ -22,7 +22,7 @@ TEST(ContactCaption, NamesAContactWithoutEmptyBrackets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.first + "|" + c.last + "|" + c.userId).toStdString());
-        EXPECT_EQ(ContactCaption(c.first, c.last, c.userId), c.expected);
+        EXPECT_EQ(contactCaption(c.first, c.last, c.userId), c.expected);
     }
 }
 
@@ -43,10 +43,10 @@ TEST(ProposedUserId, ComesFromTheNamesAndIsAlwaysValid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.first + "|" + c.last).toStdString());
-        const QString proposal = ProposedUserId(c.first, c.last);
+        const QString proposal = proposedUserId(c.first, c.last);
         EXPECT_EQ(proposal, c.expected);
         if (!proposal.isEmpty())
-            EXPECT_TRUE(QuorvelSettings::IsValidUserId(proposal));
+            EXPECT_TRUE(QuorvelSettings::isValidUserId(proposal));
     }
 }
 
@@ -68,7 +68,7 @@ TEST(AcceptableUserId, NoneAtAllOrAValidOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId.toStdString());
-        EXPECT_EQ(IsAcceptableUserId(c.userId), c.acceptable);
-        EXPECT_EQ(StoredUserId(c.userId), c.stored);
+        EXPECT_EQ(isAcceptableUserId(c.userId), c.acceptable);
+        EXPECT_EQ(storedUserId(c.userId), c.stored);
     }
 }

@@ -28,25 +28,25 @@ TEST_F(ContactStoreTest, CreationThatCannotOpenTheDatabaseShowsTheMessageAndGive
 {
     RecordingSink sink;
     // contacts.db exists, but the password is another one.
-    EXPECT_FALSE(ContactStore::Create(contactsDb(), "wrong", m_settings, m_lang, sink));
+    EXPECT_FALSE(ContactStore::create(contactsDb(), "wrong", m_settings, m_lang, sink));
     // A folder where the database file is expected.
     QDir().mkpath(path("folder.db"));
-    EXPECT_FALSE(ContactStore::Create(path("folder.db"), kPassword, m_settings, m_lang, sink));
+    EXPECT_FALSE(ContactStore::create(path("folder.db"), kPassword, m_settings, m_lang, sink));
     EXPECT_EQ(sink.messages, QStringList({"Error creating PWLConnection", "Error creating PWLConnection"}));
 }
 
 TEST_F(ContactStoreTest, TablesAreCreatedByTheirExactStatements)
 {
-    EXPECT_EQ(schemaOf(m_store->LocalConnection(), "pw"), withoutSemicolon(ContactSchema::kContactsTable));
-    EXPECT_EQ(schemaOf(m_store->WorkingList(), "pw"), withoutSemicolon(ContactSchema::kWorkingContactsTable));
-    EXPECT_EQ(schemaOf(m_store->WorkingList(), "users"), withoutSemicolon(ContactSchema::kWorkingMembersTable));
+    EXPECT_EQ(schemaOf(m_store->localConnection(), "pw"), withoutSemicolon(ContactSchema::kContactsTable));
+    EXPECT_EQ(schemaOf(m_store->workingList(), "pw"), withoutSemicolon(ContactSchema::kWorkingContactsTable));
+    EXPECT_EQ(schemaOf(m_store->workingList(), "users"), withoutSemicolon(ContactSchema::kWorkingMembersTable));
     EXPECT_TRUE(ContactSchema::kContactsTable.contains("(id\tINTEGER PRIMARY KEY"));
 }
 
 TEST_F(ContactStoreTest, CreateDatabaseReplacesTheFileWithAnEmptyOneUnderTheHeldPassword)
 {
     addPerson("Anna");
-    ASSERT_TRUE(m_store->CreateDatabase(contactsDb()));
+    ASSERT_TRUE(m_store->createDatabase(contactsDb()));
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
     EXPECT_FALSE(opensWith(contactsDb(), "other"));
     EXPECT_TRUE(firstNamesIn(contactsDb(), kPassword).isEmpty());
@@ -69,85 +69,85 @@ TEST_F(ContactStoreTest, OpenLocalNeedsTheFileAndTheRightPassword)
         {"missing file", path("missing.db"), kPassword, false},
     };
     for (const Case& c : cases) {
-        m_store->LocalConnection().close();
-        m_store->SetContactsDatabase(c.file);
-        m_store->SetContactsPassword(c.password);
-        EXPECT_EQ(m_store->OpenLocal(), c.opens) << c.name;
+        m_store->localConnection().close();
+        m_store->setContactsDatabase(c.file);
+        m_store->setContactsPassword(c.password);
+        EXPECT_EQ(m_store->openLocal(), c.opens) << c.name;
     }
     EXPECT_FALSE(QFileInfo::exists(path("missing.db"))) << "a test open must not create the file";
 }
 
 TEST_F(ContactStoreTest, CanOpenTellsWhetherAFileOpensWithAPassword)
 {
-    EXPECT_TRUE(m_store->CanOpen(contactsDb(), kPassword));
-    EXPECT_FALSE(m_store->CanOpen(contactsDb(), "wrong"));
-    EXPECT_FALSE(m_store->CanOpen(contactsDb(), ""));
+    EXPECT_TRUE(m_store->canOpen(contactsDb(), kPassword));
+    EXPECT_FALSE(m_store->canOpen(contactsDb(), "wrong"));
+    EXPECT_FALSE(m_store->canOpen(contactsDb(), ""));
     writeBytes(path("text.db"), "just some text, long enough to be no database header at all.....");
-    EXPECT_FALSE(m_store->CanOpen(path("text.db"), kPassword));
-    EXPECT_FALSE(m_store->CanOpen(path("missing.db"), kPassword));
+    EXPECT_FALSE(m_store->canOpen(path("text.db"), kPassword));
+    EXPECT_FALSE(m_store->canOpen(path("missing.db"), kPassword));
     EXPECT_FALSE(QFileInfo::exists(path("missing.db")));
 }
 
 TEST_F(ContactStoreTest, ContactsAreAddedUpdatedAndDeletedByDatabaseId)
 {
     const QString hostile = "Robert'); DROP TABLE pw;--";
-    ASSERT_TRUE(m_store->AddContact(hostile, "O'Brien", "ACME", "rob", ContactType::Person, "p1"));
-    ASSERT_TRUE(m_store->AddContact("Team", "", "Our team", "team", ContactType::Group, "p2"));
+    ASSERT_TRUE(m_store->addContact(hostile, "O'Brien", "ACME", "rob", ContactType::Person, "p1"));
+    ASSERT_TRUE(m_store->addContact("Team", "", "Our team", "team", ContactType::Group, "p2"));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({hostile, "Team"}));
 
-    ASSERT_TRUE(m_store->UpdateContact(2, "Crew", "", "Our crew", "crew", ContactType::Group, "p3"));
+    ASSERT_TRUE(m_store->updateContact(2, "Crew", "", "Our crew", "crew", ContactType::Group, "p3"));
     refreshedList();
-    ASSERT_TRUE(m_store->SelectContact(m_list.itemObject(0, "listId").toString().toLongLong()));
-    EXPECT_EQ(m_store->SelectedUser().FirstName, "Crew");
-    EXPECT_EQ(m_store->SelectedUser().Company, "Our crew");
-    EXPECT_EQ(m_store->SelectedUser().Password, "p3");
-    EXPECT_EQ(m_store->SelectedUser().OldId, 2);
+    ASSERT_TRUE(m_store->selectContact(m_list.itemObject(0, "listId").toString().toLongLong()));
+    EXPECT_EQ(m_store->selectedUser().firstName, "Crew");
+    EXPECT_EQ(m_store->selectedUser().company, "Our crew");
+    EXPECT_EQ(m_store->selectedUser().password, "p3");
+    EXPECT_EQ(m_store->selectedUser().oldId, 2);
 
-    ASSERT_TRUE(m_store->DeleteContact(1));
+    ASSERT_TRUE(m_store->deleteContact(1));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Crew"}));
 }
 
 TEST_F(ContactStoreTest, ContactChangesFailWhenTheDatabaseDoesNotOpen)
 {
-    m_store->LocalConnection().close();
-    m_store->SetContactsPassword("wrong");
-    EXPECT_FALSE(m_store->AddContact("Anna", "A", "", "anna", ContactType::Person, "p"));
-    EXPECT_FALSE(m_store->DeleteContact(1));
-    EXPECT_FALSE(m_store->UpdateContact(1, "Anna", "A", "", "anna", ContactType::Person, "p"));
-    EXPECT_EQ(m_store->FindDuplicates(true), 0);
+    m_store->localConnection().close();
+    m_store->setContactsPassword("wrong");
+    EXPECT_FALSE(m_store->addContact("Anna", "A", "", "anna", ContactType::Person, "p"));
+    EXPECT_FALSE(m_store->deleteContact(1));
+    EXPECT_FALSE(m_store->updateContact(1, "Anna", "A", "", "anna", ContactType::Person, "p"));
+    EXPECT_EQ(m_store->findDuplicates(true), 0);
 }
 
 TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
 {
     DeploymentConfig deployment;
     deployment.resetContactKey = "deployment-reset-key";
-    m_settings.ApplyDeployment(deployment);
+    m_settings.applyDeployment(deployment);
     addPerson("Anna");
 
-    m_store->ResetDatabase("new password");
+    m_store->resetDatabase("new password");
     EXPECT_TRUE(m_sink.messages.isEmpty()) << qPrintable(m_sink.messages.join('|'));
-    EXPECT_EQ(m_store->ContactsPassword(), kPassword) << "the caller replaces the store afterwards";
+    EXPECT_EQ(m_store->contactsPassword(), kPassword) << "the caller replaces the store afterwards";
     EXPECT_FALSE(opensWith(contactsDb(), kPassword));
 
     RecordingSink sink;
-    auto store = ContactStore::Create(contactsDb(), "new password", m_settings, m_lang, sink);
+    auto store = ContactStore::create(contactsDb(), "new password", m_settings, m_lang, sink);
     ASSERT_TRUE(store);
-    store->SetContactsDatabase(contactsDb());
-    store->SetContactsPassword("new password");
-    ASSERT_TRUE(store->RefreshContactList(m_list));
-    ASSERT_TRUE(store->SelectContact(m_list.itemObject(1, "listId").toString().toLongLong()));
-    const SelectedContact& service = store->SelectedUser();
-    EXPECT_EQ(QStringList({service.FirstName, service.LastName, service.Company, service.UserId, service.Password}),
+    store->setContactsDatabase(contactsDb());
+    store->setContactsPassword("new password");
+    ASSERT_TRUE(store->refreshContactList(m_list));
+    ASSERT_TRUE(store->selectContact(m_list.itemObject(1, "listId").toString().toLongLong()));
+    const SelectedContact& service = store->selectedUser();
+    EXPECT_EQ(QStringList({service.firstName, service.lastName, service.company, service.userId, service.password}),
               QStringList({"Service", "key", "General Support", "Service", "deployment-reset-key"}));
-    EXPECT_EQ(service.ContactType, ContactType::Group);
+    EXPECT_EQ(service.contactType, ContactType::Group);
     EXPECT_EQ(m_list.itemObject(1, "name"), "Service");
     EXPECT_EQ(m_list.itemObject(1, "detail"), "General Support");
 }
 
 TEST_F(ContactStoreTest, ResetDatabaseThatCannotCreateTheFileShowsBothMessages)
 {
-    m_store->SetContactsDatabase(path("no-such-folder/contacts.db"));
-    m_store->ResetDatabase("new password");
+    m_store->setContactsDatabase(path("no-such-folder/contacts.db"));
+    m_store->resetDatabase("new password");
     ASSERT_EQ(m_sink.messages.size(), 2);
     EXPECT_EQ(m_sink.messages.last(), "Fehler");
 }
@@ -155,17 +155,17 @@ TEST_F(ContactStoreTest, ResetDatabaseThatCannotCreateTheFileShowsBothMessages)
 TEST_F(ContactStoreTest, ChangePasswordReEncryptsAndHoldsTheNewPassword)
 {
     addPerson("Anna");
-    EXPECT_FALSE(m_store->ChangePassword("wrong", "next"));
-    EXPECT_FALSE(m_store->ChangePassword(kPassword, "")) << "an empty password would decrypt the file";
+    EXPECT_FALSE(m_store->changePassword("wrong", "next"));
+    EXPECT_FALSE(m_store->changePassword(kPassword, "")) << "an empty password would decrypt the file";
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
-    EXPECT_EQ(m_store->ContactsPassword(), kPassword);
+    EXPECT_EQ(m_store->contactsPassword(), kPassword);
 
-    ASSERT_TRUE(m_store->ChangePassword(kPassword, "next"));
-    EXPECT_EQ(m_store->ContactsPassword(), "next");
+    ASSERT_TRUE(m_store->changePassword(kPassword, "next"));
+    EXPECT_EQ(m_store->contactsPassword(), "next");
     EXPECT_TRUE(opensWith(contactsDb(), "next"));
     EXPECT_FALSE(opensWith(contactsDb(), kPassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), "next"), QStringList({"Anna"}));
-    EXPECT_TRUE(m_store->AddContact("Ben", "B", "", "ben", ContactType::Person, "p"));
+    EXPECT_TRUE(m_store->addContact("Ben", "B", "", "ben", ContactType::Person, "p"));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -173,10 +173,10 @@ TEST_F(ContactStoreTest, ChangePasswordReEncryptsAndHoldsTheNewPassword)
 
 TEST_F(ContactStoreTest, ContactListShowsEveryTypeWithItsObjects)
 {
-    m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc-key", "Help Desk");
+    m_settings.setOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc-key", "Help Desk");
     addPerson("bruno", "Braun", "ACME", "p-bruno");
-    ASSERT_TRUE(m_store->AddContact("Alpha team", "", "Team desc", "alpha", ContactType::Group, "p-team"));
-    ASSERT_TRUE(m_store->AddContact("Odd", "", "Odd company", "odd", 7, "p-odd"));
+    ASSERT_TRUE(m_store->addContact("Alpha team", "", "Team desc", "alpha", ContactType::Group, "p-team"));
+    ASSERT_TRUE(m_store->addContact("Odd", "", "Odd company", "odd", 7, "p-odd"));
     installSampleCompanyList();
 
     const ContactListModel& list = refreshedList();
@@ -194,8 +194,8 @@ TEST_F(ContactStoreTest, ContactListShowsEveryTypeWithItsObjects)
     EXPECT_EQ(column(list, ItemObject::UserId),
               QStringList({"alpha", "board", "bruno_id", "HelpDesk", "odd", "GlobalTest", "sales"}));
     for (int row = 0; row < list.rowCount(); ++row) {
-        ASSERT_TRUE(m_store->SelectContact(list.itemObject(row, "listId").toString().toLongLong()));
-        EXPECT_EQ(m_store->SelectedUser().Password, list.item(row).text(ItemObject::Password));
+        ASSERT_TRUE(m_store->selectContact(list.itemObject(row, "listId").toString().toLongLong()));
+        EXPECT_EQ(m_store->selectedUser().password, list.item(row).text(ItemObject::Password));
     }
     // The roles carry the object names, so a view can bind to them.
     EXPECT_EQ(list.roleNames().value(ContactListModel::roleOf(ItemObject::Image)), "image");
@@ -216,7 +216,7 @@ TEST_F(ContactStoreTest, GlobalTestKeyPasswordComesFromTheDeployment)
 {
     DeploymentConfig deployment;
     deployment.globalTestKey = "org-wide test key";
-    m_settings.ApplyDeployment(deployment);
+    m_settings.applyDeployment(deployment);
     refreshedList();
     ASSERT_EQ(m_list.rowCount(), 1);
     EXPECT_EQ(m_list.itemObject(0, "password"), "org-wide test key");
@@ -237,25 +237,25 @@ TEST_F(ContactStoreTest, ServiceKeyContactIsNamedAfterItsCaption)
         {"Ünïcode_Desk-1", "Ünïcode_Desk-1", "Ünïcode_Desk-1"},
     };
     for (const Case& c : cases) {
-        m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc", c.caption);
+        m_settings.setOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc", c.caption);
         refreshedList();
         bool found = false;
         for (int row = 0; row < m_list.rowCount(); ++row) {
-            m_store->SelectContact(m_list.itemObject(row, "listId").toString().toLongLong());
-            const SelectedContact& user = m_store->SelectedUser();
-            if (user.ContactType != ContactType::ServiceKey)
+            m_store->selectContact(m_list.itemObject(row, "listId").toString().toLongLong());
+            const SelectedContact& user = m_store->selectedUser();
+            if (user.contactType != ContactType::ServiceKey)
                 continue;
             found = true;
-            EXPECT_EQ(user.FirstName, c.firstName);
-            EXPECT_EQ(user.UserId, c.userId) << qPrintable(c.caption);
-            EXPECT_EQ(user.Company, "Example Ltd");
-            EXPECT_EQ(user.Password, "svc");
-            EXPECT_EQ(user.Source, ContactSource::BuiltIn);
-            EXPECT_EQ(user.OldId, 99999999);
+            EXPECT_EQ(user.firstName, c.firstName);
+            EXPECT_EQ(user.userId, c.userId) << qPrintable(c.caption);
+            EXPECT_EQ(user.company, "Example Ltd");
+            EXPECT_EQ(user.password, "svc");
+            EXPECT_EQ(user.source, ContactSource::BuiltIn);
+            EXPECT_EQ(user.oldId, 99999999);
         }
         EXPECT_TRUE(found) << qPrintable(c.caption);
     }
-    m_settings.SetOrganisationValues("Example Ltd", "anna", kCompanyKey, "", "Help Desk");
+    m_settings.setOrganisationValues("Example Ltd", "anna", kCompanyKey, "", "Help Desk");
     refreshedList();
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"quorvel 256"})) << "no service key, no contact";
 }
@@ -264,27 +264,27 @@ TEST_F(ContactStoreTest, RebuildWithoutPasswordListsOnlyTheCompanyEntries)
 {
     addPerson("Anna");
     installSampleCompanyList();
-    m_store->SetContactsPassword(QString());
-    ASSERT_TRUE(m_store->LoadContactList());
-    ASSERT_TRUE(m_store->FillContactList(m_list));
+    m_store->setContactsPassword(QString());
+    ASSERT_TRUE(m_store->loadContactList());
+    ASSERT_TRUE(m_store->fillContactList(m_list));
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Sales"}));
 
     // Logging in and out again: the personal contacts do not stay, the company entries are not doubled.
-    m_store->SetContactsPassword(kPassword);
+    m_store->setContactsPassword(kPassword);
     refreshedList();
     EXPECT_EQ(m_list.rowCount(), 4);
-    m_store->SetContactsPassword(QString());
-    ASSERT_TRUE(m_store->LoadContactList());
-    ASSERT_TRUE(m_store->FillContactList(m_list));
+    m_store->setContactsPassword(QString());
+    ASSERT_TRUE(m_store->loadContactList());
+    ASSERT_TRUE(m_store->fillContactList(m_list));
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Sales"}));
 }
 
 TEST_F(ContactStoreTest, EmptyWorkingListFillsNothing)
 {
-    m_store->SetContactsPassword(QString());
+    m_store->setContactsPassword(QString());
     m_list.appendItem(ContactListItem());
-    ASSERT_TRUE(m_store->LoadContactList());
-    EXPECT_FALSE(m_store->FillContactList(m_list));
+    ASSERT_TRUE(m_store->loadContactList());
+    EXPECT_FALSE(m_store->fillContactList(m_list));
     EXPECT_EQ(m_list.rowCount(), 0);
 }
 
@@ -292,8 +292,8 @@ TEST_F(ContactStoreTest, RebuildWithAPasswordThatDoesNotOpenFails)
 {
     addPerson("Anna");
     refreshedList();
-    m_store->SetContactsPassword("wrong");
-    EXPECT_FALSE(m_store->RefreshContactList(m_list));
+    m_store->setContactsPassword("wrong");
+    EXPECT_FALSE(m_store->refreshContactList(m_list));
     EXPECT_TRUE(m_sink.messages.isEmpty());
 }
 
@@ -303,11 +303,11 @@ TEST_F(ContactStoreTest, CompanyEntriesKeepTheirDatabaseIdAndSource)
     refreshedList();
     const int sales = rowOf(m_list, "Sales");
     ASSERT_GE(sales, 0);
-    ASSERT_TRUE(m_store->SelectContact(m_list.itemObject(sales, "listId").toString().toLongLong()));
-    EXPECT_EQ(m_store->SelectedUser().Source, ContactSource::Company);
-    EXPECT_EQ(m_store->SelectedUser().OldId, 10);
-    EXPECT_EQ(m_store->SelectedUser().ContactType, ContactType::CompanyEntry);
-    EXPECT_EQ(m_store->CompanyPassword(), companyPassword());
+    ASSERT_TRUE(m_store->selectContact(m_list.itemObject(sales, "listId").toString().toLongLong()));
+    EXPECT_EQ(m_store->selectedUser().source, ContactSource::Company);
+    EXPECT_EQ(m_store->selectedUser().oldId, 10);
+    EXPECT_EQ(m_store->selectedUser().contactType, ContactType::CompanyEntry);
+    EXPECT_EQ(m_store->companyPassword(), companyPassword());
 }
 
 TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
@@ -316,7 +316,7 @@ TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
     refreshedList();
     ContactListModel members;
     members.setSearchText("filter");
-    ASSERT_TRUE(m_store->FillGroupMembers(10, members));
+    ASSERT_TRUE(m_store->fillGroupMembers(10, members));
     EXPECT_EQ(members.searchText(), "");
     EXPECT_EQ(column(members, ItemObject::Name), QStringList({"Bea Berg\n", "Zoe Zeller\n", "adam Ames\n"}));
     EXPECT_EQ(column(members, ItemObject::Detail),
@@ -324,10 +324,10 @@ TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
     EXPECT_EQ(column(members, ItemObject::Image), QStringList({"3", "3", "3"}));
 
     // The caller empties the list; the store appends.
-    ASSERT_TRUE(m_store->FillGroupMembers(20, members));
+    ASSERT_TRUE(m_store->fillGroupMembers(20, members));
     EXPECT_EQ(members.rowCount(), 4);
     members.clear();
-    ASSERT_TRUE(m_store->FillGroupMembers(99, members));
+    ASSERT_TRUE(m_store->fillGroupMembers(99, members));
     EXPECT_EQ(members.rowCount(), 0);
 }
 
@@ -344,17 +344,17 @@ TEST_F(ContactStoreTest, GroupIdsStoredAsTextStillMatch)
                            "INSERT INTO pw VALUES (5, 'Ops', '', 'X', 'ops-pw', 'ops', '2');"
                            "INSERT INTO users VALUES ('Olga', 'O', '', '', '', '', '', '5');");
     }
-    ASSERT_TRUE(m_store->InstallCompanyList(list, companyPassword(), companyDb()));
+    ASSERT_TRUE(m_store->installCompanyList(list, companyPassword(), companyDb()));
     refreshedList();
     ContactListModel members;
-    ASSERT_TRUE(m_store->FillGroupMembers(5, members));
+    ASSERT_TRUE(m_store->fillGroupMembers(5, members));
     EXPECT_EQ(column(members, ItemObject::Name), QStringList({"Olga O\n"}));
     EXPECT_EQ(m_list.itemObject(0, "image"), 2);
 }
 
 TEST_F(ContactStoreTest, UnreadableCompanyListMovesToTheBackupFolderWithItsMessage)
 {
-    WriteCompanyList(sampleCompanyList(), companyDb(), "another key");
+    writeCompanyList(sampleCompanyList(), companyDb(), "another key");
     const QByteArray bytes = fileBytes(companyDb());
     writeBytes(backupDir() + "/err_company.cpwl", "an older one");
     addPerson("Anna");
@@ -370,10 +370,10 @@ TEST_F(ContactStoreTest, UnreadableCompanyListMovesToTheBackupFolderWithItsMessa
 
 TEST_F(ContactStoreTest, UnreadableCompanyListStaysWhenItCannotBeKept)
 {
-    WriteCompanyList(sampleCompanyList(), companyDb(), "another key");
+    writeCompanyList(sampleCompanyList(), companyDb(), "another key");
     QDir(backupDir()).removeRecursively();
     writeBytes(backupDir(), "a file where the backup folder should be");
-    EXPECT_TRUE(m_store->LoadContactList());
+    EXPECT_TRUE(m_store->loadContactList());
     EXPECT_EQ(m_sink.messages.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(companyDb()));
 }
@@ -382,7 +382,7 @@ TEST_F(ContactStoreTest, ReadOnlyCompanyListIsMadeWritable)
 {
     installSampleCompanyList();
     QFile::setPermissions(companyDb(), QFileDevice::ReadOwner);
-    ASSERT_TRUE(m_store->LoadContactList());
+    ASSERT_TRUE(m_store->loadContactList());
     EXPECT_TRUE(QFileInfo(companyDb()).permissions() & QFileDevice::WriteOwner);
 }
 
@@ -390,10 +390,10 @@ TEST_F(ContactStoreTest, RefreshPointsTheConnectionAtTheCurrentDatabase)
 {
     addPerson("Anna");
     refreshedList();
-    m_store->SetContactsDatabase(path("second.db"));
-    ASSERT_TRUE(m_store->CreateDatabase(path("second.db")));
-    ASSERT_TRUE(m_store->AddContact("Second", "S", "", "s", ContactType::Person, "p"));
-    m_store->SetContactsDatabase(contactsDb());
+    m_store->setContactsDatabase(path("second.db"));
+    ASSERT_TRUE(m_store->createDatabase(path("second.db")));
+    ASSERT_TRUE(m_store->addContact("Second", "S", "", "s", ContactType::Person, "p"));
+    m_store->setContactsDatabase(contactsDb());
     EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
 }
 
@@ -403,10 +403,10 @@ TEST_F(ContactStoreTest, RefreshPointsTheConnectionAtTheCurrentDatabase)
 TEST_F(ContactStoreTest, PersonalListShowsNoPasswords)
 {
     addPerson("Zed", "Z", "Zcorp", "pz");
-    ASSERT_TRUE(m_store->AddContact("crew", "", "Crew desc", "crew", ContactType::Group, "pc"));
-    ASSERT_TRUE(m_store->AddContact("Entry", "", "Co", "entry", ContactType::CompanyEntry, "pe"));
+    ASSERT_TRUE(m_store->addContact("crew", "", "Crew desc", "crew", ContactType::Group, "pc"));
+    ASSERT_TRUE(m_store->addContact("Entry", "", "Co", "entry", ContactType::CompanyEntry, "pe"));
     m_list.appendItem(ContactListItem());
-    m_store->FillPersonalList(m_list);
+    m_store->fillPersonalList(m_list);
     ASSERT_EQ(m_list.rowCount(), 3);
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"crew", "", "Zed Z"}));
     EXPECT_EQ(column(m_list, ItemObject::Image), QStringList({"1", "-1", "0"}));
@@ -417,8 +417,8 @@ TEST_F(ContactStoreTest, PersonalListShowsNoPasswords)
     }
     EXPECT_EQ(m_list.itemObject(2, "userId"), "Zed_id");
 
-    m_store->SetContactsPassword(QString());
-    m_store->FillPersonalList(m_list);
+    m_store->setContactsPassword(QString());
+    m_store->fillPersonalList(m_list);
     EXPECT_EQ(m_list.rowCount(), 3) << "logged out: the list is left alone";
 }
 
@@ -428,26 +428,26 @@ TEST_F(ContactStoreTest, SelectingAnUnknownIdLeavesNsu)
     refreshedList();
     const qint64 anna = m_list.itemObject(0, "listId").toString().toLongLong();
 
-    ASSERT_TRUE(m_store->SelectContact(anna));
-    EXPECT_FALSE(m_store->SelectContact(4711));
-    const SelectedContact& user = m_store->SelectedUser();
-    EXPECT_EQ(user.UserId, "nsu");
-    EXPECT_EQ(QStringList({user.FirstName, user.LastName, user.Company, user.Password, user.Source}),
+    ASSERT_TRUE(m_store->selectContact(anna));
+    EXPECT_FALSE(m_store->selectContact(4711));
+    const SelectedContact& user = m_store->selectedUser();
+    EXPECT_EQ(user.userId, "nsu");
+    EXPECT_EQ(QStringList({user.firstName, user.lastName, user.company, user.password, user.source}),
               QStringList({"", "", "", "", ""}));
-    EXPECT_EQ(user.Id, -1);
-    EXPECT_EQ(user.OldId, -1);
-    EXPECT_EQ(user.ContactType, -1);
-    m_store->SelectedUser().Clear();
-    EXPECT_EQ(m_store->SelectedUser().UserId, "");
+    EXPECT_EQ(user.id, -1);
+    EXPECT_EQ(user.oldId, -1);
+    EXPECT_EQ(user.contactType, -1);
+    m_store->selectedUser().clear();
+    EXPECT_EQ(m_store->selectedUser().userId, "");
 
-    ASSERT_TRUE(m_store->SelectPasswordContact(anna));
-    EXPECT_EQ(m_store->SelectedPw().Password, "secret");
-    EXPECT_EQ(m_store->SelectedPw().UserId, "Anna_id");
-    EXPECT_FALSE(m_store->SelectPasswordContact(4711));
-    EXPECT_EQ(m_store->SelectedPw().UserId, "nsu");
-    EXPECT_EQ(m_store->SelectedPw().Password, "");
-    m_store->SelectedPw().Clear();
-    EXPECT_EQ(m_store->SelectedPw().UserId, "nsu");
+    ASSERT_TRUE(m_store->selectPasswordContact(anna));
+    EXPECT_EQ(m_store->selectedPw().password, "secret");
+    EXPECT_EQ(m_store->selectedPw().userId, "Anna_id");
+    EXPECT_FALSE(m_store->selectPasswordContact(4711));
+    EXPECT_EQ(m_store->selectedPw().userId, "nsu");
+    EXPECT_EQ(m_store->selectedPw().password, "");
+    m_store->selectedPw().clear();
+    EXPECT_EQ(m_store->selectedPw().userId, "nsu");
 }
 
 TEST_F(ContactStoreTest, DuplicateSearchCountsGroupsAndKeepsTheLowestId)
@@ -459,17 +459,17 @@ TEST_F(ContactStoreTest, DuplicateSearchCountsGroupsAndKeepsTheLowestId)
     addPerson("Cleo", "Cruz", "ACME", "pc1");
     addPerson("Cleo", "Cruz", "ACME", "pc2");
 
-    EXPECT_EQ(m_store->FindDuplicates(false), 2);
+    EXPECT_EQ(m_store->findDuplicates(false), 2);
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword).size(), 7);
-    EXPECT_EQ(m_store->FindDuplicates(true), 2) << "the count from before the deletion";
+    EXPECT_EQ(m_store->findDuplicates(true), 2) << "the count from before the deletion";
 
-    DbQuery ids(m_store->LocalConnection(), "select id, firstname from pw order by id");
+    DbQuery ids(m_store->localConnection(), "select id, firstname from pw order by id");
     ids.open();
     QStringList rows;
     for (ids.first(); !ids.eof(); ids.next())
         rows << QString::number(ids.fieldInteger("id")) + ids.fieldText("firstname");
     EXPECT_EQ(rows, QStringList({"1Anna", "4Ben", "5Ben", "6Cleo", "7Cleo"}));
-    EXPECT_EQ(m_store->FindDuplicates(false), 1) << "the two that differ only in company remain";
+    EXPECT_EQ(m_store->findDuplicates(false), 1) << "the two that differ only in company remain";
 }
 
 } // namespace

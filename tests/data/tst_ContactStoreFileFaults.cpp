@@ -54,33 +54,33 @@ class FileFaultTest : public ContactStoreTest
 protected:
     FileFaultTest()
         : m_disk(2 * 1024 * 1024)
-        , m_diskFolders(m_dir.path() + "/home/Documents", m_disk.Path() + "/config", m_dir.path() + "/program")
+        , m_diskFolders(m_dir.path() + "/home/Documents", m_disk.path() + "/config", m_dir.path() + "/program")
         , m_diskSettings(m_lang, m_diskFolders)
     {
     }
 
-    QString onDisk(const QString& name) const { return m_disk.Path() + "/" + name; }
+    QString onDisk(const QString& name) const { return m_disk.path() + "/" + name; }
 
     // The store and the settings keep everything on the small disk; an earlier run of every operation has left
     // its file there.
     void prepare()
     {
-        m_store->SetContactsDatabase(onDisk("contacts.db"));
-        m_store->SetCompanyDatabase(onDisk("company.db"));
-        ASSERT_TRUE(m_store->CreateDatabase(onDisk("contacts.db")));
+        m_store->setContactsDatabase(onDisk("contacts.db"));
+        m_store->setCompanyDatabase(onDisk("company.db"));
+        ASSERT_TRUE(m_store->createDatabase(onDisk("contacts.db")));
         addPerson("Anna");
         QDir().mkpath(onDisk("backup"));
-        ASSERT_TRUE(m_store->BackupDatabase(onDisk("contacts.db"), onDisk("backup/DB_backup.bak")));
-        ASSERT_TRUE(m_store->ExportDatabase(onDisk("export.pwl"), "share"));
-        ASSERT_TRUE(m_store->InstallCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(),
+        ASSERT_TRUE(m_store->backupDatabase(onDisk("contacts.db"), onDisk("backup/DB_backup.bak")));
+        ASSERT_TRUE(m_store->exportDatabase(onDisk("export.pwl"), "share"));
+        ASSERT_TRUE(m_store->installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(),
                                                 onDisk("company.db")));
-        m_diskSettings.User().SetFirstName("Anna");
-        m_diskSettings.SaveSettings();
+        m_diskSettings.user().setFirstName("Anna");
+        m_diskSettings.saveSettings();
         // Enough new content that every copy has to grow beyond what is there.
         for (int i = 0; i < 200; ++i)
             addPerson("Person" + QString::number(i), QString(200, 'x'));
-        m_store->LocalConnection().close();
-        m_diskSettings.User().SetFirstName(QString(5000, 'n'));
+        m_store->localConnection().close();
+        m_diskSettings.user().setFirstName(QString(5000, 'n'));
         m_restoreSource = contactFile("restore.bak");
         CompanyListContent bigger = sampleCompanyList();
         for (int i = 0; i < 500; ++i)
@@ -91,12 +91,12 @@ protected:
     QString contactFile(const QString& name)
     {
         RecordingSink sink;
-        auto other = ContactStore::Create(QString(), QString(), m_settings, m_lang, sink);
-        other->SetContactsPassword(kPassword);
+        auto other = ContactStore::create(QString(), QString(), m_settings, m_lang, sink);
+        other->setContactsPassword(kPassword);
         const QString file = path(name);
-        EXPECT_TRUE(other->CreateDatabase(file));
+        EXPECT_TRUE(other->createDatabase(file));
         for (int i = 0; i < 200; ++i)
-            EXPECT_TRUE(other->AddContact("R" + QString::number(i), QString(200, 'r'), "C", "r" + QString::number(i),
+            EXPECT_TRUE(other->addContact("R" + QString::number(i), QString(200, 'r'), "C", "r" + QString::number(i),
                                           ContactType::Person, "pw"));
         return file;
     }
@@ -104,11 +104,11 @@ protected:
     bool apply(Fault fault)
     {
         if (fault == Fault::FullDisk)
-            m_disk.Fill();
+            m_disk.fill();
         if (fault == Fault::ReadOnlyFolder) {
-            if (::geteuid() == 0 && !m_disk.IsTmpfs())
+            if (::geteuid() == 0 && !m_disk.isTmpfs())
                 return false; // root passes permission checks; only a read-only mount stops it
-            m_disk.SetReadOnly(true);
+            m_disk.setReadOnly(true);
         }
         return true;
     }
@@ -116,9 +116,9 @@ protected:
     void undo(Fault fault)
     {
         if (fault == Fault::FullDisk)
-            m_disk.Drain();
+            m_disk.drain();
         if (fault == Fault::ReadOnlyFolder)
-            m_disk.SetReadOnly(false);
+            m_disk.setReadOnly(false);
     }
 
     quorvel::test::FullDisk m_disk;
@@ -143,23 +143,23 @@ TEST_F(FileFaultTest, FailedOperationsLeaveThePreviousFilesByteIdenticalAndNothi
     const std::vector<Operation> operations = {
         {"backup",
          [&](bool noSource) {
-             return m_store->BackupDatabase(noSource ? missing : onDisk("contacts.db"), onDisk("backup/DB_backup.bak"));
+             return m_store->backupDatabase(noSource ? missing : onDisk("contacts.db"), onDisk("backup/DB_backup.bak"));
          }},
         {"restore",
          [&](bool noSource) {
-             return m_store->RestoreDatabase(noSource ? missing : m_restoreSource, kPassword, kPassword);
+             return m_store->restoreDatabase(noSource ? missing : m_restoreSource, kPassword, kPassword);
          }},
         {"company-list install",
          [&](bool noSource) {
-             return m_store->InstallCompanyList(noSource ? missing : m_listSource, companyPassword(),
+             return m_store->installCompanyList(noSource ? missing : m_listSource, companyPassword(),
                                                 onDisk("company.db"));
          }},
         // The export reads the open database; the settings have no source file.
-        {"export", [&](bool) { return m_store->ExportDatabase(onDisk("export.pwl"), "share"); }, false},
+        {"export", [&](bool) { return m_store->exportDatabase(onDisk("export.pwl"), "share"); }, false},
         {"settings save",
          [&](bool) {
              try {
-                 m_diskSettings.SaveSettings();
+                 m_diskSettings.saveSettings();
                  return true;
              } catch (const SettingsError&) {
                  return false;
@@ -167,7 +167,7 @@ TEST_F(FileFaultTest, FailedOperationsLeaveThePreviousFilesByteIdenticalAndNothi
          },
          false},
     };
-    const auto before = snapshot(m_disk.Path());
+    const auto before = snapshot(m_disk.path());
     QStringList names;
     for (const auto& [file, bytes] : before)
         names << QFileInfo(file).fileName();
@@ -180,7 +180,7 @@ TEST_F(FileFaultTest, FailedOperationsLeaveThePreviousFilesByteIdenticalAndNothi
                 continue;
             EXPECT_FALSE(operation.run(fault == Fault::MissingSource));
             undo(fault);
-            const auto after = snapshot(m_disk.Path());
+            const auto after = snapshot(m_disk.path());
             for (const auto& [file, bytes] : before) {
                 ASSERT_TRUE(after.count(file)) << file.toStdString() << " is gone";
                 EXPECT_TRUE(after.at(file) == bytes) << file.toStdString() << " changed";

@@ -54,14 +54,14 @@ protected:
     void SetUp() override
     {
         m_lang.setDatabaseFile(m_dir.filePath("language.db"));
-        ASSERT_TRUE(m_lang.CreateLanguageDatabase());
+        ASSERT_TRUE(m_lang.createLanguageDatabase());
         m_lang.setLookupFailedHandler([this] { ++m_recoveries; });
     }
 
     QSet<qint64> numbersOf(const QString& language)
     {
         // Table names are checked against kLanguages by the callers.
-        DbQuery query(m_lang.Conn_languages(), "SELECT id FROM \"" + language + "\"");
+        DbQuery query(m_lang.connection(), "SELECT id FROM \"" + language + "\"");
         query.open();
         QSet<qint64> numbers;
         for (query.first(); !query.eof(); query.next())
@@ -87,7 +87,7 @@ TEST(LanguageScripts, RunCleanlyOneByOneWithoutDoubleQuotes)
 
 TEST_F(LanguageDbTest, FiveLanguagesWithTheCatalogueNumbers)
 {
-    EXPECT_EQ(m_lang.FillLanguageList(), kLanguages); // byte order of the UTF-8 names
+    EXPECT_EQ(m_lang.fillLanguageList(), kLanguages); // byte order of the UTF-8 names
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
         EXPECT_EQ(numbersOf(language), kCatalogueNumbers);
@@ -99,15 +99,15 @@ TEST_F(LanguageDbTest, GermanTextsAreTranslated)
 {
     const QSet<qint64> sharedWords {29, 44, 106, 107, 108, 109, 188, 251, 300};
     for (const qint64 number : kCatalogueNumbers) {
-        const QString german = m_lang.GetText("deutsch", int(number));
-        if (german == m_lang.GetText("english", int(number)))
+        const QString german = m_lang.getText("deutsch", int(number));
+        if (german == m_lang.getText("english", int(number)))
             EXPECT_TRUE(sharedWords.contains(number)) << number << ": " << german.toStdString();
     }
 }
 
 TEST_F(LanguageDbTest, TheCipherTextIsGoodEnglish)
 {
-    const QString cipher = m_lang.GetText("english", 123);
+    const QString cipher = m_lang.getText("english", 123);
     EXPECT_TRUE(cipher.contains("quorvel 256 uses AES with 256-bit keys.")) << cipher.toStdString();
     EXPECT_FALSE(cipher.contains("256 use ")) << cipher.toStdString();
 }
@@ -116,15 +116,15 @@ TEST_F(LanguageDbTest, TextsKeepPlaceholdersProductNameAndLineBreaks)
 {
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
-        EXPECT_TRUE(m_lang.GetText(language, 133).contains("%d"));
-        EXPECT_TRUE(m_lang.GetText(language, 468).contains("%1"));
+        EXPECT_TRUE(m_lang.getText(language, 133).contains("%d"));
+        EXPECT_TRUE(m_lang.getText(language, 468).contains("%1"));
         // The time to crack goes into these.
         for (const int number : {502, 504, 505, 506, 507, 508, 509, 512})
-            EXPECT_EQ(m_lang.GetText(language, number).count("%1"), 1) << number;
-        EXPECT_TRUE(m_lang.GetText(language, 123).contains("OpenSSL"));
-        EXPECT_TRUE(m_lang.GetText(language, 130).contains("quorvel 256"));
-        EXPECT_TRUE(m_lang.GetText(language, 123).contains("\r\n\r\n"));
-        EXPECT_FALSE(m_lang.GetText(language, 123).contains(QRegularExpression("[^\r]\n")));
+            EXPECT_EQ(m_lang.getText(language, number).count("%1"), 1) << number;
+        EXPECT_TRUE(m_lang.getText(language, 123).contains("OpenSSL"));
+        EXPECT_TRUE(m_lang.getText(language, 130).contains("quorvel 256"));
+        EXPECT_TRUE(m_lang.getText(language, 123).contains("\r\n\r\n"));
+        EXPECT_FALSE(m_lang.getText(language, 123).contains(QRegularExpression("[^\r]\n")));
     }
 }
 
@@ -147,12 +147,12 @@ TEST_F(LanguageDbTest, LookupByNumberWithEnglishFallback)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.language + " " + c.number).toStdString());
-        EXPECT_EQ(m_lang.GetText(c.language, c.number), c.expected);
+        EXPECT_EQ(m_lang.getText(c.language, c.number), c.expected);
     }
     EXPECT_EQ(m_recoveries, 0);
 
-    m_lang.Conn_languages().execute("DELETE FROM deutsch WHERE id = 29");
-    EXPECT_EQ(m_lang.GetText("deutsch", 29), "OK");
+    m_lang.connection().execute("DELETE FROM deutsch WHERE id = 29");
+    EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
 }
 
 TEST_F(LanguageDbTest, UnknownLanguageNamesRecoverAndGiveEmptyText)
@@ -162,10 +162,10 @@ TEST_F(LanguageDbTest, UnknownLanguageNamesRecoverAndGiveEmptyText)
     for (const QString& name : badNames) {
         SCOPED_TRACE(name.toStdString());
         const int before = m_recoveries;
-        EXPECT_EQ(m_lang.GetText(name, 29), "");
+        EXPECT_EQ(m_lang.getText(name, 29), "");
         EXPECT_EQ(m_recoveries, before + 1);
     }
-    EXPECT_EQ(m_lang.FillLanguageList(), kLanguages); // nothing was dropped or changed
+    EXPECT_EQ(m_lang.fillLanguageList(), kLanguages); // nothing was dropped or changed
 }
 
 TEST_F(LanguageDbTest, RecoveryThatLooksUpAgainDoesNotRecurse)
@@ -173,9 +173,9 @@ TEST_F(LanguageDbTest, RecoveryThatLooksUpAgainDoesNotRecurse)
     int calls = 0;
     m_lang.setLookupFailedHandler([&] {
         ++calls;
-        EXPECT_EQ(m_lang.GetText("klingon", 29), "");
+        EXPECT_EQ(m_lang.getText("klingon", 29), "");
     });
-    EXPECT_EQ(m_lang.GetText("klingon", 29), "");
+    EXPECT_EQ(m_lang.getText("klingon", 29), "");
     EXPECT_EQ(calls, 1);
 }
 
@@ -183,22 +183,22 @@ TEST_F(LanguageDbTest, NoFileYetAsksForOneFirst)
 {
     LanguageTexts lang;
     lang.setOpenDatabaseHandler([&] { lang.setDatabaseFile(m_dir.filePath("language.db")); });
-    EXPECT_EQ(lang.GetText("english", 22), "Decrypt");
+    EXPECT_EQ(lang.getText("english", 22), "Decrypt");
 }
 
 TEST_F(LanguageDbTest, RebuildReplacesTheFile)
 {
-    m_lang.Conn_languages().execute("CREATE TABLE leftover (a); UPDATE english SET text = 'changed' WHERE id = 29");
-    ASSERT_TRUE(m_lang.CreateLanguageDatabase());
-    EXPECT_EQ(m_lang.GetText("english", 29), "OK");
-    DbQuery leftover(m_lang.Conn_languages(), "SELECT name FROM sqlite_master WHERE name = 'leftover'");
+    m_lang.connection().execute("CREATE TABLE leftover (a); UPDATE english SET text = 'changed' WHERE id = 29");
+    ASSERT_TRUE(m_lang.createLanguageDatabase());
+    EXPECT_EQ(m_lang.getText("english", 29), "OK");
+    DbQuery leftover(m_lang.connection(), "SELECT name FROM sqlite_master WHERE name = 'leftover'");
     leftover.open();
     EXPECT_EQ(leftover.rowCount(), 0);
 
     LanguageTexts nowhere;
     nowhere.setDatabaseFile(m_dir.filePath("no/such/folder/language.db"));
-    EXPECT_FALSE(nowhere.CreateLanguageDatabase());
-    EXPECT_TRUE(nowhere.FillLanguageList().isEmpty());
+    EXPECT_FALSE(nowhere.createLanguageDatabase());
+    EXPECT_TRUE(nowhere.fillLanguageList().isEmpty());
 }
 
 } // namespace
@@ -218,23 +218,23 @@ TEST_F(LanguageDbTest, ForeignObjectsGiveNoTextsAndNeverRun)
     };
     for (const QString& sql : foreign) {
         SCOPED_TRACE(sql.toStdString());
-        ASSERT_TRUE(m_lang.CreateLanguageDatabase());
-        ASSERT_TRUE(LanguageTexts::IsCurrent(m_lang.databaseFile()));
-        m_lang.Conn_languages().execute(sql);
-        m_lang.Conn_languages().close();
+        ASSERT_TRUE(m_lang.createLanguageDatabase());
+        ASSERT_TRUE(LanguageTexts::isCurrent(m_lang.databaseFile()));
+        m_lang.connection().execute(sql);
+        m_lang.connection().close();
         const int before = m_recoveries;
-        EXPECT_EQ(m_lang.GetText("english", 29), "");
+        EXPECT_EQ(m_lang.getText("english", 29), "");
         EXPECT_EQ(m_recoveries, before + 1);
-        EXPECT_TRUE(m_lang.FillLanguageList().isEmpty());
-        EXPECT_FALSE(LanguageTexts::IsCurrent(m_lang.databaseFile()));
+        EXPECT_TRUE(m_lang.fillLanguageList().isEmpty());
+        EXPECT_FALSE(LanguageTexts::isCurrent(m_lang.databaseFile()));
     }
-    ASSERT_TRUE(m_lang.CreateLanguageDatabase());
-    EXPECT_EQ(m_lang.GetText("english", 29), "OK");
+    ASSERT_TRUE(m_lang.createLanguageDatabase());
+    EXPECT_EQ(m_lang.getText("english", 29), "OK");
 }
 
 TEST_F(LanguageDbTest, EmptyDamagedOrOutdatedFilesAreNotCurrent)
 {
-    EXPECT_TRUE(LanguageTexts::IsCurrent(m_lang.databaseFile()));
+    EXPECT_TRUE(LanguageTexts::isCurrent(m_lang.databaseFile()));
     const QString file = m_dir.filePath("other.db");
     const auto write = [&](const QByteArray& bytes) {
         QFile out(file);
@@ -242,26 +242,26 @@ TEST_F(LanguageDbTest, EmptyDamagedOrOutdatedFilesAreNotCurrent)
         out.write(bytes);
     };
     write({});
-    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "empty";
+    EXPECT_FALSE(LanguageTexts::isCurrent(file)) << "empty";
     write(QByteArray(4096, 'x'));
-    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "no database";
-    EXPECT_FALSE(LanguageTexts::IsCurrent(m_dir.filePath("missing.db")));
+    EXPECT_FALSE(LanguageTexts::isCurrent(file)) << "no database";
+    EXPECT_FALSE(LanguageTexts::isCurrent(m_dir.filePath("missing.db")));
 
     QFile::remove(file);
     ASSERT_TRUE(QFile::copy(m_lang.databaseFile(), file));
-    EXPECT_TRUE(LanguageTexts::IsCurrent(file));
+    EXPECT_TRUE(LanguageTexts::isCurrent(file));
     {
         DbConnection connection({"DriverID=SQLite"});
         connection.setDatabase(file);
         connection.execute("PRAGMA user_version = 1");
     }
-    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "built from other scripts";
+    EXPECT_FALSE(LanguageTexts::isCurrent(file)) << "built from other scripts";
     {
         DbConnection connection({"DriverID=SQLite"});
         connection.setDatabase(file);
         connection.execute("DELETE FROM italiano");
     }
-    EXPECT_FALSE(LanguageTexts::IsCurrent(file)) << "a language without texts";
+    EXPECT_FALSE(LanguageTexts::isCurrent(file)) << "a language without texts";
 }
 
 // A full disk while the file is rebuilt leaves the previous file as it was, and no partial file beside it.
@@ -269,18 +269,18 @@ TEST_F(LanguageDbTest, RebuildOnAFullDiskKeepsThePreviousFile)
 {
     quorvel::test::FullDisk disk(4 * 1024 * 1024);
     LanguageTexts lang;
-    lang.setDatabaseFile(disk.Path() + "/language.db");
-    ASSERT_TRUE(lang.CreateLanguageDatabase());
+    lang.setDatabaseFile(disk.path() + "/language.db");
+    ASSERT_TRUE(lang.createLanguageDatabase());
     const QByteArray before = [&] {
         QFile in(lang.databaseFile());
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }();
-    disk.Fill();
-    EXPECT_FALSE(lang.CreateLanguageDatabase());
-    disk.Drain();
+    disk.fill();
+    EXPECT_FALSE(lang.createLanguageDatabase());
+    disk.drain();
     QFile in(lang.databaseFile());
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), before);
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"language.db"}));
-    EXPECT_EQ(lang.GetText("english", 22), "Decrypt");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"language.db"}));
+    EXPECT_EQ(lang.getText("english", 22), "Decrypt");
 }

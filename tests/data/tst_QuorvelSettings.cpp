@@ -78,11 +78,11 @@ protected:
 
 TEST_F(SettingsTest, FirstRunFindsNothingButLeavesALanguageDatabase)
 {
-    EXPECT_FALSE(m_settings.LoadSettings());
+    EXPECT_FALSE(m_settings.loadSettings());
     EXPECT_TRUE(QFile::exists(root() + "/home/.config/Quorvel/Settings/language.db"));
     EXPECT_EQ(m_view.languageList, (QStringList {"deutsch", "english", "español", "italiano", "русский"}));
     EXPECT_EQ(m_view.firstRunLanguage, "english");
-    EXPECT_EQ(m_lang.GetText(m_settings.Language(), 22), "Decrypt");
+    EXPECT_EQ(m_lang.getText(m_settings.language(), 22), "Decrypt");
 }
 
 TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
@@ -109,23 +109,23 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
         SCOPED_TRACE(c.portable ? "portable" : "installed");
         // A key of another program must not survive the save.
         writeFile(c.file, "[App]\nforeign=1\n");
-        m_settings.Paths().SetupFolders(c.portable ? m_folders.programFolder() : QString(), c.portable);
-        m_settings.SetPortable(c.portable);
-        m_settings.SetLanguage("italiano");
-        m_settings.SetLanguageVersion(23010);
-        m_settings.SetDeleteAtStartup(true);
-        m_settings.SetSealOutput(false);
-        m_settings.SetRequireSeal(true);
+        m_settings.paths().setupFolders(c.portable ? m_folders.programFolder() : QString(), c.portable);
+        m_settings.setPortable(c.portable);
+        m_settings.setLanguage("italiano");
+        m_settings.setLanguageVersion(23010);
+        m_settings.setDeleteAtStartup(true);
+        m_settings.setSealOutput(false);
+        m_settings.setRequireSeal(true);
         m_settings.setAppearance(Appearance::Dark);
-        m_settings.User().SetFirstName("Anna");
-        m_settings.User().SetLastName("Kovač");
-        m_settings.User().SetEmail("anna@example.org");
+        m_settings.user().setFirstName("Anna");
+        m_settings.user().setLastName("Kovač");
+        m_settings.user().setEmail("anna@example.org");
 
-        m_settings.SaveSettings();
-        EXPECT_EQ(m_settings.Paths().SettingsFile(), c.file);
+        m_settings.saveSettings();
+        EXPECT_EQ(m_settings.paths().settingsFile(), c.file);
         const QByteArray first = readFile(c.file);
         EXPECT_EQ(QString::fromUtf8(first), c.expected);
-        m_settings.SaveSettings();
+        m_settings.saveSettings();
         EXPECT_EQ(readFile(c.file), first);
         EXPECT_TRUE(QDir(QFileInfo(c.file).absolutePath()).entryList({"*.ini.*", "*.tmp"}, QDir::Files).isEmpty());
     }
@@ -133,28 +133,28 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
 
 TEST_F(SettingsTest, SaveAndLoadRoundTrip)
 {
-    m_settings.Paths().SetupFolders(root() + "/elsewhere/docs", false);
-    m_settings.SetLanguage("русский");
-    m_settings.SetDeleteAtExit(true);
-    m_settings.User().SetFirstName("Jörg");
-    m_settings.User().SetLastName("Ōta");
-    m_settings.User().SetEmail("j@example.org");
-    m_settings.SaveSettings();
+    m_settings.paths().setupFolders(root() + "/elsewhere/docs", false);
+    m_settings.setLanguage("русский");
+    m_settings.setDeleteAtExit(true);
+    m_settings.user().setFirstName("Jörg");
+    m_settings.user().setLastName("Ōta");
+    m_settings.user().setEmail("j@example.org");
+    m_settings.saveSettings();
 
     LanguageTexts lang;
     RecordingView view;
     QuorvelSettings loaded(lang, m_folders, &view);
-    ASSERT_TRUE(loaded.LoadSettings());
-    EXPECT_EQ(loaded.Language(), "русский");
-    EXPECT_TRUE(loaded.DeleteAtExit());
-    EXPECT_FALSE(loaded.DeleteAtStartup());
-    EXPECT_FALSE(loaded.Portable());
-    EXPECT_EQ(loaded.User().FirstName(), "Jörg");
-    EXPECT_EQ(loaded.Paths().DocumentsDir(), root() + "/elsewhere/docs");
+    ASSERT_TRUE(loaded.loadSettings());
+    EXPECT_EQ(loaded.language(), "русский");
+    EXPECT_TRUE(loaded.deleteAtExit());
+    EXPECT_FALSE(loaded.deleteAtStartup());
+    EXPECT_FALSE(loaded.portable());
+    EXPECT_EQ(loaded.user().firstName(), "Jörg");
+    EXPECT_EQ(loaded.paths().documentsDir(), root() + "/elsewhere/docs");
     EXPECT_EQ(view.identity, (QStringList {"Jörg", "Ōta", "j@example.org"}));
     EXPECT_EQ(view.documentsCaption, root() + "/elsewhere/docs");
     EXPECT_EQ(view.languageList.size(), 5);
-    EXPECT_EQ(lang.GetText(loaded.Language(), 251), "Версия");
+    EXPECT_EQ(lang.getText(loaded.language(), 251), "Версия");
 }
 
 TEST_F(SettingsTest, PortableCopyWinsOverInstalledCopy)
@@ -173,12 +173,12 @@ TEST_F(SettingsTest, PortableCopyWinsOverInstalledCopy)
         if (c.installedPresent)
             writeFile(installedIni(), "[App]\nUSB=0\n" + kIdentity);
 
-        EXPECT_TRUE(m_settings.LoadSettings());
-        EXPECT_TRUE(m_settings.Portable());
-        EXPECT_EQ(m_settings.User().FirstName(), "Stick");
-        EXPECT_EQ(m_settings.Language(), "deutsch");
-        EXPECT_EQ(m_settings.Paths().DocumentsDir(), root() + "/stick/Documents");
-        EXPECT_EQ(m_settings.Paths().SettingsFile(), portableIni());
+        EXPECT_TRUE(m_settings.loadSettings());
+        EXPECT_TRUE(m_settings.portable());
+        EXPECT_EQ(m_settings.user().firstName(), "Stick");
+        EXPECT_EQ(m_settings.language(), "deutsch");
+        EXPECT_EQ(m_settings.paths().documentsDir(), root() + "/stick/Documents");
+        EXPECT_EQ(m_settings.paths().settingsFile(), portableIni());
         EXPECT_TRUE(QFileInfo(root() + "/stick/Documents/Temp").isDir());
         EXPECT_TRUE(QFile::exists(root() + "/stick/Settings/language.db"));
         EXPECT_EQ(m_view.copyToPcVisible, c.copyToPcOffered);
@@ -191,16 +191,16 @@ TEST_F(SettingsTest, IncompleteIdentityFallsThroughToTheInstalledCopy)
     writeFile(portableIni(), "[App]\nUSB=1\nlanguage=deutsch\n[User]\nFirstname=Stick\nLastname= \t \nEmail=s@x\n");
     writeFile(installedIni(), "[App]\nlanguage=español\n" + kIdentity);
 
-    EXPECT_TRUE(m_settings.LoadSettings());
-    EXPECT_FALSE(m_settings.Portable());
-    EXPECT_EQ(m_settings.User().FirstName(), "Anna");
-    EXPECT_EQ(m_settings.Language(), "español");
-    EXPECT_EQ(m_settings.Paths().DocumentsDir(), defaultDocuments());
+    EXPECT_TRUE(m_settings.loadSettings());
+    EXPECT_FALSE(m_settings.portable());
+    EXPECT_EQ(m_settings.user().firstName(), "Anna");
+    EXPECT_EQ(m_settings.language(), "español");
+    EXPECT_EQ(m_settings.paths().documentsDir(), defaultDocuments());
 
     QFile::remove(installedIni());
-    m_settings.User().SetFirstName("before");
-    EXPECT_FALSE(m_settings.LoadSettings());
-    EXPECT_EQ(m_settings.User().FirstName(), "before"); // an incomplete file leaves the identity alone
+    m_settings.user().setFirstName("before");
+    EXPECT_FALSE(m_settings.loadSettings());
+    EXPECT_EQ(m_settings.user().firstName(), "before"); // an incomplete file leaves the identity alone
 }
 
 TEST_F(SettingsTest, RootKeyChoosesTheDocumentsFolderOnlyWhenInstalled)
@@ -220,16 +220,16 @@ TEST_F(SettingsTest, RootKeyChoosesTheDocumentsFolderOnlyWhenInstalled)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(installedIni(), "[App]\n" + c.app + kIdentity);
-        ASSERT_TRUE(m_settings.LoadSettings());
-        EXPECT_EQ(m_settings.Paths().DocumentsDir(), c.documents);
-        EXPECT_EQ(m_settings.Paths().DecryptedDir(), c.documents + "/Decrypted");
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_EQ(m_settings.paths().documentsDir(), c.documents);
+        EXPECT_EQ(m_settings.paths().decryptedDir(), c.documents + "/Decrypted");
         EXPECT_TRUE(QFileInfo(c.documents + "/ExportDB").isDir());
     }
 
     QFile::remove(installedIni());
     writeFile(portableIni(), "[App]\nUSB=1\nRoot=" + root() + "/mine/q\n" + kIdentity);
-    ASSERT_TRUE(m_settings.LoadSettings());
-    EXPECT_EQ(m_settings.Paths().DocumentsDir(), root() + "/stick/Documents");
+    ASSERT_TRUE(m_settings.loadSettings());
+    EXPECT_EQ(m_settings.paths().documentsDir(), root() + "/stick/Documents");
 }
 
 TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
@@ -247,18 +247,18 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.langv.toStdString());
-        m_settings.SetLanguageVersion(0);
+        m_settings.setLanguageVersion(0);
         writeFile(installedIni(),
                   (c.langv.isEmpty() ? QString("[App]\n") : "[App]\nlangv=" + c.langv + "\n") + kIdentity);
-        ASSERT_TRUE(m_settings.LoadSettings());
-        EXPECT_EQ(m_settings.LanguageVersion(), c.stored);
-        EXPECT_EQ(m_settings.LanguageDataOutdated(), c.outdated);
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_EQ(m_settings.languageVersion(), c.stored);
+        EXPECT_EQ(m_settings.languageDataOutdated(), c.outdated);
     }
 
-    m_lang.Conn_languages().execute("UPDATE english SET text = 'stale' WHERE id = 22");
-    m_settings.UpdateLanguageData();
-    EXPECT_EQ(m_lang.GetText("english", 22), "Decrypt");
-    EXPECT_FALSE(m_settings.LanguageDataOutdated());
+    m_lang.connection().execute("UPDATE english SET text = 'stale' WHERE id = 22");
+    m_settings.updateLanguageData();
+    EXPECT_EQ(m_lang.getText("english", 22), "Decrypt");
+    EXPECT_FALSE(m_settings.languageDataOutdated());
     EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.32\n"));
 }
 
@@ -267,12 +267,12 @@ TEST_F(SettingsTest, ValuesReadBackAsTheirTypes)
     writeFile(installedIni(),
               "\xEF\xBB\xBF; comment\r\n[app]\r\nusb=0\r\nDELETEATSTARTUP=2\r\nDeleteAtExit=yes\r\n"
               "[User]\r\nFirstname = Anna \r\nLastname=K\r\nEmail=a=b@x\r\n");
-    ASSERT_TRUE(m_settings.LoadSettings());
-    EXPECT_TRUE(m_settings.DeleteAtStartup());
-    EXPECT_FALSE(m_settings.DeleteAtExit());
-    EXPECT_EQ(m_settings.Language(), "english");
-    EXPECT_EQ(m_settings.User().FirstName(), "Anna");
-    EXPECT_EQ(m_settings.User().Email(), "a=b@x");
+    ASSERT_TRUE(m_settings.loadSettings());
+    EXPECT_TRUE(m_settings.deleteAtStartup());
+    EXPECT_FALSE(m_settings.deleteAtExit());
+    EXPECT_EQ(m_settings.language(), "english");
+    EXPECT_EQ(m_settings.user().firstName(), "Anna");
+    EXPECT_EQ(m_settings.user().email(), "a=b@x");
 }
 
 // Sealing is on and unsealed input accepted unless the file says otherwise; what is saved reads back.
@@ -293,15 +293,15 @@ TEST_F(SettingsTest, SealSwitchesDefaultAndReadBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.app);
         writeFile(installedIni(), QString("[App]\n") + c.app + kIdentity);
-        ASSERT_TRUE(m_settings.LoadSettings());
-        EXPECT_EQ(m_settings.SealOutput(), c.sealOutput);
-        EXPECT_EQ(m_settings.RequireSeal(), c.requireSeal);
-        m_settings.SetSealOutput(!c.sealOutput);
-        m_settings.SetRequireSeal(!c.requireSeal);
-        m_settings.SaveSettings();
-        ASSERT_TRUE(m_settings.LoadSettings());
-        EXPECT_EQ(m_settings.SealOutput(), !c.sealOutput);
-        EXPECT_EQ(m_settings.RequireSeal(), !c.requireSeal);
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_EQ(m_settings.sealOutput(), c.sealOutput);
+        EXPECT_EQ(m_settings.requireSeal(), c.requireSeal);
+        m_settings.setSealOutput(!c.sealOutput);
+        m_settings.setRequireSeal(!c.requireSeal);
+        m_settings.saveSettings();
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_EQ(m_settings.sealOutput(), !c.sealOutput);
+        EXPECT_EQ(m_settings.requireSeal(), !c.requireSeal);
     }
 }
 
@@ -325,37 +325,37 @@ TEST_F(SettingsTest, AppearanceDefaultAndReadBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.app);
         writeFile(installedIni(), QString("[App]\n") + c.app + kIdentity);
-        ASSERT_TRUE(m_settings.LoadSettings());
+        ASSERT_TRUE(m_settings.loadSettings());
         EXPECT_EQ(m_settings.appearance(), c.read);
     }
     for (const Appearance chosen : {Appearance::Dark, Appearance::Light, Appearance::FollowDesktop}) {
         m_settings.setAppearance(chosen);
-        m_settings.SaveSettings();
+        m_settings.saveSettings();
         m_settings.setAppearance(chosen == Appearance::Dark ? Appearance::Light : Appearance::Dark);
-        ASSERT_TRUE(m_settings.LoadSettings());
+        ASSERT_TRUE(m_settings.loadSettings());
         EXPECT_EQ(m_settings.appearance(), chosen) << int(chosen);
     }
 }
 
 TEST_F(SettingsTest, EnteredTextCannotAddKeysToTheFile)
 {
-    m_settings.Paths().SetupFolders(QString(), false);
-    m_settings.User().SetFirstName("Eve\n[App]\nUSB=1\rRoot=/tmp/evil");
-    m_settings.User().SetLastName("E");
-    m_settings.User().SetEmail("e@x");
-    m_settings.SaveSettings();
+    m_settings.paths().setupFolders(QString(), false);
+    m_settings.user().setFirstName("Eve\n[App]\nUSB=1\rRoot=/tmp/evil");
+    m_settings.user().setLastName("E");
+    m_settings.user().setEmail("e@x");
+    m_settings.saveSettings();
 
-    ASSERT_TRUE(m_settings.LoadSettings());
-    EXPECT_FALSE(m_settings.Portable());
-    EXPECT_EQ(m_settings.Paths().DocumentsDir(), defaultDocuments());
-    EXPECT_EQ(m_settings.User().FirstName(), "Eve [App] USB=1 Root=/tmp/evil");
+    ASSERT_TRUE(m_settings.loadSettings());
+    EXPECT_FALSE(m_settings.portable());
+    EXPECT_EQ(m_settings.paths().documentsDir(), defaultDocuments());
+    EXPECT_EQ(m_settings.user().firstName(), "Eve [App] USB=1 Root=/tmp/evil");
 }
 
 TEST_F(SettingsTest, FolderThatCannotBeCreatedIsAnError)
 {
     writeFile(root() + "/blocked", "a file, not a folder");
-    EXPECT_THROW(m_settings.Paths().SetupFolders(root() + "/blocked/docs", false), SettingsError);
-    EXPECT_TRUE(m_settings.Paths().DocumentsDir().isEmpty());
+    EXPECT_THROW(m_settings.paths().setupFolders(root() + "/blocked/docs", false), SettingsError);
+    EXPECT_TRUE(m_settings.paths().documentsDir().isEmpty());
 }
 
 // A documents root that cannot be reached (a stick that is not plugged in, a file, a path too long) is an error that
@@ -377,7 +377,7 @@ TEST_F(SettingsTest, UnreachableDocumentsRootSaysWhatWhereAndWhy)
     };
     for (const Case& c : cases) {
         try {
-            m_settings.Paths().SetupFolders(c.root, false);
+            m_settings.paths().setupFolders(c.root, false);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const SettingsError& error) {
             const QString message = QString::fromUtf8(error.what());
@@ -386,7 +386,7 @@ TEST_F(SettingsTest, UnreachableDocumentsRootSaysWhatWhereAndWhy)
         }
     }
     writeFile(installedIni(), "[App]\nRoot=" + root() + "/blocked\n" + kIdentity);
-    EXPECT_THROW(m_settings.LoadSettings(), SettingsError);
+    EXPECT_THROW(m_settings.loadSettings(), SettingsError);
 }
 
 // An empty language file (a full disk while it was written), a damaged one or one from other scripts is rebuilt at
@@ -397,9 +397,9 @@ TEST_F(SettingsTest, EmptyOrDamagedLanguageFileIsRebuiltAtTheNextStart)
     for (const QByteArray& bytes : {QByteArray(), QByteArray(4096, 'x'), QByteArray("SQLite format 3")}) {
         writeFile(installedIni(), "[App]\nlanguage=deutsch\n" + kIdentity);
         writeFile(languageFile, QString::fromLatin1(bytes));
-        ASSERT_TRUE(m_settings.LoadSettings());
-        EXPECT_TRUE(LanguageTexts::IsCurrent(languageFile));
-        EXPECT_EQ(m_lang.GetText("deutsch", 29), "OK");
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_TRUE(LanguageTexts::isCurrent(languageFile));
+        EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
         EXPECT_EQ(m_view.languageList.size(), 5);
     }
 }
@@ -420,7 +420,7 @@ TEST(UserId, ForbiddenCharactersAndBlankTexts)
         cases.append({QStringLiteral("ab") + forbidden + "c", false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId.toStdString());
-        EXPECT_EQ(QuorvelSettings::IsValidUserId(c.userId), c.valid);
+        EXPECT_EQ(QuorvelSettings::isValidUserId(c.userId), c.valid);
     }
 }
 
@@ -437,20 +437,20 @@ TEST_F(SettingsTest, DeploymentFileSuppliesOrganisationValuesAndBuiltInKeys)
               "[Organisation]\nCompany=ACME\nUserId=acme-anna\nCompanyKey=ck=1\nServiceKey=sk\n"
               "ServiceKeyCaption=Help desk\n[Contacts]\nGlobalTestKey=\nResetContactKey=r3set\n"
               "[Maker]\nWeb=https://maker.example\n");
-    m_settings.ApplyDeployment(DeploymentConfig::load(m_folders));
-    EXPECT_EQ(m_settings.User().Company(), "ACME");
-    EXPECT_EQ(m_settings.User().UserId(), "acme-anna");
-    EXPECT_EQ(m_settings.CompanyKey(), "ck=1");
-    EXPECT_EQ(m_settings.ServiceKey(), "sk");
-    EXPECT_EQ(m_settings.ServiceKeyCaption(), "Help desk");
-    EXPECT_EQ(m_settings.GlobalTestKey(), defaults.globalTestKey);
-    EXPECT_EQ(m_settings.ResetContactKey(), "r3set");
-    EXPECT_EQ(m_settings.MakerWeb(), "https://maker.example");
-    EXPECT_EQ(m_settings.UpdateServer(), defaults.updateServer);
+    m_settings.applyDeployment(DeploymentConfig::load(m_folders));
+    EXPECT_EQ(m_settings.user().company(), "ACME");
+    EXPECT_EQ(m_settings.user().userId(), "acme-anna");
+    EXPECT_EQ(m_settings.companyKey(), "ck=1");
+    EXPECT_EQ(m_settings.serviceKey(), "sk");
+    EXPECT_EQ(m_settings.serviceKeyCaption(), "Help desk");
+    EXPECT_EQ(m_settings.globalTestKey(), defaults.globalTestKey);
+    EXPECT_EQ(m_settings.resetContactKey(), "r3set");
+    EXPECT_EQ(m_settings.makerWeb(), "https://maker.example");
+    EXPECT_EQ(m_settings.updateServer(), defaults.updateServer);
 
     // Organisation values never reach the settings file.
-    m_settings.Paths().SetupFolders(QString(), false);
-    m_settings.SaveSettings();
+    m_settings.paths().setupFolders(QString(), false);
+    m_settings.saveSettings();
     const QByteArray saved = readFile(installedIni());
     EXPECT_FALSE(saved.contains("ACME"));
     EXPECT_FALSE(saved.contains("ck=1"));
@@ -476,23 +476,23 @@ TEST_F(SettingsTest, OwnUserIdIsKeptUnlessTheOrganisationAssignsOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_settings.SetOrganisationValues(QString(), c.organisationId, QString(), QString(), QString());
-        m_settings.Paths().SetupFolders(QString(), false);
-        m_settings.SetPortable(false);
-        m_settings.User().SetFirstName("Ada");
-        m_settings.User().SetLastName("Lovelace");
-        m_settings.User().SetEmail("ada@example.org");
-        m_settings.User().SetOwnUserId(c.ownId);
-        m_settings.SaveSettings();
+        m_settings.setOrganisationValues(QString(), c.organisationId, QString(), QString(), QString());
+        m_settings.paths().setupFolders(QString(), false);
+        m_settings.setPortable(false);
+        m_settings.user().setFirstName("Ada");
+        m_settings.user().setLastName("Lovelace");
+        m_settings.user().setEmail("ada@example.org");
+        m_settings.user().setOwnUserId(c.ownId);
+        m_settings.saveSettings();
         const QString saved = QString::fromUtf8(readFile(installedIni()));
         EXPECT_EQ(saved.contains("\nUserId=" + c.ownId + "\n"), c.inFile) << saved.toStdString();
         EXPECT_FALSE(saved.contains("acme-ada"));
 
-        m_settings.User().SetOwnUserId("stale");
-        ASSERT_TRUE(m_settings.ReadSettingsFile(installedIni()));
-        EXPECT_EQ(m_settings.User().OwnUserId(), c.ownId);
-        EXPECT_EQ(m_settings.User().UserId(), c.effective);
-        EXPECT_EQ(m_settings.User().UserIdFromOrganisation(), !c.organisationId.isEmpty());
+        m_settings.user().setOwnUserId("stale");
+        ASSERT_TRUE(m_settings.readSettingsFile(installedIni()));
+        EXPECT_EQ(m_settings.user().ownUserId(), c.ownId);
+        EXPECT_EQ(m_settings.user().userId(), c.effective);
+        EXPECT_EQ(m_settings.user().userIdFromOrganisation(), !c.organisationId.isEmpty());
     }
 }
 
@@ -537,9 +537,9 @@ TEST_F(SettingsTest, DeploymentFileIsFoundInEveryLayout)
 TEST_F(SettingsTest, FailedLookupReloadsTheSettings)
 {
     writeFile(installedIni(), "[App]\nlanguage=klingon\n" + kIdentity);
-    EXPECT_EQ(m_lang.GetText("klingon", 22), ""); // no file yet: the settings choose one, then the lookup fails
-    EXPECT_EQ(m_settings.User().FirstName(), "Anna");
-    EXPECT_EQ(m_lang.GetText("english", 22), "Decrypt");
+    EXPECT_EQ(m_lang.getText("klingon", 22), ""); // no file yet: the settings choose one, then the lookup fails
+    EXPECT_EQ(m_settings.user().firstName(), "Anna");
+    EXPECT_EQ(m_lang.getText("english", 22), "Decrypt");
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
         ContactStoreTest::SetUp();
         addPerson("Bob", "Smith", "ACME", "bobs-secret");
         installSampleCompanyList();
-        m_store->LocalConnection().close();
+        m_store->localConnection().close();
         m_contactsBefore = fileBytes(contactsDb());
         m_companyBefore = fileBytes(companyDb());
     }
@@ -49,13 +49,13 @@ protected:
 
     void expectOwnDataUntouched(const char* name)
     {
-        m_store->LocalConnection().close();
+        m_store->localConnection().close();
         EXPECT_EQ(fileBytes(contactsDb()), m_contactsBefore) << name;
         EXPECT_EQ(fileBytes(companyDb()), m_companyBefore) << name;
         EXPECT_EQ(filesIn(settingsFolder()), QStringList({"company.db", "contacts.db"})) << name;
     }
 
-    bool startsWithRefusal(const QString& message) { return message.startsWith(m_lang.GetText("english", 420) + '\n'); }
+    bool startsWithRefusal(const QString& message) { return message.startsWith(m_lang.getText("english", 420) + '\n'); }
 
     QByteArray m_contactsBefore;
     QByteArray m_companyBefore;
@@ -66,19 +66,19 @@ TEST_F(ReceivedFilesTest, HostileExchangeFilesAreRefusedAndChangeNothing)
     for (const HostileFile& hostile : hostileFiles()) {
         const QString file = exchangeFile(hostile);
         const QByteArray fileBefore = fileBytes(file);
-        EXPECT_FALSE(m_store->CanOpen(file, kSharePassword)) << hostile.name;
-        EXPECT_TRUE(startsWithRefusal(m_store->LastRefusal())) << hostile.name;
+        EXPECT_FALSE(m_store->canOpen(file, kSharePassword)) << hostile.name;
+        EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal())) << hostile.name;
         try {
-            m_store->ImportContacts(file, kSharePassword);
+            m_store->importContacts(file, kSharePassword);
             ADD_FAILURE() << hostile.name << ": imported";
         } catch (const NotAContactFile& error) {
             EXPECT_TRUE(startsWithRefusal(QString::fromUtf8(error.what()))) << hostile.name << ": " << error.what();
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains("hostile.pwl")) << hostile.name;
         }
-        EXPECT_THROW(m_store->FillListFromFile(file, kSharePassword, m_list), NotAContactFile) << hostile.name;
-        EXPECT_FALSE(m_store->RestoreDatabase(file, kSharePassword, kPassword)) << hostile.name;
-        EXPECT_TRUE(startsWithRefusal(m_store->LastRefusal())) << hostile.name;
-        EXPECT_TRUE(m_store->LastRefusal().contains(file)) << hostile.name << ": names the file chosen, not a copy";
+        EXPECT_THROW(m_store->fillListFromFile(file, kSharePassword, m_list), NotAContactFile) << hostile.name;
+        EXPECT_FALSE(m_store->restoreDatabase(file, kSharePassword, kPassword)) << hostile.name;
+        EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal())) << hostile.name;
+        EXPECT_TRUE(m_store->lastRefusal().contains(file)) << hostile.name << ": names the file chosen, not a copy";
         EXPECT_EQ(fileBytes(file), fileBefore) << hostile.name << ": the received file is never written";
         expectOwnDataUntouched(hostile.name);
     }
@@ -89,16 +89,16 @@ TEST_F(ReceivedFilesTest, HostileCompanyListsAreRefusedAndChangeNothing)
 {
     for (const HostileFile& hostile : hostileFiles()) {
         const QString list = companyList(hostile);
-        EXPECT_FALSE(m_store->InstallCompanyList(list, companyPassword(), companyDb())) << hostile.name;
-        EXPECT_TRUE(startsWithRefusal(m_store->LastRefusal()))
-            << hostile.name << ": " << qPrintable(m_store->LastRefusal());
+        EXPECT_FALSE(m_store->installCompanyList(list, companyPassword(), companyDb())) << hostile.name;
+        EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal()))
+            << hostile.name << ": " << qPrintable(m_store->lastRefusal());
         expectOwnDataUntouched(hostile.name);
     }
     // The contacts still carry their own passwords, and the installed list still lists.
-    ASSERT_TRUE(m_store->AddContact("Carol", "C", "", "carol", ContactType::Person, "carols-secret"));
+    ASSERT_TRUE(m_store->addContact("Carol", "C", "", "carol", ContactType::Person, "carols-secret"));
     refreshedList();
-    ASSERT_TRUE(m_store->SelectContact(m_list.item(rowOf(m_list, "Bob Smith")).text(ItemObject::ListId).toLongLong()));
-    EXPECT_EQ(m_store->SelectedUser().Password, "bobs-secret");
+    ASSERT_TRUE(m_store->selectContact(m_list.item(rowOf(m_list, "Bob Smith")).text(ItemObject::ListId).toLongLong()));
+    EXPECT_EQ(m_store->selectedUser().password, "bobs-secret");
     EXPECT_EQ(column(m_list, ItemObject::Name),
               QStringList({"Board", "Bob Smith", "Carol C", "quorvel 256", "Sales"}));
 }
@@ -108,11 +108,11 @@ TEST_F(ReceivedFilesTest, EmptyFilesAreRefused)
 {
     writeBytes(path("empty.pwl"), QByteArray());
     writeBytes(path("empty.cpwl"), QByteArray());
-    EXPECT_FALSE(m_store->CanOpen(path("empty.pwl"), "anything"));
-    EXPECT_THROW(m_store->ImportContacts(path("empty.pwl"), "anything"), NotAContactFile);
-    EXPECT_FALSE(m_store->InstallCompanyList(path("empty.cpwl"), companyPassword(), companyDb()));
-    EXPECT_TRUE(startsWithRefusal(m_store->LastRefusal()));
-    EXPECT_FALSE(m_store->RestoreDatabase(path("empty.pwl"), kPassword, kPassword));
+    EXPECT_FALSE(m_store->canOpen(path("empty.pwl"), "anything"));
+    EXPECT_THROW(m_store->importContacts(path("empty.pwl"), "anything"), NotAContactFile);
+    EXPECT_FALSE(m_store->installCompanyList(path("empty.cpwl"), companyPassword(), companyDb()));
+    EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal()));
+    EXPECT_FALSE(m_store->restoreDatabase(path("empty.pwl"), kPassword, kPassword));
     expectOwnDataUntouched("empty file");
     EXPECT_EQ(fileBytes(path("empty.pwl")), QByteArray());
 }
@@ -120,8 +120,8 @@ TEST_F(ReceivedFilesTest, EmptyFilesAreRefused)
 TEST_F(ReceivedFilesTest, CompanyListWithoutMembersTableIsRefused)
 {
     const QString list = build("nomembers.cpwl", ContactSchema::kContactsTable + kOneContact);
-    EXPECT_FALSE(m_store->InstallCompanyList(list, companyPassword(), companyDb()));
-    EXPECT_TRUE(m_store->LastRefusal().contains("users"));
+    EXPECT_FALSE(m_store->installCompanyList(list, companyPassword(), companyDb()));
+    EXPECT_TRUE(m_store->lastRefusal().contains("users"));
     expectOwnDataUntouched("no users table");
 }
 
@@ -138,7 +138,7 @@ TEST_F(ReceivedFilesTest, HostileInstalledCompanyListIsSetAsideAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(companyDb()));
     EXPECT_EQ(fileBytes(backupDir() + "/err_company.cpwl"), fileBytes(list));
     ASSERT_EQ(m_sink.messages.size(), 1);
-    m_store->LocalConnection().close();
+    m_store->localConnection().close();
     EXPECT_EQ(fileBytes(contactsDb()), m_contactsBefore);
 }
 
@@ -148,7 +148,7 @@ TEST_F(ReceivedFilesTest, WriteAheadLogFileIsReadWithoutBeingWritten)
     const QString file = build("wal.pwl", ContactSchema::kContactsTable + kOneContact, {"JournalMode=WAL"});
     const QByteArray before = fileBytes(file);
     const QStringList filesBefore = filesIn(m_dir.path());
-    ASSERT_TRUE(m_store->ImportContacts(file, kSharePassword));
+    ASSERT_TRUE(m_store->importContacts(file, kSharePassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Bob", "Eve"}));
     EXPECT_EQ(fileBytes(file), before);
     EXPECT_EQ(filesIn(m_dir.path()), filesBefore) << "no -wal or -shm file beside it";
@@ -160,7 +160,7 @@ TEST_F(ReceivedFilesTest, RestoreCopiesRowsIntoADatabaseOfOurOwn)
     const QString backup = build("backup.pwl",
                                  ContactSchema::kContactsTable + kOneContact
                                      + "insert into pw (id, firstname, pw, t) values (40, 'Zed', 'z', '1');");
-    ASSERT_TRUE(m_store->RestoreDatabase(backup, kSharePassword, kPassword));
+    ASSERT_TRUE(m_store->restoreDatabase(backup, kSharePassword, kPassword));
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
     DbConnection restored(ContactSchema::kFileSettings);
     restored.setDatabase(contactsDb());
@@ -186,9 +186,9 @@ TEST_F(ReceivedFilesTest, ReadingEndsAfterABoundedAmountOfWork)
     sql += "COMMIT;";
     const QString file = build("large.pwl", sql);
     const auto readAll = [&](const ReadLimits& limits) {
-        ReceivedDatabase database(file, kSharePassword, ContactSchema::ContactFileTables(), limits);
+        ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), limits);
         int rows = 0;
-        database.ReadRows("pw", [&rows](qint64, const QVariantList&) { ++rows; });
+        database.readRows("pw", [&rows](qint64, const QVariantList&) { ++rows; });
         return rows;
     };
     EXPECT_EQ(readAll({}), 500);
@@ -211,13 +211,13 @@ TEST_F(ReceivedFilesTest, LongValuesAndManyRowsAreRefused)
                                    + QString(2000, 'a') + "', 'p');");
     ReadLimits limits;
     limits.maxValueBytes = 1000;
-    ReceivedDatabase database(file, kSharePassword, ContactSchema::ContactFileTables(), limits);
-    EXPECT_THROW(database.ReadRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
+    ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), limits);
+    EXPECT_THROW(database.readRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
 
     limits = {};
     limits.maxRows = 1;
-    ReceivedDatabase counted(file, kSharePassword, ContactSchema::ContactFileTables(), limits);
-    EXPECT_THROW(counted.ReadRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
+    ReceivedDatabase counted(file, kSharePassword, ContactSchema::contactFileTables(), limits);
+    EXPECT_THROW(counted.readRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
 }
 
 TEST_F(ReceivedFilesTest, WrongPasswordAndNoDatabaseDoNotOpen)
@@ -226,14 +226,14 @@ TEST_F(ReceivedFilesTest, WrongPasswordAndNoDatabaseDoNotOpen)
     writeBytes(path("junk.pwl"), QByteArray(4096, 'x'));
     for (const auto& [name, password] : {std::pair {file, QString("wrong")}, {path("junk.pwl"), kSharePassword}}) {
         try {
-            ReceivedDatabase database(name, password, ContactSchema::ContactFileTables());
+            ReceivedDatabase database(name, password, ContactSchema::contactFileTables());
             ADD_FAILURE() << qPrintable(name) << " opened";
         } catch (const ReceivedFileRefused& error) {
             EXPECT_EQ(error.kind(), ReceivedFileRefused::Kind::DoesNotOpen) << error.what();
         }
     }
-    EXPECT_THROW(m_store->ImportContacts(file, "wrong"), DbError);
-    EXPECT_TRUE(m_store->LastRefusal().isEmpty());
+    EXPECT_THROW(m_store->importContacts(file, "wrong"), DbError);
+    EXPECT_TRUE(m_store->lastRefusal().isEmpty());
 }
 
 } // namespace

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
 {
     const QString home = quorvel::test::isolateHome();
     // Tests may run as root: machine-wide registrations must never reach the real system folder.
-    quorvel::platform::SetMachineRegistrationRoot(home + "/machine-share");
+    quorvel::platform::setMachineRegistrationRoot(home + "/machine-share");
     // Also when the test list is read at build time, where no display exists.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

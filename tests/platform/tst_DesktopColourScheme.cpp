@@ -19,7 +19,7 @@ QPalette paletteWith(const QColor& window, const QColor& text)
     return palette;
 }
 
-// The portal's Read() answers with the number inside one variant more than its change signal does.
+// The portal's read() answers with the number inside one variant more than its change signal does.
 TEST(DesktopColourSchemeTest, DesktopValuesAsSchemes)
 {
     struct Case

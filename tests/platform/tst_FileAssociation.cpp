@@ -27,10 +27,10 @@ protected:
     // The machine-wide folder is always a scratch folder: tests may run as root and must never write the real one.
     void SetUp() override
     {
-        m_previousMachineRoot = platform::MachineRegistrationRoot();
-        platform::SetMachineRegistrationRoot(m_machine.path());
+        m_previousMachineRoot = platform::machineRegistrationRoot();
+        platform::setMachineRegistrationRoot(m_machine.path());
     }
-    void TearDown() override { platform::SetMachineRegistrationRoot(m_previousMachineRoot); }
+    void TearDown() override { platform::setMachineRegistrationRoot(m_previousMachineRoot); }
 
     QString userData(const QString& relative) const { return m_home.dataHome() + '/' + relative; }
     QString machineData(const QString& relative) const { return m_machine.path() + '/' + relative; }
@@ -84,11 +84,11 @@ TEST_F(FileAssociationTest, RegisteredPackagesOpenWithTheRunningProgram)
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         GTEST_SKIP() << "xdg-utils is not installed";
 
-    platform::ApplyPackageFileAssociation(true);
+    platform::applyPackageFileAssociation(true);
 
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral("aes")));
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral("aes")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".pwl")));
     EXPECT_EQ(fileTypeOf(QStringLiteral("some.aes")), PackageType);
     EXPECT_EQ(fileTypeOf(QStringLiteral("OTHER.AES")), PackageType);
     EXPECT_EQ(defaultApplicationOf(PackageType), QStringLiteral("quorvel-encryptedfile.desktop"));
@@ -126,13 +126,13 @@ TEST_F(FileAssociationTest, RemovingDeletesOnlyWhatWasWritten)
     for (const QString& file : foreignFiles)
         ASSERT_TRUE(writeFile(file, "kept"));
 
-    platform::ApplyPackageFileAssociation(true);
-    platform::ApplyContactListFileAssociation(true);
-    platform::ApplyPackageFileAssociation(false);
-    platform::ApplyContactListFileAssociation(false);
+    platform::applyPackageFileAssociation(true);
+    platform::applyContactListFileAssociation(true);
+    platform::applyPackageFileAssociation(false);
+    platform::applyContactListFileAssociation(false);
 
     for (const char* extension : {".aes", ".pwl", ".cpwl"})
-        EXPECT_FALSE(platform::IsUserFileTypeRegistered(QString::fromLatin1(extension))) << extension;
+        EXPECT_FALSE(platform::isUserFileTypeRegistered(QString::fromLatin1(extension))) << extension;
     EXPECT_EQ(readFile(mimeAppsList()), foreignMimeApps);
     for (const QString& file : foreignFiles)
         EXPECT_EQ(readFile(file), "kept") << file.toStdString();
@@ -151,37 +151,37 @@ TEST_F(FileAssociationTest, RemovingDeletesOnlyWhatWasWritten)
 TEST_F(FileAssociationTest, SharedEntryStaysWhilePackagesOrContactListsAreRegistered)
 {
     const QString shared = userData(QStringLiteral("applications/quorvel.desktop"));
-    platform::ApplyPackageFileAssociation(true);
-    platform::ApplyContactListFileAssociation(true);
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".cpwl")));
+    platform::applyPackageFileAssociation(true);
+    platform::applyContactListFileAssociation(true);
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".cpwl")));
 
-    platform::ApplyContactListFileAssociation(false);
+    platform::applyContactListFileAssociation(false);
     EXPECT_TRUE(QFileInfo::exists(shared));
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".pwl")));
     EXPECT_FALSE(QFileInfo::exists(userData(QStringLiteral("applications/quorvel-encryptedpasswordlist.desktop"))));
 
-    platform::ApplyPackageFileAssociation(false);
+    platform::applyPackageFileAssociation(false);
     EXPECT_FALSE(QFileInfo::exists(shared));
 }
 
 TEST_F(FileAssociationTest, ContactListBoxFollowsThePersonalListOnly)
 {
-    platform::ApplyContactListFileAssociation(true);
+    platform::applyContactListFileAssociation(true);
     EXPECT_TRUE(
-        platform::UnregisterUserFileType(QStringLiteral(".cpwl"), QStringLiteral("EncryptedCompanyPasswordList")));
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".cpwl")));
+        platform::unregisterUserFileType(QStringLiteral(".cpwl"), QStringLiteral("EncryptedCompanyPasswordList")));
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".cpwl")));
 
-    EXPECT_TRUE(platform::UnregisterUserFileType(QStringLiteral(".pwl"), QStringLiteral("EncryptedPasswordList")));
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_TRUE(platform::unregisterUserFileType(QStringLiteral(".pwl"), QStringLiteral("EncryptedPasswordList")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".pwl")));
 }
 
 TEST_F(FileAssociationTest, RegisteringAgainOverwritesTheDefaultApplication)
 {
     ASSERT_TRUE(QDir().mkpath(m_home.configHome()));
     ASSERT_TRUE(writeFile(mimeAppsList(), "[Default Applications]\n" + PackageType.toUtf8() + "=other.desktop\n"));
-    ASSERT_TRUE(platform::RegisterUserFileType(QStringLiteral(".aes"), QStringLiteral("EncryptedFile"),
+    ASSERT_TRUE(platform::registerUserFileType(QStringLiteral(".aes"), QStringLiteral("EncryptedFile"),
                                                QStringLiteral("quorvel256"), 1));
     EXPECT_EQ(readFile(mimeAppsList()),
               "[Default Applications]\n" + PackageType.toUtf8() + "=quorvel-encryptedfile.desktop\n");
@@ -191,14 +191,14 @@ TEST_F(FileAssociationTest, UnusableExtensionsAreRefused)
 {
     for (const char* extension : {"", ".", "a/b", "*", ".a b", "../x", ".aes*"}) {
         const QString text = QString::fromLatin1(extension);
-        EXPECT_FALSE(platform::SetCommonFileType(text, false, QStringLiteral("d"))) << extension;
-        EXPECT_FALSE(platform::RegisterUserFileType(text, QStringLiteral("EncryptedFile"), QStringLiteral("d"), 1))
+        EXPECT_FALSE(platform::setCommonFileType(text, false, QStringLiteral("d"))) << extension;
+        EXPECT_FALSE(platform::registerUserFileType(text, QStringLiteral("EncryptedFile"), QStringLiteral("d"), 1))
             << extension;
-        EXPECT_FALSE(platform::IsUserFileTypeRegistered(text)) << extension;
-        EXPECT_FALSE(platform::RegisterMachineFileType(text, QStringLiteral("EncryptedFile"), QStringLiteral("quorvel"),
+        EXPECT_FALSE(platform::isUserFileTypeRegistered(text)) << extension;
+        EXPECT_FALSE(platform::registerMachineFileType(text, QStringLiteral("EncryptedFile"), QStringLiteral("quorvel"),
                                                        1, QStringLiteral("\"%1\""), "/bin/true"))
             << extension;
-        EXPECT_FALSE(platform::UnregisterMachineFileType(text)) << extension;
+        EXPECT_FALSE(platform::unregisterMachineFileType(text)) << extension;
     }
     EXPECT_FALSE(QFileInfo::exists(m_home.dataHome()));
     EXPECT_TRUE(QDir(m_machine.path()).isEmpty());
@@ -207,7 +207,7 @@ TEST_F(FileAssociationTest, UnusableExtensionsAreRefused)
 TEST_F(FileAssociationTest, MachineWideRegistrationRoundTrip)
 {
     const QString program = QStringLiteral("/opt/quorvel 256/quorvel");
-    ASSERT_TRUE(platform::RegisterMachineFileType(QStringLiteral("aes"), QStringLiteral("EncryptedFile"),
+    ASSERT_TRUE(platform::registerMachineFileType(QStringLiteral("aes"), QStringLiteral("EncryptedFile"),
                                                   QStringLiteral("quorvel"), 1, QStringLiteral("\"%1\""), program));
 
     const QString entry = machineData(QStringLiteral("applications/quorvel-encryptedfile.desktop"));
@@ -224,22 +224,22 @@ TEST_F(FileAssociationTest, MachineWideRegistrationRoundTrip)
         EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
     }
     // The user's own registration is a separate matter.
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
 
-    EXPECT_TRUE(platform::UnregisterMachineFileType(QStringLiteral("aes")));
+    EXPECT_TRUE(platform::unregisterMachineFileType(QStringLiteral("aes")));
     EXPECT_FALSE(QFileInfo::exists(entry));
     EXPECT_FALSE(QFileInfo::exists(machineData(QStringLiteral("mime/packages/quorvel-aes.xml"))));
-    EXPECT_FALSE(platform::UnregisterMachineFileType(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::unregisterMachineFileType(QStringLiteral(".aes")));
 }
 
 TEST_F(FileAssociationTest, MachineWideRemovalOfAnUnregisteredTypeDeletesNothing)
 {
-    ASSERT_TRUE(platform::RegisterMachineFileType(QStringLiteral(".pwl"), QStringLiteral("EncryptedPasswordList"),
+    ASSERT_TRUE(platform::registerMachineFileType(QStringLiteral(".pwl"), QStringLiteral("EncryptedPasswordList"),
                                                   QStringLiteral("quorvel"), 2, QStringLiteral("\"%1\""),
                                                   "/usr/bin/quorvel"));
     const QByteArray before = readFile(machineData(QStringLiteral("applications/mimeapps.list")));
 
-    EXPECT_FALSE(platform::UnregisterMachineFileType(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::unregisterMachineFileType(QStringLiteral(".aes")));
 
     EXPECT_TRUE(QFileInfo::exists(machineData(QStringLiteral("applications/quorvel-encryptedpasswordlist.desktop"))));
     EXPECT_TRUE(QFileInfo::exists(machineData(QStringLiteral("mime/packages/quorvel-pwl.xml"))));
@@ -251,14 +251,14 @@ TEST_F(FileAssociationTest, MachineWideRegistrationFailsQuietlyWhereItCannotWrit
     // A file where the folder should be stands in for a folder without write permission (tests may run as root).
     const QString blocked = m_machine.filePath(QStringLiteral("not-a-folder"));
     ASSERT_TRUE(writeFile(blocked, "x"));
-    platform::SetMachineRegistrationRoot(blocked);
-    EXPECT_FALSE(platform::RegisterMachineFileType(QStringLiteral(".aes"), QStringLiteral("EncryptedFile"),
+    platform::setMachineRegistrationRoot(blocked);
+    EXPECT_FALSE(platform::registerMachineFileType(QStringLiteral(".aes"), QStringLiteral("EncryptedFile"),
                                                    QStringLiteral("quorvel"), 1, QStringLiteral("\"%1\""),
                                                    "/usr/bin/quorvel"));
 
     // The per-user steps of the check box still run.
-    platform::ApplyPackageFileAssociation(true);
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    platform::applyPackageFileAssociation(true);
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
 }
 
 TEST(DesktopEntryExecLine, QuotesTheProgramPathWhereNeeded)

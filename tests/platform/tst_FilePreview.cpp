@@ -72,7 +72,7 @@ protected:
     static QImage typeIcon(const QString& path)
     {
         QImage icon;
-        EXPECT_TRUE(platform::LoadTypeIcon(path, icon));
+        EXPECT_TRUE(platform::loadTypeIcon(path, icon));
         return icon;
     }
 
@@ -87,7 +87,7 @@ protected:
 TEST_F(FilePreviewTest, BadgeFillsTheSquareAboveTheBottomRightCorner)
 {
     QImage thumbnail = filled(600, 400, Blue);
-    platform::DrawTypeBadge(thumbnail, filled(256, 256, Red));
+    platform::drawTypeBadge(thumbnail, filled(256, 256, Red));
 
     const QRect square(550, 350, 48, 48); // from (width - 50, height - 50) to (width - 2, height - 2)
     int wrong = 0;
@@ -118,12 +118,12 @@ TEST_F(FilePreviewTest, ThumbnailsFitTheSquareAndOnlyLargeOnesGetTheBadge)
         const QString path = imageFile(QStringLiteral("picture-%1x%2.png").arg(c.source.width()).arg(c.source.height()),
                                        filled(c.source.width(), c.source.height(), Blue));
         QImage picture;
-        ASSERT_TRUE(platform::LoadThumbnailWithBadge(path, picture)) << path.toStdString();
+        ASSERT_TRUE(platform::loadThumbnailWithBadge(path, picture)) << path.toStdString();
         EXPECT_EQ(picture.size(), c.thumbnail) << path.toStdString();
 
         QImage expected = filled(c.thumbnail.width(), c.thumbnail.height(), Blue);
         if (c.badge)
-            platform::DrawTypeBadge(expected, typeIcon(path));
+            platform::drawTypeBadge(expected, typeIcon(path));
         EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32), expected) << path.toStdString();
     }
 }
@@ -162,9 +162,9 @@ TEST_F(FilePreviewTest, PhotosAreTurnedAsTheCameraRecorded)
     const QString turned = file(QStringLiteral("turned.jpg"), jpegTurnedByAQuarter(filled(60, 40, Blue)));
     const QString upright = imageFile(QStringLiteral("upright.jpg"), filled(60, 40, Blue));
     QImage picture;
-    ASSERT_TRUE(platform::LoadThumbnailWithBadge(turned, picture));
+    ASSERT_TRUE(platform::loadThumbnailWithBadge(turned, picture));
     EXPECT_EQ(picture.size(), QSize(40, 60));
-    ASSERT_TRUE(platform::LoadThumbnailWithBadge(upright, picture));
+    ASSERT_TRUE(platform::loadThumbnailWithBadge(upright, picture));
     EXPECT_EQ(picture.size(), QSize(60, 40));
 }
 
@@ -242,9 +242,9 @@ TEST_F(FilePreviewTest, FilesWithoutThumbnailShowTheirTypeIcon)
     const QImage untouched = filled(10, 10, Blue);
     for (const QString& path : {file(QStringLiteral("notes.txt")), m_dir.filePath(QStringLiteral("absent.png"))}) {
         QImage picture = untouched;
-        EXPECT_FALSE(platform::LoadThumbnailWithBadge(path, picture)) << path.toStdString();
+        EXPECT_FALSE(platform::loadThumbnailWithBadge(path, picture)) << path.toStdString();
         EXPECT_EQ(picture, untouched);
-        ASSERT_TRUE(platform::LoadFilePreview(path, picture));
+        ASSERT_TRUE(platform::loadFilePreview(path, picture));
         EXPECT_EQ(picture, typeIcon(path)) << path.toStdString();
     }
     EXPECT_EQ(typeIcon(m_dir.filePath(QStringLiteral("absent.png"))),
@@ -268,13 +268,13 @@ TEST_F(FilePreviewTest, CachedDesktopThumbnailServesFilesQtCannotRead)
 
     cacheThumbnail(modified);
     QImage picture;
-    ASSERT_TRUE(platform::LoadThumbnailWithBadge(path, picture));
+    ASSERT_TRUE(platform::loadThumbnailWithBadge(path, picture));
     QImage expected = filled(256, 200, Blue);
-    platform::DrawTypeBadge(expected, typeIcon(path));
+    platform::drawTypeBadge(expected, typeIcon(path));
     EXPECT_EQ(picture, expected);
 
     cacheThumbnail(modified - 60); // describes an older version of the file
-    EXPECT_FALSE(platform::LoadThumbnailWithBadge(path, picture));
+    EXPECT_FALSE(platform::loadThumbnailWithBadge(path, picture));
 }
 
 // Bottom-up rows of blue, green, red(, alpha) bytes with the row padding filled with a marker.
@@ -303,7 +303,7 @@ TEST(ConvertBottomUpBitmap, TwentyFourBitRowsArePaddedToWholeWords)
         const int stride = (width * 3 + 3) / 4 * 4;
         const auto bits = bottomUpRows(width, height, 3, stride, colourAt);
         QImage image;
-        ASSERT_TRUE(platform::ConvertBottomUpBitmap({width, height, 24, bits}, image)) << width;
+        ASSERT_TRUE(platform::convertBottomUpBitmap({width, height, 24, bits}, image)) << width;
         ASSERT_EQ(image.size(), QSize(width, height));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
@@ -317,7 +317,7 @@ TEST(ConvertBottomUpBitmap, ThirtyTwoBitRowsKeepTheirAlpha)
     const auto colourAt = [](int x, int y) { return qRgba(40 * x, 50 * y, 7, 100 + 30 * x + y); };
     const auto bits = bottomUpRows(3, 2, 4, 12, colourAt);
     QImage image;
-    ASSERT_TRUE(platform::ConvertBottomUpBitmap({3, 2, 32, bits}, image));
+    ASSERT_TRUE(platform::convertBottomUpBitmap({3, 2, 32, bits}, image));
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(image.pixel(x, y), colourAt(x, y)) << x << ',' << y;
@@ -342,7 +342,7 @@ TEST(ConvertBottomUpBitmap, RefusesWhatItCannotConvert)
     };
     for (const Case& c : cases) {
         QImage image = untouched;
-        EXPECT_FALSE(platform::ConvertBottomUpBitmap(c.source, image)) << c.why;
+        EXPECT_FALSE(platform::convertBottomUpBitmap(c.source, image)) << c.why;
         EXPECT_EQ(image, untouched) << c.why;
     }
 }

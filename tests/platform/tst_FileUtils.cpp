@@ -14,7 +14,7 @@
 
 namespace {
 
-using quorvel::platform::FormatFileSize;
+using quorvel::platform::formatFileSize;
 using quorvel::platform::UserTexts;
 
 // Language texts as the English catalogue has them, and the messages shown.
@@ -82,8 +82,8 @@ TEST_F(FormatFileSizeTest, ScalesByPowersOf1024)
     };
     for (const Case& c : cases) {
         const QString path = fileOfSize(c.size);
-        EXPECT_EQ(FormatFileSize(path, m_recorded.texts(), QLocale::c()), QString::fromUtf8(c.english)) << c.size;
-        EXPECT_EQ(FormatFileSize(path, m_recorded.texts(), QLocale(QLocale::German, QLocale::Germany)),
+        EXPECT_EQ(formatFileSize(path, m_recorded.texts(), QLocale::c()), QString::fromUtf8(c.english)) << c.size;
+        EXPECT_EQ(formatFileSize(path, m_recorded.texts(), QLocale(QLocale::German, QLocale::Germany)),
                   QString::fromUtf8(c.german))
             << c.size;
     }
@@ -95,14 +95,14 @@ TEST_F(FormatFileSizeTest, LargeSizesUseTheFixedUnits)
     const QString path = fileOfSize(1099511627776LL * 2); // sparse, takes no room
     if (QFileInfo(path).size() != 1099511627776LL * 2)
         GTEST_SKIP() << "the file system cannot hold a sparse file of 2 TiB";
-    EXPECT_EQ(FormatFileSize(path, m_recorded.texts(), QLocale::c()), QStringLiteral("2 TB"));
+    EXPECT_EQ(formatFileSize(path, m_recorded.texts(), QLocale::c()), QStringLiteral("2 TB"));
 }
 
 TEST_F(FormatFileSizeTest, MissingFileShowsTextSixtyFourAndGivesNoResult)
 {
     for (const QString& path : {m_dir.filePath(QStringLiteral("absent.aes")), m_dir.path()}) {
         m_recorded.shown.clear();
-        EXPECT_EQ(FormatFileSize(path, m_recorded.texts()), std::nullopt) << path.toStdString();
+        EXPECT_EQ(formatFileSize(path, m_recorded.texts()), std::nullopt) << path.toStdString();
         EXPECT_EQ(m_recorded.shown, QStringList {QStringLiteral("File not fond")});
     }
 }
@@ -113,7 +113,7 @@ TEST_F(FormatFileSizeTest, UnreadableFileRaises)
         GTEST_SKIP() << "the superuser opens every file";
     const QString path = fileOfSize(10);
     QFile::setPermissions(path, QFileDevice::WriteOwner);
-    EXPECT_THROW(FormatFileSize(path, m_recorded.texts()), quorvel::platform::FileOpenError);
+    EXPECT_THROW(formatFileSize(path, m_recorded.texts()), quorvel::platform::FileOpenError);
 }
 
 TEST(SetFileTimes, SetsAccessAndModificationTime)
@@ -123,7 +123,7 @@ TEST(SetFileTimes, SetsAccessAndModificationTime)
     ASSERT_TRUE(quorvel::test::writeFile(path, "x"));
     const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::LocalTime);
 
-    quorvel::platform::SetFileTimes(path, when);
+    quorvel::platform::setFileTimes(path, when);
 
     const QFileInfo info(path);
     EXPECT_EQ(info.lastModified(), when);
@@ -133,7 +133,7 @@ TEST(SetFileTimes, SetsAccessAndModificationTime)
 TEST(SetFileTimes, MissingFileRaises)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(quorvel::platform::SetFileTimes(dir.filePath(QStringLiteral("absent")), QDateTime::currentDateTime()),
+    EXPECT_THROW(quorvel::platform::setFileTimes(dir.filePath(QStringLiteral("absent")), QDateTime::currentDateTime()),
                  quorvel::platform::FileTimesError);
 }
 

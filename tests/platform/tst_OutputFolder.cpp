@@ -66,11 +66,11 @@ protected:
 TEST_F(OutputFolderTest, CommitsACompleteOwnerOnlyFileAndLeavesNoTemporary)
 {
     OutputFolder folder(m_dir.path());
-    auto file = folder.CreateFile();
-    EXPECT_TRUE(quorvel::platform::IsTemporaryName(QFileInfo(file->TemporaryPath()).fileName()));
-    file->Write("hello ");
-    file->Write(QByteArray("world"));
-    ASSERT_TRUE(file->Commit(QStringLiteral("greeting.txt"), CommitMode::NeverReplace));
+    auto file = folder.createFile();
+    EXPECT_TRUE(quorvel::platform::isTemporaryName(QFileInfo(file->temporaryPath()).fileName()));
+    file->write("hello ");
+    file->write(QByteArray("world"));
+    ASSERT_TRUE(file->commit(QStringLiteral("greeting.txt"), CommitMode::NeverReplace));
     EXPECT_EQ(readAll(path("greeting.txt")), QByteArray("hello world"));
     EXPECT_EQ(QFileInfo(path("greeting.txt")).permissions() & 0x0077, QFileDevice::Permissions());
     file.reset();
@@ -81,8 +81,8 @@ TEST_F(OutputFolderTest, AnUncommittedFileIsRemoved)
 {
     OutputFolder folder(m_dir.path());
     {
-        auto file = folder.CreateFile();
-        file->Write("secret");
+        auto file = folder.createFile();
+        file->write("secret");
     }
     EXPECT_TRUE(entriesOf(m_dir.path()).isEmpty());
 }
@@ -110,15 +110,15 @@ TEST_F(OutputFolderTest, TakenNamesAreNeverWrittenThrough)
         const QString target = path(QStringLiteral("target"));
         c.plant(target);
         OutputFolder folder(m_dir.path());
-        auto file = folder.CreateFile();
-        file->Write("new");
-        EXPECT_FALSE(file->Commit(QStringLiteral("target"), CommitMode::NeverReplace));
+        auto file = folder.createFile();
+        file->write("new");
+        EXPECT_FALSE(file->commit(QStringLiteral("target"), CommitMode::NeverReplace));
         if (c.replaceable) {
-            EXPECT_TRUE(file->Commit(QStringLiteral("target"), CommitMode::Replace));
+            EXPECT_TRUE(file->commit(QStringLiteral("target"), CommitMode::Replace));
             EXPECT_FALSE(QFileInfo(target).isSymLink());
             EXPECT_EQ(readAll(target), QByteArray("new"));
         } else {
-            EXPECT_THROW(file->Commit(QStringLiteral("target"), CommitMode::Replace), FileWriteError);
+            EXPECT_THROW(file->commit(QStringLiteral("target"), CommitMode::Replace), FileWriteError);
         }
         EXPECT_EQ(readAll(victim), QByteArray("outside"));
         file.reset();
@@ -131,42 +131,42 @@ TEST_F(OutputFolderTest, TakenNamesAreNeverWrittenThrough)
 TEST_F(OutputFolderTest, AFullDiskIsAFailureWithThePathAndTheReason)
 {
     quorvel::test::FullDisk disk(64 * 1024);
-    OutputFolder folder(disk.Path());
-    auto file = folder.CreateFile();
+    OutputFolder folder(disk.path());
+    auto file = folder.createFile();
     const QByteArray block(16 * 1024, 'x');
     try {
         for (int i = 0; i < 64; ++i) {
-            file->Write(block);
+            file->write(block);
         }
-        file->Commit(QStringLiteral("big"), CommitMode::Replace);
+        file->commit(QStringLiteral("big"), CommitMode::Replace);
         FAIL() << "writing 1 MiB into 64 KiB succeeded";
     } catch (const FileWriteError& error) {
-        EXPECT_TRUE(error.ErrorNumber() == ENOSPC || error.ErrorNumber() == EFBIG) << error.what();
-        EXPECT_TRUE(error.Message().contains(disk.Path())) << error.what();
-        EXPECT_FALSE(QString::fromLocal8Bit(std::strerror(error.ErrorNumber())).isEmpty());
+        EXPECT_TRUE(error.errorNumber() == ENOSPC || error.errorNumber() == EFBIG) << error.what();
+        EXPECT_TRUE(error.message().contains(disk.path())) << error.what();
+        EXPECT_FALSE(QString::fromLocal8Bit(std::strerror(error.errorNumber())).isEmpty());
     }
     file.reset();
-    EXPECT_TRUE(entriesOf(disk.Path()).isEmpty());
+    EXPECT_TRUE(entriesOf(disk.path()).isEmpty());
 }
 
 TEST_F(OutputFolderTest, AFolderThatCannotBeWrittenSaysSo)
 {
     quorvel::test::FullDisk disk(64 * 1024); // a folder of its own to take the rights from
-    ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(disk.path()).constData(), 0555), 0);
     if (::geteuid() == 0) {
         // Root writes anywhere; a read-only mount is what stops it.
-        if (!disk.IsTmpfs()) {
+        if (!disk.isTmpfs()) {
             GTEST_SKIP() << "root without a mountable tmpfs";
         }
-        ASSERT_TRUE(quorvel::test::runTool("mount", {"-o", "remount,ro", disk.Path()}));
+        ASSERT_TRUE(quorvel::test::runTool("mount", {"-o", "remount,ro", disk.path()}));
     }
-    OutputFolder folder(disk.Path());
+    OutputFolder folder(disk.path());
     try {
-        folder.CreateFile();
+        folder.createFile();
         FAIL() << "created a file in a read-only folder";
     } catch (const FileWriteError& error) {
-        EXPECT_TRUE(error.ErrorNumber() == EACCES || error.ErrorNumber() == EROFS) << error.what();
-        EXPECT_EQ(error.Path(), disk.Path());
+        EXPECT_TRUE(error.errorNumber() == EACCES || error.errorNumber() == EROFS) << error.what();
+        EXPECT_EQ(error.path(), disk.path());
     }
 }
 
@@ -204,8 +204,8 @@ TEST_F(OutputFolderTest, OwnerOnlyFoldersAreMadeWithoutAccessForOthers)
     };
     const mode_t savedMask = ::umask(022);
     ASSERT_TRUE(QDir().mkpath(path("shared")));
-    quorvel::platform::MakeFolders(path("shared/peer/2026-12-13"), quorvel::platform::FolderAccess::OwnerOnly);
-    quorvel::platform::MakeFolders(path("plain/one"));
+    quorvel::platform::makeFolders(path("shared/peer/2026-12-13"), quorvel::platform::FolderAccess::OwnerOnly);
+    quorvel::platform::makeFolders(path("plain/one"));
     ::umask(savedMask);
     EXPECT_EQ(modeOf(path("shared")), 0755);
     EXPECT_EQ(modeOf(path("shared/peer")), 0700);
@@ -216,12 +216,12 @@ TEST_F(OutputFolderTest, OwnerOnlyFoldersAreMadeWithoutAccessForOthers)
 TEST_F(OutputFolderTest, RemoveOwnTemporariesTakesBackWhatIsBeingWritten)
 {
     OutputFolder folder(m_dir.path());
-    auto open = folder.CreateFile();
-    open->Write("half");
-    auto committed = folder.CreateFile();
-    committed->Write("whole");
-    ASSERT_TRUE(committed->Commit(QStringLiteral("done"), CommitMode::NeverReplace));
-    quorvel::platform::RemoveOwnTemporaries();
+    auto open = folder.createFile();
+    open->write("half");
+    auto committed = folder.createFile();
+    committed->write("whole");
+    ASSERT_TRUE(committed->commit(QStringLiteral("done"), CommitMode::NeverReplace));
+    quorvel::platform::removeOwnTemporaries();
     EXPECT_EQ(entriesOf(m_dir.path()), QStringList {QStringLiteral("done")});
 }
 
@@ -231,22 +231,22 @@ TEST_F(OutputFolderTest, FreeNamesCountUpBeforeTheExtension)
     writeAll(path("report (1).pdf"), "2");
     QFile::link(m_outside.filePath("none"), path(".profile"));
     OutputFolder folder(m_dir.path());
-    EXPECT_EQ(folder.FreeName("report.pdf"), QStringLiteral("report (2).pdf"));
-    EXPECT_EQ(folder.FreeName(".profile"), QStringLiteral(".profile (1)"));
-    EXPECT_EQ(folder.FreeName("new.txt"), QStringLiteral("new.txt"));
+    EXPECT_EQ(folder.freeName("report.pdf"), QStringLiteral("report (2).pdf"));
+    EXPECT_EQ(folder.freeName(".profile"), QStringLiteral(".profile (1)"));
+    EXPECT_EQ(folder.freeName("new.txt"), QStringLiteral("new.txt"));
 }
 
 TEST_F(OutputFolderTest, MakeFoldersNamesTheFolderThatFailed)
 {
     writeAll(path("file"), "x");
     try {
-        quorvel::platform::MakeFolders(path("file/sub/deeper"));
+        quorvel::platform::makeFolders(path("file/sub/deeper"));
         FAIL();
     } catch (const FileWriteError& error) {
-        EXPECT_EQ(error.Path(), path("file"));
-        EXPECT_EQ(error.ErrorNumber(), ENOTDIR);
+        EXPECT_EQ(error.path(), path("file"));
+        EXPECT_EQ(error.errorNumber(), ENOTDIR);
     }
-    quorvel::platform::MakeFolders(path("a/b/c"));
+    quorvel::platform::makeFolders(path("a/b/c"));
     EXPECT_TRUE(QFileInfo(path("a/b/c")).isDir());
 }
 
@@ -254,18 +254,18 @@ TEST_F(OutputFolderTest, MakeFoldersNamesTheFolderThatFailed)
 TEST(OutputFolderOnFat, CommitsWithoutReplacingOnAFatDrive)
 {
     quorvel::test::FatDrive drive;
-    ASSERT_TRUE(drive.Mounted()) << drive.Error().toStdString();
-    OutputFolder folder(drive.Path());
-    auto first = folder.CreateFile();
-    first->Write("first");
-    ASSERT_TRUE(first->Commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
-    auto second = folder.CreateFile();
-    second->Write("second");
-    EXPECT_FALSE(second->Commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
-    EXPECT_TRUE(second->Commit(QStringLiteral("OTHER.AES"), CommitMode::NeverReplace));
-    EXPECT_EQ(readAll(drive.Path() + "/PACKAGE.AES"), QByteArray("first"));
-    EXPECT_EQ(readAll(drive.Path() + "/OTHER.AES"), QByteArray("second"));
-    EXPECT_EQ(entriesOf(drive.Path()).size(), 2);
+    ASSERT_TRUE(drive.mounted()) << drive.error().toStdString();
+    OutputFolder folder(drive.path());
+    auto first = folder.createFile();
+    first->write("first");
+    ASSERT_TRUE(first->commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
+    auto second = folder.createFile();
+    second->write("second");
+    EXPECT_FALSE(second->commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
+    EXPECT_TRUE(second->commit(QStringLiteral("OTHER.AES"), CommitMode::NeverReplace));
+    EXPECT_EQ(readAll(drive.path() + "/PACKAGE.AES"), QByteArray("first"));
+    EXPECT_EQ(readAll(drive.path() + "/OTHER.AES"), QByteArray("second"));
+    EXPECT_EQ(entriesOf(drive.path()).size(), 2);
 }
 
 // --- Copies made by the file system ---------------------------------------------------------------------------------
@@ -275,10 +275,10 @@ class KernelCopyCallsGuard
 {
 public:
     KernelCopyCallsGuard()
-        : m_saved(quorvel::platform::KernelCopySystemCalls())
+        : m_saved(quorvel::platform::kernelCopySystemCalls())
     {
     }
-    ~KernelCopyCallsGuard() { quorvel::platform::KernelCopySystemCalls() = m_saved; }
+    ~KernelCopyCallsGuard() { quorvel::platform::kernelCopySystemCalls() = m_saved; }
 
 private:
     quorvel::platform::KernelCopyCalls m_saved;
@@ -378,19 +378,19 @@ TEST_F(OutputFileCopyTest, EveryWayGivesTheSameFileOfItsOwn)
         SCOPED_TRACE(c.label);
         KernelCopyCallsGuard guard;
         if (c.clone) {
-            quorvel::platform::KernelCopySystemCalls().clone = c.clone;
+            quorvel::platform::kernelCopySystemCalls().clone = c.clone;
         }
         if (c.copyRange) {
-            quorvel::platform::KernelCopySystemCalls().copyRange = c.copyRange;
+            quorvel::platform::kernelCopySystemCalls().copyRange = c.copyRange;
         }
         OutputFolder folder(m_dir.path());
-        auto file = folder.CreateFile();
-        const CopyMethod method = file->CopyFrom(m_source);
+        auto file = folder.createFile();
+        const CopyMethod method = file->copyFrom(m_source);
         if (c.expected) {
             EXPECT_EQ(method, *c.expected);
         }
-        file->Write("+tail"); // a write after the copy continues it
-        ASSERT_TRUE(file->Commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace));
+        file->write("+tail"); // a write after the copy continues it
+        ASSERT_TRUE(file->commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace));
         const QString copy = path(QStringLiteral("copy.aes"));
         EXPECT_EQ(readAll(copy), m_content + "+tail");
         struct stat copyInfo
@@ -411,9 +411,9 @@ TEST_F(OutputFileCopyTest, EveryWayGivesTheSameFileOfItsOwn)
     }
     // The copy is not the source under another name: changing one leaves the other.
     OutputFolder folder(m_dir.path());
-    auto file = folder.CreateFile();
-    file->CopyFrom(m_source);
-    ASSERT_TRUE(file->Commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace));
+    auto file = folder.createFile();
+    file->copyFrom(m_source);
+    ASSERT_TRUE(file->commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace));
     writeAll(m_source, "changed");
     EXPECT_EQ(readAll(path(QStringLiteral("copy.aes"))), m_content);
 }
@@ -422,9 +422,9 @@ TEST_F(OutputFileCopyTest, AnEmptySourceGivesAnEmptyFile)
 {
     writeAll(m_source, {});
     OutputFolder folder(m_dir.path());
-    auto file = folder.CreateFile();
-    file->CopyFrom(m_source);
-    ASSERT_TRUE(file->Commit(QStringLiteral("empty"), CommitMode::NeverReplace));
+    auto file = folder.createFile();
+    file->copyFrom(m_source);
+    ASSERT_TRUE(file->commit(QStringLiteral("empty"), CommitMode::NeverReplace));
     EXPECT_EQ(QFileInfo(path(QStringLiteral("empty"))).size(), 0);
 }
 
@@ -440,44 +440,44 @@ TEST_F(OutputFileCopyTest, AFailedCopyIsAFailureWithThePathAndTheReason)
         SCOPED_TRACE(c.label);
         KernelCopyCallsGuard guard;
         if (c.readWriteOnly) {
-            quorvel::platform::KernelCopySystemCalls().clone = failing(EOPNOTSUPP);
-            quorvel::platform::KernelCopySystemCalls().copyRange = failing(EXDEV);
+            quorvel::platform::kernelCopySystemCalls().clone = failing(EOPNOTSUPP);
+            quorvel::platform::kernelCopySystemCalls().copyRange = failing(EXDEV);
         }
         quorvel::test::FullDisk disk(64 * 1024);
-        OutputFolder folder(disk.Path());
-        auto file = folder.CreateFile();
+        OutputFolder folder(disk.path());
+        auto file = folder.createFile();
         try {
-            file->CopyFrom(m_source);
+            file->copyFrom(m_source);
             FAIL() << "copying 1 MiB into 64 KiB succeeded";
         } catch (const FileWriteError& error) {
-            EXPECT_TRUE(error.ErrorNumber() == ENOSPC || error.ErrorNumber() == EFBIG) << error.what();
-            EXPECT_EQ(error.Path(), file->TemporaryPath());
+            EXPECT_TRUE(error.errorNumber() == ENOSPC || error.errorNumber() == EFBIG) << error.what();
+            EXPECT_EQ(error.path(), file->temporaryPath());
         }
-        EXPECT_THROW(file->Commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace), FileWriteError);
+        EXPECT_THROW(file->commit(QStringLiteral("copy.aes"), CommitMode::NeverReplace), FileWriteError);
         file.reset();
-        EXPECT_TRUE(entriesOf(disk.Path()).isEmpty()) << entriesOf(disk.Path()).join(' ').toStdString();
+        EXPECT_TRUE(entriesOf(disk.path()).isEmpty()) << entriesOf(disk.path()).join(' ').toStdString();
     }
 
     KernelCopyCallsGuard guard;
-    quorvel::platform::KernelCopySystemCalls().clone = failing(EOPNOTSUPP);
-    quorvel::platform::KernelCopySystemCalls().copyRange = failing(EIO);
+    quorvel::platform::kernelCopySystemCalls().clone = failing(EOPNOTSUPP);
+    quorvel::platform::kernelCopySystemCalls().copyRange = failing(EIO);
     OutputFolder folder(m_dir.path());
-    auto broken = folder.CreateFile();
+    auto broken = folder.createFile();
     try {
-        broken->CopyFrom(m_source);
+        broken->copyFrom(m_source);
         FAIL() << "a failing kernel copy went unnoticed";
     } catch (const FileWriteError& error) {
-        EXPECT_EQ(error.ErrorNumber(), EIO);
-        EXPECT_TRUE(error.Message().contains(m_source)) << error.what();
+        EXPECT_EQ(error.errorNumber(), EIO);
+        EXPECT_TRUE(error.message().contains(m_source)) << error.what();
     }
 
-    auto missing = folder.CreateFile();
+    auto missing = folder.createFile();
     try {
-        missing->CopyFrom(m_outside.filePath(QStringLiteral("none.aes")));
+        missing->copyFrom(m_outside.filePath(QStringLiteral("none.aes")));
         FAIL() << "copied a file that does not exist";
     } catch (const FileWriteError& error) {
-        EXPECT_EQ(error.ErrorNumber(), ENOENT);
-        EXPECT_EQ(error.Path(), m_outside.filePath(QStringLiteral("none.aes")));
+        EXPECT_EQ(error.errorNumber(), ENOENT);
+        EXPECT_EQ(error.path(), m_outside.filePath(QStringLiteral("none.aes")));
     }
 }
 
@@ -485,16 +485,16 @@ TEST_F(OutputFileCopyTest, AFailedCopyIsAFailureWithThePathAndTheReason)
 TEST(OutputFileCopyOnFat, CopiesOntoAFatDrive)
 {
     quorvel::test::FatDrive drive;
-    ASSERT_TRUE(drive.Mounted()) << drive.Error().toStdString();
+    ASSERT_TRUE(drive.mounted()) << drive.error().toStdString();
     QTemporaryDir outside;
     const QString source = outside.filePath(QStringLiteral("package.aes"));
     writeAll(source, sampleContent());
-    OutputFolder folder(drive.Path());
-    auto file = folder.CreateFile();
-    EXPECT_NE(file->CopyFrom(source), CopyMethod::Clone);
-    ASSERT_TRUE(file->Commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
-    EXPECT_EQ(readAll(drive.Path() + "/PACKAGE.AES"), sampleContent());
-    EXPECT_EQ(entriesOf(drive.Path()), QStringList {QStringLiteral("PACKAGE.AES")});
+    OutputFolder folder(drive.path());
+    auto file = folder.createFile();
+    EXPECT_NE(file->copyFrom(source), CopyMethod::Clone);
+    ASSERT_TRUE(file->commit(QStringLiteral("PACKAGE.AES"), CommitMode::NeverReplace));
+    EXPECT_EQ(readAll(drive.path() + "/PACKAGE.AES"), sampleContent());
+    EXPECT_EQ(entriesOf(drive.path()), QStringList {QStringLiteral("PACKAGE.AES")});
 }
 
 } // namespace

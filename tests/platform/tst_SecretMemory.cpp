@@ -16,7 +16,7 @@ TEST(SecretMemory, CoreDumpsAreOffAfterwards)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const bool disabled = quorvel::platform::DisableCoreDumps();
+        const bool disabled = quorvel::platform::disableCoreDumps();
         rlimit core {};
         ::getrlimit(RLIMIT_CORE, &core);
         const bool ok = disabled && ::prctl(PR_GET_DUMPABLE) == 0 && core.rlim_cur == 0 && core.rlim_max == 0;
@@ -34,15 +34,15 @@ TEST(SecretMemory, ZeroingReachesEveryCopyOfTheBuffer)
     QString password = QString::fromUtf8("geheim-ß");
     const QString engineCopy = password;
     const void* buffer = engineCopy.constData();
-    quorvel::platform::LockInMemory(buffer, 16); // best effort: a small locked-memory limit refuses it
-    quorvel::platform::ZeroSharedString(password);
+    quorvel::platform::lockInMemory(buffer, 16); // best effort: a small locked-memory limit refuses it
+    quorvel::platform::zeroSharedString(password);
     EXPECT_TRUE(password.isEmpty());
     for (qsizetype i = 0; i < engineCopy.size(); ++i)
         EXPECT_EQ(engineCopy.at(i).unicode(), 0) << i;
-    quorvel::platform::UnlockFromMemory(buffer, 16);
+    quorvel::platform::unlockFromMemory(buffer, 16);
 
     QString literal = QStringLiteral("not a secret");
-    quorvel::platform::ZeroSharedString(literal); // read-only storage is left alone
+    quorvel::platform::zeroSharedString(literal); // read-only storage is left alone
     EXPECT_TRUE(literal.isEmpty());
 }
 

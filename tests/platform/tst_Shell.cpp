@@ -27,7 +27,7 @@ protected:
     {
         ASSERT_TRUE(quorvel::test::writeFile(m_file, "x"));
         ASSERT_TRUE(QDir().mkpath(m_folder));
-        platform::SetUrlOpener([this](const QUrl& url) {
+        platform::setUrlOpener([this](const QUrl& url) {
             m_opened << url;
             return m_openerSucceeds;
         });
@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override
     {
-        platform::SetUrlOpener({});
+        platform::setUrlOpener({});
         platform::xdg::setFileManagerBus(std::nullopt);
     }
 
@@ -50,9 +50,9 @@ protected:
 
 TEST_F(ShellTest, ShowInExplorerWithoutFileManagerOpensTheContainingFolder)
 {
-    EXPECT_TRUE(platform::ShowInExplorer(m_file));
-    EXPECT_TRUE(platform::ShowInExplorer(m_folder));
-    EXPECT_TRUE(platform::ShowInExplorer(m_folder + '/'));
+    EXPECT_TRUE(platform::showInExplorer(m_file));
+    EXPECT_TRUE(platform::showInExplorer(m_folder));
+    EXPECT_TRUE(platform::showInExplorer(m_folder + '/'));
     EXPECT_EQ(m_opened,
               (QList<QUrl> {QUrl::fromLocalFile(m_dir.path()), QUrl::fromLocalFile(m_dir.filePath("Decrypted")),
                             QUrl::fromLocalFile(m_dir.filePath("Decrypted"))}));
@@ -61,8 +61,8 @@ TEST_F(ShellTest, ShowInExplorerWithoutFileManagerOpensTheContainingFolder)
 TEST_F(ShellTest, ShowInExplorerFailsOnlyWhenNothingCouldBeAsked)
 {
     m_openerSucceeds = false;
-    EXPECT_FALSE(platform::ShowInExplorer(m_file));
-    EXPECT_FALSE(platform::ShowInExplorer(QString()));
+    EXPECT_FALSE(platform::showInExplorer(m_file));
+    EXPECT_FALSE(platform::showInExplorer(QString()));
 }
 
 TEST_F(ShellTest, OpenWithShellHandsFilesAndAddressesToTheDefaultApplication)
@@ -84,7 +84,7 @@ TEST_F(ShellTest, OpenWithShellHandsFilesAndAddressesToTheDefaultApplication)
     };
     for (const Case& c : cases) {
         m_opened.clear();
-        platform::OpenWithShell(c.input);
+        platform::openWithShell(c.input);
         const QList<QUrl> expected = c.expected.isEmpty() ? QList<QUrl> {} : QList<QUrl> {c.expected};
         EXPECT_EQ(m_opened, expected) << c.input.toStdString();
     }
@@ -94,14 +94,14 @@ TEST_F(ShellTest, OpenWithShellTakesARelativePathAsAFile)
 {
     const QString current = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    platform::OpenWithShell(QStringLiteral("message file.txt"));
+    platform::openWithShell(QStringLiteral("message file.txt"));
     QDir::setCurrent(current);
     EXPECT_EQ(m_opened, QList<QUrl> {QUrl::fromLocalFile(m_file)});
 }
 
 TEST_F(ShellTest, ShowFilePropertiesWithoutFileManagerShowsTheItemInItsFolder)
 {
-    platform::ShowFileProperties(m_file);
+    platform::showFileProperties(m_file);
     EXPECT_EQ(m_opened, QList<QUrl> {QUrl::fromLocalFile(m_dir.path())});
 }
 
@@ -201,8 +201,8 @@ TEST_F(PrivateBusTest, FileManagerShowsTheItemAndItsProperties)
     startFileManager();
     const QString uri = QString::fromUtf8(QUrl::fromLocalFile(m_file).toEncoded());
 
-    EXPECT_TRUE(platform::ShowInExplorer(m_file));
-    platform::ShowFileProperties(m_file);
+    EXPECT_TRUE(platform::showInExplorer(m_file));
+    platform::showFileProperties(m_file);
 
     ASSERT_TRUE(waitUntil([this] { return m_fileManager.calls.size() == 2; }));
     EXPECT_EQ(m_fileManager.calls[0].member, QStringLiteral("ShowItems"));
@@ -215,12 +215,12 @@ TEST_F(PrivateBusTest, FileManagerShowsTheItemAndItsProperties)
 
 TEST_F(PrivateBusTest, BusWithoutFileManagerFallsBackToTheFolder)
 {
-    EXPECT_TRUE(platform::ShowInExplorer(m_file));
+    EXPECT_TRUE(platform::showInExplorer(m_file));
     ASSERT_TRUE(waitUntil([this] { return !m_opened.isEmpty(); }));
     EXPECT_EQ(m_opened, QList<QUrl> {QUrl::fromLocalFile(m_dir.path())});
 
     m_opened.clear();
-    platform::ShowFileProperties(m_file);
+    platform::showFileProperties(m_file);
     ASSERT_TRUE(waitUntil([this] { return !m_opened.isEmpty(); }));
     EXPECT_EQ(m_opened, QList<QUrl> {QUrl::fromLocalFile(m_dir.path())});
 }

@@ -23,12 +23,12 @@ private:
 
 } // namespace
 
-void ScriptedDialogs::AnswerNewPassword(const QString& password, const QString& confirmation)
+void ScriptedDialogs::answerNewPassword(const QString& password, const QString& confirmation)
 {
     m_newPasswordAnswers.enqueue(ui::NewPasswordEntry {password, confirmation});
 }
 
-int ScriptedDialogs::PendingAnswers() const
+int ScriptedDialogs::pendingAnswers() const
 {
     return int(m_messageAnswers.size() + m_passwordAnswers.size() + m_newPasswordAnswers.size()
                + m_missingAnswers.size() + m_filesAnswers.size() + m_fileAnswers.size() + m_folderAnswers.size()
@@ -163,9 +163,9 @@ ui::FileInfoChoice ScriptedDialogs::askFileInfo(const ui::FileInfoRequest& reque
     return take(m_fileInfoAnswers, QStringLiteral("file info: ") + request.path).value_or(ui::FileInfoChoice::Cancel);
 }
 
-void ScriptedDialogs::AnswerRecording(bool ok, const QByteArray& content)
+void ScriptedDialogs::answerRecording(bool ok, const QByteArray& content)
 {
-    AnswerRecorder([ok, content](const ui::AudioRecorderRequest& request) {
+    answerRecorder([ok, content](const ui::AudioRecorderRequest& request) {
         if (ok) {
             QFile file(request.recordingFile);
             if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())

@@ -15,7 +15,7 @@ namespace quorvel::test {
 // An IDialogs for tests: every question is answered from a queue of scripted answers, and everything shown is
 // recorded. A notice (a message without a second button) needs no answer and takes none. A question without a queued
 // answer gets the second choice (cancel, no, nothing chosen) and is noted in
-// Unanswered(), so a test can tell an unexpected dialog from an expected one.
+// unanswered(), so a test can tell an unexpected dialog from an expected one.
 //
 // The new-password dialog is emulated as the real one behaves: an entry it would refuse shows its refusal text as a
 // plain message and the dialog stays open, which takes the next queued answer.
@@ -24,43 +24,43 @@ class ScriptedDialogs final : public ui::IDialogs
 public:
     // --- answers, each kind used in the order queued ---------------------------------------------------------------
     // For the next message that has a second button.
-    void AnswerMessage(bool ok) { m_messageAnswers.enqueue(ok ? ui::MessageAnswer::Ok : ui::MessageAnswer::Second); }
+    void answerMessage(bool ok) { m_messageAnswers.enqueue(ok ? ui::MessageAnswer::Ok : ui::MessageAnswer::Second); }
     // The next message with a second button is closed by Escape or its window's close button.
-    void DismissMessage() { m_messageAnswers.enqueue(ui::MessageAnswer::Dismissed); }
-    void AnswerPassword(const QString& password) { m_passwordAnswers.enqueue(password); }
-    void CancelPassword() { m_passwordAnswers.enqueue(std::nullopt); }
-    void AnswerNewPassword(const QString& password, const QString& confirmation);
-    void AnswerNewPassword(const QString& password) { AnswerNewPassword(password, password); }
-    void CancelNewPassword() { m_newPasswordAnswers.enqueue(std::nullopt); }
+    void dismissMessage() { m_messageAnswers.enqueue(ui::MessageAnswer::Dismissed); }
+    void answerPassword(const QString& password) { m_passwordAnswers.enqueue(password); }
+    void cancelPassword() { m_passwordAnswers.enqueue(std::nullopt); }
+    void answerNewPassword(const QString& password, const QString& confirmation);
+    void answerNewPassword(const QString& password) { answerNewPassword(password, password); }
+    void cancelNewPassword() { m_newPasswordAnswers.enqueue(std::nullopt); }
     // The weak-password warning after a new contact-database password: keep it (true) or choose another. Without a
     // queued answer the password is kept, since most tests open a database under a short password only to use it;
     // every warning is recorded in weakPasswordWarnings either way.
-    void AnswerWeakPassword(bool keep) { m_weakPasswordAnswers.enqueue(keep); }
-    void AnswerDatabaseMissing(ui::DatabaseMissingChoice choice) { m_missingAnswers.enqueue(choice); }
-    void AnswerFiles(const QStringList& files) { m_filesAnswers.enqueue(files); }
-    void AnswerFile(const QString& file) { m_fileAnswers.enqueue(file); }
-    void AnswerFolder(const QString& folder) { m_folderAnswers.enqueue(folder); }
-    void AnswerFileInfo(ui::FileInfoChoice choice) { m_fileInfoAnswers.enqueue(choice); }
+    void answerWeakPassword(bool keep) { m_weakPasswordAnswers.enqueue(keep); }
+    void answerDatabaseMissing(ui::DatabaseMissingChoice choice) { m_missingAnswers.enqueue(choice); }
+    void answerFiles(const QStringList& files) { m_filesAnswers.enqueue(files); }
+    void answerFile(const QString& file) { m_fileAnswers.enqueue(file); }
+    void answerFolder(const QString& folder) { m_folderAnswers.enqueue(folder); }
+    void answerFileInfo(ui::FileInfoChoice choice) { m_fileInfoAnswers.enqueue(choice); }
     // The next recorder: the function plays the user's part (it may run the real window) and returns whether OK
     // closed it. AnswerRecording writes `content` as the recording and closes with OK, or closes with Cancel.
-    void AnswerRecorder(std::function<bool(const ui::AudioRecorderRequest&)> answer)
+    void answerRecorder(std::function<bool(const ui::AudioRecorderRequest&)> answer)
     {
         m_recorderAnswers.enqueue(std::move(answer));
     }
-    void AnswerRecording(bool ok, const QByteArray& content = QByteArray());
+    void answerRecording(bool ok, const QByteArray& content = QByteArray());
 
     // --- settings screen and portable copies ---
     // The USB clone dialog closes with OK and this choice (its path checked as the dialog checks it), or cancelled.
-    void AnswerCloneApp(const ui::CloneAppChoice& choice) { m_cloneAnswers.enqueue(choice); }
-    void CancelCloneApp() { m_cloneAnswers.enqueue(std::nullopt); }
-    void AnswerCopyToPc(bool ok) { m_copyToPcAnswers.enqueue(ok); }
+    void answerCloneApp(const ui::CloneAppChoice& choice) { m_cloneAnswers.enqueue(choice); }
+    void cancelCloneApp() { m_cloneAnswers.enqueue(std::nullopt); }
+    void answerCopyToPc(bool ok) { m_copyToPcAnswers.enqueue(ok); }
     QList<ui::CloneAppRequest> cloneRequests;
     QList<ui::CopyToPcRequest> copyToPcRequests;
 
-    // Answers queued but never asked for (the contacts screen's own answers are in PendingContactAnswers()).
-    int PendingAnswers() const;
+    // Answers queued but never asked for (the contacts screen's own answers are in pendingContactAnswers()).
+    int pendingAnswers() const;
     // Questions asked without an answer queued, by kind and title.
-    QStringList Unanswered() const { return m_unanswered; }
+    QStringList unanswered() const { return m_unanswered; }
 
     // --- what was shown, in order per kind -------------------------------------------------------------------------
     QList<ui::MessageRequest> messages;
@@ -106,13 +106,13 @@ public:
     std::optional<QString> askImportContacts(const ui::ImportContactsRequest& request) override;
 
     // The generator dialog closes with OK and this memo text, or with Cancel.
-    void AnswerGeneratedPassword(const QString& password) { m_generatedAnswers.enqueue(password); }
-    void CancelGeneratedPassword() { m_generatedAnswers.enqueue(std::nullopt); }
+    void answerGeneratedPassword(const QString& password) { m_generatedAnswers.enqueue(password); }
+    void cancelGeneratedPassword() { m_generatedAnswers.enqueue(std::nullopt); }
     // The import dialog: the password is typed and, unless OK is enabled from the start, shown first; a password
     // that does not open the file shows the failure text, OK stays disabled and the next answer is taken.
-    void AnswerImport(const QString& password) { m_importAnswers.enqueue(password); }
-    void CancelImport() { m_importAnswers.enqueue(std::nullopt); }
-    int PendingContactAnswers() const { return int(m_generatedAnswers.size() + m_importAnswers.size()); }
+    void answerImport(const QString& password) { m_importAnswers.enqueue(password); }
+    void cancelImport() { m_importAnswers.enqueue(std::nullopt); }
+    int pendingContactAnswers() const { return int(m_generatedAnswers.size() + m_importAnswers.size()); }
     QList<ui::GeneratePasswordRequest> generateRequests;
     QList<ui::UserIdHelpRequest> userIdHelpRequests;
     QList<ui::ImportContactsRequest> importRequests;

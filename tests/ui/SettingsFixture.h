@@ -47,7 +47,7 @@ class SettingsFixture : public WindowFixture
 protected:
     SettingsFixture()
     {
-        platform::SetUrlOpener([this](const QUrl& url) {
+        platform::setUrlOpener([this](const QUrl& url) {
             openedUrls << url.toString();
             return true;
         });
@@ -56,8 +56,8 @@ protected:
     ~SettingsFixture() override
     {
         form.reset();
-        WorkerThreads::JoinAll();
-        platform::SetUrlOpener({});
+        WorkerThreads::joinAll();
+        platform::setUrlOpener({});
     }
 
     void start(ui::MainWindowOptions opts = {})
@@ -71,7 +71,7 @@ protected:
     void startReady(const Identity& identity = Identity())
     {
         writeSettings(identity);
-        dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        dialogs.answerNewPassword(QStringLiteral("secret"));
         start();
         ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
     }
@@ -79,7 +79,7 @@ protected:
     void restart()
     {
         form.reset();
-        WorkerThreads::JoinAll();
+        WorkerThreads::joinAll();
         start();
     }
 

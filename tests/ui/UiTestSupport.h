@@ -27,7 +27,7 @@ namespace quorvel::test {
 // Runs `action` on the modal dialog the code under test is about to show, so that its blocking exec() returns.
 // Should the action leave the dialog open, the dialog is rejected after a while and the test sees the wrong answer
 // instead of hanging.
-inline void WhenModalShown(std::function<void(QWidget*)> action)
+inline void whenModalShown(std::function<void(QWidget*)> action)
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);

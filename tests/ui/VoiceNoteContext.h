@@ -22,21 +22,21 @@ public:
     {
         QDir().mkpath(m_root.filePath("Program"));
         m_lang.setDatabaseFile(m_root.filePath("language.db"));
-        m_lang.CreateLanguageDatabase();
+        m_lang.createLanguageDatabase();
         m_settings = std::make_unique<data::QuorvelSettings>(m_lang, m_folders);
-        m_settings->LoadSettings();
-        if (m_settings->Paths().TempDir().isEmpty())
-            m_settings->Paths().SetupFolders(QString(), false);
+        m_settings->loadSettings();
+        if (m_settings->paths().tempDir().isEmpty())
+            m_settings->paths().setupFolders(QString(), false);
     }
 
-    QString languageText(int number) const override { return m_lang.GetText(m_language, number); }
+    QString languageText(int number) const override { return m_lang.getText(m_language, number); }
     ui::IDialogs& userDialogs() override { return dialogs; }
     data::QuorvelSettings* settings() override { return m_settings.get(); }
     data::ContactStore* store() override { return nullptr; }
 
-    QString TempDir() const { return m_settings->Paths().TempDir(); }
-    QString RecordingFile() const { return QDir(TempDir()).filePath(QStringLiteral("Audio.wav")); }
-    QString Root() const { return m_root.path(); }
+    QString tempDir() const { return m_settings->paths().tempDir(); }
+    QString recordingFile() const { return QDir(tempDir()).filePath(QStringLiteral("Audio.wav")); }
+    QString root() const { return m_root.path(); }
 
     ScriptedDialogs dialogs;
 

@@ -46,7 +46,7 @@ protected:
     {
         // The window first, then the threads it may have left finishing their work.
         form.reset();
-        WorkerThreads::JoinAll();
+        WorkerThreads::joinAll();
     }
 
     // The folders of this fixture, no animations, and no file type registered with the desktop.
@@ -64,18 +64,18 @@ protected:
     {
         data::LanguageTexts settingsLang;
         data::QuorvelSettings settings(settingsLang, m_folders);
-        settings.LoadSettings();
-        settings.User().SetFirstName(QStringLiteral("Ada"));
-        settings.User().SetLastName(QStringLiteral("Lovelace"));
-        settings.User().SetEmail(QStringLiteral("ada@example.org"));
-        settings.SetLanguage(identity.language);
-        settings.SetPortable(identity.portable);
-        settings.SetDeleteAtExit(identity.deleteAtExit);
-        settings.SetLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
+        settings.loadSettings();
+        settings.user().setFirstName(QStringLiteral("Ada"));
+        settings.user().setLastName(QStringLiteral("Lovelace"));
+        settings.user().setEmail(QStringLiteral("ada@example.org"));
+        settings.setLanguage(identity.language);
+        settings.setPortable(identity.portable);
+        settings.setDeleteAtExit(identity.deleteAtExit);
+        settings.setLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
         if (identity.portable)
-            settings.Paths().SetupFolders(m_folders.programFolder(), true);
-        settings.SaveSettings();
-        settingsLang.Conn_languages().close();
+            settings.paths().setupFolders(m_folders.programFolder(), true);
+        settings.saveSettings();
+        settingsLang.connection().close();
         if (identity.portable)
             QFile::copy(settingsFolder() + "/language.db", m_folders.programFolder() + "/Settings/language.db");
     }
@@ -89,7 +89,7 @@ protected:
 
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     std::string currentPage() const { return form->m_pages->currentWidget()->objectName().toStdString(); }
-    QString text(int number) { return lang.GetText(form->settings()->Language(), number); }
+    QString text(int number) { return lang.getText(form->settings()->language(), number); }
 
     QString documentsRoot() const { return m_root.path() + "/Documents/Quorvel"; }
     QString decryptedDir() const { return documentsRoot() + "/Decrypted"; }

@@ -33,21 +33,21 @@ using namespace quorvel::ui;
 
 namespace {
 
-QAccessibleInterface* Accessible(QObject* object)
+QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QString NameOf(QObject* object)
+QString nameOf(QObject* object)
 {
-    QAccessibleInterface* iface = Accessible(object);
+    QAccessibleInterface* iface = accessible(object);
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 // Presses the control through its accessible action and lets the queued click arrive.
-void PressThroughAccessibility(QWidget* control)
+void pressThroughAccessibility(QWidget* control)
 {
-    QAccessibleInterface* iface = Accessible(control);
+    QAccessibleInterface* iface = accessible(control);
     ASSERT_NE(iface, nullptr);
     QAccessibleActionInterface* actions = iface->actionInterface();
     ASSERT_NE(actions, nullptr);
@@ -63,11 +63,11 @@ struct ClickCounter
 TEST(Accessibility, ClickableControlsAreButtonsNamedByWhatTheyShow)
 {
     QWidget host;
-    ActionButton* withLabel = MakeIconTextButton("addFilesButton", "paperclip", "addFilesLabel", &host);
+    ActionButton* withLabel = makeIconTextButton("addFilesButton", "paperclip", "addFilesLabel", &host);
     withLabel->findChild<QLabel*>("addFilesLabel")->setText("&File");
-    ActionButton* iconOnly = MakeIconButton("settingsToolButton", "settings", &host);
+    ActionButton* iconOnly = makeIconButton("settingsToolButton", "settings", &host);
     iconOnly->setToolTip("Settings");
-    ActionButton* named = MakeIconButton("sendButton", "send", &host);
+    ActionButton* named = makeIconButton("sendButton", "send", &host);
     named->setToolTip("Encrypt");
     named->setAccessibleName("Encrypt and send");
     auto* link = new ClickableLabel("folderInfoLabel", &host);
@@ -81,7 +81,7 @@ TEST(Accessibility, ClickableControlsAreButtonsNamedByWhatTheyShow)
     for (const Case& c : {Case {withLabel, "File"}, Case {iconOnly, "Settings"}, Case {named, "Encrypt and send"},
                           Case {link, "Decrypted files: /home/ada/Quorvel"}}) {
         SCOPED_TRACE(c.control->objectName().toStdString());
-        QAccessibleInterface* iface = Accessible(c.control);
+        QAccessibleInterface* iface = accessible(c.control);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), QAccessible::Button);
         EXPECT_EQ(iface->text(QAccessible::Name), c.name);
@@ -95,7 +95,7 @@ TEST(Accessibility, ClickableControlsAreButtonsNamedByWhatTheyShow)
 TEST(Accessibility, ThePressActionAndTheKeyboardRunTheClickHandler)
 {
     QWidget host;
-    ActionButton* button = MakeIconTextButton("writeTextButton", "type", "writeTextLabel", &host);
+    ActionButton* button = makeIconTextButton("writeTextButton", "type", "writeTextLabel", &host);
     auto* link = new ClickableLabel("appInfoLabel", &host);
     link->setText("quorvel 256");
     host.show();
@@ -108,7 +108,7 @@ TEST(Accessibility, ThePressActionAndTheKeyboardRunTheClickHandler)
             QObject::connect(qobject_cast<ClickableLabel*>(control), &ClickableLabel::clicked,
                              [&counter] { ++counter.clicks; });
 
-        PressThroughAccessibility(control);
+        pressThroughAccessibility(control);
         EXPECT_EQ(counter.clicks, 1);
 
         EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << "reachable with Tab";
@@ -119,11 +119,11 @@ TEST(Accessibility, ThePressActionAndTheKeyboardRunTheClickHandler)
 
         control->setEnabled(false);
         EXPECT_FALSE(
-            Accessible(control)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        Accessible(control)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            accessible(control)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        accessible(control)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QApplication::processEvents();
         EXPECT_EQ(counter.clicks, 4) << "a disabled control does nothing";
-        EXPECT_TRUE(Accessible(control)->state().disabled);
+        EXPECT_TRUE(accessible(control)->state().disabled);
     }
 }
 
@@ -133,29 +133,29 @@ TEST(Accessibility, ADropZoneIsNoButton)
     auto* zone = new ActionButton("packageDropZone", &host);
     zone->setAcceptDrops(true);
     zone->setFocusPolicy(Qt::NoFocus);
-    EXPECT_NE(Accessible(zone)->role(), QAccessible::Button);
+    EXPECT_NE(accessible(zone)->role(), QAccessible::Button);
 }
 
 TEST(Accessibility, DialogFieldsCarryTheirLabels)
 {
     DatabasePasswordDialog login;
     login.m_passwordLabel->setText("Password");
-    EXPECT_EQ(NameOf(login.m_passwordEdit), "Password");
-    EXPECT_EQ(Accessible(login.m_passwordEdit)->role(), QAccessible::EditableText);
+    EXPECT_EQ(nameOf(login.m_passwordEdit), "Password");
+    EXPECT_EQ(accessible(login.m_passwordEdit)->role(), QAccessible::EditableText);
 
     test::ScriptedDialogs dialogs;
     ChangeDatabasePasswordDialog change(dialogs);
     change.m_passwordLabel->setText("New password");
     change.m_confirmationLabel->setText("Repeat password");
-    EXPECT_EQ(NameOf(change.m_passwordEdit), "New password");
-    EXPECT_EQ(NameOf(change.m_confirmationEdit), "Repeat password");
+    EXPECT_EQ(nameOf(change.m_passwordEdit), "New password");
+    EXPECT_EQ(nameOf(change.m_confirmationEdit), "Repeat password");
 
     AudioRecorderRequest request;
     request.texts = [](int number) { return number == 201 ? QStringLiteral("Record audio") : QString::number(number); };
     VoiceNoteRecorder recorder(request);
-    EXPECT_EQ(Accessible(recorder.m_recordButton)->role(), QAccessible::Button);
-    EXPECT_EQ(NameOf(recorder.m_recordButton), "Record audio");
-    EXPECT_EQ(NameOf(recorder.m_stopButton), "390") << "the stop button is named by its own text";
+    EXPECT_EQ(accessible(recorder.m_recordButton)->role(), QAccessible::Button);
+    EXPECT_EQ(nameOf(recorder.m_recordButton), "Record audio");
+    EXPECT_EQ(nameOf(recorder.m_stopButton), "390") << "the stop button is named by its own text";
 }
 
 // --- the main window ------------------------------------------------------------------------------------------------
@@ -163,11 +163,11 @@ TEST(Accessibility, DialogFieldsCarryTheirLabels)
 class WindowAccessibility : public test::WindowFixture
 {
 protected:
-    void Start(bool ready)
+    void start(bool ready)
     {
         if (ready) {
             writeSettings();
-            dialogs.AnswerNewPassword(QStringLiteral("secret"));
+            dialogs.answerNewPassword(QStringLiteral("secret"));
         }
         form = std::make_unique<MainWindow>(lang, dialogs, options());
         QApplication::processEvents();
@@ -176,7 +176,7 @@ protected:
 
 TEST_F(WindowAccessibility, EveryClickableControlOfTheWindowIsANamedButton)
 {
-    Start(true);
+    start(true);
     QStringList problems;
     QList<QWidget*> clickables;
     // Drop zones only take files; a clickable label without text (filled when its page shows) offers nothing yet.
@@ -190,7 +190,7 @@ TEST_F(WindowAccessibility, EveryClickableControlOfTheWindowIsANamedButton)
     }
     ASSERT_GT(clickables.size(), 20);
     for (QWidget* control : clickables) {
-        QAccessibleInterface* iface = Accessible(control);
+        QAccessibleInterface* iface = accessible(control);
         const QString name = iface ? iface->text(QAccessible::Name) : QString();
         if (!iface || iface->role() != QAccessible::Button || name.trimmed().isEmpty() || !iface->actionInterface())
             problems << control->objectName();
@@ -202,35 +202,35 @@ TEST_F(WindowAccessibility, EveryClickableControlOfTheWindowIsANamedButton)
 
 TEST_F(WindowAccessibility, TheEncryptToolbarButtonPressedByAssistiveTechnologyOpensTheEncryptScreen)
 {
-    Start(true);
+    start(true);
     ASSERT_EQ(currentPage(), "startPage");
-    EXPECT_EQ(NameOf(form->m_encryptToolButton), "Encrypt");
-    PressThroughAccessibility(form->m_encryptToolButton);
+    EXPECT_EQ(nameOf(form->m_encryptToolButton), "Encrypt");
+    pressThroughAccessibility(form->m_encryptToolButton);
     EXPECT_EQ(currentPage(), "encryptPage");
 
     EncryptPage* page = form->m_encryptPage;
-    EXPECT_EQ(NameOf(page->m_encryptPasswordEdit), "Password");
-    EXPECT_TRUE(Accessible(page->m_encryptPasswordEdit)->state().passwordEdit);
-    EXPECT_EQ(NameOf(page->m_message), "Text");
-    EXPECT_EQ(Accessible(page->m_message)->role(), QAccessible::EditableText);
-    EXPECT_EQ(NameOf(page->m_sendButton), "Encrypt");
-    EXPECT_EQ(Accessible(page->m_sendButton)->role(), QAccessible::Button);
+    EXPECT_EQ(nameOf(page->m_encryptPasswordEdit), "Password");
+    EXPECT_TRUE(accessible(page->m_encryptPasswordEdit)->state().passwordEdit);
+    EXPECT_EQ(nameOf(page->m_message), "Text");
+    EXPECT_EQ(accessible(page->m_message)->role(), QAccessible::EditableText);
+    EXPECT_EQ(nameOf(page->m_sendButton), "Encrypt");
+    EXPECT_EQ(accessible(page->m_sendButton)->role(), QAccessible::Button);
 }
 
 TEST_F(WindowAccessibility, FirstRunFieldsCarryTheirLabels)
 {
-    Start(false);
+    start(false);
     ASSERT_EQ(currentPage(), "firstRunPage");
     FirstRunPage* page = form->m_firstRunPage;
-    EXPECT_EQ(NameOf(page->m_userFirstNameEdit), page->m_userFirstNameLabel->text());
-    EXPECT_EQ(NameOf(page->m_userLastNameEdit), page->m_userLastNameLabel->text());
-    EXPECT_EQ(NameOf(page->m_userEmailEdit), page->m_userEmailLabel->text());
+    EXPECT_EQ(nameOf(page->m_userFirstNameEdit), page->m_userFirstNameLabel->text());
+    EXPECT_EQ(nameOf(page->m_userLastNameEdit), page->m_userLastNameLabel->text());
+    EXPECT_EQ(nameOf(page->m_userEmailEdit), page->m_userEmailLabel->text());
     // A combo box is named by its value on this desktop; its label is announced through the labelled-by relation.
     bool labelled = false;
-    for (const auto& [other, relation] : Accessible(page->m_firstRunLanguageBox)->relations(QAccessible::Label))
+    for (const auto& [other, relation] : accessible(page->m_firstRunLanguageBox)->relations(QAccessible::Label))
         labelled = labelled || other->object() == page->m_firstRunLanguageLabel;
     EXPECT_TRUE(labelled);
-    EXPECT_FALSE(NameOf(page->m_userFirstNameEdit).isEmpty());
+    EXPECT_FALSE(nameOf(page->m_userFirstNameEdit).isEmpty());
 }
 
 } // namespace

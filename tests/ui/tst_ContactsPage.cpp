@@ -129,7 +129,7 @@ protected:
     void startOnContacts(const QStringList& arguments = {})
     {
         writeSettings();
-        dialogs.AnswerNewPassword(kDbPassword);
+        dialogs.answerNewPassword(kDbPassword);
         form = std::make_unique<MainWindow>(lang, dialogs, options(arguments));
         form->contactsHost().setFileRevealer([this](const QString& path) { revealed << path; });
         if (arguments.isEmpty()) {
@@ -158,7 +158,7 @@ protected:
 
     void addContact(const Contact& c)
     {
-        ASSERT_TRUE(form->store()->AddContact(c.firstName, c.lastName, c.company, c.userId, int(c.type), c.password));
+        ASSERT_TRUE(form->store()->addContact(c.firstName, c.lastName, c.company, c.userId, int(c.type), c.password));
         form->m_contactsPage->refreshContactLists();
     }
 
@@ -248,7 +248,7 @@ TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
     EXPECT_LE(password.size(), 24);
     EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), password);
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->store()->SelectedUser().Id, -1);
+    EXPECT_EQ(form->store()->selectedUser().id, -1);
 
     control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
     EXPECT_TRUE(control("groupFields")->isVisibleTo(form.get()));
@@ -445,7 +445,7 @@ TEST_F(ContactsScreenTest, DeleteAsksFirstAndANewContactIsOnlyCleared)
     clickRow(list(), QStringLiteral("Team"));
     ASSERT_TRUE(control("groupFields")->isVisibleTo(form.get()));
 
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     click("deleteContactButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].caption, text(78));
@@ -453,7 +453,7 @@ TEST_F(ContactsScreenTest, DeleteAsksFirstAndANewContactIsOnlyCleared)
     EXPECT_EQ(dialogs.messages[0].text, "Team" + kCrLf + "Everyone");
     EXPECT_EQ(storedContacts().size(), 1u);
 
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("deleteContactButton");
     EXPECT_TRUE(storedContacts().empty());
     EXPECT_EQ(contactsSubPage(), "contactListPage");
@@ -482,7 +482,7 @@ TEST_F(ContactsScreenTest, PasswordIconsShowHideAndGenerate)
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
 
     const QString first = control<QLineEdit>("personPasswordEdit")->text();
-    dialogs.CancelGeneratedPassword();
+    dialogs.cancelGeneratedPassword();
     click("generatePersonPasswordButton");
     ASSERT_EQ(dialogs.generateRequests.size(), 1);
     EXPECT_EQ(dialogs.generateRequests[0].password, first);
@@ -491,7 +491,7 @@ TEST_F(ContactsScreenTest, PasswordIconsShowHideAndGenerate)
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->text(), first);
 
     control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
-    dialogs.AnswerGeneratedPassword(QStringLiteral("chosen-one"));
+    dialogs.answerGeneratedPassword(QStringLiteral("chosen-one"));
     click("generateGroupPasswordButton");
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->text(), "chosen-one");
     EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), "chosen-one");
@@ -643,7 +643,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
     const QString listFile = m_root.path() + "/in/acme.cpwl";
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
     ASSERT_TRUE(form->importCompanyList(listFile));
-    form->store()->LocalConnection().close();
+    form->store()->localConnection().close();
     const QByteArray contacts = fileBytes(contactsDb());
     const QByteArray installed = fileBytes(settingsFolder() + "/company.db");
     ASSERT_FALSE(installed.isEmpty());
@@ -661,7 +661,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
     const auto expectRefusedAndUnchanged = [&](const QString& shown) {
         EXPECT_TRUE(shown.startsWith(text(420) + '\n')) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("hostile.pwl"))) << shown.toStdString();
-        form->store()->LocalConnection().close();
+        form->store()->localConnection().close();
         EXPECT_EQ(fileBytes(contactsDb()), contacts);
         EXPECT_EQ(fileBytes(settingsFolder() + "/company.db"), installed);
     };
@@ -672,9 +672,9 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
         // Import: the dialog's show says why; the user gives up.
         dialogs.plainMessages.clear();
         openTools();
-        dialogs.AnswerFile(file);
-        dialogs.AnswerImport(sharePassword);
-        dialogs.CancelImport();
+        dialogs.answerFile(file);
+        dialogs.answerImport(sharePassword);
+        dialogs.cancelImport();
         click("importContactsButton");
         ASSERT_EQ(dialogs.plainMessages.size(), 1);
         expectRefusedAndUnchanged(dialogs.plainMessages.first());
@@ -682,8 +682,8 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
         // Restore under the file's own password, which is asked for since the one held does not open it.
         dialogs.messages.clear();
         openTools();
-        dialogs.AnswerFile(file);
-        dialogs.AnswerImport(sharePassword);
+        dialogs.answerFile(file);
+        dialogs.answerImport(sharePassword);
         click("restoreContactsButton");
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages.first().isError);
@@ -694,7 +694,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
         dialogs.messages.clear();
         const qsizetype asked = dialogs.importRequests.size();
         openTools();
-        dialogs.AnswerFile(file);
+        dialogs.answerFile(file);
         click("restoreContactsButton");
         EXPECT_EQ(dialogs.importRequests.size(), asked);
         ASSERT_EQ(dialogs.messages.size(), 1);
@@ -702,7 +702,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
         expectRefusedAndUnchanged(dialogs.messages.first().text);
     }
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Smith", "ACME", "bobs-secret", "bob", 0}}));
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
 // The import dialog itself: a wrong password shows the failure text, a file that opened but was refused shows the
@@ -723,7 +723,7 @@ TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
     quorvel::ui::ImportContactsRequest request;
     request.file = file;
     request.failureText = text(72);
-    quorvel::ui::ListReceivedFileThrough(*form->store(), request);
+    quorvel::ui::listReceivedFileThrough(*form->store(), request);
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = file;
     dialog.failureText = request.failureText;
@@ -772,20 +772,20 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
     EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
     ASSERT_GE(rowNamed(list(), QStringLiteral("Board")), 0);
     ContactListModel members;
-    ASSERT_TRUE(store->FillGroupMembers(9, members));
+    ASSERT_TRUE(store->fillGroupMembers(9, members));
     ASSERT_EQ(members.rowCount(), 1);
     EXPECT_EQ(members.item(0).text(ItemObject::Name), "Bea Berg\n");
 
     // Another e-mail address: the list no longer opens, is moved aside and its rows go.
-    form->settings()->User().SetEmail(QStringLiteral("other@example.org"));
-    ASSERT_TRUE(store->LoadContactList());
+    form->settings()->user().setEmail(QStringLiteral("other@example.org"));
+    ASSERT_TRUE(store->loadContactList());
     EXPECT_EQ(dialogs.plainMessages.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
     ContactListModel rows;
-    store->FillContactList(rows);
+    store->fillContactList(rows);
     EXPECT_EQ(rows.rowCount(), 1) << "only the built-in test contact";
     members.clear();
-    ASSERT_TRUE(store->FillGroupMembers(9, members));
+    ASSERT_TRUE(store->fillGroupMembers(9, members));
     EXPECT_EQ(members.rowCount(), 0);
 }
 
@@ -799,14 +799,14 @@ TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
     ASSERT_TRUE(form->importCompanyList(listFile));
     ContactListModel earlier;
-    ASSERT_TRUE(form->store()->FillContactList(earlier));
+    ASSERT_TRUE(form->store()->fillContactList(earlier));
     ContactListModel later;
-    ASSERT_TRUE(form->store()->RefreshContactList(later));
+    ASSERT_TRUE(form->store()->refreshContactList(later));
     for (int row = 0; row < earlier.rowCount(); ++row) {
-        ASSERT_TRUE(form->store()->SelectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
-        const quorvel::data::SelectedContact& selected = form->store()->SelectedUser();
+        ASSERT_TRUE(form->store()->selectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
+        const quorvel::data::SelectedContact& selected = form->store()->selectedUser();
         const QString name
-            = selected.ContactType == 0 ? selected.FirstName + ' ' + selected.LastName : selected.FirstName;
+            = selected.contactType == 0 ? selected.firstName + ' ' + selected.lastName : selected.firstName;
         EXPECT_EQ(name, earlier.itemObject(row, "name").toString());
     }
 }
@@ -881,7 +881,7 @@ TEST_F(ContactsScreenTest, PersonShareGivesOwnCardOrTheContactsCard)
 {
     startOnContacts();
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
-    form->settings()->SetOrganisationValues(QStringLiteral("Analytical"), QStringLiteral("ada"), QString(), QString(),
+    form->settings()->setOrganisationValues(QStringLiteral("Analytical"), QStringLiteral("ada"), QString(), QString(),
                                             QString());
     clickRow(list(), QStringLiteral("Bob Builder"));
     click("shareContactButton");
@@ -935,7 +935,7 @@ TEST_F(ContactsScreenTest, WholeListExportsGetCountersAndOpenOnlyWithTheSharePas
     startOnContacts();
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     addContact({"Team", "", "Everyone", "team-pw", "team", 1});
-    form->settings()->SetOrganisationValues(QString(), QStringLiteral("ada"), QString(), QString(), QString());
+    form->settings()->setOrganisationValues(QString(), QStringLiteral("ada"), QString(), QString(), QString());
 
     QStringList names;
     for (int run = 0; run < 3; ++run) {
@@ -990,13 +990,13 @@ TEST(UniqueFilePath, MakesTheFolderAndCountsBeforeTheExtension)
 {
     QTemporaryDir root;
     const QString folder = root.path() + "/new/folder";
-    EXPECT_EQ(quorvel::ui::UniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a.pwl");
+    EXPECT_EQ(quorvel::ui::uniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a.pwl");
     EXPECT_TRUE(QFileInfo(folder).isDir());
     for (const char* name : {"a.pwl", "a1.pwl", "a3.pwl"}) {
         QFile file(folder + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(quorvel::ui::UniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a2.pwl");
+    EXPECT_EQ(quorvel::ui::uniqueFilePath(folder, "a.pwl", ".pwl"), folder + "/a2.pwl");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1027,8 +1027,8 @@ TEST_F(ContactsScreenTest, DroppedCompanyListInCapitalsIsInstalledAndAPersonalLi
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
     ASSERT_TRUE(
-        form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
-    dialogs.AnswerImport(QStringLiteral("file-pw"));
+        form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    dialogs.answerImport(QStringLiteral("file-pw"));
     drop(personal);
     EXPECT_TRUE(dialogs.importRequests.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.importRequests.size(), 1, 5000);
@@ -1043,11 +1043,11 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
     ASSERT_TRUE(
-        form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+        form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
     openTools();
-    dialogs.AnswerFile(personal);
-    dialogs.AnswerImport(QStringLiteral("wrong"));
-    dialogs.AnswerImport(QStringLiteral("file-pw"));
+    dialogs.answerFile(personal);
+    dialogs.answerImport(QStringLiteral("wrong"));
+    dialogs.answerImport(QStringLiteral("file-pw"));
     click("importContactsButton");
     EXPECT_FALSE(form->m_contactToolsDrawer->isOpen());
     EXPECT_EQ(dialogs.chooserTitles, QStringList {text(42)});
@@ -1071,10 +1071,10 @@ TEST_F(ContactsScreenTest, AContactImportedWithoutAUserIdIsSavedAndCanBeGivenOne
     const QString card = m_root.path() + "/in/Contact_nsu.pwl";
     QDir().mkpath(m_root.path() + "/in");
     ASSERT_TRUE(
-        form->store()->ExportContact(card, QStringLiteral("card-pw"), "Grace", "Hopper", "", "", 0, "grace-pw"));
+        form->store()->exportContact(card, QStringLiteral("card-pw"), "Grace", "Hopper", "", "", 0, "grace-pw"));
     openTools();
-    dialogs.AnswerFile(card);
-    dialogs.AnswerImport(QStringLiteral("card-pw"));
+    dialogs.answerFile(card);
+    dialogs.answerImport(QStringLiteral("card-pw"));
     click("importContactsButton");
     ASSERT_EQ(storedContacts(), (std::vector<Contact> {{"Grace", "Hopper", "", "grace-pw", "", 0}}))
         << dialogs.log.join('\n').toStdString();
@@ -1100,7 +1100,7 @@ TEST_F(ContactsScreenTest, AContactImportedWithoutAUserIdIsSavedAndCanBeGivenOne
 TEST_F(ContactsScreenTest, SharingWithoutUserIdsLeavesNoEmptyPlacesInNames)
 {
     startOnContacts();
-    ASSERT_TRUE(form->settings()->User().UserId().isEmpty());
+    ASSERT_TRUE(form->settings()->user().userId().isEmpty());
     addContact({"Grace", "Hopper", "", "grace-pw", "", 0});
 
     clickRow(list(), QStringLiteral("Grace Hopper"));
@@ -1129,17 +1129,17 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
     addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(form->store()->ExportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,
+    ASSERT_TRUE(form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,
                                              "fred-pw"));
     quorvel::data::ContactStore* store = form->store();
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = personal;
     dialog.failureText = text(72);
     dialog.showContents = [store, personal](const QString& password, ContactListModel& files) {
-        return store->CanOpen(personal, password) && store->FillListFromFile(personal, password, files);
+        return store->canOpen(personal, password) && store->fillListFromFile(personal, password, files);
     };
     dialog.m_okButton->setEnabled(false);
-    store->RefreshContactList(*dialog.m_chooserList->contactModel());
+    store->refreshContactList(*dialog.m_chooserList->contactModel());
 
     QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
     QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
@@ -1193,8 +1193,8 @@ TEST_F(ContactsScreenTest, ContactListGivenAtStartOpensTheImportDialog)
                                     "values ('Fred', 'Friend', '', 'fred-pw', 'fred', 0)"));
         file.close();
     }
-    dialogs.AnswerPassword(kDbPassword);
-    dialogs.AnswerImport(QStringLiteral("file-pw"));
+    dialogs.answerPassword(kDbPassword);
+    dialogs.answerImport(QStringLiteral("file-pw"));
     form = std::make_unique<MainWindow>(lang, dialogs, options({personal}));
     EXPECT_EQ(currentPage(), "contactsPage");
     ASSERT_EQ(dialogs.importRequests.size(), 1) << dialogs.log.join('\n').toStdString();
@@ -1219,7 +1219,7 @@ TEST_F(ContactsScreenTest, DeleteCompanyListEntryShowsOnlyWhileTheListIsInstalle
     openTools();
     EXPECT_TRUE(control("deleteCompanyListButton")->isVisibleTo(form.get()));
 
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("deleteCompanyListButton");
     EXPECT_EQ(dialogs.messages.last().title, text(217));
     EXPECT_EQ(dialogs.messages.last().text, text(239));
@@ -1235,7 +1235,7 @@ TEST_F(ContactsScreenTest, DuplicatesAreCountedAndRemovedOnYes)
     for (int i = 0; i < 3; ++i)
         addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("searchDuplicatesButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].caption, "quorvel 256 – " + text(135));
@@ -1256,7 +1256,7 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("backupContactsButton");
-    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::BackupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_EQ(dialogs.messages.last().title, text(103));
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
@@ -1267,7 +1267,7 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     ASSERT_EQ(storedContacts().front().company, "Changed");
 
     openTools();
-    dialogs.AnswerFile(backup);
+    dialogs.answerFile(backup);
     click("restoreContactsButton");
     EXPECT_EQ(dialogs.messages.last().title, text(99));
     EXPECT_EQ(dialogs.messages.last().text, text(210));
@@ -1293,8 +1293,8 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
         file.close();
     }
     openTools();
-    dialogs.AnswerFile(backup);
-    dialogs.AnswerImport(QStringLiteral("wrong"));
+    dialogs.answerFile(backup);
+    dialogs.answerImport(QStringLiteral("wrong"));
     click("restoreContactsButton");
     // OK is enabled from the start for a restore: a wrong password fails in the restore and keeps the database.
     ASSERT_EQ(dialogs.importRequests.size(), 1);
@@ -1305,15 +1305,15 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     EXPECT_TRUE(storedContacts().empty());
 
     openTools();
-    dialogs.AnswerFile(backup);
-    dialogs.AnswerImport(QStringLiteral("old password"));
+    dialogs.answerFile(backup);
+    dialogs.answerImport(QStringLiteral("old password"));
     click("restoreContactsButton");
     EXPECT_FALSE(dialogs.messages.last().isError);
     // Which password opens the contacts now, in words: no password and no row of dots.
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + text(469));
     EXPECT_FALSE(dialogs.messages.last().text.contains(kDbPassword)) << "a password is never shown";
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Olga", "Old", "", "olga-pw", "olga", 0}}));
-    EXPECT_EQ(form->store()->ContactsPassword(), kDbPassword);
+    EXPECT_EQ(form->store()->contactsPassword(), kDbPassword);
     EXPECT_GE(rowNamed(list(), QStringLiteral("Olga Old")), 0);
 }
 
@@ -1323,20 +1323,20 @@ TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPasswo
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("backupContactsButton");
-    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::BackupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
 
     click("homeButton");
-    form->store()->SetContactsPassword(QString());
+    form->store()->setContactsPassword(QString());
     ASSERT_TRUE(QFile::remove(contactsDb()));
-    dialogs.AnswerDatabaseMissing(quorvel::ui::DatabaseMissingChoice::Restore);
-    dialogs.AnswerFile(backup);
-    dialogs.AnswerImport(kDbPassword);
+    dialogs.answerDatabaseMissing(quorvel::ui::DatabaseMissingChoice::Restore);
+    dialogs.answerFile(backup);
+    dialogs.answerImport(kDbPassword);
     click("contactsToolButton");
     EXPECT_EQ(dialogs.missingRequests.size(), 1);
     ASSERT_TRUE(QFileInfo::exists(contactsDb())) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Acme", "bob-pw", "bob", 0}}));
-    EXPECT_EQ(form->store()->ContactsPassword(), kDbPassword);
+    EXPECT_EQ(form->store()->contactsPassword(), kDbPassword);
 
     click("contactsToolButton");
     EXPECT_EQ(currentPage(), "contactsPage");
@@ -1348,13 +1348,13 @@ TEST_F(ContactsScreenTest, ChangeLoginAndNewDatabaseFromTheDrawer)
     startOnContacts();
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
-    dialogs.AnswerNewPassword(QStringLiteral("new secret"));
+    dialogs.answerNewPassword(QStringLiteral("new secret"));
     click("changeLoginButton");
     EXPECT_EQ(dialogs.infos, QStringList {text(172)});
     EXPECT_EQ(readContacts(contactsDb(), QStringLiteral("new secret")).size(), 1u);
 
     openTools();
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("newContactDatabaseButton");
     EXPECT_TRUE(readContacts(contactsDb(), QStringLiteral("new secret")).empty());
     EXPECT_LT(rowNamed(list(), QStringLiteral("Bob Builder")), 0);
@@ -1373,9 +1373,9 @@ TEST_F(ContactsScreenTest, AWeakDatabasePasswordAsksFirstAndAStrongOneDoesNot)
     dialogs.newPasswordRequests.clear();
 
     openTools();
-    dialogs.AnswerNewPassword(QStringLiteral("lovelace1"));
-    dialogs.AnswerWeakPassword(false);
-    dialogs.AnswerNewPassword(strong);
+    dialogs.answerNewPassword(QStringLiteral("lovelace1"));
+    dialogs.answerWeakPassword(false);
+    dialogs.answerNewPassword(strong);
     click("changeLoginButton");
     ASSERT_EQ(dialogs.weakPasswordWarnings.size(), 1);
     const quorvel::ui::MessageRequest& warning = dialogs.weakPasswordWarnings.first();
@@ -1386,19 +1386,19 @@ TEST_F(ContactsScreenTest, AWeakDatabasePasswordAsksFirstAndAStrongOneDoesNot)
     EXPECT_EQ(dialogs.newPasswordRequests.size(), 2);
     EXPECT_EQ(dialogs.infos, QStringList {text(172)});
     EXPECT_EQ(readContacts(contactsDb(), strong).size(), 1u);
-    EXPECT_EQ(dialogs.PendingAnswers(), 0);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
 
     // Strong: no question.
     openTools();
-    dialogs.AnswerNewPassword(strong + "!");
+    dialogs.answerNewPassword(strong + "!");
     click("changeLoginButton");
     EXPECT_EQ(dialogs.weakPasswordWarnings.size(), 1);
     EXPECT_EQ(readContacts(contactsDb(), strong + "!").size(), 1u);
 
     // Weak and kept on purpose.
     openTools();
-    dialogs.AnswerNewPassword(QStringLiteral("qwerty"));
-    dialogs.AnswerWeakPassword(true);
+    dialogs.answerNewPassword(QStringLiteral("qwerty"));
+    dialogs.answerWeakPassword(true);
     click("changeLoginButton");
     EXPECT_EQ(dialogs.weakPasswordWarnings.size(), 2);
     EXPECT_EQ(readContacts(contactsDb(), QStringLiteral("qwerty")).size(), 1u);
@@ -1433,7 +1433,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             widget->grab().save(folder + "/" + prefix + "_" + name + ".png");
         };
         writeSettings({prefix});
-        dialogs.AnswerNewPassword(kDbPassword);
+        dialogs.answerNewPassword(kDbPassword);
         form = std::make_unique<MainWindow>(lang, dialogs, options());
         form->contactsHost().setFileRevealer([](const QString&) {});
         openContactsScreen();
@@ -1491,8 +1491,8 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             import.m_okButton->setFixedWidth(150);
             import.m_cancelButton->setFixedWidth(150);
             import.m_fileNameLabel->setText(QStringLiteral("friends.pwl"));
-            form->store()->FillPersonalList(*import.m_fileContactList->contactModel());
-            form->store()->RefreshContactList(*import.m_chooserList->contactModel());
+            form->store()->fillPersonalList(*import.m_fileContactList->contactModel());
+            form->store()->refreshContactList(*import.m_chooserList->contactModel());
             import.show();
             save(&import, "11_import");
             import.chooseContactPassword();

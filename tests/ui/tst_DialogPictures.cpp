@@ -25,7 +25,7 @@ using namespace quorvel::ui;
 
 namespace {
 
-QString MakePhoto(const QString& path)
+QString makePhoto(const QString& path)
 {
     QImage image(800, 600, QImage::Format_ARGB32);
     QPainter painter(&image);
@@ -52,9 +52,9 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
     QTemporaryDir dir;
     data::LanguageTexts lang;
     lang.setDatabaseFile(dir.filePath("language.db"));
-    ASSERT_TRUE(lang.CreateLanguageDatabase());
+    ASSERT_TRUE(lang.createLanguageDatabase());
     const QString photo
-        = MakePhoto(dir.filePath("Holiday at the lake with the whole family and friends, summer 2026.png"));
+        = makePhoto(dir.filePath("Holiday at the lake with the whole family and friends, summer 2026.png"));
     const QString received = dir.filePath("quorvel_msg.txt");
     {
         QFile file(received);
@@ -72,7 +72,7 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
         const QString prefix
             = language == std::string("english") ? QStringLiteral("english") : QStringLiteral("russian");
         const TextLookup texts
-            = [&lang, language](int number) { return lang.GetText(QString::fromUtf8(language), number); };
+            = [&lang, language](int number) { return lang.getText(QString::fromUtf8(language), number); };
 
         {
             FileInfoDialog attachment({photo, true}, texts);

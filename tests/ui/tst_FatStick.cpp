@@ -112,7 +112,7 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     form->findChild<QLineEdit*>("userFirstNameEdit")->setText("Ada");
     form->findChild<QLineEdit*>("userLastNameEdit")->setText("Lovelace");
     form->findChild<QLineEdit*>("userEmailEdit")->setText("ada@example.org");
-    dialogs.AnswerNewPassword(QStringLiteral("db secret"));
+    dialogs.answerNewPassword(QStringLiteral("db secret"));
     form->findChild<QPushButton*>("firstRunConfirmButton")->click();
     ASSERT_EQ(form->m_pages->currentWidget()->objectName(), "startPage") << dialogs.log.join('\n').toStdString();
     const QString settingsFile = onStick("Home/AppData/Quorvel/Settings/localsettings.ini");
@@ -127,7 +127,7 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     EXPECT_EQ(iniValue(settingsFile, "language"), "english");
     EXPECT_TRUE(dialogs.plainMessages.isEmpty()) << dialogs.plainMessages.join('\n').toStdString();
 
-    ASSERT_TRUE(form->store()->AddContact("Bob", "Builder", "", "bob", 0, "shared with bob"));
+    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "", "bob", 0, "shared with bob"));
 
     // A company list built for this user, carried on the stick and installed from there. (It is built off the
     // stick: fusefat answers a read past the end of a file with EPERM, which SQLite takes for a disk error while it
@@ -149,20 +149,20 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
 
     // Everything is there after a restart under the same password.
     form.reset();
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     form = std::make_unique<ui::MainWindow>(lang, dialogs, options);
     ASSERT_EQ(form->m_pages->currentWidget()->objectName(), "startPage");
-    dialogs.AnswerPassword(QStringLiteral("db secret"));
+    dialogs.answerPassword(QStringLiteral("db secret"));
     ASSERT_TRUE(form->openContactDatabase());
     data::ContactListModel contacts;
-    ASSERT_TRUE(form->store()->RefreshContactList(contacts));
+    ASSERT_TRUE(form->store()->refreshContactList(contacts));
     QStringList names;
     for (int row = 0; row < contacts.rowCount(); ++row)
         names << contacts.item(row).text(data::ItemObject::Name);
     EXPECT_TRUE(names.contains("Bob Builder")) << names.join(", ").toStdString();
     EXPECT_TRUE(names.contains("Sales")) << names.join(", ").toStdString();
     form.reset();
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
-using quorvel::test::WhenModalShown;
+using quorvel::test::whenModalShown;
 
 namespace {
 
@@ -31,15 +31,15 @@ protected:
     FileInformation()
     {
         m_lang.setDatabaseFile(m_dir.filePath("language.db"));
-        m_lang.CreateLanguageDatabase();
+        m_lang.createLanguageDatabase();
     }
 
-    TextLookup Texts(const QString& language = QStringLiteral("english"))
+    TextLookup texts(const QString& language = QStringLiteral("english"))
     {
-        return [this, language](int number) { return m_lang.GetText(language, number); };
+        return [this, language](int number) { return m_lang.getText(language, number); };
     }
 
-    QString MakeImage(const QString& name, QSize size)
+    QString makeImage(const QString& name, QSize size)
     {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(QColor(0x20, 0x80, 0xC0));
@@ -48,7 +48,7 @@ protected:
         return path;
     }
 
-    QString MakeText(const QString& name, const QByteArray& content)
+    QString makeText(const QString& name, const QByteArray& content)
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
@@ -61,7 +61,7 @@ protected:
     data::LanguageTexts m_lang;
 };
 
-void ShowAndSettle(QWidget* widget)
+void showAndSettle(QWidget* widget)
 {
     widget->show();
     QApplication::processEvents();
@@ -69,9 +69,9 @@ void ShowAndSettle(QWidget* widget)
 
 TEST_F(FileInformation, AnAttachmentShowsItsNameIconDetailsAndFourActions)
 {
-    const QString path = MakeText("notes.txt", "hello, world\n");
-    FileInfoDialog dialog({path, true}, Texts());
-    ShowAndSettle(&dialog);
+    const QString path = makeText("notes.txt", "hello, world\n");
+    FileInfoDialog dialog({path, true}, texts());
+    showAndSettle(&dialog);
 
     EXPECT_EQ(dialog.size(), QSize(517, 352));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
@@ -113,9 +113,9 @@ TEST_F(FileInformation, AnAttachmentShowsItsNameIconDetailsAndFourActions)
 
 TEST_F(FileInformation, ADecryptedFileHasNoRemoveButton)
 {
-    const QString path = MakeText("received.txt", "x");
-    FileInfoDialog dialog({path, false}, Texts());
-    ShowAndSettle(&dialog);
+    const QString path = makeText("received.txt", "x");
+    FileInfoDialog dialog({path, false}, texts());
+    showAndSettle(&dialog);
     EXPECT_FALSE(dialog.m_removeButton->isVisible());
     for (QPushButton* button : {dialog.m_openButton, dialog.m_propertiesButton, dialog.m_browseButton, dialog.m_cancelButton})
         EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
@@ -132,8 +132,8 @@ TEST_F(FileInformation, ThePreviewKeepsItsOwnSizeAndIsOnlyReducedToFit)
     for (const Case& c : {Case {"small.png", QSize(120, 80), true}, Case {"photo.png", QSize(800, 600), false},
                           Case {"banner.png", QSize(600, 120), false}}) {
         SCOPED_TRACE(c.name);
-        FileInfoDialog dialog({MakeImage(c.name, c.picture), true}, Texts());
-        ShowAndSettle(&dialog);
+        FileInfoDialog dialog({makeImage(c.name, c.picture), true}, texts());
+        showAndSettle(&dialog);
         const QImage preview = dialog.preview();
         ASSERT_FALSE(preview.isNull());
         const QSize shown = dialog.m_previewLabel->pixmap().deviceIndependentSize().toSize();
@@ -152,8 +152,8 @@ TEST_F(FileInformation, ThePreviewKeepsItsOwnSizeAndIsOnlyReducedToFit)
 TEST_F(FileInformation, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheToolTip)
 {
     const QString name = QString("Quarterly_report_of_the_northern_division_").repeated(3) + "final.pdf";
-    FileInfoDialog dialog({MakeText(name, "%PDF"), true}, Texts());
-    ShowAndSettle(&dialog);
+    FileInfoDialog dialog({makeText(name, "%PDF"), true}, texts());
+    showAndSettle(&dialog);
     const QString shown = dialog.m_titleLabel->text();
     EXPECT_TRUE(shown.startsWith("Quarterly_report")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("final.pdf")) << shown.toStdString();
@@ -165,8 +165,8 @@ TEST_F(FileInformation, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheToolTip)
 
 TEST_F(FileInformation, AMissingFileSaysSoAndStillOffersTheActions)
 {
-    FileInfoDialog dialog({m_dir.filePath("gone.pdf"), true}, Texts());
-    ShowAndSettle(&dialog);
+    FileInfoDialog dialog({m_dir.filePath("gone.pdf"), true}, texts());
+    showAndSettle(&dialog);
     EXPECT_EQ(dialog.m_titleLabel->text(), "gone.pdf");
     EXPECT_EQ(dialog.m_detailsLabel->text(), "File not fond");
     EXPECT_TRUE(dialog.m_removeButton->isVisible()) << "a vanished attachment can still be removed";
@@ -174,7 +174,7 @@ TEST_F(FileInformation, AMissingFileSaysSoAndStillOffersTheActions)
 
 TEST_F(FileInformation, EachButtonGivesItsChoice)
 {
-    const QString path = MakeText("a.txt", "a");
+    const QString path = makeText("a.txt", "a");
     struct Case
     {
         const char* name;
@@ -197,10 +197,10 @@ TEST_F(FileInformation, EachButtonGivesItsChoice)
          FileInfoChoice::Browse},
     };
     WidgetDialogs dialogs;
-    dialogs.setTexts(Texts());
+    dialogs.setTexts(texts());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WhenModalShown([&c](QWidget* modal) {
+        whenModalShown([&c](QWidget* modal) {
             auto* dialog = qobject_cast<FileInfoDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             c.close(dialog);
@@ -212,7 +212,7 @@ TEST_F(FileInformation, EachButtonGivesItsChoice)
 
 TEST_F(FileInformation, TextsFollowTheLanguage)
 {
-    FileInfoDialog dialog({MakeText("b.txt", "b"), true}, Texts(QStringLiteral("русский")));
+    FileInfoDialog dialog({makeText("b.txt", "b"), true}, texts(QStringLiteral("русский")));
     EXPECT_EQ(dialog.m_openButton->text(), "Открыть");
     EXPECT_EQ(dialog.m_propertiesButton->text(), "Свойства");
     EXPECT_EQ(dialog.m_browseButton->text(), "Обзор");

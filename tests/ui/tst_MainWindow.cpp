@@ -88,7 +88,7 @@ protected:
                     const std::string& page = "startPage")
     {
         writeSettings(identity);
-        dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        dialogs.answerNewPassword(QStringLiteral("secret"));
         if (!opts.folders)
             opts = options();
         start(std::move(opts));
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
 
     control<QLineEdit>("userLastNameEdit")->setText(QStringLiteral(" Lovelace "));
     control<QLineEdit>("userEmailEdit")->setText(QStringLiteral("ada@example.org"));
-    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    dialogs.answerNewPassword(QStringLiteral("secret"));
     control<QPushButton>("firstRunConfirmButton")->click();
 
     EXPECT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
@@ -126,9 +126,9 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
     EXPECT_TRUE(form->m_contactsToolButton->isVisibleTo(form.get()));
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/localsettings.ini"));
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/contacts.db"));
-    EXPECT_EQ(form->settings()->User().LastName(), "Lovelace");
+    EXPECT_EQ(form->settings()->user().lastName(), "Lovelace");
     EXPECT_EQ(form->m_statusBarLabel->text(), "quorvel 256 2.3.0.2 - " + text(179));
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
 // A documents root that cannot be reached ends the program with the reason instead of leaving it running without a
@@ -177,14 +177,14 @@ TEST_F(MainWindowTest, UnreachableDocumentsRootEndsTheStartWithTheReason)
         EXPECT_TRUE(message.endsWith(c.why)) << message.toStdString();
         EXPECT_TRUE(message.contains(c.where)) << "says where: " << message.toStdString();
         EXPECT_LT(message.size(), 1000);
-        EXPECT_EQ(dialogs.Unanswered(), QStringList());
+        EXPECT_EQ(dialogs.unanswered(), QStringList());
         form.reset();
     }
 
     settings.open(QIODevice::WriteOnly | QIODevice::Truncate);
     settings.write(written.toUtf8());
     settings.close();
-    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    dialogs.answerNewPassword(QStringLiteral("secret"));
     start(options());
     EXPECT_FALSE(form->startFailed());
     EXPECT_TRUE(form->isVisible());
@@ -345,9 +345,9 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     // Start from another language, so that every text has to change.
     box->setCurrentIndex(box->findText(language == "english" ? QStringLiteral("deutsch") : QStringLiteral("english")));
     box->setCurrentIndex(index);
-    ASSERT_EQ(form->settings()->Language(), language);
+    ASSERT_EQ(form->settings()->language(), language);
 
-    const auto text = [this, &language](int n) { return lang.GetText(language, n); };
+    const auto text = [this, &language](int n) { return lang.getText(language, n); };
     for (const TextRow& row : languageTable()) {
         QWidget* widget = control(row.control);
         if (!widget)
@@ -369,7 +369,7 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     const QString programLine = control<QLabel>("appInfoLabel")->text();
     const QString edition = "quorvel 256 " + text(468).arg(QT_POINTER_SIZE * 8);
     EXPECT_TRUE(programLine.startsWith(edition + "\n" + text(251) + " 2.3.0.2 (")) << programLine.toStdString();
-    const QDate built = QDate::fromString(form->settings()->BuildDate(), "yyyy-MM-dd");
+    const QDate built = QDate::fromString(form->settings()->buildDate(), "yyyy-MM-dd");
     ASSERT_TRUE(built.isValid());
     const QLocale locale = quorvel::ui::languageLocale(QString::fromUtf8(GetParam().name));
     EXPECT_TRUE(programLine.endsWith("(" + locale.toString(built, QLocale::ShortFormat) + ")"))
@@ -425,8 +425,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     control<QLineEdit>("recordFirstName")->setText(QStringLiteral("Bob"));
     control<QLineEdit>("contactPassword")->setText(QStringLiteral("pw"));
     control("contactButtonBar")->setEnabled(false);
-    form->store()->SelectedUser().FirstName = QStringLiteral("Bob");
-    form->store()->SelectedUser().Id = 3;
+    form->store()->selectedUser().firstName = QStringLiteral("Bob");
+    form->store()->selectedUser().id = 3;
 
     click(GetParam().button);
 
@@ -450,8 +450,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     EXPECT_TRUE(control<QLineEdit>("contactPassword")->text().isEmpty());
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), unknown);
     EXPECT_TRUE(control("contactButtonBar")->isEnabled());
-    EXPECT_EQ(form->store()->SelectedUser().Id, -1);
-    EXPECT_TRUE(form->store()->SelectedUser().FirstName.isEmpty());
+    EXPECT_EQ(form->store()->selectedUser().id, -1);
+    EXPECT_TRUE(form->store()->selectedUser().firstName.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NavigationTest,
@@ -478,7 +478,7 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
     MainWindowOptions opts = options();
     opts.passwordTimeoutMs = 3600 * 1000;
     startReady({}, opts);
-    ASSERT_EQ(form->store()->ContactsPassword(), "secret");
+    ASSERT_EQ(form->store()->contactsPassword(), "secret");
     EXPECT_EQ(form->m_passwordTimer->interval(), opts.passwordTimeoutMs);
 
     // Logged in since the database was created: the contacts screen opens without a question.
@@ -489,15 +489,15 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
 
     click("homeButton");
     EXPECT_TRUE(form->m_passwordTimer->isActive());
-    EXPECT_EQ(form->store()->ContactsPassword(), "secret");
+    EXPECT_EQ(form->store()->contactsPassword(), "secret");
     ASSERT_TRUE(QMetaObject::invokeMethod(form->m_passwordTimer, "timeout", Qt::DirectConnection));
-    EXPECT_TRUE(form->store()->ContactsPassword().isEmpty());
+    EXPECT_TRUE(form->store()->contactsPassword().isEmpty());
 
-    dialogs.AnswerPassword(QStringLiteral("secret"));
+    dialogs.answerPassword(QStringLiteral("secret"));
     click("contactsToolButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
     EXPECT_EQ(currentPage(), "contactsPage");
-    EXPECT_EQ(form->store()->ContactsPassword(), "secret");
+    EXPECT_EQ(form->store()->contactsPassword(), "secret");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -581,13 +581,13 @@ TEST_F(MainWindowTest, ExitWithTheRealWipeRemovesTwoDecryptedFiles)
 TEST_F(MainWindowTest, ExitSavesTheSettingsOnce)
 {
     startReady();
-    form->settings()->SetDeleteAtStartup(true);
+    form->settings()->setDeleteAtStartup(true);
     form->close();
     form->close();
     LanguageTexts otherLang;
     QuorvelSettings reread(otherLang, m_folders);
-    ASSERT_TRUE(reread.LoadSettings());
-    EXPECT_TRUE(reread.DeleteAtStartup());
+    ASSERT_TRUE(reread.loadSettings());
+    EXPECT_TRUE(reread.deleteAtStartup());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -784,7 +784,7 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
     for (const char* language : {"english", "deutsch", "русский"}) {
         const QString prefix = language == std::string("русский") ? QStringLiteral("russian") : QString(language);
         writeSettings({.language = QString::fromUtf8(language)});
-        dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        dialogs.answerNewPassword(QStringLiteral("secret"));
         start(options());
         form->m_decryptPage->addPackageToDecrypt(m_root.path() + "/in/message.aes");
         int index = 1;
@@ -808,10 +808,10 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_groupMembersPage);
         save(prefix + "_23_Tab_GroupMembers");
         form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_contactListPage);
-        form->store()->RefreshContactList(*form->m_contactsPage->m_contactList->contactModel());
+        form->store()->refreshContactList(*form->m_contactsPage->m_contactList->contactModel());
         save(prefix + "_24_Tab_Contact_List");
         form->m_contactChooserDrawer->setDrawerWidth(320);
-        form->store()->RefreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+        form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
         form->m_contactChooserDrawer->showDrawer();
         save(prefix + "_25_MultiView2");
         form->m_contactChooserDrawer->hideDrawer();

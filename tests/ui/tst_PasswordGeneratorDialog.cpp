@@ -13,10 +13,10 @@
 #include <random>
 
 using quorvel::CryptoRandomSource;
-using quorvel::GeneratePassword;
+using quorvel::generatePassword;
 using quorvel::IRandomSource;
 using quorvel::kPasswordAlphabets;
-using quorvel::UniformBelow;
+using quorvel::uniformBelow;
 
 namespace {
 
@@ -28,7 +28,7 @@ public:
         : m_engine(seed)
     {
     }
-    std::uint32_t Next32() override { return std::uint32_t(m_engine()); }
+    std::uint32_t next32() override { return std::uint32_t(m_engine()); }
 
 private:
     std::mt19937 m_engine;
@@ -42,7 +42,7 @@ public:
         : m_words(std::move(words))
     {
     }
-    std::uint32_t Next32() override
+    std::uint32_t next32() override
     {
         if (m_next >= m_words.size()) {
             ADD_FAILURE() << "more words drawn than scripted";
@@ -100,7 +100,7 @@ TEST(GeneratePassword, LengthAlphabetAndNoLookAlikes)
     CryptoRandomSource crypto;
     QSet<int> lengths;
     for (int run = 0; run < 2000; ++run) {
-        const QString password = run % 2 ? GeneratePassword(18, 25, seeded) : GeneratePassword(18, 25);
+        const QString password = run % 2 ? generatePassword(18, 25, seeded) : generatePassword(18, 25);
         lengths.insert(int(password.size()));
         ASSERT_GE(password.size(), 18) << password.toStdString();
         ASSERT_LE(password.size(), 24) << password.toStdString();
@@ -111,22 +111,22 @@ TEST(GeneratePassword, LengthAlphabetAndNoLookAlikes)
     }
     EXPECT_EQ(lengths, (QSet<int> {18, 19, 20, 21, 22, 23, 24}));
     // Equal bounds give that length; no class is enforced, so a short password may lack one.
-    EXPECT_EQ(GeneratePassword(5, 5, seeded).size(), 5);
-    EXPECT_EQ(GeneratePassword(0, 1, seeded), QString());
+    EXPECT_EQ(generatePassword(5, 5, seeded).size(), 5);
+    EXPECT_EQ(generatePassword(0, 1, seeded), QString());
 }
 
 TEST(GeneratePassword, UniformBelowRedrawsTheTopPartialBlock)
 {
     // 2^32 = 3 * 1431655765 + 1: the single word 0xFFFFFFFF would favour 0 and is drawn again.
     ScriptedSource source({0xFFFFFFFFu, 0xFFFFFFFEu, 4});
-    EXPECT_EQ(UniformBelow(source, 3), 0xFFFFFFFEu % 3);
+    EXPECT_EQ(uniformBelow(source, 3), 0xFFFFFFFEu % 3);
     EXPECT_EQ(source.drawn(), 2u);
-    EXPECT_EQ(UniformBelow(source, 3), 1u);
+    EXPECT_EQ(uniformBelow(source, 3), 1u);
     // 2^32 is a multiple of 16: nothing is redrawn.
     ScriptedSource even({0xFFFFFFFFu});
-    EXPECT_EQ(UniformBelow(even, 16), 15u);
+    EXPECT_EQ(uniformBelow(even, 16), 15u);
     ScriptedSource one({});
-    EXPECT_EQ(UniformBelow(one, 1), 0u);
+    EXPECT_EQ(uniformBelow(one, 1), 0u);
 }
 
 // Each alphabet drawn 100,000 times: every entry occurs, and the counts pass a chi-square test at p = 1e-6, with the
@@ -139,7 +139,7 @@ TEST(GeneratePassword, EveryAlphabetIsDrawnUniformly)
         for (const QStringView alphabet : kPasswordAlphabets) {
             std::map<QChar, int> counts;
             for (int draw = 0; draw < kDraws; ++draw)
-                ++counts[alphabet[UniformBelow(*source, std::uint32_t(alphabet.size()))]];
+                ++counts[alphabet[uniformBelow(*source, std::uint32_t(alphabet.size()))]];
             const std::map<QChar, double> probabilities = entryProbabilities(alphabet);
             EXPECT_EQ(counts.size(), probabilities.size()) << alphabet.toString().toStdString();
             const double statistic = chiSquare(counts, probabilities, kDraws);
@@ -160,7 +160,7 @@ TEST(GeneratePassword, CharactersOfPasswordsFollowClassThenEntry)
     std::map<QChar, int> counts;
     int characters = 0;
     while (characters < kDraws) {
-        for (const QChar c : GeneratePassword(18, 25, seeded)) {
+        for (const QChar c : generatePassword(18, 25, seeded)) {
             ++counts[c];
             ++characters;
         }

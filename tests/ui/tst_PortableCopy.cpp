@@ -198,7 +198,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     const QString target = m_root.path() + "/Stick/QuorvelWIN";
     openSettings();
 
-    dialogs.AnswerCloneApp({target, false, false});
+    dialogs.answerCloneApp({target, false, false});
     ASSERT_TRUE(runCopy("usbCloneButton")) << m_report.toStdString();
     ASSERT_EQ(dialogs.cloneRequests.size(), 1);
     EXPECT_EQ(dialogs.cloneRequests.first().title, text(194));
@@ -222,7 +222,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     EXPECT_EQ(iniValue(settingsFile(), "USB"), "0");
 
     // Into the same folder again: the program there stays and is reported, the rest is refreshed.
-    dialogs.AnswerCloneApp({target, true, true});
+    dialogs.answerCloneApp({target, true, true});
     EXPECT_FALSE(runCopy("usbCloneButton"));
     EXPECT_TRUE(m_report.startsWith(text(60))) << m_report.toStdString();
     EXPECT_TRUE(m_report.contains(target + "/quorvel")) << m_report.toStdString();
@@ -239,7 +239,7 @@ TEST_F(PortableCopyTest, UsbCloneOfAllFilesSurvivesThePagesSlidingUnderTheReport
     test::DrivenAnimationClock clock;
     test::QtWarnings warnings;
     writeSettings();
-    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    dialogs.answerNewPassword(QStringLiteral("secret"));
     ui::MainWindowOptions animated = options();
     animated.animations = true;
     start(std::move(animated));
@@ -259,7 +259,7 @@ TEST_F(PortableCopyTest, UsbCloneOfAllFilesSurvivesThePagesSlidingUnderTheReport
         reportShown = true;
         clock.run(1000);
     };
-    dialogs.AnswerCloneApp({target, true, true});
+    dialogs.answerCloneApp({target, true, true});
     ASSERT_TRUE(runCopy("usbCloneButton")) << m_report.toStdString();
     clock.run(1000);
 
@@ -284,12 +284,12 @@ TEST_F(PortableCopyTest, UsbCloneDialogKeepsAskingForAMissingPathAndCancelCopies
     startReady();
     form->m_portableCopy->setProgramFile(fakeProgram());
     openSettings();
-    dialogs.AnswerCloneApp({QString(), true, false});
-    dialogs.CancelCloneApp();
+    dialogs.answerCloneApp({QString(), true, false});
+    dialogs.cancelCloneApp();
     QSignalSpy finished(form->m_portableCopy, &ui::PortableCopy::finished);
     click("usbCloneButton");
     EXPECT_EQ(dialogs.infos, QStringList {text(8)});
-    EXPECT_EQ(dialogs.PendingAnswers(), 0);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
     QApplication::processEvents();
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_EQ(form->m_portableCopy->runningCopies(), 0);
@@ -302,7 +302,7 @@ TEST_F(PortableCopyTest, UsbCloneDialogKeepsAskingForAMissingPathAndCancelCopies
 TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSettings)
 {
     startReady({.portable = true});
-    ASSERT_TRUE(form->settings()->Portable());
+    ASSERT_TRUE(form->settings()->portable());
     ASSERT_FALSE(control("pcCloneButton")->isHidden());
     const QString desktop = m_root.path() + "/Desktop";
     writeTextFile(desktop + "/quorvel", "older program");
@@ -310,7 +310,7 @@ TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSett
     form->m_portableCopy->setDesktopFolder(desktop);
     openSettings();
 
-    dialogs.AnswerCopyToPc(true);
+    dialogs.answerCopyToPc(true);
     ASSERT_TRUE(runCopy("pcCloneButton")) << m_report.toStdString();
     ASSERT_EQ(dialogs.copyToPcRequests.size(), 1);
     EXPECT_EQ(dialogs.copyToPcRequests.first().title, text(227));
@@ -339,10 +339,10 @@ TEST_F(PortableCopyTest, CloneIsNotStartedWithoutTheContactDatabasePassword)
 {
     startReady();
     form->m_portableCopy->setProgramFile(fakeProgram());
-    form->store()->SetContactsPassword(QString());
+    form->store()->setContactsPassword(QString());
     openSettings();
-    dialogs.AnswerCloneApp({m_root.path() + "/Stick/QuorvelWIN", true, false});
-    dialogs.CancelPassword();
+    dialogs.answerCloneApp({m_root.path() + "/Stick/QuorvelWIN", true, false});
+    dialogs.cancelPassword();
     click("usbCloneButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
     EXPECT_EQ(form->m_portableCopy->runningCopies(), 0);
@@ -412,7 +412,7 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
 
     // A contact, and a package from that contact.
     startReady();
-    ASSERT_TRUE(form->store()->AddContact(QStringLiteral("Bob"), QStringLiteral("Builder"), QString(),
+    ASSERT_TRUE(form->store()->addContact(QStringLiteral("Bob"), QStringLiteral("Builder"), QString(),
                                           QStringLiteral("bob"), 0, QStringLiteral("shared with bob")));
     writeTextFile(work.filePath("note.txt"), "for your eyes only");
     QProcess encrypt;
@@ -431,11 +431,11 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
     form->m_portableCopy->setProgramFile(bundle + "/quorvel");
     openSettings();
     const QString full = stick.path() + "/QuorvelWIN";
-    dialogs.AnswerCloneApp({full, true, true});
+    dialogs.answerCloneApp({full, true, true});
     ASSERT_TRUE(runCopy("usbCloneButton")) << m_report.toStdString();
     EXPECT_TRUE(dialogs.cloneRequests.last().note.isEmpty()) << "a bundle is copied whole";
     const QString bare = stick.path() + "/QuorvelWIN1";
-    dialogs.AnswerCloneApp({bare, false, false});
+    dialogs.answerCloneApp({bare, false, false});
     ASSERT_TRUE(runCopy("usbCloneButton")) << m_report.toStdString();
 
     // Every library outside the C library comes from the stick.
@@ -466,23 +466,23 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
 
     // Back to a computer: the portable copy's own window clones it into a fresh home.
     form.reset();
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     QTemporaryDir freshHome;
     test::FakeKnownFolders portableFolders(freshHome.filePath("Documents"), freshHome.filePath(".config"), full);
     ui::MainWindowOptions opts = options();
     opts.folders = &portableFolders;
     start(opts);
     ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
-    ASSERT_TRUE(form->settings()->Portable());
+    ASSERT_TRUE(form->settings()->portable());
     form->m_portableCopy->setProgramFile(full + "/quorvel");
     form->m_portableCopy->setDesktopFolder(freshHome.filePath("Desktop"));
     openSettings();
-    dialogs.AnswerCopyToPc(true);
+    dialogs.answerCopyToPc(true);
     ASSERT_TRUE(runCopy("pcCloneButton")) << m_report.toStdString();
     form.reset();
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     // The language texts were read from the stick; the stick can only go once nothing holds a file on it.
-    lang.Conn_languages().close();
+    lang.connection().close();
 
     const QString installed = freshHome.filePath("Desktop/Quorvel/quorvel");
     EXPECT_FALSE(QFileInfo::exists(freshHome.filePath("Desktop/Quorvel/Settings")));

@@ -56,8 +56,8 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
     ASSERT_EQ(currentPage(), "settingsPage");
     chooseLanguage(QStringLiteral("deutsch"));
 
-    const auto german = [this](int number) { return lang.GetText(QStringLiteral("deutsch"), number); };
-    EXPECT_EQ(form->settings()->Language(), "deutsch");
+    const auto german = [this](int number) { return lang.getText(QStringLiteral("deutsch"), number); };
+    EXPECT_EQ(form->settings()->language(), "deutsch");
     EXPECT_EQ(iniValue(settingsFile(), "language"), "deutsch");
     // One control of each page, the toolbar hints and the lines built from texts.
     struct Expected
@@ -80,7 +80,7 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
     EXPECT_EQ(control<QComboBox>("firstRunLanguageBox")->currentText(), "deutsch");
 
     restart();
-    EXPECT_EQ(form->settings()->Language(), "deutsch");
+    EXPECT_EQ(form->settings()->language(), "deutsch");
     EXPECT_EQ(labelText("settingsTitle"), german(25));
     EXPECT_EQ(control<QComboBox>("languageBox")->currentText(), "deutsch");
 }
@@ -89,7 +89,7 @@ TEST_F(SettingsPageTest, LanguageBoxIsSilentWhileAnotherPageShows)
 {
     startReady();
     chooseLanguage(QStringLiteral("italiano"));
-    EXPECT_EQ(form->settings()->Language(), "english");
+    EXPECT_EQ(form->settings()->language(), "english");
     EXPECT_EQ(iniValue(settingsFile(), "language"), "english");
 }
 
@@ -235,7 +235,7 @@ TEST_F(IdentityTest, AUserWithoutAnOrganisationSetsNameEmailAndUserId)
     EXPECT_EQ(field("ownUserIdEdit")->text(), "ada_lovelace") << "proposed from the names";
     EXPECT_FALSE(field("ownUserIdEdit")->isReadOnly());
     EXPECT_EQ(labelText("ownUserIdHint"), text(492));
-    EXPECT_TRUE(form->settings()->User().UserId().isEmpty()) << "a proposal is not saved by looking at it";
+    EXPECT_TRUE(form->settings()->user().userId().isEmpty()) << "a proposal is not saved by looking at it";
     EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
 
     retype("ownFirstNameEdit", "Augusta Ada");
@@ -246,7 +246,7 @@ TEST_F(IdentityTest, AUserWithoutAnOrganisationSetsNameEmailAndUserId)
     EXPECT_EQ(iniValue(settingsFile(), "Firstname"), "Augusta Ada");
     EXPECT_EQ(iniValue(settingsFile(), "Email"), "ada@analytical.example");
     EXPECT_EQ(iniValue(settingsFile(), "UserId"), "ada_l");
-    EXPECT_EQ(form->settings()->User().UserId(), "ada_l");
+    EXPECT_EQ(form->settings()->user().userId(), "ada_l");
     EXPECT_EQ(labelText("identityStatus"), text(491));
 
     restart();
@@ -254,7 +254,7 @@ TEST_F(IdentityTest, AUserWithoutAnOrganisationSetsNameEmailAndUserId)
     EXPECT_EQ(field("ownFirstNameEdit")->text(), "Augusta Ada");
     EXPECT_EQ(field("ownUserIdEdit")->text(), "ada_l");
     EXPECT_EQ(labelText("ownUserIdHint"), text(495));
-    EXPECT_EQ(form->settings()->User().UserId(), "ada_l");
+    EXPECT_EQ(form->settings()->user().userId(), "ada_l");
 }
 
 TEST_F(IdentityTest, WhatIsMissingOrWrongIsMarkedNamedAndNotSaved)
@@ -289,7 +289,7 @@ TEST_F(IdentityTest, WhatIsMissingOrWrongIsMarkedNamedAndNotSaved)
             reasons << text(number.toInt());
         EXPECT_EQ(dialogs.messages.first().text, reasons.join("\r\n\r\n"));
         EXPECT_EQ(readTextFile(settingsFile()), before);
-        EXPECT_EQ(form->settings()->User().Email(), "ada@example.org");
+        EXPECT_EQ(form->settings()->user().email(), "ada@example.org");
     }
     // A blank ID is no ID: saved as none, and the names are proposed again.
     retype("ownEmailEdit", "ada@example.org");
@@ -297,7 +297,7 @@ TEST_F(IdentityTest, WhatIsMissingOrWrongIsMarkedNamedAndNotSaved)
     click("saveIdentityButton");
     EXPECT_FALSE(marked("ownUserIdEdit"));
     EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
-    EXPECT_TRUE(form->settings()->User().UserId().isEmpty());
+    EXPECT_TRUE(form->settings()->user().userId().isEmpty());
 }
 
 TEST_F(IdentityTest, AnOrganisationsUserIdIsShownAndKept)
@@ -315,7 +315,7 @@ TEST_F(IdentityTest, AnOrganisationsUserIdIsShownAndKept)
     click("saveIdentityButton");
     EXPECT_EQ(iniValue(settingsFile(), "Lastname"), "King");
     EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
-    EXPECT_EQ(form->settings()->User().UserId(), "acme-ada");
+    EXPECT_EQ(form->settings()->user().userId(), "acme-ada");
     EXPECT_EQ(field("ownUserIdEdit")->text(), "acme-ada");
 }
 
@@ -342,7 +342,7 @@ TEST_F(SettingsPageTest, ShredderFlagsAreSavedAndHonouredAtTheNextStartAndExit)
     restart();
     EXPECT_TRUE(control<QCheckBox>("deleteAtStartBox")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("deleteAtExitBox")->isChecked());
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/peer/later.txt"));
 
     // Switched off, the exit leaves the files alone.
@@ -380,7 +380,7 @@ TEST_P(WipeNowTest, AsksThenWipesEveryFileAndSaysSo)
     for (int i = 0; i < wipeCase.files; ++i)
         writeTextFile(decryptedDir() + QStringLiteral("/peer%1/file%2.txt").arg(i % 2).arg(i));
     openSettings();
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("wipeButton");
 
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -409,7 +409,7 @@ TEST_F(SettingsPageTest, WipeNowAnsweredNoOrWithoutFolderWipesNothing)
     startReady();
     writeTextFile(decryptedDir() + "/peer/a.txt");
     openSettings();
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     click("wipeButton");
     EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/peer/a.txt"));
     EXPECT_TRUE(dialogs.infos.isEmpty());
@@ -425,12 +425,12 @@ TEST_F(SettingsPageTest, WipeThatLeavesFilesBehindSaysSo)
     ui::MainWindowOptions opts = options();
     opts.wipeFolder = [](const QString&) { return false; };
     writeSettings();
-    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    dialogs.answerNewPassword(QStringLiteral("secret"));
     start(opts);
     for (int i = 0; i < 3; ++i)
         writeTextFile(decryptedDir() + QStringLiteral("/f%1").arg(i));
     openSettings();
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("wipeButton");
     EXPECT_EQ(dialogs.infos, QStringList {text(248)});
     EXPECT_EQ(dialogs.openWaitWindows, 0);
@@ -462,29 +462,29 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderHoldsTheWorkingFoldersAndIsSaved)
 {
     startReady();
     openSettings();
-    dialogs.AnswerFolder(QString());
+    dialogs.answerFolder(QString());
     click("changeDocumentsFolderButton");
-    EXPECT_EQ(form->settings()->Paths().DocumentsDir(), documentsRoot());
+    EXPECT_EQ(form->settings()->paths().documentsDir(), documentsRoot());
 
     const QString chosen = m_root.path() + "/Elsewhere";
     QDir().mkpath(chosen);
-    dialogs.AnswerFolder(chosen);
+    dialogs.answerFolder(chosen);
     click("changeDocumentsFolderButton");
     EXPECT_EQ(dialogs.chooserTitles.last(), text(167));
-    EXPECT_EQ(form->settings()->Paths().DocumentsDir(), chosen);
+    EXPECT_EQ(form->settings()->paths().documentsDir(), chosen);
     EXPECT_EQ(labelText("documentsPath"), chosen);
     EXPECT_EQ(iniValue(settingsFile(), "Root"), chosen);
     for (const char* folder : {"Backup", "Decrypted", "Encrypted", "ExportDB", "Incoming", "Temp"})
         EXPECT_TRUE(QFileInfo(chosen + '/' + folder).isDir()) << folder;
     restart();
-    EXPECT_EQ(form->settings()->Paths().DocumentsDir(), chosen);
+    EXPECT_EQ(form->settings()->paths().documentsDir(), chosen);
 }
 
 TEST_F(SettingsPageTest, PortableInstallationHidesTheFolderChangeAndShowsItsMark)
 {
     startReady({.portable = true});
     openSettings();
-    EXPECT_TRUE(form->settings()->Portable());
+    EXPECT_TRUE(form->settings()->portable());
     EXPECT_TRUE(control("changeDocumentsFolderButton")->isHidden());
     EXPECT_FALSE(control("portableIcon")->isHidden());
     EXPECT_EQ(labelText("installationTypeLink"), text(180));
@@ -662,15 +662,15 @@ class AssociationTest : public SettingsPageTest
 protected:
     void SetUp() override
     {
-        m_previousRoot = platform::MachineRegistrationRoot();
-        platform::SetMachineRegistrationRoot(m_machine.path());
+        m_previousRoot = platform::machineRegistrationRoot();
+        platform::setMachineRegistrationRoot(m_machine.path());
     }
     void TearDown() override
     {
-        platform::SetMachineRegistrationRoot(m_previousRoot);
-        platform::SetElevation({});
+        platform::setMachineRegistrationRoot(m_previousRoot);
+        platform::setElevation({});
         for (bool packages : {false, true})
-            packages ? platform::ApplyPackageFileAssociation(false) : platform::ApplyContactListFileAssociation(false);
+            packages ? platform::applyPackageFileAssociation(false) : platform::applyContactListFileAssociation(false);
     }
 
     // The real desktop tool, asked as a desktop session would ask it.
@@ -713,9 +713,9 @@ TEST_F(AssociationTest, TickedBoxRegistersOnLeavingAndUntickingRemovesOnlyOurs)
     RecordProperty("aes", "");
 
     toggleAndLeave("packageFilesBox");
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
     EXPECT_EQ(defaultApplication(QStringLiteral("application/x-quorvel-aes")), "quorvel-encryptedfile.desktop");
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".pwl")));
     // The machine-wide part went to the scratch folder, which this process may write.
     EXPECT_TRUE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
     EXPECT_TRUE(dialogs.infos.isEmpty()) << dialogs.infos.join('\n').toStdString();
@@ -727,7 +727,7 @@ TEST_F(AssociationTest, TickedBoxRegistersOnLeavingAndUntickingRemovesOnlyOurs)
 
     // The start-up shows what the desktop has.
     ui::MainWindowOptions opts = options();
-    opts.isFileTypeRegistered = [](const QString& extension) { return platform::IsUserFileTypeRegistered(extension); };
+    opts.isFileTypeRegistered = [](const QString& extension) { return platform::isUserFileTypeRegistered(extension); };
     form.reset();
     start(opts);
     openSettings();
@@ -736,8 +736,8 @@ TEST_F(AssociationTest, TickedBoxRegistersOnLeavingAndUntickingRemovesOnlyOurs)
 
     toggleAndLeave("packageFilesBox");
     toggleAndLeave("contactListFilesBox");
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".pwl")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".pwl")));
     EXPECT_NE(defaultApplication(QStringLiteral("application/x-quorvel-aes")), "quorvel-encryptedfile.desktop");
     EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
     const QString left = readTextFile(mimeApps());
@@ -754,16 +754,16 @@ TEST_F(AssociationTest, ToggledTwiceBeforeLeavingChangesNothing)
     auto* box = control<QCheckBox>("packageFilesBox");
     box->setFocus();
     box->click();
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
     box->click();
     control("updateButton")->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_FALSE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
 }
 
 TEST_F(AssociationTest, RefusedAdministratorRightsAreReportedAndTheUserPartStays)
 {
-    platform::SetElevation(
+    platform::setElevation(
         {[](const QString&) { return true; },
          [](const QString&, const QStringList&) {
              return platform::ElevatedRun {platform::RightsResult::Refused, QStringLiteral("dismissed")};
@@ -771,7 +771,7 @@ TEST_F(AssociationTest, RefusedAdministratorRightsAreReportedAndTheUserPartStays
     startReady();
     openSettings();
     toggleAndLeave("packageFilesBox");
-    EXPECT_TRUE(platform::IsUserFileTypeRegistered(QStringLiteral(".aes")));
+    EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
     EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
     EXPECT_EQ(
         dialogs.infos,
@@ -782,7 +782,7 @@ TEST_F(AssociationTest, GrantedAdministratorRightsPutThePreparedFilesInPlace)
 {
     QStringList asked;
     // Rights granted: the command runs as it would under pkexec, here with this process's own rights.
-    platform::SetElevation({[](const QString&) { return true; },
+    platform::setElevation({[](const QString&) { return true; },
                             [&asked](const QString& program, const QStringList& arguments) {
                                 asked << program;
                                 const int code = QProcess::execute(program, arguments);
@@ -835,7 +835,7 @@ TEST_F(SettingsPageTest, Pictures)
     for (const char* language : {"english", "deutsch"}) {
         const QString prefix = QString::fromUtf8(language);
         writeSettings(test::Identity {prefix});
-        dialogs.AnswerNewPassword(QStringLiteral("secret"));
+        dialogs.answerNewPassword(QStringLiteral("secret"));
         start();
         form->show();
         openSettings();
@@ -902,7 +902,7 @@ TEST_F(SettingsPageTest, Pictures)
         });
         EXPECT_TRUE(QTest::qWaitFor([this] { return form->m_portableCopy->runningCopies() == 0; }, 60000));
         form.reset();
-        WorkerThreads::JoinAll();
+        WorkerThreads::joinAll();
     }
 }
 

@@ -41,21 +41,21 @@ namespace {
 
 // Serves events until the condition holds or the time is up; true when it held.
 // A settings file with a complete identity, as a confirmed first run leaves it.
-void WriteReadySettings(const platform::IKnownFolders& folders)
+void writeReadySettings(const platform::IKnownFolders& folders)
 {
     data::LanguageTexts lang;
     data::QuorvelSettings settings(lang, folders);
-    settings.LoadSettings();
-    settings.User().SetFirstName(QStringLiteral("Ada"));
-    settings.User().SetLastName(QStringLiteral("Lovelace"));
-    settings.User().SetEmail(QStringLiteral("ada@example.org"));
-    settings.SetLanguage(QStringLiteral("english"));
-    settings.SetLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
-    settings.SaveSettings();
-    lang.Conn_languages().close();
+    settings.loadSettings();
+    settings.user().setFirstName(QStringLiteral("Ada"));
+    settings.user().setLastName(QStringLiteral("Lovelace"));
+    settings.user().setEmail(QStringLiteral("ada@example.org"));
+    settings.setLanguage(QStringLiteral("english"));
+    settings.setLanguageVersion(data::QuorvelSettings::kBuiltInLanguageVersion);
+    settings.saveSettings();
+    lang.connection().close();
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
@@ -73,7 +73,7 @@ struct RunResult
     QString output;
 };
 
-RunResult RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
+RunResult runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -88,7 +88,7 @@ RunResult RunTool(const QString& program, const QStringList& arguments, int time
 }
 
 // The tools these tests need; installed by scripts/ensure-deps.sh, so a missing one is a failure, not a skip.
-QString MissingTool()
+QString missingTool()
 {
     for (const char* tool : {"pulseaudio", "pactl", "paplay", "espeak-ng", "sox"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
@@ -116,21 +116,21 @@ public:
     {
         if (!m_started)
             return;
-        RunTool(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
+        runTool(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
         // Should it not have listened, end the daemon by the id it wrote.
         QFile pidFile(m_runtime + QStringLiteral("/pulse/pid"));
         if (pidFile.open(QIODevice::ReadOnly)) {
             const qint64 pid = pidFile.readAll().trimmed().toLongLong();
             if (pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
-                RunTool(QStringLiteral("kill"), {QString::number(pid)});
+                runTool(QStringLiteral("kill"), {QString::number(pid)});
         }
     }
 
     // An empty text when the server runs with "vmic" as its default source, else what went wrong.
-    QString Start()
+    QString start()
     {
         const RunResult daemon
-            = RunTool(QStringLiteral("pulseaudio"),
+            = runTool(QStringLiteral("pulseaudio"),
                       {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
                        QStringLiteral("--use-pid-file=yes"), QStringLiteral("--load=module-native-protocol-unix"),
                        QStringLiteral("--load=module-null-sink sink_name=virt"),
@@ -138,12 +138,12 @@ public:
         if (daemon.exitCode != 0)
             return QStringLiteral("pulseaudio did not start: ") + daemon.output;
         m_started = true;
-        const bool answers = WaitFor(
-            [] { return RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}, 5000).exitCode == 0; }, 15000);
+        const bool answers = waitFor(
+            [] { return runTool(QStringLiteral("pactl"), {QStringLiteral("info")}, 5000).exitCode == 0; }, 15000);
         if (!answers)
             return QStringLiteral("the sound server does not answer");
         const RunResult source
-            = RunTool(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("vmic")});
+            = runTool(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("vmic")});
         if (source.exitCode != 0)
             return QStringLiteral("vmic cannot be made the default source: ") + source.output;
         return {};
@@ -158,9 +158,9 @@ private:
 };
 
 // The RMS amplitude sox reports for a sound file, or nothing when sox cannot read it.
-std::optional<double> RmsAmplitude(const QString& path)
+std::optional<double> rmsAmplitude(const QString& path)
 {
-    const RunResult stat = RunTool(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("stat")});
+    const RunResult stat = runTool(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("stat")});
     static const QRegularExpression rms(QStringLiteral("RMS\\s+amplitude:\\s+([0-9.eE+-]+)"));
     const QRegularExpressionMatch match = rms.match(stat.output);
     if (stat.exitCode != 0 || !match.hasMatch())
@@ -172,8 +172,8 @@ TEST(VoiceNoteDevices, WithoutAnyInputDeviceTheNoMicrophoneMessageShows)
 {
     VoiceNoteContext context;
     // No sound server can be reached; the media service looks for devices on first use, which is now.
-    const ScopedEnv noServer("PULSE_SERVER", ("unix:" + context.Root() + "/no-such-server").toUtf8());
-    const ScopedEnv noRuntime("XDG_RUNTIME_DIR", context.Root().toUtf8());
+    const ScopedEnv noServer("PULSE_SERVER", ("unix:" + context.root() + "/no-such-server").toUtf8());
+    const ScopedEnv noRuntime("XDG_RUNTIME_DIR", context.root().toUtf8());
 
     const QString attached = askForVoiceNote(context);
 
@@ -192,25 +192,25 @@ TEST(VoiceNoteDevices, WithoutAnyInputDeviceTheNoMicrophoneMessageShows)
 // holds the speech.
 TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNote)
 {
-    ASSERT_TRUE(MissingTool().isEmpty()) << "missing tool: " << MissingTool().toStdString()
+    ASSERT_TRUE(missingTool().isEmpty()) << "missing tool: " << missingTool().toStdString()
                                          << " (scripts/ensure-deps.sh installs it)";
     QTemporaryDir root;
     VirtualMicrophone microphone(root.path());
-    const QString problem = microphone.Start();
+    const QString problem = microphone.start();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     const QString speech = root.filePath("speech.wav");
     const RunResult spoken
-        = RunTool(QStringLiteral("espeak-ng"),
+        = runTool(QStringLiteral("espeak-ng"),
                   {QStringLiteral("-w"), speech, QStringLiteral("This voice note travels encrypted.")});
     ASSERT_EQ(spoken.exitCode, 0) << spoken.output.toStdString();
 
     test::FakeKnownFolders folders(root.filePath("Documents"), root.filePath("AppData"), root.filePath("Program"));
     QDir().mkpath(root.filePath("Program"));
-    WriteReadySettings(folders);
+    writeReadySettings(folders);
     data::LanguageTexts lang;
     test::ScriptedDialogs dialogs;
-    dialogs.AnswerNewPassword(QStringLiteral("secret"));
+    dialogs.answerNewPassword(QStringLiteral("secret"));
     MainWindowOptions options;
     options.folders = &folders;
     options.animations = false;
@@ -220,21 +220,21 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
     ASSERT_EQ(form->m_pages->currentWidget(), form->m_encryptPage);
 
     QString status;
-    dialogs.AnswerRecorder([&](const AudioRecorderRequest& request) {
+    dialogs.answerRecorder([&](const AudioRecorderRequest& request) {
         VoiceNoteRecorder recorder(request, form.get());
         recorder.show();
         recorder.m_recordButton->click();
         status = recorder.m_recordingStatusLabel->text();
         // The capture runs once data reaches the file.
-        if (!WaitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000)) {
+        if (!waitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000)) {
             ADD_FAILURE() << "nothing was captured into " << request.recordingFile.toStdString() << "; status "
                           << recorder.m_recordingStatusLabel->text().toStdString();
             return false;
         }
-        const RunResult played = RunTool(QStringLiteral("paplay"), {QStringLiteral("--device=virt"), speech});
+        const RunResult played = runTool(QStringLiteral("paplay"), {QStringLiteral("--device=virt"), speech});
         EXPECT_EQ(played.exitCode, 0) << played.output.toStdString();
         recorder.m_stopButton->click();
-        if (!WaitFor([&] { return recorder.m_okButton->isEnabled(); }, 30000)) {
+        if (!waitFor([&] { return recorder.m_okButton->isEnabled(); }, 30000)) {
             ADD_FAILURE() << "the recording did not finish; status " << recorder.m_recordingStatusLabel->text().toStdString();
             return false;
         }
@@ -253,35 +253,35 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
     EXPECT_TRUE(
         QRegularExpression(R"(^Audio_\d{4}-\d\d-\d\d-\d{6}\.wav$)").match(QFileInfo(note).fileName()).hasMatch())
         << note.toStdString();
-    const QString tempDir = form->settings()->Paths().TempDir();
+    const QString tempDir = form->settings()->paths().tempDir();
     EXPECT_EQ(QFileInfo(note).absolutePath(), QFileInfo(tempDir).absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(QDir(tempDir).filePath("Audio.wav")))
         << "the recording was moved to the note's name";
-    const std::optional<double> rms = RmsAmplitude(note);
+    const std::optional<double> rms = rmsAmplitude(note);
     ASSERT_TRUE(rms.has_value()) << "sox cannot read " << note.toStdString();
     EXPECT_GT(*rms, 0.001) << "the note holds silence";
 
     form.reset();
-    WorkerThreads::JoinAll();
+    WorkerThreads::joinAll();
 }
 
 // Closing the recorder while the device still records ends the capture and keeps no file, neither the recording
 // nor a note.
 TEST(VoiceNoteDevices, ClosingTheRecorderWhileItRecordsLeavesNoFile)
 {
-    ASSERT_TRUE(MissingTool().isEmpty()) << "missing tool: " << MissingTool().toStdString();
+    ASSERT_TRUE(missingTool().isEmpty()) << "missing tool: " << missingTool().toStdString();
     VoiceNoteContext context;
-    VirtualMicrophone microphone(context.Root());
-    const QString problem = microphone.Start();
+    VirtualMicrophone microphone(context.root());
+    const QString problem = microphone.start();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     bool wasCapturing = false;
     bool stillCapturing = true;
-    context.dialogs.AnswerRecorder([&](const AudioRecorderRequest& request) {
+    context.dialogs.answerRecorder([&](const AudioRecorderRequest& request) {
         VoiceNoteRecorder recorder(request);
         recorder.show();
         recorder.m_recordButton->click();
-        wasCapturing = WaitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000);
+        wasCapturing = waitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000);
         recorder.close();
         stillCapturing = request.capture->isCapturing();
         return recorder.result() == ModalResult::OK;
@@ -290,8 +290,8 @@ TEST(VoiceNoteDevices, ClosingTheRecorderWhileItRecordsLeavesNoFile)
     EXPECT_TRUE(askForVoiceNote(context).isEmpty());
     EXPECT_TRUE(wasCapturing) << "the capture never started";
     EXPECT_FALSE(stillCapturing) << "closing the window stops the capture";
-    EXPECT_TRUE(QDir(context.TempDir()).entryList(QDir::Files).isEmpty())
-        << QDir(context.TempDir()).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_TRUE(QDir(context.tempDir()).entryList(QDir::Files).isEmpty())
+        << QDir(context.tempDir()).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_TRUE(context.dialogs.plainMessages.isEmpty()) << context.dialogs.plainMessages.join('\n').toStdString();
 }
 

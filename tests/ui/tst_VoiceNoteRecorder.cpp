@@ -40,9 +40,9 @@ protected:
     ~VoiceNote() override { setAudioCaptureLookup({}); }
 
     // Records a note with the real recorder window, played by `user`, which returns whether OK closed it.
-    QString Record(std::function<bool(VoiceNoteRecorder&)> user)
+    QString record(std::function<bool(VoiceNoteRecorder&)> user)
     {
-        context.dialogs.AnswerRecorder([user](const AudioRecorderRequest& request) {
+        context.dialogs.answerRecorder([user](const AudioRecorderRequest& request) {
             VoiceNoteRecorder recorder(request);
             recorder.show();
             QApplication::processEvents();
@@ -51,12 +51,12 @@ protected:
         return askForVoiceNote(context);
     }
 
-    QStringList NotesOnDisk() const
+    QStringList notesOnDisk() const
     {
-        return QDir(context.TempDir()).entryList({QStringLiteral("Audio*")}, QDir::Files, QDir::Name);
+        return QDir(context.tempDir()).entryList({QStringLiteral("Audio*")}, QDir::Files, QDir::Name);
     }
 
-    static QByteArray Content(const QString& path)
+    static QByteArray content(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -66,23 +66,23 @@ protected:
     std::shared_ptr<FakeCapture> capture = std::make_shared<FakeCapture>();
 };
 
-void Settle()
+void settle()
 {
     QApplication::processEvents();
     QApplication::processEvents();
 }
 
 // Record, then stop, and wait for the finished file.
-void RecordAndStop(VoiceNoteRecorder& recorder)
+void recordAndStop(VoiceNoteRecorder& recorder)
 {
     recorder.m_recordButton->click();
     recorder.m_stopButton->click();
-    Settle();
+    settle();
 }
 
 TEST_F(VoiceNote, TheRecorderGoesFromReadyThroughRecordingToFinished)
 {
-    const QString attached = Record([&](VoiceNoteRecorder& recorder) {
+    const QString attached = record([&](VoiceNoteRecorder& recorder) {
         EXPECT_EQ(recorder.size(), QSize(334, 207));
         EXPECT_TRUE(recorder.windowFlags().testFlag(Qt::Tool));
         EXPECT_EQ(recorder.windowTitle(), "Record audio");
@@ -108,11 +108,11 @@ TEST_F(VoiceNote, TheRecorderGoesFromReadyThroughRecordingToFinished)
         EXPECT_TRUE(recorder.m_stopButton->isEnabled());
         EXPECT_FALSE(recorder.m_okButton->isEnabled());
         EXPECT_TRUE(recorder.m_cancelButton->isEnabled());
-        EXPECT_EQ(capture->fileName(), context.RecordingFile());
+        EXPECT_EQ(capture->fileName(), context.recordingFile());
 
         // Finished: Record, OK and Cancel.
         recorder.m_stopButton->click();
-        Settle();
+        settle();
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "The recording is finished");
         EXPECT_TRUE(recorder.m_recordButton->isEnabled());
         EXPECT_FALSE(recorder.m_stopButton->isEnabled());
@@ -127,24 +127,24 @@ TEST_F(VoiceNote, TheRecorderGoesFromReadyThroughRecordingToFinished)
     EXPECT_TRUE(
         QRegularExpression(R"(^Audio_\d{4}-\d\d-\d\d-\d{6}\.wav$)").match(QFileInfo(attached).fileName()).hasMatch())
         << attached.toStdString();
-    EXPECT_EQ(QFileInfo(attached).absolutePath(), QFileInfo(context.TempDir()).absoluteFilePath());
-    EXPECT_EQ(Content(attached), capture->content);
-    EXPECT_EQ(NotesOnDisk(), QStringList {QFileInfo(attached).fileName()}) << "the recording file was moved";
+    EXPECT_EQ(QFileInfo(attached).absolutePath(), QFileInfo(context.tempDir()).absoluteFilePath());
+    EXPECT_EQ(content(attached), capture->content);
+    EXPECT_EQ(notesOnDisk(), QStringList {QFileInfo(attached).fileName()}) << "the recording file was moved";
     EXPECT_TRUE(context.dialogs.plainMessages.isEmpty());
 }
 
 TEST_F(VoiceNote, RecordingTwiceBeforeOkAttachesOnlyTheSecondRecording)
 {
-    const QString attached = Record([&](VoiceNoteRecorder& recorder) {
-        RecordAndStop(recorder);
+    const QString attached = record([&](VoiceNoteRecorder& recorder) {
+        recordAndStop(recorder);
         capture->content = "RIFF second recording";
-        RecordAndStop(recorder);
+        recordAndStop(recorder);
         recorder.m_okButton->click();
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_EQ(capture->starts, 2);
-    EXPECT_EQ(Content(attached), "RIFF second recording");
-    EXPECT_EQ(NotesOnDisk().size(), 1);
+    EXPECT_EQ(content(attached), "RIFF second recording");
+    EXPECT_EQ(notesOnDisk().size(), 1);
 }
 
 TEST_F(VoiceNote, EveryOtherWayOfClosingLeavesNoRecordingBehind)
@@ -165,11 +165,11 @@ TEST_F(VoiceNote, EveryOtherWayOfClosingLeavesNoRecordingBehind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         capture = std::make_shared<FakeCapture>();
-        const QString attached = Record([&](VoiceNoteRecorder& recorder) {
+        const QString attached = record([&](VoiceNoteRecorder& recorder) {
             recorder.m_recordButton->click();
             if (c.stopFirst) {
                 recorder.m_stopButton->click();
-                Settle();
+                settle();
             }
             c.close(recorder);
             return recorder.result() == ModalResult::OK;
@@ -177,36 +177,36 @@ TEST_F(VoiceNote, EveryOtherWayOfClosingLeavesNoRecordingBehind)
         EXPECT_TRUE(attached.isEmpty());
         EXPECT_FALSE(capture->isCapturing()) << "the capture was stopped";
         EXPECT_EQ(capture->stops, 1);
-        EXPECT_TRUE(NotesOnDisk().isEmpty()) << NotesOnDisk().join(' ').toStdString();
+        EXPECT_TRUE(notesOnDisk().isEmpty()) << notesOnDisk().join(' ').toStdString();
     }
 }
 
 TEST_F(VoiceNote, ACaptureThatCannotStartSaysSoAndLetsTheUserTryAgain)
 {
     capture->failStart = true;
-    const QString attached = Record([&](VoiceNoteRecorder& recorder) {
+    const QString attached = record([&](VoiceNoteRecorder& recorder) {
         recorder.m_recordButton->click();
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording is not possible");
         EXPECT_TRUE(recorder.m_recordButton->isEnabled());
         EXPECT_FALSE(recorder.m_okButton->isEnabled());
 
         capture->failStart = false;
-        RecordAndStop(recorder);
+        recordAndStop(recorder);
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "The recording is finished");
         recorder.m_okButton->click();
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_EQ(context.dialogs.plainMessages, QStringList {"The device is busy."});
-    EXPECT_EQ(Content(attached), capture->content);
+    EXPECT_EQ(content(attached), capture->content);
 }
 
 TEST_F(VoiceNote, AStopThatFailsShowsTheMessageAndKeepsTheButtons)
 {
-    const QString attached = Record([&](VoiceNoteRecorder& recorder) {
+    const QString attached = record([&](VoiceNoteRecorder& recorder) {
         recorder.m_recordButton->click();
         capture->failStop = true;
         recorder.m_stopButton->click();
-        Settle();
+        settle();
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording in progress");
         EXPECT_TRUE(recorder.m_stopButton->isEnabled());
         EXPECT_FALSE(recorder.m_recordButton->isEnabled());
@@ -217,38 +217,38 @@ TEST_F(VoiceNote, AStopThatFailsShowsTheMessageAndKeepsTheButtons)
     });
     EXPECT_TRUE(attached.isEmpty());
     EXPECT_EQ(context.dialogs.plainMessages, QStringList {"Fehler beim Stoppen der Aufnahme"});
-    EXPECT_TRUE(NotesOnDisk().isEmpty());
+    EXPECT_TRUE(notesOnDisk().isEmpty());
 }
 
 TEST_F(VoiceNote, OkWithoutARecordingFileNamesTheMissingFile)
 {
-    context.dialogs.AnswerRecorder([](const AudioRecorderRequest&) { return true; });
+    context.dialogs.answerRecorder([](const AudioRecorderRequest&) { return true; });
     EXPECT_TRUE(askForVoiceNote(context).isEmpty());
-    EXPECT_EQ(context.dialogs.plainMessages, QStringList {"File not fond:\r\n" + context.RecordingFile()});
+    EXPECT_EQ(context.dialogs.plainMessages, QStringList {"File not fond:\r\n" + context.recordingFile()});
 }
 
 TEST_F(VoiceNote, NotesFinishedInTheSameSecondKeepTheirOwnFiles)
 {
     EXPECT_EQ(voiceNoteFileName(QDateTime(QDate(2026, 12, 3), QTime(9, 5, 7))), "Audio_2026-12-03-090507.wav");
 
-    context.dialogs.AnswerRecording(true, "RIFF one");
-    context.dialogs.AnswerRecording(true, "RIFF two");
+    context.dialogs.answerRecording(true, "RIFF one");
+    context.dialogs.answerRecording(true, "RIFF two");
     const QString first = askForVoiceNote(context);
     const QString second = askForVoiceNote(context);
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
     EXPECT_NE(first, second);
-    EXPECT_EQ(Content(first), "RIFF one");
-    EXPECT_EQ(Content(second), "RIFF two");
+    EXPECT_EQ(content(first), "RIFF one");
+    EXPECT_EQ(content(second), "RIFF two");
 }
 
 TEST_F(VoiceNote, TheTemporaryFolderIsCreatedWhenMissing)
 {
-    ASSERT_TRUE(QDir(context.TempDir()).removeRecursively());
-    context.dialogs.AnswerRecording(true, "RIFF");
+    ASSERT_TRUE(QDir(context.tempDir()).removeRecursively());
+    context.dialogs.answerRecording(true, "RIFF");
     EXPECT_FALSE(askForVoiceNote(context).isEmpty());
     ASSERT_EQ(context.dialogs.recorderRequests.size(), 1);
-    EXPECT_EQ(context.dialogs.recorderRequests.first().recordingFile, context.RecordingFile());
+    EXPECT_EQ(context.dialogs.recorderRequests.first().recordingFile, context.recordingFile());
 }
 
 TEST_F(VoiceNote, WithoutAMicrophoneOnlyTheErrorShows)
@@ -263,7 +263,7 @@ TEST_F(VoiceNote, WithoutAMicrophoneOnlyTheErrorShows)
     EXPECT_EQ(shown.okText, "OK");
     EXPECT_TRUE(shown.cancelText.isEmpty());
     EXPECT_TRUE(context.dialogs.recorderRequests.isEmpty());
-    EXPECT_TRUE(NotesOnDisk().isEmpty());
+    EXPECT_TRUE(notesOnDisk().isEmpty());
 }
 
 class VoiceNoteInRussian : public VoiceNote
@@ -277,7 +277,7 @@ protected:
 
 TEST_F(VoiceNoteInRussian, TheRecorderAndTheErrorSpeakTheLanguage)
 {
-    Record([&](VoiceNoteRecorder& recorder) {
+    record([&](VoiceNoteRecorder& recorder) {
         EXPECT_EQ(recorder.windowTitle(), "Записать аудио");
         EXPECT_EQ(recorder.m_titleLabel->text(), "Записать аудио");
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Готово");
@@ -295,14 +295,14 @@ TEST_F(VoiceNoteInRussian, TheRecorderAndTheErrorSpeakTheLanguage)
 
 TEST_F(VoiceNote, TheRecorderWorksFromTheKeyboard)
 {
-    const QString attached = Record([&](VoiceNoteRecorder& recorder) {
+    const QString attached = record([&](VoiceNoteRecorder& recorder) {
         recorder.activateWindow();
         EXPECT_TRUE(recorder.m_recordButton->hasFocus() || QApplication::focusWidget() == nullptr);
         recorder.m_recordButton->setFocus();
         QTest::keyClick(recorder.m_recordButton, Qt::Key_Space);
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording in progress");
         QTest::keyClick(recorder.m_stopButton, Qt::Key_Return);
-        Settle();
+        settle();
         EXPECT_TRUE(recorder.m_okButton->isEnabled());
         QTest::keyClick(recorder.m_okButton, Qt::Key_Space);
         return recorder.result() == ModalResult::OK;
@@ -332,12 +332,12 @@ TEST_F(VoiceNote, TheWindowOnScreenIsShownModallyAndAnswersWithItsButton)
                 return;
             shown = true;
             if (c.record)
-                RecordAndStop(*recorder);
+                recordAndStop(*recorder);
             recorder->findChild<QPushButton*>(QLatin1String(c.button))->click();
         });
         poll.start();
         WidgetDialogs dialogs;
-        const AudioRecorderRequest request {capture, context.RecordingFile(), [this](int n) { return context.languageText(n); },
+        const AudioRecorderRequest request {capture, context.recordingFile(), [this](int n) { return context.languageText(n); },
                                             &context.dialogs};
         EXPECT_EQ(dialogs.recordAudio(request), c.expected);
         EXPECT_TRUE(shown) << "the recorder was shown modally";

@@ -41,25 +41,25 @@
 using namespace quorvel;
 using namespace quorvel::ui;
 using quorvel::test::ScriptedDialogs;
-using quorvel::test::WhenModalShown;
+using quorvel::test::whenModalShown;
 
 namespace {
 
-template <typename T> T* Child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     T* child = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
 
-void Click(QWidget* dialog, const char* buttonName)
+void click(QWidget* dialog, const char* buttonName)
 {
-    if (auto* button = Child<QPushButton>(dialog, buttonName))
+    if (auto* button = child<QPushButton>(dialog, buttonName))
         button->click();
 }
 
 // Counts the pixels of an image that are close to a colour.
-int PixelsNear(const QImage& image, const QColor& colour, int tolerance = 40)
+int pixelsNear(const QImage& image, const QColor& colour, int tolerance = 40)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -74,7 +74,7 @@ int PixelsNear(const QImage& image, const QColor& colour, int tolerance = 40)
     return count;
 }
 
-void ShowAndSettle(QWidget* widget)
+void showAndSettle(QWidget* widget)
 {
     widget->show();
     QApplication::processEvents();
@@ -90,7 +90,7 @@ TEST(PasswordField, ClearingForgetsTheTextAndItsUndoButNotACopyInUse)
     edit.setEchoMode(QLineEdit::Password);
     QTest::keyClicks(&edit, QStringLiteral("secret"));
     const QString inUse = edit.text();
-    ClearPasswordField(&edit);
+    clearPasswordField(&edit);
     EXPECT_TRUE(edit.text().isEmpty());
     EXPECT_FALSE(edit.isUndoAvailable());
     edit.undo();
@@ -105,7 +105,7 @@ TEST(MessageDialog, LayoutFollowsTheDesign)
     dialog.setText("Do you really want to create a new database?");
     dialog.setOkText("Yes");
     dialog.setCancelText("No");
-    ShowAndSettle(&dialog);
+    showAndSettle(&dialog);
 
     EXPECT_EQ(dialog.size(), QSize(346, 220));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the dialog keeps its size";
@@ -134,7 +134,7 @@ TEST(MessageDialog, OkStaysAtTheRightWithOrWithoutTheSecondButton)
         MessageDialog dialog;
         dialog.setOkText("OK");
         dialog.setCancelText(c.cancelText);
-        ShowAndSettle(&dialog);
+        showAndSettle(&dialog);
         EXPECT_EQ(dialog.m_cancelButton->isVisible(), c.cancelVisible);
         EXPECT_EQ(dialog.m_okButton->geometry().right(), dialog.width() - 8 - 1);
         EXPECT_EQ(dialog.m_okButton->geometry().bottom(), dialog.height() - 8 - 1);
@@ -149,11 +149,11 @@ TEST(MessageDialog, SeveralLinesMakeTheTextTallerNotTheDialog)
 {
     MessageDialog oneLine;
     oneLine.setText("Passwords do not match");
-    ShowAndSettle(&oneLine);
+    showAndSettle(&oneLine);
 
     MessageDialog fourLines;
     fourLines.setText("Line one\r\nLine two\r\nLine three\r\nLine four");
-    ShowAndSettle(&fourLines);
+    showAndSettle(&fourLines);
 
     EXPECT_GT(fourLines.m_textLabel->height(), oneLine.m_textLabel->height() * 3);
     EXPECT_EQ(fourLines.size(), oneLine.size());
@@ -166,13 +166,13 @@ TEST(MessageDialog, TextsAreShownAsTypedAndFailuresInRed)
     MessageDialog dialog;
     dialog.setText("<b>IIIIIIIIIIIIIIIIIIII</b>");
     dialog.setErrorStyle(true);
-    ShowAndSettle(&dialog);
+    showAndSettle(&dialog);
     EXPECT_EQ(dialog.m_textLabel->textFormat(), Qt::PlainText);
-    EXPECT_GT(PixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 20);
+    EXPECT_GT(pixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 20);
 
     dialog.setErrorStyle(false);
     QApplication::processEvents();
-    EXPECT_EQ(PixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 0);
+    EXPECT_EQ(pixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 0);
 }
 
 TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
@@ -184,8 +184,8 @@ TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
         bool expected;
     };
     const QList<Case> cases {
-        {"OK button", [](QWidget* d) { Click(d, "okButton"); }, true},
-        {"second button", [](QWidget* d) { Click(d, "cancelButton"); }, false},
+        {"OK button", [](QWidget* d) { click(d, "okButton"); }, true},
+        {"second button", [](QWidget* d) { click(d, "cancelButton"); }, false},
         {"window border", [](QWidget* d) { d->close(); }, false},
         {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
     };
@@ -193,7 +193,7 @@ TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
         SCOPED_TRACE(c.name);
         WidgetDialogs dialogs;
         MessageRequest shown;
-        WhenModalShown([&shown, &c](QWidget* modal) {
+        whenModalShown([&shown, &c](QWidget* modal) {
             auto* dialog = qobject_cast<MessageDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             shown.caption = dialog->windowTitle();
@@ -223,8 +223,8 @@ TEST(MessageDialog, AChoiceIsMadeOnlyByItsButtons)
         MessageAnswer expected;
     };
     const QList<Case> cases {
-        {"OK button", [](QWidget* d) { Click(d, "okButton"); }, MessageAnswer::Ok},
-        {"second button", [](QWidget* d) { Click(d, "cancelButton"); }, MessageAnswer::Second},
+        {"OK button", [](QWidget* d) { click(d, "okButton"); }, MessageAnswer::Ok},
+        {"second button", [](QWidget* d) { click(d, "cancelButton"); }, MessageAnswer::Second},
         {"window border", [](QWidget* d) { d->close(); }, MessageAnswer::Dismissed},
         {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, MessageAnswer::Dismissed},
     };
@@ -232,7 +232,7 @@ TEST(MessageDialog, AChoiceIsMadeOnlyByItsButtons)
         SCOPED_TRACE(c.name);
         WidgetDialogs dialogs;
         QString tip;
-        WhenModalShown([&tip, &c](QWidget* modal) {
+        whenModalShown([&tip, &c](QWidget* modal) {
             auto* dialog = qobject_cast<MessageDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             tip = dialog->m_okButton->toolTip();
@@ -250,7 +250,7 @@ TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
     QTemporaryDir dir;
     data::LanguageTexts lang;
     lang.setDatabaseFile(dir.filePath("language.db"));
-    ASSERT_TRUE(lang.CreateLanguageDatabase());
+    ASSERT_TRUE(lang.createLanguageDatabase());
 
     ScriptedDialogs dialogs;
     showMissingInput(dialogs, lang, "english");
@@ -264,10 +264,10 @@ TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
     EXPECT_TRUE(english.cancelText.isEmpty()) << "no second button";
 
     const MessageRequest& german = dialogs.messages.at(1);
-    EXPECT_EQ(german.text, lang.GetText("deutsch", 8));
+    EXPECT_EQ(german.text, lang.getText("deutsch", 8));
     EXPECT_NE(german.text, english.text);
     EXPECT_EQ(german.caption, "quorvel 256 – " + german.text);
-    EXPECT_EQ(german.title, lang.GetText("deutsch", 60));
+    EXPECT_EQ(german.title, lang.getText("deutsch", 60));
 }
 
 // --- info dialog ---------------------------------------------------------------------------------------------------
@@ -276,7 +276,7 @@ TEST(InfoDialog, LayoutFollowsTheDesign)
 {
     InfoDialog dialog;
     dialog.setText("The password was changed successfully");
-    ShowAndSettle(&dialog);
+    showAndSettle(&dialog);
 
     EXPECT_EQ(dialog.size(), QSize(372, 249));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -300,7 +300,7 @@ TEST(InfoDialog, EnterClosesItAndTheButtonSpeaksTheLanguage)
     QString text;
     QString okText;
     bool closed = false;
-    WhenModalShown([&](QWidget* modal) {
+    whenModalShown([&](QWidget* modal) {
         auto* dialog = qobject_cast<InfoDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         text = dialog->m_textLabel->text();
@@ -317,7 +317,7 @@ TEST(InfoDialog, EnterClosesItAndTheButtonSpeaksTheLanguage)
 
 // --- loading indicator and wait window -----------------------------------------------------------------------------
 
-void Spin(int milliseconds)
+void spin(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
@@ -329,26 +329,26 @@ TEST(LoadingIndicator, TurnsOnlyWhileStarted)
 {
     LoadingIndicator indicator;
     indicator.resize(120, 120);
-    ShowAndSettle(&indicator);
+    showAndSettle(&indicator);
     EXPECT_FALSE(indicator.isAnimating());
     EXPECT_EQ(indicator.phase(), 0.0);
 
     indicator.start();
-    Spin(60);
+    spin(60);
     const qreal running = indicator.phase();
     EXPECT_TRUE(indicator.isAnimating());
     EXPECT_GT(running, 0.0);
 
     indicator.stop();
     const qreal stopped = indicator.phase();
-    Spin(40);
+    spin(40);
     EXPECT_FALSE(indicator.isAnimating());
     EXPECT_EQ(indicator.phase(), stopped);
     EXPECT_GE(stopped, running);
 
     const QImage first = indicator.grab().toImage();
     indicator.start();
-    Spin(150);
+    spin(150);
     EXPECT_NE(indicator.grab().toImage(), first) << "the arcs move on";
 }
 
@@ -358,8 +358,8 @@ TEST(LoadingIndicator, DrawsArcsInTheProgramColoursAroundTheEmblem)
     indicator.resize(160, 160);
     indicator.setBackgroundColor(Qt::white);
     const QImage plain = indicator.grab().toImage();
-    EXPECT_GT(PixelsNear(plain, Colors::Blue, 10), 100);
-    EXPECT_GT(PixelsNear(plain, Colors::Accent, 10), 100);
+    EXPECT_GT(pixelsNear(plain, Colors::Blue, 10), 100);
+    EXPECT_GT(pixelsNear(plain, Colors::Accent, 10), 100);
     const int centre = plain.width() / 2;
     EXPECT_EQ(plain.pixelColor(centre, centre), QColor(Qt::white));
 
@@ -372,7 +372,7 @@ TEST(WaitWindow, ShowsBothLinesOverTheRunningIndicatorUntilReleased)
 {
     QWidget owner;
     owner.resize(853, 600);
-    ShowAndSettle(&owner);
+    showAndSettle(&owner);
     WidgetDialogs dialogs(&owner);
 
     auto wait = dialogs.showWait("Please wait", "The decrypted files are deleted ...");
@@ -412,15 +412,15 @@ TEST(DatabasePasswordDialog, GivesWhatWasTypedOnlyForOk)
     };
     const QList<Case> cases {
         {"Enter", [](QWidget* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, QString("s3cret pass")},
-        {"OK button", [](QWidget* d) { Click(d, "okButton"); }, QString("s3cret pass")},
-        {"Cancel button", [](QWidget* d) { Click(d, "cancelButton"); }, std::nullopt},
+        {"OK button", [](QWidget* d) { click(d, "okButton"); }, QString("s3cret pass")},
+        {"Cancel button", [](QWidget* d) { click(d, "cancelButton"); }, std::nullopt},
         {"window border", [](QWidget* d) { d->close(); }, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WidgetDialogs dialogs;
         QStringList shown;
-        WhenModalShown([&shown, &c](QWidget* modal) {
+        whenModalShown([&shown, &c](QWidget* modal) {
             auto* dialog = qobject_cast<DatabasePasswordDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text()
@@ -445,17 +445,17 @@ TEST(DatabasePasswordDialog, AWrongPasswordIsSaidToBeWrongAndTheDialogStaysOpen)
     WidgetDialogs dialogs;
     bool refusalShown = false;
     bool selected = false;
-    WhenModalShown([&](QWidget* modal) {
+    whenModalShown([&](QWidget* modal) {
         auto* dialog = qobject_cast<DatabasePasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->m_problemLabel->isHidden());
         QTest::keyClicks(dialog->m_passwordEdit, "wrong");
-        Click(dialog, "okButton");
+        click(dialog, "okButton");
         EXPECT_TRUE(dialog->isVisible());
         refusalShown = !dialog->m_problemLabel->isHidden() && dialog->m_problemLabel->text() == "Wrong password";
         selected = dialog->m_passwordEdit->selectedText() == "wrong" && dialog->focusWidget() == dialog->m_passwordEdit;
         QTest::keyClicks(dialog->m_passwordEdit, "right");
-        Click(dialog, "okButton");
+        click(dialog, "okButton");
     });
     DatabasePasswordRequest request {"Database login", "Password", "OK", "Cancel"};
     request.accept = [](const QString& typed) { return typed == "right"; };
@@ -482,7 +482,7 @@ TEST(NewPasswordDialog, ClosesWithOkOnlyForEqualEntriesThatAreNotBlank)
         ScriptedDialogs messages;
         ChangeDatabasePasswordDialog dialog(messages);
         dialog.setRefusalTexts("missing", "mismatch");
-        ShowAndSettle(&dialog);
+        showAndSettle(&dialog);
         QTest::keyClicks(dialog.m_passwordEdit, c.password);
         QTest::keyClicks(dialog.m_confirmationEdit, c.confirmation);
         QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
@@ -502,7 +502,7 @@ TEST(NewPasswordDialog, AMismatchKeepsTheFirstEntryAndFocusesIt)
     ScriptedDialogs messages;
     ChangeDatabasePasswordDialog dialog(messages);
     dialog.setRefusalTexts("missing", "mismatch");
-    ShowAndSettle(&dialog);
+    showAndSettle(&dialog);
     QTest::keyClicks(dialog.m_passwordEdit, "Tr0ub4dor&3x");
     QTest::keyClicks(dialog.m_confirmationEdit, "Tr0ub4dor&3");
     QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
@@ -525,7 +525,7 @@ TEST(NewPasswordDialog, TheMeterShowsStrengthAndTimeToCrack)
 {
     ScriptedDialogs messages;
     ChangeDatabasePasswordDialog dialog(messages);
-    ShowAndSettle(&dialog);
+    showAndSettle(&dialog);
     quorvel::ui::PasswordStrengthMeter* meter = dialog.m_strengthMeter;
     EXPECT_TRUE(meter->accessibleDescription().isEmpty());
     QTest::keyClicks(dialog.m_passwordEdit, "password");
@@ -545,7 +545,7 @@ TEST(NewPasswordDialog, CancelIsNeverRefused)
     for (const bool byBorder : {false, true}) {
         ScriptedDialogs messages;
         ChangeDatabasePasswordDialog dialog(messages);
-        ShowAndSettle(&dialog);
+        showAndSettle(&dialog);
         QTest::keyClicks(dialog.m_passwordEdit, "one");
         QTest::keyClicks(dialog.m_confirmationEdit, "two");
         if (byBorder)
@@ -562,7 +562,7 @@ TEST(NewPasswordDialog, ShowsTheRequestAndKeepsBuiltInButtonTexts)
 {
     WidgetDialogs dialogs;
     QStringList shown;
-    WhenModalShown([&shown](QWidget* modal) {
+    whenModalShown([&shown](QWidget* modal) {
         auto* dialog = qobject_cast<ChangeDatabasePasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text() << dialog->m_confirmationLabel->text()
@@ -594,16 +594,16 @@ TEST(DatabaseMissingDialog, EachButtonIsItsOwnChoice)
         DatabaseMissingChoice expected;
     };
     const QList<Case> cases {
-        {"create", [](QWidget* d) { Click(d, "createDatabaseButton"); }, DatabaseMissingChoice::Create},
-        {"restore", [](QWidget* d) { Click(d, "restoreBackupButton"); }, DatabaseMissingChoice::Restore},
-        {"cancel", [](QWidget* d) { Click(d, "cancelButton"); }, DatabaseMissingChoice::Cancel},
+        {"create", [](QWidget* d) { click(d, "createDatabaseButton"); }, DatabaseMissingChoice::Create},
+        {"restore", [](QWidget* d) { click(d, "restoreBackupButton"); }, DatabaseMissingChoice::Restore},
+        {"cancel", [](QWidget* d) { click(d, "cancelButton"); }, DatabaseMissingChoice::Cancel},
         {"window border", [](QWidget* d) { d->close(); }, DatabaseMissingChoice::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WidgetDialogs dialogs;
         QStringList shown;
-        WhenModalShown([&shown, &c](QWidget* modal) {
+        whenModalShown([&shown, &c](QWidget* modal) {
             auto* dialog = qobject_cast<MissingDatabaseDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_createDatabaseButton->text()
@@ -643,7 +643,7 @@ TEST(FileChooser, OpensInTheHomeFolderThenWhereTheLastChoiceWas)
     // Shows the dialog, notes the folder it opened in and answers it with `choice` (empty: Cancel).
     const auto openedIn = [](const QString& choice, const std::function<void()>& show) {
         QString folder;
-        WhenModalShown([&folder, choice](QWidget* modal) {
+        whenModalShown([&folder, choice](QWidget* modal) {
             auto* chooser = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(chooser, nullptr);
             folder = chooser->directory().absolutePath();
@@ -709,48 +709,48 @@ protected:
         , m_sink(m_dialogs)
     {
         m_lang.setDatabaseFile(m_dir.filePath("language.db"));
-        EXPECT_TRUE(m_lang.CreateLanguageDatabase());
-        m_settings.Paths().SetContactsDb(ContactsDb());
-        m_store = data::ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
+        EXPECT_TRUE(m_lang.createLanguageDatabase());
+        m_settings.paths().setContactsDb(contactsDb());
+        m_store = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
         EXPECT_NE(m_store, nullptr);
         m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_sink, m_view);
     }
 
     ~DatabaseFlows() override
     {
-        EXPECT_TRUE(m_dialogs.Unanswered().isEmpty()) << m_dialogs.log.join('\n').toStdString();
-        EXPECT_EQ(m_dialogs.PendingAnswers(), 0) << m_dialogs.log.join('\n').toStdString();
+        EXPECT_TRUE(m_dialogs.unanswered().isEmpty()) << m_dialogs.log.join('\n').toStdString();
+        EXPECT_EQ(m_dialogs.pendingAnswers(), 0) << m_dialogs.log.join('\n').toStdString();
     }
 
-    QString ContactsDb() const { return m_dir.filePath("contacts.db"); }
-    QString Text(int number) { return m_lang.GetText("english", number); }
+    QString contactsDb() const { return m_dir.filePath("contacts.db"); }
+    QString Text(int number) { return m_lang.getText("english", number); }
 
     // A contact database made elsewhere, holding one contact per name.
-    void MakeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
+    void makeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
     {
-        auto maker = data::ContactStore::Create(QString(), password, m_settings, m_lang, m_sink);
+        auto maker = data::ContactStore::create(QString(), password, m_settings, m_lang, m_sink);
         ASSERT_NE(maker, nullptr);
-        ASSERT_TRUE(maker->CreateDatabase(ContactsDb()));
+        ASSERT_TRUE(maker->createDatabase(contactsDb()));
         for (const QString& name : firstNames)
             ASSERT_TRUE(
-                maker->AddContact(name, "Kovač", "Example", name.toLower(), data::ContactType::Person, "pw-" + name));
+                maker->addContact(name, "Kovač", "Example", name.toLower(), data::ContactType::Person, "pw-" + name));
     }
 
-    bool OpensWith(const QString& password)
+    bool opensWith(const QString& password)
     {
-        auto probe = data::ContactStore::Create(QString(), QString(), m_settings, m_lang, m_sink);
-        return probe && probe->CanOpen(ContactsDb(), password);
+        auto probe = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
+        return probe && probe->canOpen(contactsDb(), password);
     }
 
     // The personal contacts as the file holds them, read with the held password.
-    QStringList PersonalContacts()
+    QStringList personalContacts()
     {
         data::ContactListModel model;
-        m_store->FillPersonalList(model);
+        m_store->fillPersonalList(model);
         return Names(model);
     }
 
-    QString Held() const { return m_store->ContactsPassword(); }
+    QString held() const { return m_store->contactsPassword(); }
 
     QTemporaryDir m_dir;
     test::FakeKnownFolders m_folders;
@@ -767,8 +767,8 @@ const QString kGlobalTestKey = "quorvel 256";
 
 TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
 {
-    MakeDatabase("correct horse", {"Anna", "Bruno"});
-    m_dialogs.AnswerPassword("correct horse");
+    makeDatabase("correct horse", {"Anna", "Bruno"});
+    m_dialogs.answerPassword("correct horse");
 
     EXPECT_TRUE(m_login->openContactDatabase());
 
@@ -776,8 +776,8 @@ TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
     const DatabasePasswordRequest& asked = m_dialogs.passwordRequests.first();
     EXPECT_EQ(QStringList({asked.title, asked.label, asked.okText, asked.cancelText}),
               QStringList({"Database login", "Password", "OK", "Cancel"}));
-    EXPECT_EQ(Held(), "correct horse");
-    EXPECT_TRUE(m_store->LocalConnection().isOpen());
+    EXPECT_EQ(held(), "correct horse");
+    EXPECT_TRUE(m_store->localConnection().isOpen());
     const QStringList expected {"Anna Kovač", "Bruno Kovač", kGlobalTestKey};
     EXPECT_EQ(Names(m_view.list), expected);
     EXPECT_EQ(Names(m_view.chooser), expected);
@@ -799,7 +799,7 @@ TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
         std::optional<QString> typed; // then cancelled
         QStringList refusals;
     };
-    MakeDatabase("correct horse");
+    makeDatabase("correct horse");
     // A wrong password is called wrong (not a damaged database) inside the login, which stays open.
     const QString wrong = Text(472);
     for (const Case& c : {Case {"cancel", std::nullopt, {}}, Case {"wrong password", QString("correct horsE"), {wrong}},
@@ -808,13 +808,13 @@ TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
         m_dialogs.passwordRefusals.clear();
         m_view.timeoutsStarted = 0;
         if (c.typed)
-            m_dialogs.AnswerPassword(*c.typed);
-        m_dialogs.CancelPassword();
+            m_dialogs.answerPassword(*c.typed);
+        m_dialogs.cancelPassword();
 
         EXPECT_FALSE(m_login->openContactDatabase());
         EXPECT_EQ(m_dialogs.passwordRefusals, c.refusals);
         EXPECT_TRUE(m_dialogs.plainMessages.isEmpty());
-        EXPECT_TRUE(Held().isEmpty());
+        EXPECT_TRUE(held().isEmpty());
         EXPECT_TRUE(m_view.list.items().isEmpty());
         EXPECT_TRUE(m_view.chooser.items().isEmpty());
         EXPECT_EQ(m_view.contactListPageShown, 0);
@@ -824,12 +824,12 @@ TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
     // The next command asks again; the right password after a wrong one opens in the same dialog.
     const qsizetype asked = m_dialogs.passwordRequests.size();
     m_dialogs.passwordRefusals.clear();
-    m_dialogs.AnswerPassword("correct horsE");
-    m_dialogs.AnswerPassword("correct horse");
+    m_dialogs.answerPassword("correct horsE");
+    m_dialogs.answerPassword("correct horse");
     EXPECT_TRUE(m_login->openContactDatabase());
     EXPECT_EQ(m_dialogs.passwordRequests.size(), asked + 1);
     EXPECT_EQ(m_dialogs.passwordRefusals, QStringList {wrong});
-    EXPECT_EQ(Held(), "correct horse");
+    EXPECT_EQ(held(), "correct horse");
 }
 
 TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
@@ -847,16 +847,16 @@ TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
                           Case {"create, not confirmed", DatabaseMissingChoice::Create, false, false, 0},
                           Case {"create", DatabaseMissingChoice::Create, true, true, 0}}) {
         SCOPED_TRACE(c.name);
-        QFile::remove(ContactsDb());
-        m_store->SetContactsPassword(QString());
+        QFile::remove(contactsDb());
+        m_store->setContactsPassword(QString());
         m_dialogs.missingRequests.clear();
         m_dialogs.newPasswordRequests.clear();
         m_view.restoresStarted = 0;
-        m_dialogs.AnswerDatabaseMissing(c.choice);
+        m_dialogs.answerDatabaseMissing(c.choice);
         if (c.choice == DatabaseMissingChoice::Create)
-            m_dialogs.AnswerMessage(c.confirm);
+            m_dialogs.answerMessage(c.confirm);
         if (c.confirm)
-            m_dialogs.AnswerNewPassword("new secret");
+            m_dialogs.answerNewPassword("new secret");
 
         EXPECT_FALSE(m_login->openContactDatabase());
 
@@ -866,33 +866,33 @@ TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
                   QStringList({"Database not found", "Create new Database", "Restore Database", "Cancel"}));
         EXPECT_TRUE(m_dialogs.passwordRequests.isEmpty()) << "no login without a database";
         EXPECT_EQ(m_view.restoresStarted, c.restores);
-        EXPECT_EQ(QFile::exists(ContactsDb()), c.created);
+        EXPECT_EQ(QFile::exists(contactsDb()), c.created);
         if (c.created) {
             // No password was held, so one is asked for before the file is made.
             ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
             EXPECT_EQ(m_dialogs.newPasswordRequests.first().title, "Create new Database");
-            EXPECT_TRUE(OpensWith("new secret"));
-            EXPECT_FALSE(OpensWith(""));
-            EXPECT_EQ(Held(), "new secret");
+            EXPECT_TRUE(opensWith("new secret"));
+            EXPECT_FALSE(opensWith(""));
+            EXPECT_EQ(held(), "new secret");
             EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
             EXPECT_TRUE(m_login->openContactDatabase()) << "logged in to the new database";
         } else {
-            EXPECT_TRUE(Held().isEmpty());
+            EXPECT_TRUE(held().isEmpty());
         }
     }
 }
 
 TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPassword)
 {
-    MakeDatabase("kept secret", {"Anna"});
-    m_store->SetContactsDatabase(ContactsDb());
-    m_store->SetContactsPassword("kept secret");
+    makeDatabase("kept secret", {"Anna"});
+    m_store->setContactsDatabase(contactsDb());
+    m_store->setContactsPassword("kept secret");
 
-    m_dialogs.AnswerMessage(false);
+    m_dialogs.answerMessage(false);
     m_login->createNewDatabase();
-    EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+    EXPECT_EQ(personalContacts(), QStringList({"Anna Kovač"}));
 
-    m_dialogs.AnswerMessage(true);
+    m_dialogs.answerMessage(true);
     m_login->createNewDatabase();
 
     ASSERT_EQ(m_dialogs.messages.size(), 2);
@@ -902,15 +902,15 @@ TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPasswo
     EXPECT_EQ(asked.text, Text(98) + "\r\n" + Text(97));
     EXPECT_EQ(QStringList({asked.okText, asked.cancelText}), QStringList({"Yes", "No"}));
     EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty()) << "the held password is used";
-    EXPECT_TRUE(PersonalContacts().isEmpty());
-    EXPECT_TRUE(OpensWith("kept secret"));
+    EXPECT_TRUE(personalContacts().isEmpty());
+    EXPECT_TRUE(opensWith("kept secret"));
     EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
     EXPECT_EQ(m_view.toolsHidden, 2);
 }
 
 TEST_F(DatabaseFlows, FirstStartCreatesTheDatabaseUnderANewPassword)
 {
-    m_dialogs.AnswerNewPassword("first secret");
+    m_dialogs.answerNewPassword("first secret");
     m_login->createContactDatabase();
 
     ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
@@ -919,9 +919,9 @@ TEST_F(DatabaseFlows, FirstStartCreatesTheDatabaseUnderANewPassword)
               QStringList({"Create new Database", "Password", "Password confirmation", "OK", "Cancel"}));
     EXPECT_EQ(QStringList({asked.missingInputText, asked.mismatchText}),
               QStringList({"Required inputs are missing", "Passwords do not match"}));
-    EXPECT_TRUE(OpensWith("first secret"));
-    EXPECT_FALSE(OpensWith(""));
-    EXPECT_EQ(Held(), "first secret");
+    EXPECT_TRUE(opensWith("first secret"));
+    EXPECT_FALSE(opensWith(""));
+    EXPECT_EQ(held(), "first secret");
     EXPECT_EQ(Names(m_view.list), QStringList({kGlobalTestKey}));
     EXPECT_TRUE(m_login->openContactDatabase());
     EXPECT_TRUE(m_dialogs.passwordRequests.isEmpty());
@@ -929,24 +929,24 @@ TEST_F(DatabaseFlows, FirstStartCreatesTheDatabaseUnderANewPassword)
 
 TEST_F(DatabaseFlows, FirstStartWithRefusedEntriesAndCancelCreatesNothing)
 {
-    m_dialogs.AnswerNewPassword("", "");
-    m_dialogs.AnswerNewPassword("one", "two");
-    m_dialogs.CancelNewPassword();
+    m_dialogs.answerNewPassword("", "");
+    m_dialogs.answerNewPassword("one", "two");
+    m_dialogs.cancelNewPassword();
     m_login->createContactDatabase();
 
     EXPECT_EQ(m_dialogs.plainMessages, QStringList({"Required inputs are missing", "Passwords do not match"}));
-    EXPECT_FALSE(QFile::exists(ContactsDb()));
-    EXPECT_TRUE(Held().isEmpty());
+    EXPECT_FALSE(QFile::exists(contactsDb()));
+    EXPECT_TRUE(held().isEmpty());
     EXPECT_EQ(m_view.timeoutsStarted, 0);
 }
 
 TEST_F(DatabaseFlows, ChangingThePasswordReEncryptsTheDatabase)
 {
-    MakeDatabase("old secret", {"Anna"});
-    m_dialogs.AnswerPassword("old secret");
+    makeDatabase("old secret", {"Anna"});
+    m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
 
-    m_dialogs.AnswerNewPassword("new secret");
+    m_dialogs.answerNewPassword("new secret");
     m_login->changeDatabasePassword();
 
     ASSERT_EQ(m_dialogs.newPasswordRequests.size(), 1);
@@ -954,57 +954,57 @@ TEST_F(DatabaseFlows, ChangingThePasswordReEncryptsTheDatabase)
     EXPECT_EQ(QStringList({asked.title, asked.label, asked.confirmationLabel, asked.okText, asked.cancelText}),
               QStringList({"Change DB Login", "New password", "Password confirmation", "OK", "Cancel"}));
     EXPECT_EQ(m_dialogs.infos, QStringList({"The password was changed successfully"}));
-    EXPECT_EQ(Held(), "new secret");
-    EXPECT_TRUE(OpensWith("new secret"));
-    EXPECT_FALSE(OpensWith("old secret"));
-    EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+    EXPECT_EQ(held(), "new secret");
+    EXPECT_TRUE(opensWith("new secret"));
+    EXPECT_FALSE(opensWith("old secret"));
+    EXPECT_EQ(personalContacts(), QStringList({"Anna Kovač"}));
     EXPECT_EQ(m_view.toolsHidden, 1);
 }
 
 TEST_F(DatabaseFlows, ChangingThePasswordCancelledOrRefusedChangesNothing)
 {
-    MakeDatabase("old secret");
-    m_dialogs.AnswerPassword("old secret");
+    makeDatabase("old secret");
+    m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
 
-    m_dialogs.AnswerNewPassword("new", "secret");
-    m_dialogs.AnswerNewPassword("  ", "  ");
-    m_dialogs.CancelNewPassword();
+    m_dialogs.answerNewPassword("new", "secret");
+    m_dialogs.answerNewPassword("  ", "  ");
+    m_dialogs.cancelNewPassword();
     m_login->changeDatabasePassword();
 
     EXPECT_EQ(m_dialogs.plainMessages, QStringList({"Passwords do not match", "Required inputs are missing"}));
     EXPECT_TRUE(m_dialogs.infos.isEmpty());
-    EXPECT_EQ(Held(), "old secret");
-    EXPECT_TRUE(OpensWith("old secret"));
+    EXPECT_EQ(held(), "old secret");
+    EXPECT_TRUE(opensWith("old secret"));
 }
 
 TEST_F(DatabaseFlows, ChangingThePasswordWithoutALoginAsksForTheCurrentOneFirst)
 {
-    MakeDatabase("old secret");
-    m_dialogs.CancelPassword();
+    makeDatabase("old secret");
+    m_dialogs.cancelPassword();
     m_login->changeDatabasePassword();
     EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty());
-    EXPECT_TRUE(OpensWith("old secret"));
+    EXPECT_TRUE(opensWith("old secret"));
 
-    m_dialogs.AnswerPassword("old secret");
-    m_dialogs.AnswerNewPassword("new secret");
+    m_dialogs.answerPassword("old secret");
+    m_dialogs.answerNewPassword("new secret");
     m_login->changeDatabasePassword();
     EXPECT_EQ(m_dialogs.passwordRequests.size(), 2);
-    EXPECT_TRUE(OpensWith("new secret"));
-    EXPECT_EQ(Held(), "new secret");
+    EXPECT_TRUE(opensWith("new secret"));
+    EXPECT_EQ(held(), "new secret");
 }
 
 TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoLongerOpens)
 {
-    MakeDatabase("old secret");
-    m_dialogs.AnswerPassword("old secret");
+    makeDatabase("old secret");
+    m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
     // Another copy of the program replaced the file meanwhile.
-    m_store->LocalConnection().close();
-    ASSERT_TRUE(QFile::remove(ContactsDb()));
-    MakeDatabase("someone else's");
+    m_store->localConnection().close();
+    ASSERT_TRUE(QFile::remove(contactsDb()));
+    makeDatabase("someone else's");
 
-    m_dialogs.AnswerNewPassword("new secret");
+    m_dialogs.answerNewPassword("new secret");
     m_login->changeDatabasePassword();
 
     EXPECT_TRUE(m_dialogs.infos.isEmpty());
@@ -1014,20 +1014,20 @@ TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoL
     EXPECT_EQ(failure.text, "The process could not be completed.");
     EXPECT_TRUE(failure.isError);
     EXPECT_TRUE(failure.cancelText.isEmpty());
-    EXPECT_TRUE(Held().isEmpty()) << "the next command asks for the password again";
-    EXPECT_TRUE(OpensWith("someone else's"));
+    EXPECT_TRUE(held().isEmpty()) << "the next command asks for the password again";
+    EXPECT_TRUE(opensWith("someone else's"));
 }
 
 TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
 {
-    MakeDatabase("old secret", {"Anna", "Bruno"});
-    m_dialogs.AnswerPassword("old secret");
+    makeDatabase("old secret", {"Anna", "Bruno"});
+    m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
-    m_store->SetCompanyDatabase(m_dir.filePath("company.db"));
+    m_store->setCompanyDatabase(m_dir.filePath("company.db"));
     const data::ContactStore* oldStore = m_store.get();
 
-    m_dialogs.AnswerMessage(true);
-    m_dialogs.AnswerNewPassword("reset secret");
+    m_dialogs.answerMessage(true);
+    m_dialogs.answerNewPassword("reset secret");
     m_login->resetDatabase();
 
     ASSERT_EQ(m_dialogs.messages.size(), 1);
@@ -1045,12 +1045,12 @@ TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
     EXPECT_TRUE(login.okText.isEmpty() && login.cancelText.isEmpty()) << "the buttons keep their own texts";
 
     EXPECT_NE(m_store.get(), oldStore) << "a fresh store";
-    EXPECT_EQ(m_store->CompanyDbPath(), m_dir.filePath("company.db"));
-    EXPECT_EQ(Held(), "reset secret");
+    EXPECT_EQ(m_store->companyDbPath(), m_dir.filePath("company.db"));
+    EXPECT_EQ(held(), "reset secret");
     EXPECT_EQ(m_view.startPageShown, 1);
-    EXPECT_TRUE(OpensWith("reset secret"));
-    EXPECT_FALSE(OpensWith("old secret"));
-    EXPECT_EQ(PersonalContacts(), QStringList({"Service"}));
+    EXPECT_TRUE(opensWith("reset secret"));
+    EXPECT_FALSE(opensWith("old secret"));
+    EXPECT_EQ(personalContacts(), QStringList({"Service"}));
     const QStringList expected {kGlobalTestKey, "Service"};
     EXPECT_EQ(Names(m_view.list), expected);
     EXPECT_EQ(Names(m_view.chooser), expected) << "no list keeps contacts of the old database";
@@ -1066,8 +1066,8 @@ TEST_F(DatabaseFlows, ResetDeclinedCancelledOrRefusedKeepsTheDatabase)
         QList<std::pair<QString, QString>> entries; // then cancelled
         QStringList messages;
     };
-    MakeDatabase("old secret", {"Anna"});
-    m_dialogs.AnswerPassword("old secret");
+    makeDatabase("old secret", {"Anna"});
+    m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
 
     for (const Case& c : {Case {"declined", false, {}, {}}, Case {"cancelled", true, {}, {}},
@@ -1075,19 +1075,19 @@ TEST_F(DatabaseFlows, ResetDeclinedCancelledOrRefusedKeepsTheDatabase)
                           Case {"empty", true, {{"", ""}}, {"Required inputs are missing"}}}) {
         SCOPED_TRACE(c.name);
         m_dialogs.plainMessages.clear();
-        m_dialogs.AnswerMessage(c.confirm);
+        m_dialogs.answerMessage(c.confirm);
         for (const auto& [password, confirmation] : c.entries)
-            m_dialogs.AnswerNewPassword(password, confirmation);
+            m_dialogs.answerNewPassword(password, confirmation);
         if (c.confirm)
-            m_dialogs.CancelNewPassword();
+            m_dialogs.cancelNewPassword();
         const data::ContactStore* store = m_store.get();
 
         m_login->resetDatabase();
 
         EXPECT_EQ(m_dialogs.plainMessages, c.messages);
         EXPECT_EQ(m_store.get(), store);
-        EXPECT_EQ(Held(), "old secret");
-        EXPECT_EQ(PersonalContacts(), QStringList({"Anna Kovač"}));
+        EXPECT_EQ(held(), "old secret");
+        EXPECT_EQ(personalContacts(), QStringList({"Anna Kovač"}));
         EXPECT_EQ(m_view.startPageShown, 0);
     }
 }

@@ -150,19 +150,19 @@ QJsonObject vectorCase(const QString& file)
 QByteArray emptyPackage(const QString& password)
 {
     quorvel::NamedValueContainer container;
-    container.WriteValue(QVariant::fromValue<uchar>(3), "type");
-    container.WriteValue(QVariant::fromValue<uchar>(1), "version");
+    container.writeValue(QVariant::fromValue<uchar>(3), "type");
+    container.writeValue(QVariant::fromValue<uchar>(1), "version");
     QBuffer plain;
     plain.open(QIODevice::ReadWrite);
-    container.SaveToStream(plain);
+    container.saveToStream(plain);
     plain.seek(0);
     QBuffer cipher;
     cipher.open(QIODevice::ReadWrite);
     quorvel::PasswordCodec codec;
-    codec.SetPassword(password);
-    codec.EncryptStream(plain, cipher);
+    codec.setPassword(password);
+    codec.encryptStream(plain, cipher);
     cipher.seek(0);
-    return quorvel::PasswordCodec::Base64Encode(cipher).toLatin1();
+    return quorvel::PasswordCodec::base64Encode(cipher).toLatin1();
 }
 
 class WorkflowTest : public quorvel::test::WindowFixture
@@ -172,7 +172,7 @@ protected:
     {
         // The file manager and the default applications are recorded, never started.
         quorvel::platform::xdg::setFileManagerBus(QDBusConnection(QStringLiteral("quorvel-test-no-bus")));
-        quorvel::platform::SetUrlOpener([this](const QUrl& url) {
+        quorvel::platform::setUrlOpener([this](const QUrl& url) {
             openedUrls << url;
             return true;
         });
@@ -182,15 +182,15 @@ protected:
     ~WorkflowTest() override
     {
         form.reset();
-        quorvel::WorkerThreads::JoinAll();
-        quorvel::platform::SetUrlOpener({});
+        quorvel::WorkerThreads::joinAll();
+        quorvel::platform::setUrlOpener({});
         quorvel::platform::xdg::setFileManagerBus(std::nullopt);
     }
 
     void start(MainWindowOptions options = {})
     {
         writeSettings();
-        dialogs.AnswerNewPassword(QStringLiteral("db secret"));
+        dialogs.answerNewPassword(QStringLiteral("db secret"));
         MainWindowOptions defaults = WindowFixture::options();
         options.folders = defaults.folders;
         options.animations = defaults.animations;
@@ -271,7 +271,7 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
     writeFile(input("notes ü.txt"), "first line\nsecond line\n");
     goEncrypt();
     control<QTextEdit>("message")->setPlainText(QStringLiteral("Hello Bob,\nthe two files. Grüße"));
-    dialogs.AnswerFiles({input("photo.bin")});
+    dialogs.answerFiles({input("photo.bin")});
     click("addFilesButton");
     drop(control("attachDropZone"), {input("notes ü.txt")});
     ASSERT_EQ(listPaths("attachments"), QStringList({input("photo.bin"), input("notes ü.txt")}));
@@ -320,7 +320,7 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
     EXPECT_EQ(folderLabel->text(), text(526) + ": " + encryptedDir() + "/nsu");
 
     // Without a file manager or default application, Browse says so and gives the place to copy.
-    quorvel::platform::SetUrlOpener([](const QUrl&) { return false; });
+    quorvel::platform::setUrlOpener([](const QUrl&) { return false; });
     dialogs.infos.clear();
     click("revealOrCopyButton");
     ASSERT_EQ(dialogs.infos.size(), 1);
@@ -329,7 +329,7 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
     // A text result has no folder; Copy confirms itself.
     goEncrypt();
     control<QTextEdit>("message")->setPlainText(QStringLiteral("short"));
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     clickAndWaitForResult("sendButton");
     ASSERT_TRUE(lastResult.value(1).toBool());
     EXPECT_FALSE(folderLabel->isVisibleTo(form.get()));
@@ -341,9 +341,9 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
 TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordGivesNsu)
 {
     start();
-    form->store()->AddContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
-    form->store()->LoadContactList();
-    form->store()->RefreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    form->store()->addContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
+    form->store()->loadContactList();
+    form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
     goEncrypt(QString());
     click("encryptChooserButton");
     ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
@@ -361,7 +361,7 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     EXPECT_EQ(control<QLabel>("recipientLabel")->text(), "Bob Builder (bob_b)");
 
     control<QTextEdit>("message")->setPlainText(QStringLiteral("for Bob"));
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     clickAndWaitForResult("sendButton");
     const QString forBob = listPaths("encryptedFiles").value(0);
     EXPECT_TRUE(forBob.startsWith(encryptedDir() + "/bob_b/")) << forBob.toStdString();
@@ -384,11 +384,11 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     EXPECT_EQ(control<QTextEdit>("decryptedMessage")->toPlainText(), "for Bob");
 
     // With a user ID of the user's own the name is as peers know it: date_own-peer_msg.aes.
-    form->settings()->User().SetOwnUserId(QStringLiteral("ada"));
+    form->settings()->user().setOwnUserId(QStringLiteral("ada"));
     click("encryptToolButton");
     control<QLineEdit>("encryptPasswordEdit")->setText(kPassword + "x");
     control<QTextEdit>("message")->setPlainText(QStringLiteral("typed"));
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     clickAndWaitForResult("sendButton");
     const QString forNobody = listPaths("encryptedFiles").value(0);
     EXPECT_TRUE(forNobody.startsWith(encryptedDir() + "/nsu/"));
@@ -401,9 +401,9 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
 TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
 {
     start();
-    form->store()->SetContactsPassword(QString());
+    form->store()->setContactsPassword(QString());
     goEncrypt(QString());
-    dialogs.CancelPassword();
+    dialogs.cancelPassword();
     click("encryptChooserButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
     EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
@@ -461,7 +461,7 @@ TEST_F(WorkflowTest, ProgressHeadingNamesTheRunningOperation)
 
     goEncrypt();
     control<QTextEdit>("message")->setPlainText(QStringLiteral("after a decryption"));
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     clickAndWaitForResult("sendButton");
     EXPECT_EQ(control<QLabel>("pleaseWaitLabel")->text(), encrypting);
 }
@@ -472,7 +472,7 @@ TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
     goEncrypt();
     // Blanks alone are a message.
     control<QTextEdit>("message")->setPlainText(QStringLiteral("   "));
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     clickAndWaitForResult("sendButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().title, text(136));
@@ -494,9 +494,9 @@ TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
     click("encryptToolButton");
     control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
     control<QTextEdit>("message")->setPlainText(QStringLiteral("only a message"));
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     clickAndWaitForResult("sendButton");
-    EXPECT_EQ(dialogs.Unanswered(), QStringList());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
     const QString package = listPaths("encryptedFiles").value(0);
     ASSERT_TRUE(QFileInfo(package).isFile()) << package.toStdString();
     const QString out = m_root.path() + "/cli-out";
@@ -513,7 +513,7 @@ TEST_F(WorkflowTest, FormatQuestionClosedWithoutAnAnswerWritesNothingAndKeepsThe
     start();
     goEncrypt();
     control<QTextEdit>("message")->setPlainText(QStringLiteral("not yet"));
-    dialogs.DismissMessage();
+    dialogs.dismissMessage();
     click("sendButton");
     QApplication::processEvents();
 
@@ -530,7 +530,7 @@ TEST_F(WorkflowTest, FormatQuestionClosedWithoutAnAnswerWritesNothingAndKeepsThe
     EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), kPassword);
 
     // Asked again, the answer goes through as usual.
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     clickAndWaitForResult("sendButton");
     EXPECT_EQ(currentPage(), "encryptedContentPage");
     EXPECT_EQ(listPaths("encryptedFiles").size(), 1);
@@ -543,7 +543,7 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
     writeFile(input("b.txt"), "b");
     QDir().mkpath(input("folder"));
     goEncrypt();
-    dialogs.AnswerFiles({input("a.txt"), input("a.txt")});
+    dialogs.answerFiles({input("a.txt"), input("a.txt")});
     click("addFilesButton");
     drop(control("attachDropZone"), {input("folder"), input("b.txt"), input("missing.txt"), input("a.txt")});
     EXPECT_EQ(listPaths("attachments"),
@@ -557,7 +557,7 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
     auto* list = control<QListWidget>("attachments");
     delete list->takeItem(4);
 
-    dialogs.AnswerFileInfo(FileInfoChoice::Remove);
+    dialogs.answerFileInfo(FileInfoChoice::Remove);
     emit list->itemClicked(list->item(2));
     ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
     EXPECT_EQ(dialogs.fileInfoRequests.first().path, input("b.txt"));
@@ -565,7 +565,7 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
     EXPECT_EQ(listPaths("attachments"), QStringList({input("a.txt"), input("a.txt"), input("a.txt")}));
     EXPECT_TRUE(list->selectedItems().isEmpty());
 
-    dialogs.AnswerFileInfo(FileInfoChoice::Browse);
+    dialogs.answerFileInfo(FileInfoChoice::Browse);
     emit list->itemClicked(list->item(0));
     EXPECT_EQ(listPaths("attachments").size(), 3);
     EXPECT_EQ(openedUrls.value(0), QUrl::fromLocalFile(m_root.path() + "/in"));
@@ -603,7 +603,7 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
          input("vanishing.txt")},
         {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
     };
-    form->store()->AddContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    form->store()->addContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(input("vanishing.txt"), "soon gone");
@@ -614,8 +614,8 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         form->m_encryptPage->addAttachment(input("vanishing.txt"));
         if (c.reason == 302) {
             // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
-            form->store()->LoadContactList();
-            form->store()->RefreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+            form->store()->loadContactList();
+            form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
             auto* list = form->m_contactChooserDrawer->m_chooserList;
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 const QModelIndex index = list->model()->index(row, 0);
@@ -682,10 +682,10 @@ TEST_F(WorkflowTest, AudioCaptionAndFieldNamesComeFromTheLanguage)
     EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), text(300));
     EXPECT_EQ(control("encryptPasswordEdit")->accessibleName(), text(38));
     EXPECT_EQ(control("message")->accessibleName(), text(188));
-    form->settings()->SetLanguage(QStringLiteral("deutsch"));
+    form->settings()->setLanguage(QStringLiteral("deutsch"));
     form->applyLanguageTexts();
-    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), lang.GetText("deutsch", 300));
-    EXPECT_EQ(control("decryptPasswordEdit")->accessibleName(), lang.GetText("deutsch", 38));
+    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), lang.getText("deutsch", 300));
+    EXPECT_EQ(control("decryptPasswordEdit")->accessibleName(), lang.getText("deutsch", 38));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -727,7 +727,7 @@ TEST_F(WorkflowTest, ClosingTheWindowWhileTheEngineWorksLetsItFinishSafely)
     form->m_encryptPage->send();
     ASSERT_TRUE(form->m_engineSlot->isBusy());
     form.reset();
-    quorvel::WorkerThreads::JoinAll();
+    quorvel::WorkerThreads::joinAll();
     EXPECT_EQ(filesBelow(encryptedDir() + "/nsu").size(), 1);
 }
 
@@ -751,7 +751,7 @@ TEST_F(WorkflowTest, TypedWorkStaysAcrossTheScreensUntilItIsSentOrTheUserAgreesT
     EXPECT_EQ(control<QTextEdit>("armouredText")->toPlainText(), "not yet opened");
 
     // Clear all asks first; keeping the work changes nothing.
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     click("clearAllButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.last().text, text(520));
@@ -759,12 +759,12 @@ TEST_F(WorkflowTest, TypedWorkStaysAcrossTheScreensUntilItIsSentOrTheUserAgreesT
 
     // Closing asks too, and a window the user keeps stays open with its settings unsaved.
     form->show();
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(dialogs.messages.last().text, text(522));
     EXPECT_TRUE(form->isVisible());
 
-    dialogs.AnswerMessage(true);
+    dialogs.answerMessage(true);
     click("clearAllButton");
     EXPECT_TRUE(control<QTextEdit>("message")->toPlainText().isEmpty());
     EXPECT_TRUE(listPaths("attachments").isEmpty());
@@ -778,7 +778,7 @@ TEST_F(WorkflowTest, TypedWorkStaysAcrossTheScreensUntilItIsSentOrTheUserAgreesT
     // A sent message empties the screen; the next visit starts afresh.
     goEncrypt();
     control<QTextEdit>("message")->setPlainText(QStringLiteral("sent now"));
-    dialogs.AnswerMessage(true); // the format question: an armoured text
+    dialogs.answerMessage(true); // the format question: an armoured text
     clickAndWaitForResult("sendButton");
     ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
     click("encryptToolButton");
@@ -795,11 +795,11 @@ TEST_F(WorkflowTest, ClosingWhileTheEngineWorksAsksFirst)
     form->m_encryptPage->addAttachment(input("a.txt"));
     form->m_encryptPage->send();
     ASSERT_TRUE(form->m_engineSlot->isBusy());
-    dialogs.AnswerMessage(false);
+    dialogs.answerMessage(false);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(dialogs.messages.last().text, text(521));
     form.reset();
-    quorvel::WorkerThreads::JoinAll();
+    quorvel::WorkerThreads::joinAll();
 }
 
 TEST_F(WorkflowTest, ProgressPageShowsPercentAndBytes)
@@ -859,7 +859,7 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     start();
     const QJsonObject vector = vectorCase("files_three.aes");
     goDecrypt(vector.value("password").toString());
-    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
+    dialogs.answerFile(quorvel::test::vectorsDir() + "/files_three.aes");
     click("choosePackageButton");
     ASSERT_EQ(listPaths("packageList").size(), 1);
 
@@ -888,7 +888,7 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     }
 
     auto* files = control<QListWidget>("decryptedFiles");
-    dialogs.AnswerFileInfo(FileInfoChoice::Open);
+    dialogs.answerFileInfo(FileInfoChoice::Open);
     emit files->itemClicked(files->item(1));
     ASSERT_EQ(dialogs.fileInfoRequests.size(), 1);
     EXPECT_FALSE(dialogs.fileInfoRequests.first().canRemove);
@@ -924,7 +924,7 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
 {
     start();
     goDecrypt(QStringLiteral("not the password"));
-    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_three.aes");
+    dialogs.answerFile(quorvel::test::vectorsDir() + "/files_three.aes");
     click("choosePackageButton");
     // Enter in the password field sends.
     QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
@@ -1005,7 +1005,7 @@ TEST_F(WorkflowTest, TheSealOfAnOpenedTextIsShownAndABrokenOrMissingOneRefused)
         }
         // The switch is flipped on the settings page, which stores it in the settings.
         form->m_settingsPage->m_requireSealBox->setChecked(c.requireSeal);
-        EXPECT_EQ(form->settings()->RequireSeal(), c.requireSeal);
+        EXPECT_EQ(form->settings()->requireSeal(), c.requireSeal);
 
         goDecrypt(kPassword);
         control<QTextEdit>("armouredText")->setPlainText(QString::fromLatin1(armour));
@@ -1033,7 +1033,7 @@ TEST_F(WorkflowTest, SaveTheOpenerPageWritesThePageWhereTheUserChoosesWithoutRep
     const QString folder = m_root.path() + "/handout";
     QDir().mkpath(folder);
     writeFile(folder + "/quorvel-open.html", "somebody's own file");
-    dialogs.AnswerFolder(folder);
+    dialogs.answerFolder(folder);
     QTest::mouseClick(control("saveOpenerPageButton"), Qt::LeftButton);
     EXPECT_EQ(readAll(folder + "/quorvel-open.html"), QByteArray("somebody's own file"));
     EXPECT_EQ(readAll(folder + "/quorvel-open (1).html"), quorvel::data::OpenerPage::bytes());
@@ -1043,7 +1043,7 @@ TEST_F(WorkflowTest, SaveTheOpenerPageWritesThePageWhereTheUserChoosesWithoutRep
 
     // Cancelling the folder choice writes nothing.
     dialogs.infos.clear();
-    dialogs.AnswerFolder(QString());
+    dialogs.answerFolder(QString());
     QTest::mouseClick(control("shareSaveOpenerPageButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.infos.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
@@ -1056,7 +1056,7 @@ TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
     // A file where the peer's folder would go: the output folder cannot be made, for any user.
     writeFile(decryptedDir() + "/nsu", "in the way");
     goDecrypt(vector.value("password").toString());
-    dialogs.AnswerFile(quorvel::test::vectorsDir() + "/files_no_message.aes");
+    dialogs.answerFile(quorvel::test::vectorsDir() + "/files_no_message.aes");
     click("choosePackageButton");
     click("decryptSendButton");
     ASSERT_EQ(dialogs.infos.size(), 1);
@@ -1086,7 +1086,7 @@ TEST_F(WorkflowTest, ChoosingAPackageEmptiesTheTextAndPastingATextClearsThePacka
     QGuiApplication::clipboard()->setText("armoured text");
     goDecrypt("pw");
     click("pasteTextButton");
-    dialogs.AnswerFile(input("message.AES"));
+    dialogs.answerFile(input("message.AES"));
     writeFile(input("message.AES"), "x");
     click("choosePackageButton");
     EXPECT_TRUE(control<QTextEdit>("armouredText")->toPlainText().isEmpty());
@@ -1106,15 +1106,15 @@ TEST_F(WorkflowTest, PackageOnTheCommandLineIsPreparedLikeTheDecryptButton)
         // start() expects the start page; a package argument ends on the decrypt screen.
         LanguageTexts settingsLang;
         QuorvelSettings settings(settingsLang, m_folders);
-        settings.LoadSettings();
-        settings.User().SetFirstName("Ada");
-        settings.User().SetLastName("Lovelace");
-        settings.User().SetEmail("ada@example.org");
-        settings.SetLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
-        settings.SaveSettings();
-        settingsLang.Conn_languages().close();
+        settings.loadSettings();
+        settings.user().setFirstName("Ada");
+        settings.user().setLastName("Lovelace");
+        settings.user().setEmail("ada@example.org");
+        settings.setLanguageVersion(QuorvelSettings::kBuiltInLanguageVersion);
+        settings.saveSettings();
+        settingsLang.connection().close();
     }
-    dialogs.AnswerNewPassword("db secret");
+    dialogs.answerNewPassword("db secret");
     options.folders = &m_folders;
     options.animations = false;
     options.isFileTypeRegistered = [](const QString&) { return false; };
@@ -1188,7 +1188,7 @@ TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
         const QString prefix = language == "english" ? QStringLiteral("english") : QStringLiteral("russian");
         form.reset();
         start();
-        form->settings()->SetLanguage(language);
+        form->settings()->setLanguage(language);
         form->applyLanguageTexts();
         int index = 0;
         const auto save = [&](const QString& name) {
@@ -1222,7 +1222,7 @@ TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
         click("encryptToolButton");
         control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
         control<QTextEdit>("message")->setPlainText(QStringLiteral("A short message for the chat."));
-        dialogs.AnswerMessage(true);
+        dialogs.answerMessage(true);
         clickAndWaitForResult("sendButton");
         save("encrypted_text");
 
@@ -1257,7 +1257,7 @@ TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
         options.animations = false;
         options.isFileTypeRegistered = [](const QString&) { return false; };
         form = std::make_unique<MainWindow>(lang, dialogs, std::move(options));
-        form->settings()->SetLanguage(language);
+        form->settings()->setLanguage(language);
         form->applyLanguageTexts();
         save("decrypt_command_line_package");
     }

@@ -53,7 +53,7 @@ sigset_t interruptionSignals()
 
 } // namespace
 
-bool IsTerminal(StandardStream stream)
+bool isTerminal(StandardStream stream)
 {
     switch (stream) {
     case StandardStream::Input:
@@ -66,7 +66,7 @@ bool IsTerminal(StandardStream stream)
     return false;
 }
 
-std::string ReadLineWithoutEcho()
+std::string readLineWithoutEcho()
 {
     {
         SavedTerminal& saved = savedTerminal();
@@ -83,7 +83,7 @@ std::string ReadLineWithoutEcho()
     return line;
 }
 
-void ExitCleanlyOnInterruption()
+void exitCleanlyOnInterruption()
 {
     const sigset_t caught = interruptionSignals();
     if (::pthread_sigmask(SIG_BLOCK, &caught, nullptr) != 0) {
@@ -93,7 +93,7 @@ void ExitCleanlyOnInterruption()
         std::thread([caught] {
             int received = 0;
             while (::sigwait(&caught, &received) != 0) { }
-            RemoveOwnTemporaries();
+            removeOwnTemporaries();
             restoreTerminal();
             // The prompt's line was never ended.
             const char newline = '\n';

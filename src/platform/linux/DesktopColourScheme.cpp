@@ -21,7 +21,7 @@ const QString kKey = QStringLiteral("color-scheme");
 ColourScheme colourSchemeFromDesktopValue(const QVariant& value)
 {
     QVariant inner = value;
-    // Read() wraps the value in one variant more than the signal does; unwrap as many as there are.
+    // read() wraps the value in one variant more than the signal does; unwrap as many as there are.
     for (int depth = 0; depth < 4 && inner.userType() == qMetaTypeId<QDBusVariant>(); ++depth)
         inner = qvariant_cast<QDBusVariant>(inner).variant();
     bool isNumber = false;

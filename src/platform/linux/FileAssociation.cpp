@@ -39,7 +39,7 @@ bool removeCommon(xdg::Registration& user, const QString& extension)
 
 } // namespace
 
-bool SetCommonFileType(const QString& extension, bool remove, const QString& description)
+bool setCommonFileType(const QString& extension, bool remove, const QString& description)
 {
     const auto dotted = xdg::normalizedExtension(extension);
     if (!dotted)
@@ -50,7 +50,7 @@ bool SetCommonFileType(const QString& extension, bool remove, const QString& des
     return done;
 }
 
-bool RegisterUserFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex)
+bool registerUserFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex)
 {
     const auto dotted = xdg::normalizedExtension(extension);
     if (!dotted || progId.isEmpty())
@@ -67,7 +67,7 @@ bool RegisterUserFileType(const QString& extension, const QString& progId, const
     return typeWritten && handlerWritten && defaultSet;
 }
 
-bool UnregisterUserFileType(const QString& extension, const QString& progId)
+bool unregisterUserFileType(const QString& extension, const QString& progId)
 {
     const auto dotted = xdg::normalizedExtension(extension);
     if (!dotted || progId.isEmpty())
@@ -79,13 +79,13 @@ bool UnregisterUserFileType(const QString& extension, const QString& progId)
     return typeRemoved && handlerRemoved;
 }
 
-bool IsUserFileTypeRegistered(const QString& extension)
+bool isUserFileTypeRegistered(const QString& extension)
 {
     const auto dotted = xdg::normalizedExtension(extension);
     return dotted && xdg::Registration::forUser().hasFileType(*dotted);
 }
 
-void NotifyAssociationsChanged()
+void notifyAssociationsChanged()
 {
     xdg::Registration::forUser().refreshDatabases();
 }

@@ -36,7 +36,7 @@ timespec toTimespec(const QDateTime& when)
 
 } // namespace
 
-void SetFileTimes(const QString& path, const QDateTime&, const QDateTime& accessed, const QDateTime& modified)
+void setFileTimes(const QString& path, const QDateTime&, const QDateTime& accessed, const QDateTime& modified)
 {
     // Linux keeps a birth time but offers no call to set it.
     const timespec times[2] = {toTimespec(accessed), toTimespec(modified)};
@@ -45,17 +45,17 @@ void SetFileTimes(const QString& path, const QDateTime&, const QDateTime& access
     }
 }
 
-void SetFileTimes(const QString& path, const QDateTime& when)
+void setFileTimes(const QString& path, const QDateTime& when)
 {
-    SetFileTimes(path, when, when, when);
+    setFileTimes(path, when, when, when);
 }
 
-void SetMachineRegistrationRoot(const QString& root)
+void setMachineRegistrationRoot(const QString& root)
 {
     machineRoot() = root;
 }
 
-QString MachineRegistrationRoot()
+QString machineRegistrationRoot()
 {
     return machineRoot().isEmpty() ? DefaultMachineRoot : machineRoot();
 }
@@ -171,7 +171,7 @@ QByteArray fileContent(const QString& path)
 // files that is then put in place with administrator rights.
 RightsResult changeMachineRegistration(const std::function<bool(xdg::Registration&)>& edit, QString* detail)
 {
-    const QString root = MachineRegistrationRoot();
+    const QString root = machineRegistrationRoot();
     const auto fail = [detail](RightsResult result, const QString& why) {
         if (detail)
             *detail = why;
@@ -248,12 +248,12 @@ bool unregisterMachineType(xdg::Registration& machine, const QString& extension)
 
 } // namespace
 
-void SetElevation(Elevation elevation)
+void setElevation(Elevation elevation)
 {
     elevationOverride() = std::move(elevation);
 }
 
-RightsResult RegisterMachineFileTypes(const QList<MachineFileType>& types, const QString& argumentText,
+RightsResult registerMachineFileTypes(const QList<MachineFileType>& types, const QString& argumentText,
                                       const QString& programPath, QString* detail)
 {
     for (const MachineFileType& type : types) {
@@ -273,10 +273,10 @@ RightsResult RegisterMachineFileTypes(const QList<MachineFileType>& types, const
         detail);
 }
 
-RightsResult UnregisterMachineFileTypes(const QStringList& extensions, QString* detail)
+RightsResult unregisterMachineFileTypes(const QStringList& extensions, QString* detail)
 {
     // Nothing of ours registered: nothing to ask rights for.
-    const auto machine = xdg::Registration::forMachine(MachineRegistrationRoot());
+    const auto machine = xdg::Registration::forMachine(machineRegistrationRoot());
     QStringList registered;
     for (const QString& extension : extensions) {
         const auto dotted = xdg::normalizedExtension(extension);
@@ -295,28 +295,28 @@ RightsResult UnregisterMachineFileTypes(const QStringList& extensions, QString* 
         detail);
 }
 
-bool RegisterMachineFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex,
+bool registerMachineFileType(const QString& extension, const QString& progId, const QString& description, int iconIndex,
                              const QString& argumentText, const QString& programPath)
 {
     if (!xdg::normalizedExtension(extension) || progId.isEmpty())
         return false;
-    return RegisterMachineFileTypes({MachineFileType {extension, progId, description, iconIndex}}, argumentText,
+    return registerMachineFileTypes({MachineFileType {extension, progId, description, iconIndex}}, argumentText,
                                     programPath)
         == RightsResult::Done;
 }
 
-bool UnregisterMachineFileType(const QString& extension)
+bool unregisterMachineFileType(const QString& extension)
 {
     const auto dotted = xdg::normalizedExtension(extension);
     if (!dotted)
         return false;
-    const auto machine = xdg::Registration::forMachine(MachineRegistrationRoot());
+    const auto machine = xdg::Registration::forMachine(machineRegistrationRoot());
     if (!machine.hasFileType(*dotted))
         return false;
     const auto handler = machine.defaultHandler(xdg::mimeTypeForExtension(*dotted));
     if (!handler || !xdg::isOwnDesktopId(*handler) || !machine.hasHandler(*handler))
         return false;
-    return UnregisterMachineFileTypes({*dotted}) == RightsResult::Done;
+    return unregisterMachineFileTypes({*dotted}) == RightsResult::Done;
 }
 
 } // namespace quorvel::platform

@@ -14,7 +14,7 @@
 
 namespace quorvel::platform {
 
-FolderListing ListFolder(const QString& path)
+FolderListing listFolder(const QString& path)
 {
     FolderListing listing;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -55,7 +55,7 @@ FolderListing ListFolder(const QString& path)
     return listing;
 }
 
-OverwriteOutcome OverwriteInPlace(const QString& path, const std::function<qint64(qint64)>& extendedLength,
+OverwriteOutcome overwriteInPlace(const QString& path, const std::function<qint64(qint64)>& extendedLength,
                                   const std::function<void(unsigned char*, qint64)>& fill, qint64 blockSize)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -114,7 +114,7 @@ OverwriteOutcome OverwriteInPlace(const QString& path, const std::function<qint6
     return {OverwriteResult::Overwritten, 0};
 }
 
-QString ErrorText(int errorNumber)
+QString errorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

@@ -19,6 +19,6 @@ struct KernelCopyCalls
 };
 
 // The calls in use; a test replaces members and puts the saved value back afterwards.
-KernelCopyCalls& KernelCopySystemCalls();
+KernelCopyCalls& kernelCopySystemCalls();
 
 } // namespace quorvel::platform

@@ -16,10 +16,10 @@ public:
     QString documentsFolder() const override
     {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return documents.isEmpty() ? xdg::HomeFolder() + "/Documents" : QDir::cleanPath(documents);
+        return documents.isEmpty() ? xdg::homeFolder() + "/Documents" : QDir::cleanPath(documents);
     }
 
-    QString appDataFolder() const override { return xdg::BaseFolder("XDG_CONFIG_HOME", ".config"); }
+    QString appDataFolder() const override { return xdg::baseFolder("XDG_CONFIG_HOME", ".config"); }
 
     QString programFolder() const override
     {

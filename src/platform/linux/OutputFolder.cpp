@@ -49,22 +49,22 @@ QByteArray encoded(const QString& text)
 class TemporaryRegistry
 {
 public:
-    static TemporaryRegistry& Instance()
+    static TemporaryRegistry& instance()
     {
         static TemporaryRegistry* registry = new TemporaryRegistry; // outlives every static destructor
         return *registry;
     }
-    void Add(const std::string& path)
+    void add(const std::string& path)
     {
         std::lock_guard lock(m_mutex);
         m_paths.insert(path);
     }
-    void Forget(const std::string& path)
+    void forget(const std::string& path)
     {
         std::lock_guard lock(m_mutex);
         m_paths.erase(path);
     }
-    void RemoveAll()
+    void removeAll()
     {
         std::lock_guard lock(m_mutex);
         for (const std::string& path : m_paths) {
@@ -119,10 +119,10 @@ public:
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    int ErrorNumber() const { return m_error; }
+    int errorNumber() const { return m_error; }
     bool isSequential() const override { return true; }
 
-    bool WriteAll(const char* data, qint64 length)
+    bool writeAll(const char* data, qint64 length)
     {
         if (m_error != 0) {
             return false;
@@ -141,14 +141,14 @@ public:
             m_written = true;
             m_end += n;
         }
-        StartWriteBack();
+        startWriteBack();
         return true;
     }
-    bool Written() const { return m_written; }
+    bool written() const { return m_written; }
     // Bytes went into the file by another way than WriteAll.
-    void MarkWritten() { m_written = true; }
+    void markWritten() { m_written = true; }
     // A failure of that other way, so that the file can no longer be finished as if complete.
-    void RecordFailure(int error)
+    void recordFailure(int error)
     {
         if (m_error == 0) {
             m_error = error;
@@ -157,12 +157,12 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override { return WriteAll(data, length) ? length : -1; }
+    qint64 writeData(const char* data, qint64 length) override { return writeAll(data, length) ? length : -1; }
 
 private:
     // Hands what was written so far to the disk in the background, so that the flush when the file is finished
     // waits for the last piece only, not for the whole file. A hint: the flush checks the outcome.
-    void StartWriteBack()
+    void startWriteBack()
     {
         if (m_end - m_writeBackStart >= WriteBackPiece) {
             ::sync_file_range(m_fd, m_writeBackStart, m_end - m_writeBackStart, SYNC_FILE_RANGE_WRITE);
@@ -211,7 +211,7 @@ CopyMethod copyContent(int sourceFd, const QString& sourcePath, int targetFd, co
     }
     // Only regular files of known size take the fast ways; anything else (a file of /proc, say) is read.
     const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
-    const KernelCopyCalls& calls = KernelCopySystemCalls();
+    const KernelCopyCalls& calls = kernelCopySystemCalls();
     if (regular) {
         if (calls.clone(targetFd, sourceFd) == 0) {
             return CopyMethod::Clone;
@@ -287,7 +287,7 @@ CopyMethod copyContent(int sourceFd, const QString& sourcePath, int targetFd, co
 
 } // namespace
 
-KernelCopyCalls& KernelCopySystemCalls()
+KernelCopyCalls& kernelCopySystemCalls()
 {
     static KernelCopyCalls calls {cloneFile, copyFileRange};
     return calls;
@@ -304,7 +304,7 @@ FileWriteError::FileWriteError(const QString& what, const QString& path, int err
 {
 }
 
-QString FileWriteError::Message() const
+QString FileWriteError::message() const
 {
     return QStringLiteral("%1 %2: %3").arg(m_what, m_path, errorText(m_errorNumber));
 }
@@ -325,8 +325,8 @@ struct OutputFile::State
     bool done = false; // committed or discarded
     QString committedPath;
 
-    QString Temporary() const { return folderPath + QLatin1Char('/') + temporaryName; }
-    void Close()
+    QString temporary() const { return folderPath + QLatin1Char('/') + temporaryName; }
+    void close()
     {
         if (fd >= 0) {
             ::close(fd);
@@ -339,7 +339,7 @@ struct OutputFile::State
     }
     ~State()
     {
-        Close();
+        close();
         if (folderFd >= 0) {
             ::close(folderFd);
         }
@@ -353,18 +353,18 @@ OutputFile::OutputFile(std::unique_ptr<State> state)
 
 OutputFile::~OutputFile()
 {
-    Discard();
+    discard();
 }
 
-void OutputFile::Write(const char* data, qint64 length)
+void OutputFile::write(const char* data, qint64 length)
 {
-    if (m_state->finished || !m_state->device->WriteAll(data, length)) {
-        throw FileWriteError(QStringLiteral("cannot write"), m_state->Temporary(),
-                             m_state->finished ? EBADF : m_state->device->ErrorNumber());
+    if (m_state->finished || !m_state->device->writeAll(data, length)) {
+        throw FileWriteError(QStringLiteral("cannot write"), m_state->temporary(),
+                             m_state->finished ? EBADF : m_state->device->errorNumber());
     }
 }
 
-void OutputFile::ReadAt(qint64 offset, char* data, qint64 length)
+void OutputFile::readAt(qint64 offset, char* data, qint64 length)
 {
     State& s = *m_state;
     if (s.readFd < 0 && !s.done) {
@@ -377,7 +377,7 @@ void OutputFile::ReadAt(qint64 offset, char* data, qint64 length)
             continue;
         }
         if (n <= 0) {
-            throw FileWriteError(QStringLiteral("cannot read back"), s.Temporary(), n < 0 ? errno : EIO);
+            throw FileWriteError(QStringLiteral("cannot read back"), s.temporary(), n < 0 ? errno : EIO);
         }
         data += n;
         offset += n;
@@ -385,65 +385,65 @@ void OutputFile::ReadAt(qint64 offset, char* data, qint64 length)
     }
 }
 
-QIODevice& OutputFile::Device()
+QIODevice& OutputFile::device()
 {
     return *m_state->device;
 }
 
-CopyMethod OutputFile::CopyFrom(const QString& sourcePath)
+CopyMethod OutputFile::copyFrom(const QString& sourcePath)
 {
     State& s = *m_state;
-    if (s.finished || s.device->Written()) {
-        throw FileWriteError(QStringLiteral("cannot copy %1 into").arg(sourcePath), s.Temporary(), EBADF);
+    if (s.finished || s.device->written()) {
+        throw FileWriteError(QStringLiteral("cannot copy %1 into").arg(sourcePath), s.temporary(), EBADF);
     }
     const int source = ::open(encoded(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         throw FileWriteError(QStringLiteral("cannot read"), sourcePath, errno);
     }
-    s.device->MarkWritten(); // from here on the file may hold data, which Finish must bring to the disk
+    s.device->markWritten(); // from here on the file may hold data, which Finish must bring to the disk
     try {
-        const CopyMethod method = copyContent(source, sourcePath, s.fd, s.Temporary());
+        const CopyMethod method = copyContent(source, sourcePath, s.fd, s.temporary());
         ::close(source);
         return method;
     } catch (const FileWriteError& error) {
         ::close(source);
-        s.device->RecordFailure(error.ErrorNumber());
+        s.device->recordFailure(error.errorNumber());
         throw;
     }
 }
 
-void OutputFile::Finish()
+void OutputFile::finish()
 {
     State& s = *m_state;
     if (s.finished) {
         return;
     }
     s.finished = true;
-    if (s.device->ErrorNumber() != 0) {
-        s.Close();
-        throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), s.device->ErrorNumber());
+    if (s.device->errorNumber() != 0) {
+        s.close();
+        throw FileWriteError(QStringLiteral("cannot write"), s.temporary(), s.device->errorNumber());
     }
     // An empty file has nothing to lose; syncing each of many empty files would only cost time.
-    if (!s.deferDurability && s.device->Written() && ::fdatasync(s.fd) != 0 && errno != EINVAL && errno != ENOSYS
+    if (!s.deferDurability && s.device->written() && ::fdatasync(s.fd) != 0 && errno != EINVAL && errno != ENOSYS
         && errno != ENOTSUP) {
         const int error = errno;
-        s.Close();
-        throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), error);
+        s.close();
+        throw FileWriteError(QStringLiteral("cannot write"), s.temporary(), error);
     }
     const int fd = s.fd;
     s.fd = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-        throw FileWriteError(QStringLiteral("cannot write"), s.Temporary(), errno);
+        throw FileWriteError(QStringLiteral("cannot write"), s.temporary(), errno);
     }
 }
 
-bool OutputFile::Commit(const QString& finalName, CommitMode mode)
+bool OutputFile::commit(const QString& finalName, CommitMode mode)
 {
     State& s = *m_state;
     if (s.done) {
         throw FileWriteError(QStringLiteral("cannot store"), s.folderPath + QLatin1Char('/') + finalName, EBADF);
     }
-    Finish();
+    finish();
     const QByteArray from = encoded(s.temporaryName);
     const QByteArray to = encoded(finalName);
     const QString target = s.folderPath + QLatin1Char('/') + finalName;
@@ -475,29 +475,29 @@ bool OutputFile::Commit(const QString& finalName, CommitMode mode)
             throw FileWriteError(QStringLiteral("cannot store"), target, error);
         }
     }
-    TemporaryRegistry::Instance().Forget(s.registeredPath);
+    TemporaryRegistry::instance().forget(s.registeredPath);
     s.done = true;
     s.committedPath = target;
     return true;
 }
 
-void OutputFile::Discard()
+void OutputFile::discard()
 {
     if (!m_state || m_state->done) {
         return;
     }
-    m_state->Close();
+    m_state->close();
     ::unlinkat(m_state->folderFd, encoded(m_state->temporaryName).constData(), 0);
-    TemporaryRegistry::Instance().Forget(m_state->registeredPath);
+    TemporaryRegistry::instance().forget(m_state->registeredPath);
     m_state->done = true;
 }
 
-QString OutputFile::TemporaryPath() const
+QString OutputFile::temporaryPath() const
 {
-    return m_state->Temporary();
+    return m_state->temporary();
 }
 
-QString OutputFile::CommittedPath() const
+QString OutputFile::committedPath() const
 {
     return m_state->committedPath;
 }
@@ -514,7 +514,7 @@ OutputFolder::OutputFolder(const QString& path)
     if (m_fd < 0) {
         throw FileWriteError(QStringLiteral("cannot open the folder"), m_path, errno);
     }
-    RemoveStaleTemporaries();
+    removeStaleTemporaries();
 }
 
 OutputFolder::~OutputFolder()
@@ -526,19 +526,19 @@ OutputFolder::~OutputFolder()
 
 // One call for the whole file system the folder lies on: the data of every file, their names and the folder itself.
 // A write-back error of any file since the folder was opened is reported here.
-void OutputFolder::Sync()
+void OutputFolder::sync()
 {
     if (::syncfs(m_fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         throw FileWriteError(QStringLiteral("cannot write"), m_path, errno);
     }
 }
 
-QString OutputFolder::FilePath(const QString& name) const
+QString OutputFolder::filePath(const QString& name) const
 {
     return m_path + QLatin1Char('/') + name;
 }
 
-std::unique_ptr<OutputFile> OutputFolder::CreateFile()
+std::unique_ptr<OutputFile> OutputFolder::createFile()
 {
     auto state = std::make_unique<OutputFile::State>();
     state->folderPath = m_path;
@@ -550,16 +550,16 @@ std::unique_ptr<OutputFile> OutputFolder::CreateFile()
     const QString prefix = QStringLiteral(".quorvel-%1-").arg(::getpid());
     for (int attempt = 0;; ++attempt) {
         state->temporaryName = prefix + randomTag() + QStringLiteral(".part");
-        state->registeredPath = encoded(state->Temporary()).toStdString();
+        state->registeredPath = encoded(state->temporary()).toStdString();
         // Registered before it exists, so that no interruption can leave it behind unnoticed.
-        TemporaryRegistry::Instance().Add(state->registeredPath);
+        TemporaryRegistry::instance().add(state->registeredPath);
         state->fd = ::openat(m_fd, encoded(state->temporaryName).constData(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (state->fd >= 0) {
             break;
         }
         const int error = errno;
-        TemporaryRegistry::Instance().Forget(state->registeredPath);
+        TemporaryRegistry::instance().forget(state->registeredPath);
         if (error != EEXIST || attempt >= MaxNameAttempts) {
             throw FileWriteError(QStringLiteral("cannot create a file in"), m_path, error);
         }
@@ -570,14 +570,14 @@ std::unique_ptr<OutputFile> OutputFolder::CreateFile()
     return std::unique_ptr<OutputFile>(new OutputFile(std::move(state)));
 }
 
-bool OutputFolder::WriteFile(const QString& name, const QByteArray& bytes, CommitMode mode)
+bool OutputFolder::writeFile(const QString& name, const QByteArray& bytes, CommitMode mode)
 {
-    const auto file = CreateFile();
-    file->Write(bytes);
-    return file->Commit(name, mode);
+    const auto file = createFile();
+    file->write(bytes);
+    return file->commit(name, mode);
 }
 
-bool OutputFolder::Exists(const QString& name) const
+bool OutputFolder::exists(const QString& name) const
 {
     struct stat info
     {
@@ -585,9 +585,9 @@ bool OutputFolder::Exists(const QString& name) const
     return ::fstatat(m_fd, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-QString OutputFolder::FreeName(const QString& name) const
+QString OutputFolder::freeName(const QString& name) const
 {
-    if (!Exists(name)) {
+    if (!exists(name)) {
         return name;
     }
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -595,18 +595,18 @@ QString OutputFolder::FreeName(const QString& name) const
     const QString suffix = dot > 0 ? name.mid(dot) : QString();
     for (int counter = 1;; ++counter) {
         const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(counter).arg(suffix);
-        if (!Exists(candidate)) {
+        if (!exists(candidate)) {
             return candidate;
         }
     }
 }
 
-bool OutputFolder::Remove(const QString& name)
+bool OutputFolder::remove(const QString& name)
 {
     return ::unlinkat(m_fd, encoded(name).constData(), 0) == 0;
 }
 
-int OutputFolder::RemoveStaleTemporaries()
+int OutputFolder::removeStaleTemporaries()
 {
     const int listFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (listFd < 0) {
@@ -648,7 +648,7 @@ int OutputFolder::RemoveStaleTemporaries()
 
 // --- Free functions -------------------------------------------------------------------------------------------------
 
-void MakeFolders(const QString& path, FolderAccess access)
+void makeFolders(const QString& path, FolderAccess access)
 {
     const mode_t mode = access == FolderAccess::OwnerOnly ? 0700 : 0777;
     const QByteArray bytes = encoded(path);
@@ -663,14 +663,14 @@ void MakeFolders(const QString& path, FolderAccess access)
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) {
-        MakeFolders(path.left(slash), access);
+        makeFolders(path.left(slash), access);
     }
     if (::mkdir(bytes.constData(), mode) != 0 && errno != EEXIST) {
         throw FileWriteError(QStringLiteral("cannot create the folder"), path, errno);
     }
 }
 
-void CopyFileContents(const QString& from, const QString& to)
+void copyFileContents(const QString& from, const QString& to)
 {
     const int source = ::open(encoded(from).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
@@ -702,17 +702,17 @@ void CopyFileContents(const QString& from, const QString& to)
     }
 }
 
-void RemoveOwnTemporaries()
+void removeOwnTemporaries()
 {
-    TemporaryRegistry::Instance().RemoveAll();
+    TemporaryRegistry::instance().removeAll();
 }
 
-bool IsTemporaryName(const QString& name)
+bool isTemporaryName(const QString& name)
 {
     return temporaryPattern().match(name).hasMatch();
 }
 
-bool IsTemporaryOrJournalName(const QString& name)
+bool isTemporaryOrJournalName(const QString& name)
 {
     return temporaryOrJournalPattern().match(name).hasMatch();
 }

@@ -8,7 +8,7 @@
 
 namespace quorvel::platform {
 
-bool DisableCoreDumps()
+bool disableCoreDumps()
 {
     const rlimit none {0, 0};
     const bool noCore = ::setrlimit(RLIMIT_CORE, &none) == 0;
@@ -18,18 +18,18 @@ bool DisableCoreDumps()
     return noCore && notDumpable;
 }
 
-bool LockInMemory(const void* data, std::size_t size)
+bool lockInMemory(const void* data, std::size_t size)
 {
     return size == 0 || ::mlock(data, size) == 0;
 }
 
-void UnlockFromMemory(const void* data, std::size_t size)
+void unlockFromMemory(const void* data, std::size_t size)
 {
     if (size > 0)
         ::munlock(data, size);
 }
 
-void ZeroSharedString(QString& text)
+void zeroSharedString(QString& text)
 {
     // Strings from literals live in read-only memory and hold no secret; they have no buffer of their own.
     if (!text.isEmpty() && text.data_ptr().isMutable()) {

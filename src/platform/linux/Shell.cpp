@@ -98,12 +98,12 @@ void setFileManagerBus(std::optional<QDBusConnection> bus)
 
 } // namespace xdg
 
-void SetUrlOpener(UrlOpener opener)
+void setUrlOpener(UrlOpener opener)
 {
     urlOpener() = std::move(opener);
 }
 
-bool ShowInExplorer(const QString& path, const NothingOpened& nothingOpened)
+bool showInExplorer(const QString& path, const NothingOpened& nothingOpened)
 {
     if (path.isEmpty())
         return false;
@@ -121,7 +121,7 @@ bool ShowInExplorer(const QString& path, const NothingOpened& nothingOpened)
     return openFolder();
 }
 
-bool OpenWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpened)
+bool openWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpened)
 {
     if (pathOrAddress.isEmpty())
         return false;
@@ -133,12 +133,12 @@ bool OpenWithShell(const QString& pathOrAddress, const NothingOpened& nothingOpe
     return false;
 }
 
-void ShowFileProperties(const QString& path, const NothingOpened& nothingOpened)
+void showFileProperties(const QString& path, const NothingOpened& nothingOpened)
 {
     if (path.isEmpty())
         return;
     const QString item = absoluteItem(path);
-    const auto showItem = [item, nothingOpened] { ShowInExplorer(item, nothingOpened); };
+    const auto showItem = [item, nothingOpened] { showInExplorer(item, nothingOpened); };
     if (!askFileManager(QStringLiteral("ShowItemProperties"), item, showItem))
         showItem();
 }

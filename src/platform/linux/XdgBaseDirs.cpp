@@ -4,17 +4,17 @@
 
 namespace quorvel::platform::xdg {
 
-QString HomeFolder()
+QString homeFolder()
 {
     return QDir::cleanPath(QDir::homePath());
 }
 
-QString BaseFolder(const char* variable, const QString& fallbackUnderHome)
+QString baseFolder(const char* variable, const QString& fallbackUnderHome)
 {
     const QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);
-    return HomeFolder() + '/' + fallbackUnderHome;
+    return homeFolder() + '/' + fallbackUnderHome;
 }
 
 } // namespace quorvel::platform::xdg

@@ -33,9 +33,9 @@ QString extensionName(const QString& extension)
 bool writeWholeFile(const QString& path, const QByteArray& content)
 {
     try {
-        MakeFolders(QFileInfo(path).absolutePath());
+        makeFolders(QFileInfo(path).absolutePath());
         OutputFolder folder(QFileInfo(path).absolutePath());
-        if (!folder.WriteFile(QFileInfo(path).fileName(), content, CommitMode::Replace))
+        if (!folder.writeFile(QFileInfo(path).fileName(), content, CommitMode::Replace))
             return false;
     } catch (const FileWriteError&) {
         return false;
@@ -323,8 +323,8 @@ Registration::Registration(QString dataFolder, QString mimeAppsFile)
 
 Registration Registration::forUser()
 {
-    return Registration(BaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
-                        BaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/mimeapps.list"));
+    return Registration(baseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
+                        baseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/mimeapps.list"));
 }
 
 Registration Registration::forMachine(const QString& dataFolder)

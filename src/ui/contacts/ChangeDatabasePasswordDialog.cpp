@@ -32,20 +32,20 @@ ChangeDatabasePasswordDialog::ChangeDatabasePasswordDialog(IDialogs& messages, Q
     m_confirmationEdit->setObjectName(QStringLiteral("confirmationEdit"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QStringLiteral("quorvel"));
+    applyDialogFrame(this, QStringLiteral("quorvel"));
     setMinimumWidth(360);
 
-    SetupDialogHeading(m_titleLabel);
-    PairPasswordPrompt(m_passwordLabel, m_passwordEdit);
-    PairPasswordPrompt(m_confirmationLabel, m_confirmationEdit);
+    setupDialogHeading(m_titleLabel);
+    pairPasswordPrompt(m_passwordLabel, m_passwordEdit);
+    pairPasswordPrompt(m_confirmationLabel, m_confirmationEdit);
     m_passwordLabel->setWordWrap(true);
     m_confirmationLabel->setWordWrap(true);
 
-    SetupOkCancelButtons(m_okButton, m_cancelButton);
+    setupOkCancelButtons(m_okButton, m_cancelButton);
     connect(m_okButton, &QPushButton::clicked, this, &ChangeDatabasePasswordDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 8);
+    QVBoxLayout* column = makeDialogColumn(this, 8);
     column->addWidget(m_titleLabel);
     column->addSpacing(8);
     column->addWidget(m_passwordLabel);
@@ -54,7 +54,7 @@ ChangeDatabasePasswordDialog::ChangeDatabasePasswordDialog(IDialogs& messages, Q
     column->addWidget(m_confirmationLabel);
     column->addWidget(m_confirmationEdit);
     column->addSpacing(8);
-    column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
+    column->addLayout(makeTrailingButtonRow(m_cancelButton, m_okButton));
 
     m_strengthMeter->watch(m_passwordEdit);
     setTabOrder(m_passwordEdit, m_confirmationEdit);

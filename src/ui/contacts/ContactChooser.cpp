@@ -49,7 +49,7 @@ void ContactChooser::open(bool scrollToTop)
     clearChooserSearch(list);
     data::ContactStore* store = m_context.store();
     if (store && list->contactModel()->rowCount() == 0)
-        store->RefreshContactList(*list->contactModel());
+        store->refreshContactList(*list->contactModel());
     m_drawer.setEnabled(true);
     m_drawer.setDrawerWidth(ContactChooserDrawer::kOpenWidth);
     m_drawer.showDrawer();
@@ -78,10 +78,10 @@ void ContactChooser::takeIntoPasswordRow(qint64 listId, QLineEdit* field, QLabel
     data::ContactStore* store = m_context.store();
     if (!store)
         return;
-    store->SelectContact(listId);
-    const data::SelectedContact& chosen = store->SelectedUser();
-    field->setText(chosen.Password);
-    SetPlainText(owner, data::ContactCaption(chosen.FirstName, chosen.LastName, chosen.UserId));
+    store->selectContact(listId);
+    const data::SelectedContact& chosen = store->selectedUser();
+    field->setText(chosen.password);
+    setPlainText(owner, data::contactCaption(chosen.firstName, chosen.lastName, chosen.userId));
     m_drawer.hideDrawer();
 }
 

@@ -8,7 +8,7 @@ ContactChooserDrawer::ContactChooserDrawer(IWindowContext& context, QWidget* hos
     : Drawer(QStringLiteral("contactChooserDrawer"), host)
     , m_context(context)
 {
-    m_chooserTitle = MakeHeading(QStringLiteral("chooserTitle"), this);
+    m_chooserTitle = makeHeading(QStringLiteral("chooserTitle"), this);
     contentLayout()->addWidget(m_chooserTitle);
     m_chooserList = new ContactListView(QStringLiteral("chooserList"), true, this);
     contentLayout()->addWidget(m_chooserList, 1);

@@ -59,10 +59,10 @@ ContactToolsDrawer::ContactToolsDrawer(IWindowContext& context, QWidget* host)
     : Drawer(QStringLiteral("contactToolsDrawer"), host)
     , m_context(context)
 {
-    m_toolsTitle = MakeHeading(QStringLiteral("toolsTitle"), this);
+    m_toolsTitle = makeHeading(QStringLiteral("toolsTitle"), this);
     contentLayout()->addWidget(m_toolsTitle);
     const auto addEntry = [this](const QString& name, const QString& icon, const QString& labelName, QLabel*& label) {
-        ActionButton* entry = MakeIconTextButton(name, icon, labelName, this, Theme::colours().ink);
+        ActionButton* entry = makeIconTextButton(name, icon, labelName, this, Theme::colours().ink);
         Theme::installHover(entry, Theme::Hover::Fill);
         label = entry->findChild<QLabel*>(labelName);
         contentLayout()->addWidget(entry);
@@ -144,7 +144,7 @@ void ContactToolsDrawer::searchDuplicates()
     data::ContactStore* store = m_context.store();
     if (!store)
         return;
-    const int count = store->FindDuplicates(false);
+    const int count = store->findDuplicates(false);
     MessageRequest question;
     question.caption = dialogCaption(text(Text::SearchDuplicates));
     question.title = text(Text::SearchDuplicates);
@@ -159,7 +159,7 @@ void ContactToolsDrawer::searchDuplicates()
     question.cancelText = text(Text::No);
     if (!m_context.userDialogs().askMessage(question))
         return;
-    store->FindDuplicates(true);
+    store->findDuplicates(true);
     refreshBothLists();
 }
 
@@ -184,10 +184,10 @@ void ContactToolsDrawer::backupDatabase()
     const data::QuorvelSettings* settings = m_context.settings();
     if (!store || !settings)
         return;
-    const QString folder = settings->Paths().BackupDir();
+    const QString folder = settings->paths().backupDir();
     QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(data::ContactStore::BackupFileName(QDate::currentDate()));
-    const bool done = store->BackupDatabase(settings->Paths().ContactsDb(), file);
+    const QString file = QDir(folder).filePath(data::ContactStore::backupFileName(QDate::currentDate()));
+    const bool done = store->backupDatabase(settings->paths().contactsDb(), file);
     showProcessResult(text(Text::BackupDatabase), text(Text::BackupDatabase), done,
                       kCrLf + kCrLf + QStringLiteral("(") + QFileInfo(file).fileName() + QStringLiteral(")"));
 }
@@ -199,26 +199,26 @@ void ContactToolsDrawer::restoreDatabase()
     const data::QuorvelSettings* settings = m_context.settings();
     if (!store || !settings)
         return;
-    const QString backups = settings->Paths().BackupDir();
+    const QString backups = settings->paths().backupDir();
     const QString file = m_context.userDialogs().chooseFileToOpen(text(Text::open), kBackupFilter,
                                                               QFileInfo(backups).isDir() ? backups : QString());
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    store->SetContactsDatabase(settings->Paths().ContactsDb());
-    const QString held = store->ContactsPassword();
+    store->setContactsDatabase(settings->paths().contactsDb());
+    const QString held = store->contactsPassword();
     const QString caption = dialogCaption(text(Text::RestoreDatabase));
-    if (!held.isEmpty() && store->CanOpen(file, held)) {
-        const bool done = store->RestoreDatabase(file, held, held);
+    if (!held.isEmpty() && store->canOpen(file, held)) {
+        const bool done = store->restoreDatabase(file, held, held);
         if (done)
             refreshBothLists();
-        if (!done && !store->LastRefusal().isEmpty())
-            showRefusal(caption, text(Text::RestoreDatabase), store->LastRefusal());
+        if (!done && !store->lastRefusal().isEmpty())
+            showRefusal(caption, text(Text::RestoreDatabase), store->lastRefusal());
         else
             showProcessResult(caption, text(Text::RestoreDatabase), done, QString());
         return;
     }
-    if (!held.isEmpty() && !store->LastRefusal().isEmpty()) {
-        showRefusal(caption, text(Text::RestoreDatabase), store->LastRefusal());
+    if (!held.isEmpty() && !store->lastRefusal().isEmpty()) {
+        showRefusal(caption, text(Text::RestoreDatabase), store->lastRefusal());
         return;
     }
     restoreWithAnotherPassword(file);
@@ -239,23 +239,23 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
     request.file = file;
     request.failureText = m_context.languageText(72);
     request.okEnabled = true;
-    request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
-    ListReceivedFileThrough(*store, request);
+    request.fillChooser = [store](data::ContactListModel& list) { store->refreshContactList(list); };
+    listReceivedFileThrough(*store, request);
     const std::optional<QString> typed = m_context.userDialogs().askImportContacts(request);
     if (!typed)
         return;
     try {
-        const QString old = store->ContactsPassword();
+        const QString old = store->contactsPassword();
         const QString target = old.isEmpty() ? *typed : old;
-        const bool done = store->RestoreDatabase(file, *typed, target);
+        const bool done = store->restoreDatabase(file, *typed, target);
         QCoreApplication::processEvents();
         if (done) {
-            store->SetContactsPassword(target);
-            store->SetContactsDatabase(settings->Paths().ContactsDb());
+            store->setContactsPassword(target);
+            store->setContactsDatabase(settings->paths().contactsDb());
         }
         refreshBothLists();
-        if (!done && !store->LastRefusal().isEmpty())
-            showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), store->LastRefusal());
+        if (!done && !store->lastRefusal().isEmpty())
+            showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), store->lastRefusal());
         else
             // Which password opens the contacts from now on, in words: a row of dots would say nothing.
             showProcessResult(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
@@ -289,7 +289,7 @@ void ContactToolsDrawer::deleteCompanyList()
     question.cancelText = text(Text::Cancel);
     if (m_context.userDialogs().askMessage(question)) {
         m_host->showStartScreen();
-        store->DeleteCompanyDatabase(settings->Paths().CompanyDb());
+        store->deleteCompanyDatabase(settings->paths().companyDb());
     }
     m_host->contactsPage().m_contactList->contactModel()->clear();
     m_host->contactChooser().m_chooserList->contactModel()->clear();

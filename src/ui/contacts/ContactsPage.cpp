@@ -95,7 +95,7 @@ ClickableLabel* makeHelpLabel(const QString& name, QWidget* parent)
 
 ActionButton* makeFieldIcon(const QString& name, const QString& icon, QWidget* parent)
 {
-    ActionButton* button = MakeIconButton(name, icon, parent);
+    ActionButton* button = makeIconButton(name, icon, parent);
     Theme::installHover(button, Theme::Hover::IconColour);
     return button;
 }
@@ -176,10 +176,10 @@ ContactsPage::ContactsPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("contactsPage"));
-    QVBoxLayout* layout = MakePageColumn(this);
+    QVBoxLayout* layout = makePageColumn(this);
 
     auto* header = new QHBoxLayout();
-    m_contactsTitle = MakeTitle(QStringLiteral("contactsTitle"), this);
+    m_contactsTitle = makeTitle(QStringLiteral("contactsTitle"), this);
     header->addWidget(m_contactsTitle, 1);
     m_importDropZone = new ActionButton(QStringLiteral("importDropZone"), this);
     m_importDropZone->setFocusPolicy(Qt::NoFocus);
@@ -192,9 +192,9 @@ ContactsPage::ContactsPage(IWindowContext& context, QWidget* parent)
     header->addWidget(m_importDropZone);
     layout->addLayout(header);
 
-    m_contactButtonBar = MakeBlock(QStringLiteral("contactButtonBar"), this, Qt::Horizontal);
+    m_contactButtonBar = makeBlock(QStringLiteral("contactButtonBar"), this, Qt::Horizontal);
     const auto addBarButton = [this](const QString& name, const QString& icon, const QString& labelName) {
-        return AddOutlinedButton(m_contactButtonBar, name, icon, labelName);
+        return addOutlinedButton(m_contactButtonBar, name, icon, labelName);
     };
     m_addContactButton
         = addBarButton(QStringLiteral("addContactButton"), QStringLiteral("user-plus"), QStringLiteral("addContactLabel"));
@@ -250,7 +250,7 @@ QWidget* ContactsPage::buildEditPage()
 {
     m_contactFormPage = new QWidget(this);
     m_contactFormPage->setObjectName(QStringLiteral("contactFormPage"));
-    QScrollArea* scroll = MakeScrollingPage(m_contactFormPage, QStringLiteral("ContactEditScroll"));
+    QScrollArea* scroll = makeScrollingPage(m_contactFormPage, QStringLiteral("ContactEditScroll"));
     auto* form = new QFrame(scroll);
     form->setObjectName(QStringLiteral("contactForm"));
     form->setProperty("role", QStringLiteral("card"));
@@ -259,7 +259,7 @@ QWidget* ContactsPage::buildEditPage()
     layout->setSpacing(Theme::kSpacing);
 
     auto* typeRow = new QGridLayout();
-    m_contactTypeLabel = MakeLabel(QStringLiteral("contactTypeLabel"), form);
+    m_contactTypeLabel = makeLabel(QStringLiteral("contactTypeLabel"), form);
     m_contactTypeCombo = new QComboBox(form);
     m_contactTypeCombo->setObjectName(QStringLiteral("contactTypeCombo"));
     typeRow->addWidget(m_contactTypeLabel, 0, 0);
@@ -283,16 +283,16 @@ QWidget* ContactsPage::buildEditPage()
     m_personFields = new QWidget(form);
     m_personFields->setObjectName(QStringLiteral("personFields"));
     QGridLayout* single = makeFieldGrid(m_personFields);
-    m_firstNameLabel = MakeLabel(QStringLiteral("firstNameLabel"), m_personFields);
+    m_firstNameLabel = makeLabel(QStringLiteral("firstNameLabel"), m_personFields);
     m_firstNameEdit = makeEdit(QStringLiteral("firstNameEdit"), m_personFields);
-    m_lastNameLabel = MakeLabel(QStringLiteral("lastNameLabel"), m_personFields);
+    m_lastNameLabel = makeLabel(QStringLiteral("lastNameLabel"), m_personFields);
     m_lastNameEdit = makeEdit(QStringLiteral("lastNameEdit"), m_personFields);
-    m_companyLabel = MakeLabel(QStringLiteral("companyLabel"), m_personFields);
+    m_companyLabel = makeLabel(QStringLiteral("companyLabel"), m_personFields);
     m_companyEdit = makeEdit(QStringLiteral("companyEdit"), m_personFields);
-    m_personUserIdLabel = MakeLabel(QStringLiteral("personUserIdLabel"), m_personFields);
+    m_personUserIdLabel = makeLabel(QStringLiteral("personUserIdLabel"), m_personFields);
     m_personUserIdEdit = makeEdit(QStringLiteral("personUserIdEdit"), m_personFields);
     m_personUserIdHelp = makeHelpLabel(QStringLiteral("personUserIdHelp"), m_personFields);
-    m_personPasswordLabel = MakeLabel(QStringLiteral("personPasswordLabel"), m_personFields);
+    m_personPasswordLabel = makeLabel(QStringLiteral("personPasswordLabel"), m_personFields);
     m_personPasswordEdit = makeEdit(QStringLiteral("personPasswordEdit"), m_personFields, true);
     m_showPersonPasswordButton = makeFieldIcon(QStringLiteral("showPersonPasswordButton"), QStringLiteral("eye"), m_personFields);
     m_generatePersonPasswordButton = makeFieldIcon(QStringLiteral("generatePersonPasswordButton"), QStringLiteral("dices"), m_personFields);
@@ -310,14 +310,14 @@ QWidget* ContactsPage::buildEditPage()
     m_groupFields = new QWidget(form);
     m_groupFields->setObjectName(QStringLiteral("groupFields"));
     QGridLayout* group = makeFieldGrid(m_groupFields);
-    m_groupNameLabel = MakeLabel(QStringLiteral("groupNameLabel"), m_groupFields);
+    m_groupNameLabel = makeLabel(QStringLiteral("groupNameLabel"), m_groupFields);
     m_groupNameEdit = makeEdit(QStringLiteral("groupNameEdit"), m_groupFields);
-    m_groupDescriptionLabel = MakeLabel(QStringLiteral("groupDescriptionLabel"), m_groupFields);
+    m_groupDescriptionLabel = makeLabel(QStringLiteral("groupDescriptionLabel"), m_groupFields);
     m_groupDescriptionEdit = makeEdit(QStringLiteral("groupDescriptionEdit"), m_groupFields);
-    m_groupUserIdLabel = MakeLabel(QStringLiteral("groupUserIdLabel"), m_groupFields);
+    m_groupUserIdLabel = makeLabel(QStringLiteral("groupUserIdLabel"), m_groupFields);
     m_groupUserIdEdit = makeEdit(QStringLiteral("groupUserIdEdit"), m_groupFields);
     m_groupUserIdHelp = makeHelpLabel(QStringLiteral("groupUserIdHelp"), m_groupFields);
-    m_groupPasswordLabel = MakeLabel(QStringLiteral("groupPasswordLabel"), m_groupFields);
+    m_groupPasswordLabel = makeLabel(QStringLiteral("groupPasswordLabel"), m_groupFields);
     m_groupPasswordEdit = makeEdit(QStringLiteral("groupPasswordEdit"), m_groupFields, true);
     m_showGroupPasswordButton = makeFieldIcon(QStringLiteral("showGroupPasswordButton"), QStringLiteral("eye"), m_groupFields);
     m_generateGroupPasswordButton = makeFieldIcon(QStringLiteral("generateGroupPasswordButton"), QStringLiteral("dices"), m_groupFields);
@@ -368,7 +368,7 @@ QWidget* ContactsPage::buildMembersPage()
     m_membersBackButton = new QPushButton(QStringLiteral("<"), m_groupMembersPage);
     m_membersBackButton->setObjectName(QStringLiteral("membersBackButton"));
     m_membersBackButton->setFixedWidth(44);
-    m_groupMembersTitle = MakeHeading(QStringLiteral("groupMembersTitle"), m_groupMembersPage);
+    m_groupMembersTitle = makeHeading(QStringLiteral("groupMembersTitle"), m_groupMembersPage);
     header->addWidget(m_membersBackButton);
     header->addWidget(m_groupMembersTitle, 1);
     layout->addLayout(header);
@@ -456,12 +456,12 @@ void ContactsPage::refreshContactLists()
     if (!store)
         return;
     // One rebuild of the working list serves both.
-    const bool rebuilt = store->RefreshContactList(*m_contactList->contactModel());
+    const bool rebuilt = store->refreshContactList(*m_contactList->contactModel());
     if (!m_host)
         return;
     data::ContactListModel& chooser = *m_host->contactChooser().m_chooserList->contactModel();
-    if (!(rebuilt && store->FillContactList(chooser)))
-        store->RefreshContactList(chooser);
+    if (!(rebuilt && store->fillContactList(chooser)))
+        store->refreshContactList(chooser);
 }
 
 void ContactsPage::onContactClicked(const QModelIndex& index)
@@ -484,7 +484,7 @@ void ContactsPage::addContact()
     if (!store)
         return;
     m_contactButtonBar->setEnabled(false);
-    store->SelectedUser().Clear();
+    store->selectedUser().clear();
     m_contactList->contactModel()->setSearchText(QString());
     clearFieldsForNewContact();
     resetFieldStyles();
@@ -495,7 +495,7 @@ void ContactsPage::addContact()
 // Empty fields of both groups, one new password in both password fields, no type chosen.
 void ContactsPage::clearFieldsForNewContact()
 {
-    const QString password = GeneratePassword(kGeneratedPasswordLower, kGeneratedPasswordUpper);
+    const QString password = generatePassword(kGeneratedPasswordLower, kGeneratedPasswordUpper);
     for (QLineEdit* field : formFields())
         field->clear();
     m_personPasswordEdit->setText(password);
@@ -517,13 +517,13 @@ void ContactsPage::editContact()
     bool isNumber = false;
     const qint64 listId
         = m_contactList->contactModel()->itemObject(row, QStringLiteral("listId")).toString().toLongLong(&isNumber);
-    if (!isNumber || !store->SelectContact(listId))
+    if (!isNumber || !store->selectContact(listId))
         return;
     // Built-in contacts are neither opened nor edited.
-    if (store->SelectedUser().Source == data::ContactSource::BuiltIn)
+    if (store->selectedUser().source == data::ContactSource::BuiltIn)
         return;
     m_contactButtonBar->setEnabled(false);
-    if (store->SelectedUser().Source == data::ContactSource::Company)
+    if (store->selectedUser().source == data::ContactSource::Company)
         showMembers();
     else
         showContactForm();
@@ -532,31 +532,31 @@ void ContactsPage::editContact()
 void ContactsPage::showMembers()
 {
     data::ContactStore* store = m_context.store();
-    const data::SelectedContact& contact = store->SelectedUser();
+    const data::SelectedContact& contact = store->selectedUser();
     m_groupMembers->contactModel()->clear();
-    const QString name = (contact.FirstName + QLatin1Char(' ') + contact.LastName).trimmed();
+    const QString name = (contact.firstName + QLatin1Char(' ') + contact.lastName).trimmed();
     m_groupMembersTitle->setText(m_context.languageText(Text::MembersOfTheGroup) + QLatin1Char(' ') + name);
-    store->FillGroupMembers(contact.OldId, *m_groupMembers->contactModel());
+    store->fillGroupMembers(contact.oldId, *m_groupMembers->contactModel());
     m_contactPages->setCurrentWidget(m_groupMembersPage);
     m_membersBackButton->setFocus(Qt::OtherFocusReason);
 }
 
 void ContactsPage::showContactForm()
 {
-    const data::SelectedContact& contact = m_context.store()->SelectedUser();
+    const data::SelectedContact& contact = m_context.store()->selectedUser();
     resetFieldStyles();
-    m_contactTypeCombo->setCurrentIndex(contact.ContactType == data::ContactType::Person ? 0 : 1);
-    m_firstNameEdit->setText(contact.FirstName);
-    m_groupNameEdit->setText(contact.FirstName);
-    m_lastNameEdit->setText(contact.LastName);
-    m_companyEdit->setText(contact.Company);
-    m_groupDescriptionEdit->setText(contact.Company);
-    m_personUserIdEdit->setText(contact.UserId);
-    m_groupUserIdEdit->setText(contact.UserId);
-    m_personPasswordEdit->setText(contact.Password);
-    m_groupPasswordEdit->setText(contact.Password);
+    m_contactTypeCombo->setCurrentIndex(contact.contactType == data::ContactType::Person ? 0 : 1);
+    m_firstNameEdit->setText(contact.firstName);
+    m_groupNameEdit->setText(contact.firstName);
+    m_lastNameEdit->setText(contact.lastName);
+    m_companyEdit->setText(contact.company);
+    m_groupDescriptionEdit->setText(contact.company);
+    m_personUserIdEdit->setText(contact.userId);
+    m_groupUserIdEdit->setText(contact.userId);
+    m_personPasswordEdit->setText(contact.password);
+    m_groupPasswordEdit->setText(contact.password);
     setPasswordsMasked(true);
-    const bool person = contact.ContactType == data::ContactType::Person;
+    const bool person = contact.contactType == data::ContactType::Person;
     m_personFields->setVisible(person);
     m_groupFields->setVisible(!person);
     m_contactPages->setCurrentWidget(m_contactFormPage);
@@ -649,7 +649,7 @@ void ContactsPage::saveContact()
     }
     // People without an organisation have no user ID: their contacts come without one, and the user may add one
     // later. A user ID that is filled in but unusable is not "missing": the message says what is wrong with it.
-    const bool badUserId = !data::IsAcceptableUserId(userId->text());
+    const bool badUserId = !data::isAcceptableUserId(userId->text());
     if (badUserId)
         wrong << userId;
     if (!wrong.isEmpty()) {
@@ -681,20 +681,20 @@ void ContactsPage::saveContact()
 bool ContactsPage::storeForm()
 {
     data::ContactStore* store = m_context.store();
-    const data::SelectedContact& contact = store->SelectedUser();
+    const data::SelectedContact& contact = store->selectedUser();
     const bool person = m_contactTypeCombo->currentIndex() == 0;
     const QString firstName = person ? m_firstNameEdit->text() : m_groupNameEdit->text();
     const QString lastName = person ? m_lastNameEdit->text() : QString();
     const QString company = person ? m_companyEdit->text() : m_groupDescriptionEdit->text();
-    const QString userId = data::StoredUserId(person ? m_personUserIdEdit->text() : m_groupUserIdEdit->text());
+    const QString userId = data::storedUserId(person ? m_personUserIdEdit->text() : m_groupUserIdEdit->text());
     const QString password = person ? m_personPasswordEdit->text() : m_groupPasswordEdit->text();
     const int type = m_contactTypeCombo->currentIndex();
     bool stored = false;
     QString reason;
     try {
-        stored = contact.Id == -1
-            ? store->AddContact(firstName, lastName, company, userId, type, password)
-            : store->UpdateContact(contact.OldId, firstName, lastName, company, userId, type, password);
+        stored = contact.id == -1
+            ? store->addContact(firstName, lastName, company, userId, type, password)
+            : store->updateContact(contact.oldId, firstName, lastName, company, userId, type, password);
     } catch (const std::exception& error) {
         reason = QString::fromUtf8(error.what());
     }
@@ -715,25 +715,25 @@ void ContactsPage::deleteContact()
     data::ContactStore* store = m_context.store();
     if (!store)
         return;
-    const data::SelectedContact contact = store->SelectedUser();
-    if (contact.Id == -1) {
+    const data::SelectedContact contact = store->selectedUser();
+    if (contact.id == -1) {
         clearFieldsForNewContact();
         resetFieldStyles();
         return;
     }
-    if (contact.Source != data::ContactSource::Personal)
+    if (contact.source != data::ContactSource::Personal)
         return;
     MessageRequest question;
     question.caption = m_context.languageText(Text::Delete);
     question.title = m_context.languageText(Text::DeleteContact);
-    question.text = contact.ContactType == data::ContactType::Person
-        ? contact.FirstName + QLatin1Char(' ') + contact.LastName + kCrLf + contact.Company
-        : contact.FirstName + kCrLf + contact.Company;
+    question.text = contact.contactType == data::ContactType::Person
+        ? contact.firstName + QLatin1Char(' ') + contact.lastName + kCrLf + contact.company
+        : contact.firstName + kCrLf + contact.company;
     question.okText = m_context.languageText(Text::Delete);
     question.cancelText = m_context.languageText(Text::Cancel);
     if (!m_context.userDialogs().askMessage(question))
         return;
-    if (!store->DeleteContact(contact.OldId)) {
+    if (!store->deleteContact(contact.oldId)) {
         m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed));
         return;
     }
@@ -761,7 +761,7 @@ void ContactsPage::openContactTools()
     bool companyList = false;
     try {
         const data::QuorvelSettings* settings = m_context.settings();
-        companyList = settings && QFileInfo(settings->Paths().CompanyDb()).isFile();
+        companyList = settings && QFileInfo(settings->paths().companyDb()).isFile();
     } catch (...) {
         companyList = false;
     }
@@ -813,17 +813,17 @@ void ContactsPage::importPersonalList(const QString& path)
     request.file = path;
     request.failureText = m_context.languageText(Text::CouldNotDecrypt);
     request.okEnabled = false;
-    request.fillChooser = [store](data::ContactListModel& list) { store->RefreshContactList(list); };
-    ListReceivedFileThrough(*store, request);
+    request.fillChooser = [store](data::ContactListModel& list) { store->refreshContactList(list); };
+    listReceivedFileThrough(*store, request);
     std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
     if (password) {
         try {
-            store->ImportContacts(path, *password);
+            store->importContacts(path, *password);
         } catch (const std::exception& error) {
             m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed) + kCrLf
                                                  + QString::fromUtf8(error.what()));
         }
-        WipeString(*password);
+        wipeString(*password);
         refreshContactLists();
     }
     m_contactPages->setCurrentWidget(m_contactListPage);

@@ -53,19 +53,19 @@ DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactSto
 
 QString DatabaseLogin::text(int number) const
 {
-    return m_lang.GetText(m_settings.Language(), number);
+    return m_lang.getText(m_settings.language(), number);
 }
 
 QString DatabaseLogin::contactsDb() const
 {
-    return m_settings.Paths().ContactsDb();
+    return m_settings.paths().contactsDb();
 }
 
 bool DatabaseLogin::openContactDatabase()
 {
     if (!m_store)
         return false;
-    m_store->SetContactsDatabase(contactsDb());
+    m_store->setContactsDatabase(contactsDb());
 
     if (!QFileInfo(contactsDb()).isFile()) {
         const DatabaseMissingChoice choice
@@ -78,26 +78,26 @@ bool DatabaseLogin::openContactDatabase()
         return false;
     }
 
-    if (!m_store->ContactsPassword().isEmpty())
+    if (!m_store->contactsPassword().isEmpty())
         return true;
 
     bool open = false;
     DatabasePasswordRequest request {text(Text::DatabaseLogin), text(Text::Password), text(Text::Ok),
                                      text(Text::Cancel)};
     // A wrong password is said to be wrong, in the dialog, which stays open for another try.
-    request.accept = [this](const QString& typed) { return m_store->CanOpen(contactsDb(), typed); };
+    request.accept = [this](const QString& typed) { return m_store->canOpen(contactsDb(), typed); };
     request.wrongPasswordText = text(Text::WrongPassword);
     const std::optional<QString> password = m_dialogs.askDatabasePassword(request);
     if (password) {
-        m_store->SetContactsPassword(*password);
-        if (m_store->CanOpen(contactsDb(), *password)) {
-            m_store->OpenLocal();
+        m_store->setContactsPassword(*password);
+        if (m_store->canOpen(contactsDb(), *password)) {
+            m_store->openLocal();
             refreshLists();
             m_view.showContactListPage();
             open = true;
         } else {
             m_dialogs.showPlainMessage(text(Text::CouldNotDecrypt));
-            m_store->SetContactsPassword(QString());
+            m_store->setContactsPassword(QString());
         }
     }
     m_view.startPasswordTimeout();
@@ -111,11 +111,11 @@ void DatabaseLogin::createContactDatabase()
     const std::optional<QString> password = askNewPassword(Text::createNewDatabase, Text::Password);
     if (!password)
         return;
-    m_store->SetContactsPassword(*password);
+    m_store->setContactsPassword(*password);
     if (createEmptyDatabase())
         m_view.startPasswordTimeout();
     else
-        m_store->SetContactsPassword(QString());
+        m_store->setContactsPassword(QString());
 }
 
 void DatabaseLogin::changeDatabasePassword()
@@ -124,14 +124,14 @@ void DatabaseLogin::changeDatabasePassword()
     if (!m_store)
         return;
     // Re-keying needs the current password; without one held there is nothing to re-key with.
-    if (m_store->ContactsPassword().isEmpty() && !openContactDatabase())
+    if (m_store->contactsPassword().isEmpty() && !openContactDatabase())
         return;
 
     const std::optional<QString> newPassword = askNewPassword(Text::ChangeDbLogin, Text::NewPassword);
     if (!newPassword)
         return;
-    const QString oldPassword = m_store->ContactsPassword();
-    if (m_store->ChangePassword(oldPassword, *newPassword)) {
+    const QString oldPassword = m_store->contactsPassword();
+    if (m_store->changePassword(oldPassword, *newPassword)) {
         m_dialogs.showInfo(text(Text::PasswordChanged));
         return;
     }
@@ -149,12 +149,12 @@ void DatabaseLogin::changeDatabasePassword()
 void DatabaseLogin::holdWorkingPassword(const QString& oldPassword, const QString& newPassword)
 {
     const QString path = contactsDb();
-    if (m_store->CanOpen(path, oldPassword))
-        m_store->SetContactsPassword(oldPassword);
-    else if (m_store->CanOpen(path, newPassword))
-        m_store->SetContactsPassword(newPassword);
+    if (m_store->canOpen(path, oldPassword))
+        m_store->setContactsPassword(oldPassword);
+    else if (m_store->canOpen(path, newPassword))
+        m_store->setContactsPassword(newPassword);
     else
-        m_store->SetContactsPassword(QString());
+        m_store->setContactsPassword(QString());
 }
 
 void DatabaseLogin::resetDatabase()
@@ -172,8 +172,8 @@ void DatabaseLogin::resetDatabase()
         return;
     }
 
-    m_store->SetContactsDatabase(contactsDb());
-    m_store->ResetDatabase(entry->password);
+    m_store->setContactsDatabase(contactsDb());
+    m_store->resetDatabase(entry->password);
     m_view.showStartPage();
     replaceStore(entry->password);
     refreshLists();
@@ -183,13 +183,13 @@ void DatabaseLogin::resetDatabase()
 void DatabaseLogin::replaceStore(const QString& password)
 {
     std::unique_ptr<data::ContactStore> fresh
-        = data::ContactStore::Create(contactsDb(), password, m_settings, m_lang, m_storeMessages);
+        = data::ContactStore::create(contactsDb(), password, m_settings, m_lang, m_storeMessages);
     if (!fresh) {
-        m_store->SetContactsPassword(password);
+        m_store->setContactsPassword(password);
         return;
     }
-    fresh->SetCompanyDatabase(m_store->CompanyDbPath());
-    fresh->SetCompanyPassword(m_store->CompanyPassword());
+    fresh->setCompanyDatabase(m_store->companyDbPath());
+    fresh->setCompanyPassword(m_store->companyPassword());
     m_store = std::move(fresh);
 }
 
@@ -198,19 +198,19 @@ void DatabaseLogin::createNewDatabase()
     m_view.hideContactTools();
     if (!m_store || !confirmNewDatabase())
         return;
-    const bool newLogin = m_store->ContactsPassword().isEmpty();
+    const bool newLogin = m_store->contactsPassword().isEmpty();
     if (newLogin) {
         // Without a held password the new file would not be encrypted at all.
         const std::optional<QString> password = askNewPassword(Text::createNewDatabase, Text::Password);
         if (!password)
             return;
-        m_store->SetContactsPassword(*password);
+        m_store->setContactsPassword(*password);
     }
     if (createEmptyDatabase()) {
         if (newLogin)
             m_view.startPasswordTimeout();
     } else if (newLogin) {
-        m_store->SetContactsPassword(QString());
+        m_store->setContactsPassword(QString());
     }
 }
 
@@ -240,8 +240,8 @@ NewPasswordRequest DatabaseLogin::newPasswordRequest(int title, int label) const
 
 QStringList DatabaseLogin::userWords() const
 {
-    const data::UserIdentity& user = m_settings.User();
-    return {user.FirstName(), user.LastName(), user.Email(), user.UserId()};
+    const data::UserIdentity& user = m_settings.user();
+    return {user.firstName(), user.lastName(), user.email(), user.userId()};
 }
 
 // The contact database keeps every contact's password: a weak password for it is used only when the user says so
@@ -252,7 +252,7 @@ std::optional<NewPasswordEntry> DatabaseLogin::askAcceptedNewPassword(const NewP
         std::optional<NewPasswordEntry> entry = m_dialogs.askNewDatabasePassword(request);
         if (!entry || checkNewPassword(entry->password, entry->confirmation) != NewPasswordProblem::None)
             return entry;
-        const PasswordStrength strength = PasswordStrength::Estimate(entry->password, userWords());
+        const PasswordStrength strength = PasswordStrength::estimate(entry->password, userWords());
         if (!strength.isWeak())
             return entry;
         const auto texts = [this](int number) { return text(number); };
@@ -291,7 +291,7 @@ std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
 // A new, empty database under the held password, listed at once.
 bool DatabaseLogin::createEmptyDatabase()
 {
-    if (m_store->CreateDatabase(contactsDb())) {
+    if (m_store->createDatabase(contactsDb())) {
         refreshLists();
         return true;
     }
@@ -305,9 +305,9 @@ void DatabaseLogin::refreshLists()
 {
     data::ContactListModel* chooser = m_view.contactChooser();
     data::ContactListModel* list = m_view.contactList();
-    const bool rebuilt = chooser && m_store->RefreshContactList(*chooser);
-    if (list && !(rebuilt && m_store->FillContactList(*list)))
-        m_store->RefreshContactList(*list);
+    const bool rebuilt = chooser && m_store->refreshContactList(*chooser);
+    if (list && !(rebuilt && m_store->fillContactList(*list)))
+        m_store->refreshContactList(*list);
 }
 
 } // namespace quorvel::ui

@@ -27,27 +27,27 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_problemLabel->setObjectName(QStringLiteral("problemLabel"));
-    ApplyDialogFrame(this, QStringLiteral("Database Login"));
+    applyDialogFrame(this, QStringLiteral("Database Login"));
     setMinimumWidth(340);
 
-    SetupDialogHeading(m_titleLabel);
-    PairPasswordPrompt(m_passwordLabel, m_passwordEdit);
+    setupDialogHeading(m_titleLabel);
+    pairPasswordPrompt(m_passwordLabel, m_passwordEdit);
 
-    SetupOkCancelButtons(m_okButton, m_cancelButton);
-    SetupMessageText(m_problemLabel);
+    setupOkCancelButtons(m_okButton, m_cancelButton);
+    setupMessageText(m_problemLabel);
     m_problemLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colours().errorText.name()));
     m_problemLabel->hide();
     connect(m_okButton, &QPushButton::clicked, this, &DatabasePasswordDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 8);
+    QVBoxLayout* column = makeDialogColumn(this, 8);
     column->addWidget(m_titleLabel);
     column->addSpacing(8);
     column->addWidget(m_passwordLabel);
     column->addWidget(m_passwordEdit);
     column->addWidget(m_problemLabel);
     column->addSpacing(8);
-    column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
+    column->addLayout(makeTrailingButtonRow(m_cancelButton, m_okButton));
 
     setTabOrder(m_passwordEdit, m_okButton);
     setTabOrder(m_okButton, m_cancelButton);
@@ -62,7 +62,7 @@ QString DatabasePasswordDialog::password() const
 void DatabasePasswordDialog::setCheck(std::function<bool(const QString& password)> accept, const QString& refusal)
 {
     m_accept = std::move(accept);
-    SetPlainText(m_problemLabel, refusal);
+    setPlainText(m_problemLabel, refusal);
 }
 
 void DatabasePasswordDialog::confirm()

@@ -30,7 +30,7 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("importContactsDialog"));
-    ApplyDialogFrame(this, QString());
+    applyDialogFrame(this, QString());
     resize(kClientWidth, kClientHeight);
     setMinimumSize(480, 360);
 
@@ -38,15 +38,15 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(content);
-    QVBoxLayout* column = MakeDialogColumn(content, 8);
+    QVBoxLayout* column = makeDialogColumn(content, 8);
 
     auto* titleRow = new QHBoxLayout;
     m_programImage = new QLabel(content);
     m_programImage->setObjectName(QStringLiteral("programImage"));
-    ShowProgramImage(m_programImage, 40, devicePixelRatioF());
+    showProgramImage(m_programImage, 40, devicePixelRatioF());
     m_titleLabel = new QLabel(content);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    SetupDialogHeading(m_titleLabel);
+    setupDialogHeading(m_titleLabel);
     titleRow->addWidget(m_programImage);
     titleRow->addWidget(m_titleLabel, 1);
     column->addLayout(titleRow);
@@ -57,7 +57,7 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     m_fileNameLabel->setWordWrap(true);
     column->addWidget(m_fileNameLabel);
 
-    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("importPasswordChooserRow"),
+    const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("importPasswordChooserRow"),
                                                           .button = QStringLiteral("contactChooserButton"),
                                                           .buttonIcon = QStringLiteral("contactChooserIcon"),
                                                           .buttonLabel = QStringLiteral("contactChooserLabel"),
@@ -69,7 +69,7 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     chooser.info->hide();
     column->addWidget(chooser.row);
 
-    const PasswordField field = MakePasswordField({.row = QStringLiteral("importPasswordRow"),
+    const PasswordField field = makePasswordField({.row = QStringLiteral("importPasswordRow"),
                                                     .edit = QStringLiteral("passwordEdit"),
                                                     .sendButton = QStringLiteral("showContentsButton"),
                                                     .sendIcon = QStringLiteral("showContentsIcon")},
@@ -88,8 +88,8 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), content);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    SetupOkCancelButtons(m_okButton, m_cancelButton);
-    column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
+    setupOkCancelButtons(m_okButton, m_cancelButton);
+    column->addLayout(makeTrailingButtonRow(m_cancelButton, m_okButton));
 
     m_chooserDrawer = new Drawer(QStringLiteral("chooserDrawer"), content);
     m_chooserDrawer->setDrawerWidth(kDrawerWidth);
@@ -160,7 +160,7 @@ void ImportContactsDialog::showFileContents()
     m_dialogs.showPlainMessage(refusal.isEmpty() ? failureText : refusal);
 }
 
-void ListReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request)
+void listReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request)
 {
     auto refusal = std::make_shared<QString>();
     data::ContactStore* source = &store;
@@ -168,11 +168,11 @@ void ListReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& r
     request.showContents = [source, file, refusal](const QString& password, data::ContactListModel& list) {
         refusal->clear();
         try {
-            if (!source->CanOpen(file, password)) {
-                *refusal = source->LastRefusal();
+            if (!source->canOpen(file, password)) {
+                *refusal = source->lastRefusal();
                 return false;
             }
-            return source->FillListFromFile(file, password, list);
+            return source->fillListFromFile(file, password, list);
         } catch (const data::NotAContactFile& error) {
             // It opened as an exchange file of another kind (a company list offered as a personal one).
             *refusal = QString::fromUtf8(error.what());

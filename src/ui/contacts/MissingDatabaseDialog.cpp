@@ -29,23 +29,23 @@ MissingDatabaseDialog::MissingDatabaseDialog(QWidget* parent)
     m_createDatabaseButton->setObjectName(QStringLiteral("createDatabaseButton"));
     m_restoreBackupButton->setObjectName(QStringLiteral("restoreBackupButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QStringLiteral("quorvel"));
+    applyDialogFrame(this, QStringLiteral("quorvel"));
     setMinimumWidth(360);
 
-    SetupDialogHeading(m_titleLabel);
+    setupDialogHeading(m_titleLabel);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    ShowProgramImage(m_programImage, kImageSize, devicePixelRatioF());
+    showProgramImage(m_programImage, kImageSize, devicePixelRatioF());
 
     for (QPushButton* button : {m_createDatabaseButton, m_restoreBackupButton, m_cancelButton}) {
         button->setMinimumHeight(kButtonHeight);
         button->setAutoDefault(false);
     }
-    MakeSecondaryButton(m_cancelButton);
+    makeSecondaryButton(m_cancelButton);
     connect(m_createDatabaseButton, &QPushButton::clicked, this, [this] { done(kCreateResult); });
     connect(m_restoreBackupButton, &QPushButton::clicked, this, [this] { done(kRestoreResult); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 10);
+    QVBoxLayout* column = makeDialogColumn(this, 10);
     column->addWidget(m_titleLabel);
     column->addWidget(m_programImage, 0, Qt::AlignHCenter);
     column->addWidget(m_createDatabaseButton);

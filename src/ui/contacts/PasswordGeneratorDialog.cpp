@@ -26,17 +26,17 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     , m_generate(std::move(generate))
 {
     if (!m_generate)
-        m_generate = [] { return GeneratePassword(kGeneratedPasswordLower, kGeneratedPasswordUpper); };
+        m_generate = [] { return generatePassword(kGeneratedPasswordLower, kGeneratedPasswordUpper); };
     setObjectName(QStringLiteral("passwordGeneratorDialog"));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_renewButton->setObjectName(QStringLiteral("renewButton"));
     m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QString());
+    applyDialogFrame(this, QString());
     setMinimumWidth(420);
 
-    SetupDialogHeading(m_titleLabel);
+    setupDialogHeading(m_titleLabel);
 
     // The renew picture is a button: reachable with Tab, pressed with Space.
     m_renewButton->setFixedSize(50, 50);
@@ -53,11 +53,11 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     m_passwordEdit->setTabChangesFocus(true);
     m_passwordEdit->setAccessibleName(QStringLiteral("Password"));
 
-    SetupOkCancelButtons(m_okButton, m_cancelButton);
+    setupOkCancelButtons(m_okButton, m_cancelButton);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 10);
+    QVBoxLayout* column = makeDialogColumn(this, 10);
     column->addWidget(m_titleLabel);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
@@ -68,7 +68,7 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     connect(m_passwordEdit, &QPlainTextEdit::textChanged, this,
             [this] { m_strengthMeter->showStrength(m_passwordEdit->toPlainText()); });
     column->addSpacing(6);
-    column->addLayout(MakeTrailingButtonRow(m_cancelButton, m_okButton));
+    column->addLayout(makeTrailingButtonRow(m_cancelButton, m_okButton));
 
     setTabOrder(m_passwordEdit, m_renewButton);
     setTabOrder(m_renewButton, m_okButton);

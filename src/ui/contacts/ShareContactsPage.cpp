@@ -68,29 +68,29 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("exportUserPage"));
-    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("ExportUserScroll"));
+    QScrollArea* scroll = makeScrollingPage(this, QStringLiteral("ExportUserScroll"));
     auto* content = new QWidget(scroll);
-    QVBoxLayout* layout = MakePageColumn(content);
+    QVBoxLayout* layout = makePageColumn(content);
 
-    m_shareTitle = MakeTitle(QStringLiteral("shareTitle"), content);
+    m_shareTitle = makeTitle(QStringLiteral("shareTitle"), content);
     layout->addWidget(m_shareTitle);
 
-    m_shareHeader = MakeBlock(QStringLiteral("shareHeader"), content, Qt::Horizontal);
+    m_shareHeader = makeBlock(QStringLiteral("shareHeader"), content, Qt::Horizontal);
     m_shareModeIcon = new SvgIcon(QStringLiteral("user"), Theme::colours().ink, 32, m_shareHeader);
     m_shareModeIcon->setObjectName(QStringLiteral("shareModeIcon"));
     m_shareModeIcon->setProperty("tag", 0);
-    m_shareHeading = MakeHeading(QStringLiteral("shareHeading"), m_shareHeader);
+    m_shareHeading = makeHeading(QStringLiteral("shareHeading"), m_shareHeader);
     m_shareHeader->layout()->addWidget(m_shareModeIcon);
     m_shareHeader->layout()->addWidget(m_shareHeading);
     // A contact who receives a contact file may not have the program yet: the web page opens packages without it.
-    m_saveOpenerPageButton = MakeOutlinedButton(QStringLiteral("shareSaveOpenerPageButton"), QStringLiteral("globe"),
+    m_saveOpenerPageButton = makeOutlinedButton(QStringLiteral("shareSaveOpenerPageButton"), QStringLiteral("globe"),
                                                 QStringLiteral("shareSaveOpenerPageLabel"), m_shareHeader);
     m_saveOpenerPageButton->setVisible(OpenerPageSaver::isOffered());
     m_shareHeader->layout()->addWidget(m_saveOpenerPageButton);
     static_cast<QHBoxLayout*>(m_shareHeader->layout())->setStretch(1, 1);
     layout->addWidget(m_shareHeader);
 
-    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("shareContactChooserRow"),
+    const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("shareContactChooserRow"),
                                                           .button = QStringLiteral("shareContactChooserButton"),
                                                           .buttonIcon = QStringLiteral("shareContactChooserIcon"),
                                                           .buttonLabel = QStringLiteral("shareContactChooserLabel"),
@@ -103,7 +103,7 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     m_sharePasswordOwner = chooser.info;
     layout->addWidget(m_shareContactChooserRow);
 
-    const PasswordField field = MakePasswordField({.row = QStringLiteral("sharePasswordRow"),
+    const PasswordField field = makePasswordField({.row = QStringLiteral("sharePasswordRow"),
                                                     .edit = QStringLiteral("sharePasswordEdit"),
                                                     .sendButton = QStringLiteral("exportButton"),
                                                     .sendIcon = QStringLiteral("exportIcon")},
@@ -124,12 +124,12 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     m_shareCard->setProperty("role", QStringLiteral("card"));
     auto* shareLayout = new QVBoxLayout(m_shareCard);
     shareLayout->setContentsMargins(14, 12, 14, 12);
-    m_shareColumns = MakeBlock(QStringLiteral("shareColumns"), m_shareCard, Qt::Horizontal);
+    m_shareColumns = makeBlock(QStringLiteral("shareColumns"), m_shareCard, Qt::Horizontal);
     shareLayout->addWidget(m_shareColumns);
 
-    m_sharedContactBlock = MakeBlock(QStringLiteral("sharedContactBlock"), m_shareColumns, Qt::Vertical);
-    m_sharedContactTitleRow = MakeBlock(QStringLiteral("sharedContactTitleRow"), m_sharedContactBlock, Qt::Horizontal);
-    m_sharedContactTitle = MakeLabel(QStringLiteral("sharedContactTitle"), m_sharedContactTitleRow);
+    m_sharedContactBlock = makeBlock(QStringLiteral("sharedContactBlock"), m_shareColumns, Qt::Vertical);
+    m_sharedContactTitleRow = makeBlock(QStringLiteral("sharedContactTitleRow"), m_sharedContactBlock, Qt::Horizontal);
+    m_sharedContactTitle = makeLabel(QStringLiteral("sharedContactTitle"), m_sharedContactTitleRow);
     m_sharedContactTitle->setProperty("role", QStringLiteral("subheading"));
     m_sharedContactTitleRow->layout()->addWidget(m_sharedContactTitle);
     m_sharedContactBlock->layout()->addWidget(m_sharedContactTitleRow);
@@ -141,11 +141,11 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     static_cast<QVBoxLayout*>(m_sharedContactBlock->layout())->addStretch(1);
     m_shareColumns->layout()->addWidget(m_sharedContactBlock);
 
-    m_recordBlock = MakeBlock(QStringLiteral("recordBlock"), m_shareColumns, Qt::Vertical);
-    m_shareWithLabel = MakeLabel(QStringLiteral("shareWithLabel"), m_recordBlock);
+    m_recordBlock = makeBlock(QStringLiteral("recordBlock"), m_shareColumns, Qt::Vertical);
+    m_shareWithLabel = makeLabel(QStringLiteral("shareWithLabel"), m_recordBlock);
     m_shareWithLabel->setProperty("role", QStringLiteral("subheading"));
     m_recordBlock->layout()->addWidget(m_shareWithLabel);
-    m_receiverChoice = MakeBlock(QStringLiteral("receiverChoice"), m_recordBlock, Qt::Vertical);
+    m_receiverChoice = makeBlock(QStringLiteral("receiverChoice"), m_recordBlock, Qt::Vertical);
     m_shareWithContactRadio = new QRadioButton(m_receiverChoice);
     m_shareWithContactRadio->setObjectName(QStringLiteral("shareWithContactRadio"));
     m_shareWithOtherRadio = new QRadioButton(m_receiverChoice);
@@ -168,7 +168,7 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     static_cast<QHBoxLayout*>(m_shareColumns->layout())->setStretch(1, 1);
     layout->addWidget(m_shareCard);
 
-    m_wholeListBlock = MakeBlock(QStringLiteral("wholeListBlock"), content, Qt::Vertical);
+    m_wholeListBlock = makeBlock(QStringLiteral("wholeListBlock"), content, Qt::Vertical);
     m_wholeList = new ContactListView(QStringLiteral("wholeList"), false, m_wholeListBlock);
     m_wholeList->setSelectionMode(QAbstractItemView::NoSelection);
     m_wholeList->setMinimumHeight(200);
@@ -180,7 +180,7 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     scroll->setWidget(content);
 }
 
-QString UniqueFilePath(const QString& folder, const QString& fileName, const QString& extension)
+QString uniqueFilePath(const QString& folder, const QString& fileName, const QString& extension)
 {
     QDir().mkpath(folder);
     const QString joined = QDir(folder).filePath(fileName);
@@ -235,7 +235,7 @@ void ShareContactsPage::setMode(ShareMode mode)
 
 void ShareContactsPage::showUnknownPassword()
 {
-    ClearPasswordField(m_sharePasswordEdit);
+    clearPasswordField(m_sharePasswordEdit);
     m_sharePasswordOwner->setText(m_context.languageText(Text::UnknownPassword) + QStringLiteral(" (nsu)"));
 }
 
@@ -286,21 +286,21 @@ void ShareContactsPage::openForSelectedContact()
     m_wholeListBlock->hide();
     m_shareCard->show();
     showUnknownPassword();
-    const data::SelectedContact contact = store->SelectedUser();
-    if (contact.Id == -1)
+    const data::SelectedContact contact = store->selectedUser();
+    if (contact.id == -1)
         return;
-    store->SelectedPw().Clear();
+    store->selectedPw().clear();
     m_host->contactsPage().m_contactButtonBar->setEnabled(true);
 
-    if (contact.ContactType != data::ContactType::Person) {
-        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ") + contact.FirstName
-                                   + QLatin1Char(' ') + contact.LastName);
+    if (contact.contactType != data::ContactType::Person) {
+        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ") + contact.firstName
+                                   + QLatin1Char(' ') + contact.lastName);
         setMode(SingleGroup);
         m_sharedContactBlock->hide();
         m_receiverChoice->hide();
         m_shareWithLabel->setText(m_context.languageText(Text::ShareGroupPassword));
-        fillRecord(contact.FirstName, contact.LastName, contact.Company, contact.UserId, contact.Password);
-        addPreview(contact.FirstName + QLatin1Char(' ') + contact.LastName, contact.Company, contact.UserId,
+        fillRecord(contact.firstName, contact.lastName, contact.company, contact.userId, contact.password);
+        addPreview(contact.firstName + QLatin1Char(' ') + contact.lastName, contact.company, contact.userId,
                    data::ContactImage::Group);
     } else {
         setMode(SingleContact);
@@ -308,15 +308,15 @@ void ShareContactsPage::openForSelectedContact()
         m_sharedContactTitleRow->show();
         m_receiverChoice->show();
         m_sharedContactTitle->setText(m_context.languageText(Text::Contact));
-        m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.FirstName
-                                   + QLatin1Char(' ') + contact.LastName);
-        m_contactFirstName->setText(contact.FirstName);
-        m_contactLastName->setText(contact.LastName);
-        m_contactCompany->setText(contact.Company);
-        m_contactUserId->setText(contact.UserId);
-        m_contactPassword->setText(contact.Password);
+        m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.firstName
+                                   + QLatin1Char(' ') + contact.lastName);
+        m_contactFirstName->setText(contact.firstName);
+        m_contactLastName->setText(contact.lastName);
+        m_contactCompany->setText(contact.company);
+        m_contactUserId->setText(contact.userId);
+        m_contactPassword->setText(contact.password);
         m_shareWithLabel->setText(m_context.languageText(Text::ShareWith));
-        m_shareWithContactRadio->setText(contact.FirstName + QLatin1Char(' ') + contact.LastName);
+        m_shareWithContactRadio->setText(contact.firstName + QLatin1Char(' ') + contact.lastName);
         m_shareWithOtherRadio->setText(m_context.languageText(Text::ShareWithAnotherPerson));
         if (m_shareWithContactRadio->isChecked())
             onReceiverChanged();
@@ -339,7 +339,7 @@ void ShareContactsPage::openForWholeList()
     m_shareCard->hide();
     setMode(WholeList);
     try {
-        store->FillPersonalList(*m_wholeList->contactModel());
+        store->fillPersonalList(*m_wholeList->contactModel());
     } catch (const std::exception& error) {
         m_wholeList->contactModel()->clear();
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
@@ -355,9 +355,9 @@ void ShareContactsPage::onReceiverChanged()
     m_recordPreview->contactModel()->clear();
     if (m_shareWithContactRadio->isChecked()) {
         // The contact gets the user's own card, protected by the contact's password.
-        const data::UserIdentity& own = m_context.settings()->User();
-        fillRecord(own.FirstName(), own.LastName(), own.Company(), own.UserId(), m_contactPassword->text());
-        addPreview(own.FirstName() + QLatin1Char(' ') + own.LastName(), own.Company(), own.UserId(),
+        const data::UserIdentity& own = m_context.settings()->user();
+        fillRecord(own.firstName(), own.lastName(), own.company(), own.userId(), m_contactPassword->text());
+        addPreview(own.firstName() + QLatin1Char(' ') + own.lastName(), own.company(), own.userId(),
                    data::ContactImage::SingleUser);
     } else {
         // Another person gets this contact's card.
@@ -392,19 +392,19 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
         = chooser.m_chooserList->contactModel()->itemObject(row, QStringLiteral("listId")).toString().toLongLong(&isNumber);
     if (!isNumber)
         return;
-    store->SelectPasswordContact(listId);
-    const data::ExportPassword& picked = store->SelectedPw();
-    m_sharePasswordEdit->setText(picked.Password);
-    m_sharePasswordOwner->setText(data::ContactCaption(picked.FirstName, picked.LastName, picked.UserId));
+    store->selectPasswordContact(listId);
+    const data::ExportPassword& picked = store->selectedPw();
+    m_sharePasswordEdit->setText(picked.password);
+    m_sharePasswordOwner->setText(data::contactCaption(picked.firstName, picked.lastName, picked.userId));
     chooser.hideDrawer();
 }
 
 // The picked contact's user ID while its password is used unchanged; "nsu" for any other password.
 QString ShareContactsPage::receiverTag() const
 {
-    const data::ExportPassword& picked = m_context.store()->SelectedPw();
-    if (m_sharePasswordEdit->text() == picked.Password && !picked.Password.isEmpty())
-        return picked.UserId;
+    const data::ExportPassword& picked = m_context.store()->selectedPw();
+    if (m_sharePasswordEdit->text() == picked.password && !picked.password.isEmpty())
+        return picked.userId;
     return data::kNoSpecifiedUser;
 }
 
@@ -457,7 +457,7 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
 {
     data::ContactStore* store = m_context.store();
     const data::QuorvelSettings* settings = m_context.settings();
-    const QString folder = settings->Paths().ExportDbDir();
+    const QString folder = settings->paths().exportDbDir();
     // User IDs come from contact files of other people; the file names keep them to the export folder.
     try {
         if (!QDir().mkpath(folder))
@@ -467,16 +467,16 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
         case SingleGroup: {
             const bool person = shareMode() == SingleContact;
             const QString userId = person ? m_contactUserId->text() : m_recordUserId->text();
-            const QString target = QDir(folder).filePath(SharedContactFileName(
+            const QString target = QDir(folder).filePath(sharedContactFileName(
                 person ? QStringLiteral("Contact") : QStringLiteral("Group"), userId, receiverTag()));
-            store->ExportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(), m_recordCompany->text(), m_recordUserId->text(),
+            store->exportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(), m_recordCompany->text(), m_recordUserId->text(),
                                  person ? data::ContactType::Person : data::ContactType::Group, m_recordPassword->text());
             return target;
         }
         case WholeList: {
-            const QString name = DatabaseExportFileName(settings->User().UserId(), QDate::currentDate(), receiverTag());
-            const QString target = UniqueFilePath(folder, name, kExchangeExtension);
-            return store->ExportDatabase(target, password) ? target : QString();
+            const QString name = databaseExportFileName(settings->user().userId(), QDate::currentDate(), receiverTag());
+            const QString target = uniqueFilePath(folder, name, kExchangeExtension);
+            return store->exportDatabase(target, password) ? target : QString();
         }
         }
     } catch (const std::exception& error) {

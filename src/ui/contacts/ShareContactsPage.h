@@ -11,7 +11,7 @@ namespace quorvel::ui {
 
 // The folder joined with the name when no such file exists; otherwise the first free path that puts 1, 2, 3 ...
 // between the name and its extension. The folder is made when it is missing.
-QString UniqueFilePath(const QString& folder, const QString& fileName, const QString& extension);
+QString uniqueFilePath(const QString& folder, const QString& fileName, const QString& extension);
 
 class IContactsHost;
 class IWindowContext;

@@ -37,12 +37,12 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("decryptPage"));
-    QVBoxLayout* layout = MakePageColumn(this);
+    QVBoxLayout* layout = makePageColumn(this);
 
-    m_decryptTitleLabel = MakeTitle(QStringLiteral("decryptTitleLabel"), this);
+    m_decryptTitleLabel = makeTitle(QStringLiteral("decryptTitleLabel"), this);
     layout->addWidget(m_decryptTitleLabel);
 
-    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("decryptChooserRow"),
+    const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("decryptChooserRow"),
                                                           .button = QStringLiteral("decryptChooserButton"),
                                                           .buttonIcon = QStringLiteral("decryptChooserIcon"),
                                                           .buttonLabel = QStringLiteral("decryptChooserLabel"),
@@ -55,7 +55,7 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     m_senderLabel = chooser.info;
     layout->addWidget(m_decryptChooserRow);
 
-    const PasswordField field = MakePasswordField({.row = QStringLiteral("decryptPasswordRow"),
+    const PasswordField field = makePasswordField({.row = QStringLiteral("decryptPasswordRow"),
                                                     .edit = QStringLiteral("decryptPasswordEdit"),
                                                     .sendButton = QStringLiteral("decryptSendButton"),
                                                     .sendIcon = QStringLiteral("decryptSendIcon")},
@@ -66,19 +66,19 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     m_decryptSendIcon = field.sendIcon;
     layout->addWidget(m_decryptPasswordRow);
 
-    m_decryptSourceRow = MakeBlock(QStringLiteral("decryptSourceRow"), this, Qt::Horizontal);
-    m_choosePackageButton = AddOutlinedButton(m_decryptSourceRow, QStringLiteral("choosePackageButton"), QStringLiteral("file-lock"),
+    m_decryptSourceRow = makeBlock(QStringLiteral("decryptSourceRow"), this, Qt::Horizontal);
+    m_choosePackageButton = addOutlinedButton(m_decryptSourceRow, QStringLiteral("choosePackageButton"), QStringLiteral("file-lock"),
                                    QStringLiteral("choosePackageLabel"));
-    m_pasteTextButton = AddOutlinedButton(m_decryptSourceRow, QStringLiteral("pasteTextButton"),
+    m_pasteTextButton = addOutlinedButton(m_decryptSourceRow, QStringLiteral("pasteTextButton"),
                                    QStringLiteral("clipboard-paste"), QStringLiteral("pasteTextLabel"));
     m_choosePackageLabel = m_choosePackageButton->findChild<QLabel*>();
     m_pasteTextLabel = m_pasteTextButton->findChild<QLabel*>();
     static_cast<QHBoxLayout*>(m_decryptSourceRow->layout())->addStretch(1);
     layout->addWidget(m_decryptSourceRow);
 
-    QScrollArea* scroll = MakeScrollArea(QStringLiteral("decryptScrollArea"), this);
+    QScrollArea* scroll = makeScrollArea(QStringLiteral("decryptScrollArea"), this);
     auto* content = new QWidget(scroll);
-    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
+    QVBoxLayout* contentLayout = makeBareColumn(content, Theme::kSpacing);
     m_packageList = new QListWidget(content);
     m_packageList->setObjectName(QStringLiteral("packageList"));
     m_packageList->setIconSize(QSize(kPackagePictureHeight, kPackagePictureHeight));
@@ -252,7 +252,7 @@ void DecryptPage::onArmouredTextChanged()
 
 QString DecryptPage::outputFolderName(const QString& decryptedDir, const QString& peer, const QDateTime& now)
 {
-    const QString stamp = QDir(QDir(decryptedDir).filePath(SafeIdComponent(peer)))
+    const QString stamp = QDir(QDir(decryptedDir).filePath(safeIdComponent(peer)))
                               .filePath(now.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
     QString folder = stamp;
     for (int counter = 1; QFileInfo::exists(folder); ++counter)
@@ -272,10 +272,10 @@ void DecryptPage::decrypt()
     }
     if (!m_engines || !m_context.settings())
         return;
-    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->SelectedUser() : nullptr;
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
     const QString peer
-        = chosen && !chosen->Password.isEmpty() && chosen->Password == password && !chosen->UserId.isEmpty()
-        ? chosen->UserId
+        = chosen && !chosen->password.isEmpty() && chosen->password == password && !chosen->userId.isEmpty()
+        ? chosen->userId
         : data::kNoSpecifiedUser;
     try {
         const QString package = packageToDecrypt();
@@ -304,7 +304,7 @@ QStringList makeFolders(const QString& folder)
     }
     // Received messages and files are for the user alone: the folders made for them admit nobody else.
     try {
-        platform::MakeFolders(folder, platform::FolderAccess::OwnerOnly);
+        platform::makeFolders(folder, platform::FolderAccess::OwnerOnly);
     } catch (const platform::FileWriteError&) {
         return {};
     }
@@ -319,16 +319,16 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
 {
     if (m_engines->refuseWhileBusy())
         return;
-    const data::AppFolders& paths = m_context.settings()->Paths();
+    const data::AppFolders& paths = m_context.settings()->paths();
     PackageRequest request;
     request.password = password;
     request.peerUserId = peer;
-    request.copiesRoot = paths.DocumentsDir();
+    request.copiesRoot = paths.documentsDir();
     request.package = package;
-    request.requireSeal = m_context.settings()->RequireSeal();
+    request.requireSeal = m_context.settings()->requireSeal();
 
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    request.outputFolder = outputFolderName(paths.DecryptedDir(), peer, now);
+    request.outputFolder = outputFolderName(paths.decryptedDir(), peer, now);
     const QStringList created = makeFolders(request.outputFolder);
     if (created.isEmpty()) {
         // Nothing could be written there: say so instead of letting the engine fail without a reason.
@@ -341,7 +341,7 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
 
     m_engines->showProgressPage(m_context.languageText(62));
     m_engines->start(&PackageEngine::decryptFile, request);
-    WipeString(request.password);
+    wipeString(request.password);
 }
 
 void DecryptPage::startTextDecryption(const QString& password, const QString& peer)
@@ -349,12 +349,12 @@ void DecryptPage::startTextDecryption(const QString& password, const QString& pe
     PackageRequest request;
     request.password = password;
     request.peerUserId = peer;
-    request.copiesRoot = m_context.settings()->Paths().DocumentsDir();
-    request.requireSeal = m_context.settings()->RequireSeal();
+    request.copiesRoot = m_context.settings()->paths().documentsDir();
+    request.requireSeal = m_context.settings()->requireSeal();
     // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
     request.armouredText = m_armouredText->toPlainText().trimmed();
     m_engines->start(&PackageEngine::decryptText, request);
-    WipeString(request.password);
+    wipeString(request.password);
 }
 
 void DecryptPage::addPackageToDecrypt(const QString& path)
@@ -394,7 +394,7 @@ void DecryptPage::reset()
 {
     m_armouredText->setEnabled(false);
     m_decryptPasswordEdit->clear();
-    SetPlainText(m_senderLabel, m_context.languageText(74) + QStringLiteral(" (nsu)"));
+    setPlainText(m_senderLabel, m_context.languageText(74) + QStringLiteral(" (nsu)"));
     emptyMemo(m_armouredText);
     m_packageList->clear();
     m_packageList->setFixedHeight(kEmptyListHeight);

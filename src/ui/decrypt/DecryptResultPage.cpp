@@ -24,11 +24,11 @@ DecryptResultPage::DecryptResultPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("decryptedContentPage"));
-    QVBoxLayout* layout = MakePageColumn(this);
+    QVBoxLayout* layout = makePageColumn(this);
 
     auto* header = new QHBoxLayout();
-    m_decryptedTitleLabel = MakeTitle(QStringLiteral("decryptedTitleLabel"), this);
-    m_browseDecryptedButton = MakeOutlinedButton(QStringLiteral("browseDecryptedButton"), QStringLiteral("folder-search"),
+    m_decryptedTitleLabel = makeTitle(QStringLiteral("decryptedTitleLabel"), this);
+    m_browseDecryptedButton = makeOutlinedButton(QStringLiteral("browseDecryptedButton"), QStringLiteral("folder-search"),
                                      QStringLiteral("browseDecryptedLabel"), this);
     m_browseDecryptedLabel = m_browseDecryptedButton->findChild<QLabel*>();
     m_browseDecryptedButton->hide();
@@ -36,18 +36,18 @@ DecryptResultPage::DecryptResultPage(IWindowContext& context, QWidget* parent)
     header->addWidget(m_browseDecryptedButton);
     layout->addLayout(header);
 
-    m_sealStatusLabel = MakeLabel(QStringLiteral("sealStatusLabel"), this);
+    m_sealStatusLabel = makeLabel(QStringLiteral("sealStatusLabel"), this);
     m_sealStatusLabel->setWordWrap(true);
     m_sealStatusLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_sealStatusLabel->hide();
     layout->addWidget(m_sealStatusLabel);
 
-    m_outputFolderLabel = MakeOutputFolderLabel(QStringLiteral("decryptedFolderLabel"), this);
+    m_outputFolderLabel = makeOutputFolderLabel(QStringLiteral("decryptedFolderLabel"), this);
     layout->addWidget(m_outputFolderLabel);
 
-    m_decryptedScrollArea = MakeScrollArea(QStringLiteral("decryptedScrollArea"), this);
+    m_decryptedScrollArea = makeScrollArea(QStringLiteral("decryptedScrollArea"), this);
     auto* content = new QWidget(m_decryptedScrollArea);
-    QVBoxLayout* contentLayout = MakeBareColumn(content, 0);
+    QVBoxLayout* contentLayout = makeBareColumn(content, 0);
     m_decryptedMessage = new QTextEdit(content);
     m_decryptedMessage->setAcceptRichText(false);
     m_decryptedMessage->setObjectName(QStringLiteral("decryptedMessage"));
@@ -128,7 +128,7 @@ void DecryptResultPage::showDecryptedPackage(const QString& message, const QStri
         FileList::addFile(m_decryptedFiles, path, QFileInfo(path).fileName(), FileList::previewOf(path), pictureWidth);
     }
     if (!outputFiles.isEmpty())
-        ShowOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(outputFiles.first()).absolutePath());
+        showOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(outputFiles.first()).absolutePath());
     updateFileList();
     onMessageChanged();
 }
@@ -166,7 +166,7 @@ void DecryptResultPage::browseDecryptedFiles()
     if (m_decryptedFiles->count() == 0)
         return;
     const QString path = FileList::pathOf(m_decryptedFiles->item(0));
-    platform::ShowInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
+    platform::showInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
 }
 
 void DecryptResultPage::reset()

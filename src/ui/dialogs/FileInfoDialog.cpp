@@ -33,7 +33,7 @@ QString describeFile(const QString& path, const TextLookup& texts)
     lines << (suffix.isEmpty() ? type : QStringLiteral("%1 (%2)").arg(suffix, type));
     try {
         const platform::UserTexts userTexts {texts, [](const QString&) {}};
-        if (const std::optional<QString> size = platform::FormatFileSize(path, userTexts))
+        if (const std::optional<QString> size = platform::formatFileSize(path, userTexts))
             lines << *size;
     } catch (const std::exception&) {
         // A file that cannot be read shows no size; the dialog still offers its actions.
@@ -83,7 +83,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     m_removeButton->setObjectName(QStringLiteral("removeButton"));
     m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QStringLiteral("quorvel"));
+    applyDialogFrame(this, QStringLiteral("quorvel"));
     setFixedSize(kClientWidth, kClientHeight);
 
     // Top bar: the type icon and the file name.
@@ -91,13 +91,13 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     const qreal ratio = devicePixelRatioF();
     m_typeIcon->setFixedSize(kTypeIconSize, kTypeIconSize);
     QImage typeIcon;
-    if (platform::LoadTypeIcon(request.path, typeIcon)) {
+    if (platform::loadTypeIcon(request.path, typeIcon)) {
         const QImage small = typeIcon.scaled(QSize(kTypeIconSize, kTypeIconSize) * ratio, Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation);
         m_typeIcon->setPixmap(toPixmap(small, ratio));
     }
     m_typeIcon->setAccessibleName(QMimeDatabase().mimeTypeForFile(request.path).comment());
-    SetFontPixelSize(m_titleLabel, kTitleFontSize);
+    setFontPixelSize(m_titleLabel, kTitleFontSize);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A long name is shortened in its middle, so its start and its extension stay visible; the whole name is in
@@ -139,7 +139,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
         button->setFixedSize(kActionSize);
         column->addWidget(button);
     }
-    SetFontPixelSize(m_detailsLabel, kDetailsFontSize);
+    setFontPixelSize(m_detailsLabel, kDetailsFontSize);
     m_detailsLabel->setTextFormat(Qt::PlainText);
     m_detailsLabel->setWordWrap(true);
     m_detailsLabel->setFixedWidth(kActionSize.width());
@@ -156,7 +156,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     m_previewLabel->setMinimumSize(1, 1);
     m_previewLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_previewLabel->setAccessibleName(fileName);
-    platform::LoadFilePreview(request.path, m_preview);
+    platform::loadFilePreview(request.path, m_preview);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -168,7 +168,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     m_buttonBar->setAutoFillBackground(true);
     m_buttonBar->setPalette(bar);
     m_cancelButton->setFixedSize(kCancelSize);
-    MakeSecondaryButton(m_cancelButton);
+    makeSecondaryButton(m_cancelButton);
     auto* statusRow = new QHBoxLayout(m_buttonBar);
     statusRow->setContentsMargins(kMargin, 6, kMargin, 6);
     statusRow->addStretch(1);

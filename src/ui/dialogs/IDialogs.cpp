@@ -18,7 +18,7 @@ NewPasswordProblem checkNewPassword(const QString& password, const QString& conf
 
 TextLookup textsOf(data::LanguageTexts& lang, const data::QuorvelSettings& settings)
 {
-    return [&lang, &settings](int number) { return lang.GetText(settings.Language(), number); };
+    return [&lang, &settings](int number) { return lang.getText(settings.language(), number); };
 }
 
 void showMissingInput(IDialogs& dialogs, const TextLookup& text, const QStringList& fields)
@@ -35,7 +35,7 @@ void showMissingInput(IDialogs& dialogs, const TextLookup& text, const QStringLi
 
 void showMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language)
 {
-    showMissingInput(dialogs, [&lang, &language](int number) { return lang.GetText(language, number); });
+    showMissingInput(dialogs, [&lang, &language](int number) { return lang.getText(language, number); });
 }
 
 std::function<void()> tellNothingOpened(IDialogs& dialogs, const TextLookup& text, const QString& path)

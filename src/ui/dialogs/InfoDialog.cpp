@@ -30,14 +30,14 @@ InfoDialog::InfoDialog(QWidget* parent)
     m_headingLabel->setObjectName(QStringLiteral("headingLabel"));
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
-    ApplyDialogFrame(this, QStringLiteral("quorvel"));
+    applyDialogFrame(this, QStringLiteral("quorvel"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    ShowProgramImage(m_programIcon, kIconSize, devicePixelRatioF());
-    SetFontPixelSize(m_headingLabel, kHeadingFontSize);
+    showProgramImage(m_programIcon, kIconSize, devicePixelRatioF());
+    setFontPixelSize(m_headingLabel, kHeadingFontSize);
     m_headingLabel->setTextFormat(Qt::PlainText);
 
-    SetupMessageText(m_textLabel);
+    setupMessageText(m_textLabel);
 
     m_okButton->setFixedSize(kButtonSize);
     m_okButton->setDefault(true);
@@ -60,7 +60,7 @@ InfoDialog::InfoDialog(QWidget* parent)
 
 void InfoDialog::setText(const QString& text)
 {
-    SetPlainText(m_textLabel, text);
+    setPlainText(m_textLabel, text);
 }
 
 void InfoDialog::setOkText(const QString& text)

@@ -34,23 +34,23 @@ MessageDialog::MessageDialog(QWidget* parent)
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogLook(this);
+    applyDialogLook(this);
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
 
-    ShowProgramImage(m_programIcon, kIconSize, devicePixelRatioF());
-    SetFontPixelSize(m_titleLabel, kTitleFontSize);
+    showProgramImage(m_programIcon, kIconSize, devicePixelRatioF());
+    setFontPixelSize(m_titleLabel, kTitleFontSize);
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    SetupMessageText(m_textLabel);
+    setupMessageText(m_textLabel);
 
     for (QPushButton* button : {m_okButton, m_cancelButton}) {
         button->setFixedSize(kButtonSize);
         button->setAutoDefault(true);
     }
-    MakeSecondaryButton(m_cancelButton);
+    makeSecondaryButton(m_cancelButton);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
@@ -63,7 +63,7 @@ MessageDialog::MessageDialog(QWidget* parent)
     titleBox->setFixedHeight(kTitleRowHeight);
     titleBox->setLayout(titleRow);
 
-    QHBoxLayout* buttonRow = MakeTrailingButtonRow(m_cancelButton, m_okButton);
+    QHBoxLayout* buttonRow = makeTrailingButtonRow(m_cancelButton, m_okButton);
     buttonRow->setContentsMargins(kSideMargin, 0, kSideMargin, kSideMargin);
     buttonRow->setSpacing(kSideMargin);
 
@@ -82,12 +82,12 @@ MessageDialog::MessageDialog(QWidget* parent)
 
 void MessageDialog::setTitle(const QString& title)
 {
-    SetPlainText(m_titleLabel, title);
+    setPlainText(m_titleLabel, title);
 }
 
 void MessageDialog::setText(const QString& text)
 {
-    SetPlainText(m_textLabel, text);
+    setPlainText(m_textLabel, text);
 }
 
 void MessageDialog::setErrorStyle(bool isError)

@@ -21,28 +21,28 @@ QString OpenerPageSaver::save(IWindowContext& context)
         return {};
     IDialogs& dialogs = context.userDialogs();
     const data::QuorvelSettings* settings = context.settings();
-    const QString start = settings ? settings->Paths().DocumentsDir() : QDir::homePath();
+    const QString start = settings ? settings->paths().documentsDir() : QDir::homePath();
     const QString folderPath = dialogs.chooseFolder(context.languageText(460), start);
     if (folderPath.isEmpty())
         return {};
     try {
         platform::OutputFolder folder(folderPath);
-        const auto file = folder.CreateFile();
-        file->Write(data::OpenerPage::bytes());
+        const auto file = folder.createFile();
+        file->write(data::OpenerPage::bytes());
         // A copy that is there already may be somebody's own file: the new one takes the next free name.
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = folder.FreeName(data::OpenerPage::fileName());
-            if (file->Commit(name, platform::CommitMode::NeverReplace)) {
-                const QString path = folder.FilePath(name);
+            const QString name = folder.freeName(data::OpenerPage::fileName());
+            if (file->commit(name, platform::CommitMode::NeverReplace)) {
+                const QString path = folder.filePath(name);
                 dialogs.showInfo(context.languageText(461) + QStringLiteral("\r\n\r\n")
                                  + QDir::toNativeSeparators(path));
                 return path;
             }
         }
         throw platform::FileWriteError(QStringLiteral("cannot find a free name for"),
-                                       folder.FilePath(data::OpenerPage::fileName()), EEXIST);
+                                       folder.filePath(data::OpenerPage::fileName()), EEXIST);
     } catch (const platform::FileWriteError& error) {
-        dialogs.showPlainMessage(error.Message());
+        dialogs.showPlainMessage(error.message());
     } catch (const std::exception& error) {
         dialogs.showPlainMessage(QString::fromUtf8(error.what()));
     }

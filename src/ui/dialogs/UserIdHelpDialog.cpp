@@ -95,13 +95,13 @@ UserIdHelpDialog::UserIdHelpDialog(QWidget* parent)
     setObjectName(QStringLiteral("userIdHelpDialog"));
     m_headingLabel->setObjectName(QStringLiteral("headingLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
-    ApplyDialogFrame(this, QString());
-    SetupDialogHeading(m_headingLabel);
+    applyDialogFrame(this, QString());
+    setupDialogHeading(m_headingLabel);
     m_okButton->setDefault(true);
     m_okButton->setMinimumWidth(90);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 10);
+    QVBoxLayout* column = makeDialogColumn(this, 10);
     column->addWidget(m_headingLabel);
     column->addWidget(m_userIdPicture);
     auto* row = new QHBoxLayout;

@@ -39,13 +39,13 @@ WaitDialog::WaitDialog(QWidget* parent)
     m_firstLineLabel->setObjectName(QStringLiteral("firstLineLabel"));
     m_secondLineLabel->setObjectName(QStringLiteral("secondLineLabel"));
     m_loadingIndicator->setObjectName(QStringLiteral("loadingIndicator"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(kClientWidth + 2 * kShadowMargin, kClientHeight + 2 * kShadowMargin);
 
     m_panel->setGeometry(kShadowMargin, kShadowMargin, kClientWidth, kClientHeight);
-    ApplyDialogLook(m_panel);
+    applyDialogLook(m_panel);
     auto* shadow = new QGraphicsDropShadowEffect(m_panel);
     const qreal angle = qDegreesToRadians(kShadowDirectionDegrees);
     shadow->setOffset(kShadowDistance * std::cos(angle), kShadowDistance * std::sin(angle));
@@ -59,12 +59,12 @@ WaitDialog::WaitDialog(QWidget* parent)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     }
-    SetFontPixelSize(m_firstLineLabel, kFirstLineFontSize);
+    setFontPixelSize(m_firstLineLabel, kFirstLineFontSize);
     m_loadingIndicator->setBackgroundColor(Theme::colours().surface);
     m_loadingIndicator->setShowsProgramEmblem(true);
     m_loadingIndicator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    QVBoxLayout* column = MakeDialogColumn(m_panel, 6);
+    QVBoxLayout* column = makeDialogColumn(m_panel, 6);
     column->addWidget(m_firstLineLabel);
     column->addWidget(m_secondLineLabel);
     column->addWidget(m_loadingIndicator, 1);
@@ -76,8 +76,8 @@ void WaitDialog::startWaiting(const QString& firstLine, const QString& secondLin
     m_loadingIndicator->setBackgroundColor(Theme::colours().surface);
     m_loadingIndicator->setVisible(true);
     m_loadingIndicator->start();
-    SetPlainText(m_firstLineLabel, firstLine);
-    SetPlainText(m_secondLineLabel, secondLine);
+    setPlainText(m_firstLineLabel, firstLine);
+    setPlainText(m_secondLineLabel, secondLine);
     show();
     raise();
 }

@@ -194,8 +194,8 @@ std::optional<QString> WidgetDialogs::askDatabasePassword(const DatabasePassword
     DatabasePasswordDialog dialog(m_owner);
     dialog.setWindowTitle(dialogCaption(request.title));
     dialog.setCheck(request.accept, request.wrongPasswordText);
-    SetPlainText(dialog.m_titleLabel, request.title);
-    SetPlainText(dialog.m_passwordLabel, request.label);
+    setPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_passwordLabel, request.label);
     dialog.m_okButton->setText(request.okText);
     dialog.m_cancelButton->setText(request.cancelText);
     const bool ok = dialog.exec() == ModalResult::OK;
@@ -207,9 +207,9 @@ std::optional<QString> WidgetDialogs::askDatabasePassword(const DatabasePassword
 std::optional<NewPasswordEntry> WidgetDialogs::askNewDatabasePassword(const NewPasswordRequest& request)
 {
     ChangeDatabasePasswordDialog dialog(*this, m_owner);
-    SetPlainText(dialog.m_titleLabel, request.title);
-    SetPlainText(dialog.m_passwordLabel, request.label);
-    SetPlainText(dialog.m_confirmationLabel, request.confirmationLabel);
+    setPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_passwordLabel, request.label);
+    setPlainText(dialog.m_confirmationLabel, request.confirmationLabel);
     if (!request.okText.isEmpty())
         dialog.m_okButton->setText(request.okText);
     if (!request.cancelText.isEmpty())
@@ -231,7 +231,7 @@ bool WidgetDialogs::askUseWeakPassword(const MessageRequest& request)
 DatabaseMissingChoice WidgetDialogs::askDatabaseMissing(const DatabaseMissingRequest& request)
 {
     MissingDatabaseDialog dialog(m_owner);
-    SetPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_titleLabel, request.title);
     dialog.m_createDatabaseButton->setText(request.createText);
     dialog.m_restoreBackupButton->setText(request.restoreText);
     dialog.m_cancelButton->setText(request.cancelText);
@@ -272,7 +272,7 @@ std::optional<QString> WidgetDialogs::askGeneratedPassword(const GeneratePasswor
 {
     PasswordGeneratorDialog dialog(m_owner);
     dialog.setWindowTitle(request.caption);
-    SetPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_titleLabel, request.title);
     dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
     dialog.m_passwordEdit->setPlainText(request.password);
     dialog.m_passwordEdit->setAccessibleName(request.caption);
@@ -290,7 +290,7 @@ void WidgetDialogs::showUserIdHelp(const UserIdHelpRequest& request)
 {
     UserIdHelpDialog dialog(m_owner);
     dialog.setWindowTitle(request.caption);
-    SetPlainText(dialog.m_headingLabel, request.heading);
+    setPlainText(dialog.m_headingLabel, request.heading);
     dialog.m_userIdPicture->setAccessibleName(request.heading);
     dialog.m_okButton->setText(request.okText);
     dialog.exec();
@@ -300,7 +300,7 @@ std::optional<QString> WidgetDialogs::askImportContacts(const ImportContactsRequ
 {
     ImportContactsDialog dialog(*this, m_owner);
     dialog.setWindowTitle(request.caption);
-    SetPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_titleLabel, request.title);
     dialog.m_okButton->setText(request.okText);
     dialog.m_cancelButton->setText(request.cancelText);
     // At least the width asked for; a longer text in another language widens the button instead of being cut.
@@ -319,7 +319,7 @@ std::optional<QString> WidgetDialogs::askImportContacts(const ImportContactsRequ
     dialog.showContents = request.showContents;
     dialog.failureText = request.failureText;
     dialog.refusalText = request.refusalText;
-    SetPlainText(dialog.m_fileNameLabel, QFileInfo(request.file).fileName());
+    setPlainText(dialog.m_fileNameLabel, QFileInfo(request.file).fileName());
     centreOnOwner(dialog);
     QApplication::processEvents();
     if (dialog.exec() != ModalResult::OK)
@@ -342,8 +342,8 @@ void WidgetDialogs::centreOnOwner(QWidget& dialog) const
 std::optional<CloneAppChoice> WidgetDialogs::askCloneApp(const CloneAppRequest& request)
 {
     UsbCloneDialog dialog(m_owner);
-    SetPlainText(dialog.m_titleLabel, request.title);
-    SetPlainText(dialog.m_pathLabel, request.pathPrompt);
+    setPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_pathLabel, request.pathPrompt);
     dialog.m_pathEdit->setPlaceholderText(request.pathPrompt);
     dialog.m_pathEdit->setAccessibleName(request.pathPrompt);
     dialog.m_chooseFolderButton->setAccessibleName(request.chooserTitle);
@@ -353,7 +353,7 @@ std::optional<CloneAppChoice> WidgetDialogs::askCloneApp(const CloneAppRequest& 
     dialog.m_okButton->setText(request.okText);
     dialog.m_cancelButton->setText(request.cancelText);
     if (!request.note.isEmpty()) {
-        SetPlainText(dialog.m_noteLabel, request.note);
+        setPlainText(dialog.m_noteLabel, request.note);
         dialog.m_noteLabel->show();
     }
     dialog.setProposal([this, &request] {
@@ -375,7 +375,7 @@ bool WidgetDialogs::askCopyToPc(const CopyToPcRequest& request)
 {
     CopyToPcDialog dialog(m_owner);
     dialog.setWindowTitle(request.title);
-    SetPlainText(dialog.m_titleLabel, request.title);
+    setPlainText(dialog.m_titleLabel, request.title);
     dialog.m_programCaptionLabel->setText(request.programCaption);
     dialog.m_programFolderLabel->setText(request.programFolder);
     dialog.m_settingsCaptionLabel->setText(request.settingsCaption);

@@ -35,12 +35,12 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("encryptPage"));
-    QVBoxLayout* layout = MakePageColumn(this);
+    QVBoxLayout* layout = makePageColumn(this);
 
-    m_encryptTitleLabel = MakeTitle(QStringLiteral("encryptTitleLabel"), this);
+    m_encryptTitleLabel = makeTitle(QStringLiteral("encryptTitleLabel"), this);
     layout->addWidget(m_encryptTitleLabel);
 
-    const PasswordChooser chooser = MakePasswordChooser({.row = QStringLiteral("encryptChooserRow"),
+    const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("encryptChooserRow"),
                                                           .button = QStringLiteral("encryptChooserButton"),
                                                           .buttonIcon = QStringLiteral("encryptChooserIcon"),
                                                           .buttonLabel = QStringLiteral("encryptChooserLabel"),
@@ -53,7 +53,7 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     m_recipientLabel = chooser.info;
     layout->addWidget(m_encryptChooserRow);
 
-    const PasswordField field = MakePasswordField({.row = QStringLiteral("encryptPasswordRow"),
+    const PasswordField field = makePasswordField({.row = QStringLiteral("encryptPasswordRow"),
                                                     .edit = QStringLiteral("encryptPasswordEdit"),
                                                     .sendButton = QStringLiteral("sendButton"),
                                                     .sendIcon = QStringLiteral("sendIcon")},
@@ -64,9 +64,9 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     m_sendIcon = field.sendIcon;
     layout->addWidget(m_encryptPasswordRow);
 
-    auto* actions = MakeBlock(QStringLiteral("encryptActionRow"), this, Qt::Horizontal);
+    auto* actions = makeBlock(QStringLiteral("encryptActionRow"), this, Qt::Horizontal);
     const auto addAction = [actions](const QString& name, const QString& icon, const QString& labelName) {
-        return AddOutlinedButton(actions, name, icon, labelName);
+        return addOutlinedButton(actions, name, icon, labelName);
     };
     m_writeTextButton = addAction(QStringLiteral("writeTextButton"), QStringLiteral("type"), QStringLiteral("writeTextLabel"));
     m_addFilesButton
@@ -81,9 +81,9 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     static_cast<QHBoxLayout*>(actions->layout())->addStretch(1);
     layout->addWidget(actions);
 
-    m_encryptScrollArea = MakeScrollArea(QStringLiteral("encryptScrollArea"), this);
+    m_encryptScrollArea = makeScrollArea(QStringLiteral("encryptScrollArea"), this);
     auto* content = new QWidget(m_encryptScrollArea);
-    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
+    QVBoxLayout* contentLayout = makeBareColumn(content, Theme::kSpacing);
     m_messageFrame = new QFrame(content);
     m_messageFrame->setObjectName(QStringLiteral("messageFrame"));
     m_messageFrame->setProperty("role", QStringLiteral("card"));
@@ -360,7 +360,7 @@ void EncryptPage::startEncryption()
         const std::optional<bool> plainText = askTextFormat();
         // Escape or the window's close button chooses neither format: nothing is written, the work stays.
         if (!plainText) {
-            WipeString(request.password);
+            wipeString(request.password);
             return;
         }
         m_engines->showProgressPage(m_context.languageText(465));
@@ -370,7 +370,7 @@ void EncryptPage::startEncryption()
         m_engines->showProgressPage(m_context.languageText(465));
         m_engines->start(&PackageEngine::encryptFiles, request);
     }
-    WipeString(request.password);
+    wipeString(request.password);
 }
 
 std::optional<bool> EncryptPage::askTextFormat()
@@ -399,17 +399,17 @@ PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& setti
 {
     PackageRequest request;
     request.password = m_encryptPasswordEdit->text();
-    request.ownUserId = settings.User().UserId();
+    request.ownUserId = settings.user().userId();
     request.message = m_message->toPlainText();
     // Only the chosen contact's own password names the contact in the package's name.
-    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->SelectedUser() : nullptr;
-    request.peerUserId = chosen && !chosen->Password.isEmpty() && chosen->Password == request.password
-        ? chosen->UserId
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
+    request.peerUserId = chosen && !chosen->password.isEmpty() && chosen->password == request.password
+        ? chosen->userId
         : data::kNoSpecifiedUser;
-    request.copiesRoot = settings.Paths().EncryptedDir();
-    request.outputFolder = settings.Paths().EncryptedDir();
+    request.copiesRoot = settings.paths().encryptedDir();
+    request.outputFolder = settings.paths().encryptedDir();
     request.files = attachments();
-    request.sealNewOutput = settings.SealOutput();
+    request.sealNewOutput = settings.sealOutput();
     return request;
 }
 
@@ -444,7 +444,7 @@ void EncryptPage::clearAll()
             m_attachments->clear();
         m_attachments->setFixedHeight(kEmptyListHeight);
         m_attachments->hide();
-        ClearPasswordField(m_encryptPasswordEdit);
+        clearPasswordField(m_encryptPasswordEdit);
         m_recipientLabel->setText(m_context.languageText(74) + QStringLiteral(" (nsu)"));
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));

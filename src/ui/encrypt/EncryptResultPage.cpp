@@ -25,27 +25,27 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("encryptedContentPage"));
-    QVBoxLayout* layout = MakePageColumn(this);
+    QVBoxLayout* layout = makePageColumn(this);
 
     auto* header = new QHBoxLayout();
-    m_encryptedTitleLabel = MakeTitle(QStringLiteral("encryptedTitleLabel"), this);
-    m_revealOrCopyButton = MakeOutlinedButton(QStringLiteral("revealOrCopyButton"), QStringLiteral("folder-open"),
+    m_encryptedTitleLabel = makeTitle(QStringLiteral("encryptedTitleLabel"), this);
+    m_revealOrCopyButton = makeOutlinedButton(QStringLiteral("revealOrCopyButton"), QStringLiteral("folder-open"),
                                     QStringLiteral("revealOrCopyLabel"), this);
     m_revealOrCopyLabel = m_revealOrCopyButton->findChild<QLabel*>();
     // For a contact without the program: the web page that opens what was made here.
-    m_saveOpenerPageButton = MakeOutlinedButton(QStringLiteral("saveOpenerPageButton"), QStringLiteral("globe"),
+    m_saveOpenerPageButton = makeOutlinedButton(QStringLiteral("saveOpenerPageButton"), QStringLiteral("globe"),
                                                 QStringLiteral("saveOpenerPageLabel"), this);
     m_saveOpenerPageButton->setVisible(OpenerPageSaver::isOffered());
     header->addWidget(m_encryptedTitleLabel, 1);
     header->addWidget(m_saveOpenerPageButton);
     header->addWidget(m_revealOrCopyButton);
     layout->addLayout(header);
-    m_outputFolderLabel = MakeOutputFolderLabel(QStringLiteral("encryptedFolderLabel"), this);
+    m_outputFolderLabel = makeOutputFolderLabel(QStringLiteral("encryptedFolderLabel"), this);
     layout->addWidget(m_outputFolderLabel);
 
-    m_encryptedScrollArea = MakeScrollArea(QStringLiteral("encryptedScrollArea"), this);
+    m_encryptedScrollArea = makeScrollArea(QStringLiteral("encryptedScrollArea"), this);
     auto* content = new QWidget(m_encryptedScrollArea);
-    QVBoxLayout* contentLayout = MakeBareColumn(content, Theme::kSpacing);
+    QVBoxLayout* contentLayout = makeBareColumn(content, Theme::kSpacing);
     m_encryptedText = new QTextEdit(content);
     m_encryptedText->setAcceptRichText(false);
     m_encryptedText->setObjectName(QStringLiteral("encryptedText"));
@@ -90,12 +90,12 @@ void EncryptResultPage::showPackage(const QString& packagePath)
     m_encryptedText->clear();
     m_encryptedText->hide();
     m_encryptedFiles->clear();
-    ShowOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(packagePath).absolutePath());
+    showOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(packagePath).absolutePath());
     const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); },
                                      [this](const QString& message) { m_context.userDialogs().showInfo(message); }};
     QString detail = QFileInfo(packagePath).fileName();
     try {
-        if (const std::optional<QString> size = platform::FormatFileSize(packagePath, texts))
+        if (const std::optional<QString> size = platform::formatFileSize(packagePath, texts))
             detail += QLatin1Char(' ') + *size;
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
@@ -140,7 +140,7 @@ void EncryptResultPage::revealOrCopy()
 
 void EncryptResultPage::revealInFileManager(const QString& path)
 {
-    platform::ShowInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
+    platform::showInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
 }
 
 void EncryptResultPage::onPackageClicked(QListWidgetItem* item)

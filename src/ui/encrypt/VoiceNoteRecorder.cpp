@@ -227,7 +227,7 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
     m_recordingStatusLabel->setObjectName(QStringLiteral("recordingStatusLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, text(201));
+    applyDialogFrame(this, text(201));
     setFixedSize(kClientWidth, kClientHeight);
 
     m_titleBar->setAutoFillBackground(true);
@@ -236,7 +236,7 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
     bar.setColor(QPalette::WindowText, Qt::white);
     m_titleBar->setPalette(bar);
     m_titleBar->setFixedHeight(48);
-    SetFontPixelSize(m_titleLabel, kTitleFontSize);
+    setFontPixelSize(m_titleLabel, kTitleFontSize);
     m_titleLabel->setPalette(bar);
     auto* barRow = new QHBoxLayout(m_titleBar);
     barRow->setContentsMargins(12, 0, 12, 0);
@@ -251,7 +251,7 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
     m_recordButton->setToolTip(text(201));
     m_stopButton->setToolTip(text(390));
 
-    SetFontPixelSize(m_recordingStatusLabel, kStatusFontSize);
+    setFontPixelSize(m_recordingStatusLabel, kStatusFontSize);
     m_recordingStatusLabel->setAlignment(Qt::AlignCenter);
     m_recordingStatusLabel->setWordWrap(true);
     m_recordingStatusLabel->setTextFormat(Qt::PlainText);
@@ -260,10 +260,10 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
         button->setFixedSize(kDialogButtonSize);
         button->setAutoDefault(false);
     }
-    MakeSecondaryButton(m_cancelButton);
+    makeSecondaryButton(m_cancelButton);
     m_okButton->setText(text(29));
     m_cancelButton->setText(text(26));
-    SetPlainText(m_titleLabel, text(201));
+    setPlainText(m_titleLabel, text(201));
 
     auto* actionRow = new QHBoxLayout;
     actionRow->addStretch(1);
@@ -272,7 +272,7 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
     actionRow->addWidget(m_stopButton);
     actionRow->addStretch(1);
 
-    QHBoxLayout* buttonRow = MakeTrailingButtonRow(m_cancelButton, m_okButton);
+    QHBoxLayout* buttonRow = makeTrailingButtonRow(m_cancelButton, m_okButton);
     buttonRow->setContentsMargins(8, 0, 8, 8);
     buttonRow->setSpacing(8);
 
@@ -321,7 +321,7 @@ QString VoiceNoteRecorder::text(int number) const
 
 void VoiceNoteRecorder::setStatus(int number)
 {
-    SetPlainText(m_recordingStatusLabel, text(number));
+    setPlainText(m_recordingStatusLabel, text(number));
 }
 
 void VoiceNoteRecorder::startRecording()
@@ -436,7 +436,7 @@ QString askForVoiceNote(IWindowContext& context)
     if (!settings)
         return {};
 
-    const QString folder = settings->Paths().TempDir();
+    const QString folder = settings->paths().tempDir();
     if (!QDir().mkpath(folder)) {
         dialogs.showPlainMessage(QStringLiteral("The folder %1 cannot be created.").arg(folder));
         return {};

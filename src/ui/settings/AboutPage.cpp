@@ -34,29 +34,29 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("infoPage"));
-    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("InfoScroll"));
+    QScrollArea* scroll = makeScrollingPage(this, QStringLiteral("InfoScroll"));
     auto* content = new QWidget(scroll);
-    QVBoxLayout* layout = MakePageColumn(content);
+    QVBoxLayout* layout = makePageColumn(content);
 
     auto* header = new QHBoxLayout();
-    m_aboutTitle = MakeTitle(QStringLiteral("aboutTitle"), content, QStringLiteral("quorvel 256"));
-    m_checkUpdateButton = MakeOutlinedButton(QStringLiteral("checkUpdateButton"), QStringLiteral("refresh-cw"),
+    m_aboutTitle = makeTitle(QStringLiteral("aboutTitle"), content, QStringLiteral("quorvel 256"));
+    m_checkUpdateButton = makeOutlinedButton(QStringLiteral("checkUpdateButton"), QStringLiteral("refresh-cw"),
                                      QStringLiteral("checkUpdateLabel"), content);
     m_checkUpdateLabel = m_checkUpdateButton->findChild<QLabel*>();
     header->addWidget(m_aboutTitle, 1);
     header->addWidget(m_checkUpdateButton, 0, Qt::AlignTop);
     layout->addLayout(header);
-    m_versionInfoLabel = MakeLabel(QStringLiteral("versionInfoLabel"), content);
+    m_versionInfoLabel = makeLabel(QStringLiteral("versionInfoLabel"), content);
     m_versionInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_versionInfoLabel);
 
     QFrame* cipher = makeCard(QStringLiteral("cipherCard"), content);
-    m_cipherTitle = MakeHeading(QStringLiteral("cipherTitle"), cipher);
-    m_cipherInfo = MakeLabel(QStringLiteral("cipherInfo"), cipher);
+    m_cipherTitle = makeHeading(QStringLiteral("cipherTitle"), cipher);
+    m_cipherInfo = makeLabel(QStringLiteral("cipherInfo"), cipher);
     m_cipherInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cipher->layout()->addWidget(m_cipherTitle);
     cipher->layout()->addWidget(m_cipherInfo);
-    m_openerPageInfo = MakeLabel(QStringLiteral("openerPageInfo"), cipher);
+    m_openerPageInfo = makeLabel(QStringLiteral("openerPageInfo"), cipher);
     m_openerPageInfo->setWordWrap(true);
     m_openerPageInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_openerPageInfo->setVisible(OpenerPageSaver::isOffered());
@@ -64,11 +64,11 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(cipher);
 
     QFrame* updates = makeCard(QStringLiteral("updatesCard"), content);
-    m_updatesTitle = MakeHeading(QStringLiteral("updatesTitle"), updates);
+    m_updatesTitle = makeHeading(QStringLiteral("updatesTitle"), updates);
     m_updatesInfoLink = new ClickableLabel(QStringLiteral("updatesInfoLink"), updates);
     m_updatesInfoLink->setWordWrap(true);
     Theme::installHover(m_updatesInfoLink, Theme::Hover::HandCursor);
-    m_updatesNote = MakeLabel(QStringLiteral("updatesNote"), updates);
+    m_updatesNote = makeLabel(QStringLiteral("updatesNote"), updates);
     m_updatesNote->setWordWrap(true);
     updates->layout()->addWidget(m_updatesTitle);
     updates->layout()->addWidget(m_updatesInfoLink);
@@ -76,8 +76,8 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(updates);
 
     QFrame* maker = makeCard(QStringLiteral("makerCard"), content);
-    m_makerName = MakeHeading(QStringLiteral("makerName"), maker, QStringLiteral("Quorvel Project"));
-    m_makerAddress = MakeLabel(QStringLiteral("makerAddress"), maker);
+    m_makerName = makeHeading(QStringLiteral("makerName"), maker, QStringLiteral("Quorvel Project"));
+    m_makerAddress = makeLabel(QStringLiteral("makerAddress"), maker);
     m_makerWebLink = new ClickableLabel(QStringLiteral("makerWebLink"), maker);
     m_makerMailLink = new ClickableLabel(QStringLiteral("makerMailLink"), maker);
     for (ClickableLabel* link : {m_makerWebLink, m_makerMailLink}) {
@@ -105,13 +105,13 @@ void AboutPage::applyTexts()
     const QString web = settings ? makerWebAddress(*settings) : QString();
     const QString mail = settings ? makerMailAddress(*settings) : QString();
     const bool updatePage = settings && !updatePageAddress(*settings).isEmpty();
-    m_makerWebLink->setText(settings ? settings->MakerWeb().trimmed() : QString());
+    m_makerWebLink->setText(settings ? settings->makerWeb().trimmed() : QString());
     m_makerWebLink->setVisible(!web.isEmpty());
-    m_makerMailLink->setText(settings ? settings->MakerMail().trimmed() : QString());
+    m_makerMailLink->setText(settings ? settings->makerMail().trimmed() : QString());
     m_makerMailLink->setVisible(!mail.isEmpty());
     m_checkUpdateButton->setVisible(updatePage);
     m_updatesInfoLink->setVisible(updatePage);
-    SetPlainText(m_updatesNote, m_context.languageText(464));
+    setPlainText(m_updatesNote, m_context.languageText(464));
     m_updatesNote->setVisible(!updatePage);
     // No postal address configured: no empty line in its place.
     m_makerAddress->setVisible(!m_makerAddress->text().isEmpty());
@@ -126,7 +126,7 @@ void AboutPage::openUpdatePage()
     if (const data::QuorvelSettings* settings = m_context.settings()) {
         const QString address = updatePageAddress(*settings);
         if (!address.isEmpty())
-            platform::OpenWithShell(address);
+            platform::openWithShell(address);
     }
 }
 

@@ -28,10 +28,10 @@ CopyToPcDialog::CopyToPcDialog(QWidget* parent)
     m_settingsFolderLabel->setObjectName(QStringLiteral("settingsFolderLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QStringLiteral("quorvel"));
+    applyDialogFrame(this, QStringLiteral("quorvel"));
     setMinimumWidth(460);
 
-    SetupDialogHeading(m_titleLabel);
+    setupDialogHeading(m_titleLabel);
     for (QLabel* caption : {m_programCaptionLabel, m_settingsCaptionLabel}) {
         QFont bold = caption->font();
         bold.setBold(true);
@@ -42,11 +42,11 @@ CopyToPcDialog::CopyToPcDialog(QWidget* parent)
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         value->setTextFormat(Qt::PlainText);
     }
-    SetupOkCancelButtons(m_okButton, m_cancelButton);
+    setupOkCancelButtons(m_okButton, m_cancelButton);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 10);
+    QVBoxLayout* column = makeDialogColumn(this, 10);
     column->addWidget(m_titleLabel);
     auto* rows = new QGridLayout();
     rows->setHorizontalSpacing(12);
@@ -58,7 +58,7 @@ CopyToPcDialog::CopyToPcDialog(QWidget* parent)
     rows->addWidget(m_settingsFolderLabel, 1, 1);
     column->addLayout(rows);
     column->addSpacing(6);
-    column->addLayout(MakeTrailingButtonRow(m_okButton, m_cancelButton));
+    column->addLayout(makeTrailingButtonRow(m_okButton, m_cancelButton));
 }
 
 } // namespace quorvel::ui

@@ -95,11 +95,11 @@ bool copyFile(const QString& source, platform::OutputFolder& folder, const QStri
         return false;
     }
     try {
-        if (!overwrite && folder.Exists(name)) {
-            *error = folder.FilePath(name) + QStringLiteral(": ") + systemError(EEXIST);
+        if (!overwrite && folder.exists(name)) {
+            *error = folder.filePath(name) + QStringLiteral(": ") + systemError(EEXIST);
             return false;
         }
-        const std::unique_ptr<platform::OutputFile> out = folder.CreateFile();
+        const std::unique_ptr<platform::OutputFile> out = folder.createFile();
         QByteArray buffer(kChunk, Qt::Uninitialized);
         for (;;) {
             const qint64 read = in.read(buffer.data(), buffer.size());
@@ -109,17 +109,17 @@ bool copyFile(const QString& source, platform::OutputFolder& folder, const QStri
             }
             if (read == 0)
                 break;
-            out->Write(buffer.constData(), read);
+            out->write(buffer.constData(), read);
             progress.add(read);
         }
-        if (!out->Commit(name, overwrite ? platform::CommitMode::Replace : platform::CommitMode::NeverReplace)) {
-            *error = folder.FilePath(name) + QStringLiteral(": ") + systemError(EEXIST);
+        if (!out->commit(name, overwrite ? platform::CommitMode::Replace : platform::CommitMode::NeverReplace)) {
+            *error = folder.filePath(name) + QStringLiteral(": ") + systemError(EEXIST);
             return false;
         }
         // The program keeps its executable bit where the file system keeps permissions at all.
-        QFile::setPermissions(out->CommittedPath(), in.permissions());
+        QFile::setPermissions(out->committedPath(), in.permissions());
     } catch (const platform::FileWriteError& failure) {
-        *error = failure.Message();
+        *error = failure.message();
         return false;
     }
     return true;
@@ -131,7 +131,7 @@ bool copyFile(const QString& source, const QString& target, bool overwrite, Prog
         platform::OutputFolder folder(QFileInfo(target).absolutePath());
         return copyFile(source, folder, QFileInfo(target).fileName(), overwrite, progress, error);
     } catch (const platform::FileWriteError& failure) {
-        *error = failure.Message();
+        *error = failure.message();
         return false;
     }
 }
@@ -161,7 +161,7 @@ bool copyTree(const QString& source, const QString& target, bool overwrite, Prog
     try {
         output = std::make_unique<platform::OutputFolder>(target);
     } catch (const platform::FileWriteError& failure) {
-        *error = failure.Message();
+        *error = failure.message();
         return false;
     }
     const QDir folder(source);
@@ -169,7 +169,7 @@ bool copyTree(const QString& source, const QString& target, bool overwrite, Prog
         = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo& entry : entries) {
         // Links could lead anywhere; our own unfinished temporaries are nobody's data.
-        if (entry.isSymLink() || skipped.contains(entry.fileName()) || platform::IsTemporaryName(entry.fileName()))
+        if (entry.isSymLink() || skipped.contains(entry.fileName()) || platform::isTemporaryName(entry.fileName()))
             continue;
         if (entry.isDir()) {
             if (!copyTree(entry.absoluteFilePath(), target + QLatin1Char('/') + entry.fileName(), overwrite, progress,
@@ -475,7 +475,7 @@ QString PortableCopy::text(int number) const
 QString PortableCopy::language() const
 {
     const data::QuorvelSettings* settings = m_context.settings();
-    return settings ? settings->Language() : QStringLiteral("english");
+    return settings ? settings->language() : QStringLiteral("english");
 }
 
 void PortableCopy::createUsbClone()
@@ -522,7 +522,7 @@ void PortableCopy::createPcClone()
     request.programCaption = program.programName;
     request.programFolder = QDir::toNativeSeparators(pcProgramTarget());
     request.settingsCaption = text(25);
-    request.settingsFolder = QDir::toNativeSeparators(QFileInfo(settings->InstalledSettingsFolder()).absolutePath());
+    request.settingsFolder = QDir::toNativeSeparators(QFileInfo(settings->installedSettingsFolder()).absolutePath());
     request.okText = text(29);
     request.cancelText = text(26);
     if (!m_context.userDialogs().askCopyToPc(request))
@@ -546,11 +546,11 @@ bool PortableCopy::cloneToUsb(const QString& target, bool copyContacts, bool cop
     job->toUsb = true;
     job->program = programFilesOf(programFile());
     job->target = QFileInfo(target).absoluteFilePath();
-    job->settingsSource = QFileInfo(settings->Paths().SettingsFile()).absolutePath();
+    job->settingsSource = QFileInfo(settings->paths().settingsFile()).absolutePath();
     job->settingsTarget = QDir(job->target).filePath(kSettingsFolder);
     // The documents folder is the one that holds the encrypted-files folder.
     if (copyFiles)
-        job->documentsSource = QFileInfo(settings->Paths().EncryptedDir()).absolutePath();
+        job->documentsSource = QFileInfo(settings->paths().encryptedDir()).absolutePath();
     job->copyContacts = copyContacts;
     start(job);
     return true;
@@ -567,7 +567,7 @@ bool PortableCopy::cloneToPc(bool copyFiles)
     job->program = programFilesOf(programFile());
     job->target = pcProgramTarget();
     job->settingsSource = QDir(job->program.folder).filePath(kSettingsFolder);
-    job->settingsTarget = settings->InstalledSettingsFolder();
+    job->settingsTarget = settings->installedSettingsFolder();
     start(job);
     return true;
 }
@@ -595,9 +595,9 @@ void PortableCopy::start(const std::shared_ptr<Job>& job)
         m_host.showProgressPage();
     QCoreApplication::processEvents();
 
-    const ResultDispatcher dispatch = DefaultDispatcher();
+    const ResultDispatcher dispatch = defaultDispatcher();
     QPointer<PortableCopy> self(this);
-    WorkerThreads::Start([job, dispatch, self] {
+    WorkerThreads::start([job, dispatch, self] {
         Progress progress;
         progress.report = [dispatch, self](int percent) {
             dispatch([self, percent] {
@@ -647,7 +647,7 @@ void PortableCopy::end(const std::shared_ptr<Job>& job)
             ? job->target
             : (job->program.bundle ? job->target : QDir(job->target).filePath(job->program.programName));
         report = settingsMessage(SettingsText::CopyFinished, language()) + kCrLf + QDir::toNativeSeparators(shown);
-        platform::ShowInExplorer(shown);
+        platform::showInExplorer(shown);
         m_context.userDialogs().showInfo(report);
     } else {
         report = text(60) + kCrLf + job->errors.join(kCrLf);

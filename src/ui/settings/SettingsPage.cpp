@@ -59,14 +59,14 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settingsPage"));
-    QVBoxLayout* layout = MakePageColumn(this);
+    QVBoxLayout* layout = makePageColumn(this);
 
-    m_settingsTitle = MakeTitle(QStringLiteral("settingsTitle"), this);
+    m_settingsTitle = makeTitle(QStringLiteral("settingsTitle"), this);
     layout->addWidget(m_settingsTitle);
 
-    auto* buttons = MakeBlock(QStringLiteral("sectionButtons"), this, Qt::Horizontal);
+    auto* buttons = makeBlock(QStringLiteral("sectionButtons"), this, Qt::Horizontal);
     const auto addButton = [buttons](const QString& name, const QString& icon, const QString& labelName) {
-        return AddOutlinedButton(buttons, name, icon, labelName);
+        return addOutlinedButton(buttons, name, icon, labelName);
     };
     m_userSettingsButton
         = addButton(QStringLiteral("userSettingsButton"), QStringLiteral("user"), QStringLiteral("userSettingsButtonLabel"));
@@ -88,7 +88,7 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     m_settingsPages->addWidget(buildAppPage());
     layout->addWidget(m_settingsPages, 1);
 
-    m_wipeFolder = [](const QString& folder) { return WipeFolder(folder); };
+    m_wipeFolder = [](const QString& folder) { return wipeFolder(folder); };
     connect(m_userSettingsButton, &ActionButton::clicked, this, &SettingsPage::showUserSettings);
     connect(m_appSettingsButton, &ActionButton::clicked, this, &SettingsPage::showAppSettings);
     connect(m_languageBox, &QComboBox::currentIndexChanged, this, &SettingsPage::selectLanguage);
@@ -120,20 +120,20 @@ QWidget* SettingsPage::buildPersonalPage()
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 14, 16, 14);
     cardLayout->setSpacing(Theme::kSpacing);
-    m_userSettingsTitle = MakeHeading(QStringLiteral("userSettingsTitle"), card);
+    m_userSettingsTitle = makeHeading(QStringLiteral("userSettingsTitle"), card);
     cardLayout->addWidget(m_userSettingsTitle);
-    m_userAccountLabel = MakeLabel(QStringLiteral("userAccountLabel"), card);
+    m_userAccountLabel = makeLabel(QStringLiteral("userAccountLabel"), card);
     m_userAccountLabel->setProperty("role", QStringLiteral("subheading"));
     cardLayout->addWidget(m_userAccountLabel);
-    m_userDetails = MakeBlock(QStringLiteral("userDetails"), card, Qt::Vertical);
-    m_userInfoLabel = MakeLabel(QStringLiteral("userInfoLabel"), m_userDetails);
+    m_userDetails = makeBlock(QStringLiteral("userDetails"), card, Qt::Vertical);
+    m_userInfoLabel = makeLabel(QStringLiteral("userInfoLabel"), m_userDetails);
     m_userInfoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_userDetails->layout()->addWidget(m_userInfoLabel);
     m_userDetails->layout()->addItem(buildIdentityForm(m_userDetails));
     cardLayout->addWidget(m_userDetails);
     auto* languageRow = new QHBoxLayout();
     languageRow->setSpacing(Theme::kSpacing);
-    m_languageLabel = MakeLabel(QStringLiteral("languageLabel"), card);
+    m_languageLabel = makeLabel(QStringLiteral("languageLabel"), card);
     m_languageBox = new QComboBox(card);
     m_languageLabel->setBuddy(m_languageBox);
     m_languageBox->setObjectName(QStringLiteral("languageBox"));
@@ -153,7 +153,7 @@ QLayout* SettingsPage::buildIdentityForm(QWidget* parent)
     grid->setHorizontalSpacing(Theme::kSpacing);
     grid->setColumnStretch(1, 1);
     const auto addRow = [grid, parent](int row, const QString& name, QLabel*& label, QLineEdit*& edit) {
-        label = MakeLabel(name + QStringLiteral("Label"), parent);
+        label = makeLabel(name + QStringLiteral("Label"), parent);
         edit = new QLineEdit(parent);
         edit->setObjectName(name + QStringLiteral("Edit"));
         edit->setMaximumWidth(420);
@@ -165,7 +165,7 @@ QLayout* SettingsPage::buildIdentityForm(QWidget* parent)
     addRow(1, QStringLiteral("ownLastName"), m_lastNameLabel, m_lastNameEdit);
     addRow(2, QStringLiteral("ownEmail"), m_emailLabel, m_emailEdit);
     addRow(3, QStringLiteral("ownUserId"), m_userIdLabel, m_userIdEdit);
-    m_userIdHint = MakeLabel(QStringLiteral("ownUserIdHint"), parent);
+    m_userIdHint = makeLabel(QStringLiteral("ownUserIdHint"), parent);
     m_userIdHint->setWordWrap(true);
     m_userIdHint->setProperty("role", QStringLiteral("hint"));
     grid->addWidget(m_userIdHint, 4, 1);
@@ -174,7 +174,7 @@ QLayout* SettingsPage::buildIdentityForm(QWidget* parent)
     buttons->setSpacing(Theme::kSpacing);
     m_saveIdentityButton = new QPushButton(parent);
     m_saveIdentityButton->setObjectName(QStringLiteral("saveIdentityButton"));
-    m_identityStatus = MakeLabel(QStringLiteral("identityStatus"), parent);
+    m_identityStatus = makeLabel(QStringLiteral("identityStatus"), parent);
     m_identityStatus->setWordWrap(true);
     buttons->addWidget(m_saveIdentityButton);
     buttons->addWidget(m_identityStatus, 1);
@@ -198,7 +198,7 @@ QWidget* SettingsPage::makeBlock(const QString& name, QLabel*& title, const QStr
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(8);
-    title = MakeHeading(titleName, block);
+    title = makeHeading(titleName, block);
     layout->addWidget(title);
     return block;
 }
@@ -207,14 +207,14 @@ QWidget* SettingsPage::buildAppPage()
 {
     m_appSettingsPage = new QWidget(this);
     m_appSettingsPage->setObjectName(QStringLiteral("appSettingsPage"));
-    m_appSettingsScroll = MakeScrollingPage(m_appSettingsPage, QStringLiteral("appSettingsScroll"));
+    m_appSettingsScroll = makeScrollingPage(m_appSettingsPage, QStringLiteral("appSettingsScroll"));
     auto* content = new QWidget(m_appSettingsScroll);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->setSpacing(Theme::kSpacing);
 
     const auto iconButton = [](const QString& name, const QString& icon, QWidget* parent) {
-        ActionButton* button = MakeIconButton(name, icon, parent);
+        ActionButton* button = makeIconButton(name, icon, parent);
         Theme::installHover(button, Theme::Hover::IconColour);
         return button;
     };
@@ -277,13 +277,13 @@ QWidget* SettingsPage::buildAppPage()
     m_storageBlock = makeBlock(QStringLiteral("storageBlock"), m_storageTitle, QStringLiteral("storageTitle"), content);
     auto* storageGrid = new QGridLayout();
     storageGrid->setColumnStretch(1, 1);
-    m_documentsCaption = MakeLabel(QStringLiteral("documentsCaption"), m_storageBlock);
+    m_documentsCaption = makeLabel(QStringLiteral("documentsCaption"), m_storageBlock);
     m_documentsFolderLink = folderLink(QStringLiteral("documentsFolderLink"), QStringLiteral("documentsFolderIcon"),
                              QStringLiteral("documentsPath"), m_storageBlock);
     m_documentsFolderIcon = m_documentsFolderLink->findChild<SvgIcon*>(QStringLiteral("documentsFolderIcon"));
     m_documentsPath = m_documentsFolderLink->findChild<QLabel*>(QStringLiteral("documentsPath"));
     m_changeDocumentsFolderButton = iconButton(QStringLiteral("changeDocumentsFolderButton"), QStringLiteral("folder-search"), m_storageBlock);
-    m_settingsCaption = MakeLabel(QStringLiteral("settingsCaption"), m_storageBlock);
+    m_settingsCaption = makeLabel(QStringLiteral("settingsCaption"), m_storageBlock);
     m_settingsFolderLink = folderLink(QStringLiteral("settingsFolderLink"), QStringLiteral("settingsFolderIcon"),
                              QStringLiteral("settingsPath"), m_storageBlock);
     m_settingsFolderIcon = m_settingsFolderLink->findChild<SvgIcon*>(QStringLiteral("settingsFolderIcon"));
@@ -328,12 +328,12 @@ QWidget* SettingsPage::buildAppPage()
     auto* programLayout = new QVBoxLayout(m_programBlock);
     programLayout->setContentsMargins(16, 12, 16, 12);
     auto* programHeader = new QHBoxLayout();
-    m_programTitle = MakeHeading(QStringLiteral("programTitle"), m_programBlock, QStringLiteral("quorvel 256"));
+    m_programTitle = makeHeading(QStringLiteral("programTitle"), m_programBlock, QStringLiteral("quorvel 256"));
     m_updateButton = iconButton(QStringLiteral("updateButton"), QStringLiteral("refresh-cw"), m_programBlock);
     programHeader->addWidget(m_programTitle, 1);
     programHeader->addWidget(m_updateButton);
     programLayout->addLayout(programHeader);
-    m_versionLabel = MakeLabel(QStringLiteral("versionLabel"), m_programBlock);
+    m_versionLabel = makeLabel(QStringLiteral("versionLabel"), m_programBlock);
     programLayout->addWidget(m_versionLabel);
     auto* installRow = new QHBoxLayout();
     m_installationTypeLink = new ClickableLabel(QStringLiteral("installationTypeLink"), m_programBlock);
@@ -368,10 +368,10 @@ void SettingsPage::showStoredSwitches(const data::QuorvelSettings& settings)
     const QSignalBlocker blockStart(m_deleteAtStartBox);
     const QSignalBlocker blockSeal(m_sealOutputBox);
     const QSignalBlocker blockRequireSeal(m_requireSealBox);
-    m_deleteAtExitBox->setChecked(settings.DeleteAtExit());
-    m_deleteAtStartBox->setChecked(settings.DeleteAtStartup());
-    m_sealOutputBox->setChecked(settings.SealOutput());
-    m_requireSealBox->setChecked(settings.RequireSeal());
+    m_deleteAtExitBox->setChecked(settings.deleteAtExit());
+    m_deleteAtStartBox->setChecked(settings.deleteAtStartup());
+    m_sealOutputBox->setChecked(settings.sealOutput());
+    m_requireSealBox->setChecked(settings.requireSeal());
     const QSignalBlocker blockAppearance(m_appearanceBox);
     m_appearanceBox->setCurrentIndex(m_appearanceBox->findData(static_cast<int>(settings.appearance())));
 }
@@ -383,21 +383,21 @@ void SettingsPage::fillFromSettings()
         return;
     fillIdentity();
 
-    m_changeDocumentsFolderButton->setVisible(!settings->Portable());
+    m_changeDocumentsFolderButton->setVisible(!settings->portable());
 
-    QString version = QStringLiteral("quorvel 256 V: ") + settings->Version() + QLatin1Char(' ');
-    const QDate built = QDate::fromString(settings->BuildDate(), QStringLiteral("yyyy-MM-dd"));
+    QString version = QStringLiteral("quorvel 256 V: ") + settings->version() + QLatin1Char(' ');
+    const QDate built = QDate::fromString(settings->buildDate(), QStringLiteral("yyyy-MM-dd"));
     if (built.isValid())
-        version += QLatin1Char('(') + languageLocale(settings->Language()).toString(built, QLocale::LongFormat)
+        version += QLatin1Char('(') + languageLocale(settings->language()).toString(built, QLocale::LongFormat)
             + QLatin1Char(')');
     m_versionLabel->setText(version);
 
-    m_installationTypeLink->setText(m_context.languageText(settings->Portable() ? 180 : 179));
-    m_portableIcon->setVisible(settings->Portable());
+    m_installationTypeLink->setText(m_context.languageText(settings->portable() ? 180 : 179));
+    m_portableIcon->setVisible(settings->portable());
 
-    m_documentsPath->setText(QDir::toNativeSeparators(settings->Paths().DocumentsDir()));
+    m_documentsPath->setText(QDir::toNativeSeparators(settings->paths().documentsDir()));
     m_settingsPath->setText(
-        QDir::toNativeSeparators(QFileInfo(settings->Paths().SettingsFile()).absolutePath()));
+        QDir::toNativeSeparators(QFileInfo(settings->paths().settingsFile()).absolutePath()));
     applyTexts();
 }
 
@@ -430,10 +430,10 @@ void SettingsPage::fillIdentity()
     data::QuorvelSettings* settings = m_context.settings();
     if (!settings)
         return;
-    const data::UserIdentity& user = settings->User();
+    const data::UserIdentity& user = settings->user();
     m_userAccountLabel->setText(m_context.languageText(231));
-    const QString company = user.Company().trimmed();
-    SetPlainText(m_userInfoLabel, company);
+    const QString company = user.company().trimmed();
+    setPlainText(m_userInfoLabel, company);
     m_userInfoLabel->setVisible(!company.isEmpty());
 
     m_firstNameLabel->setText(m_context.languageText(2));
@@ -441,20 +441,20 @@ void SettingsPage::fillIdentity()
     m_emailLabel->setText(m_context.languageText(6));
     m_userIdLabel->setText(m_context.languageText(4));
     m_saveIdentityButton->setText(m_context.languageText(IdentityText::Save));
-    m_firstNameEdit->setText(user.FirstName());
-    m_lastNameEdit->setText(user.LastName());
-    m_emailEdit->setText(user.Email());
+    m_firstNameEdit->setText(user.firstName());
+    m_lastNameEdit->setText(user.lastName());
+    m_emailEdit->setText(user.email());
 
     // An ID the organisation assigns is shown but stays as it is: the company list and its members rely on it.
-    const bool assigned = user.UserIdFromOrganisation();
+    const bool assigned = user.userIdFromOrganisation();
     m_userIdEdit->setReadOnly(assigned);
     m_userIdEdit->setFocusPolicy(assigned ? Qt::ClickFocus : Qt::StrongFocus);
     int hint = IdentityText::OptionalUserId;
-    QString userId = user.UserId();
+    QString userId = user.userId();
     if (assigned) {
         hint = IdentityText::AssignedUserId;
     } else if (userId.isEmpty()) {
-        userId = data::ProposedUserId(user.FirstName(), user.LastName());
+        userId = data::proposedUserId(user.firstName(), user.lastName());
         if (!userId.isEmpty())
             hint = IdentityText::ProposedUserId;
     }
@@ -492,8 +492,8 @@ void SettingsPage::saveIdentity()
         if (empty)
             missing << edit;
     }
-    data::UserIdentity& user = settings->User();
-    const bool badUserId = !user.UserIdFromOrganisation() && !data::IsAcceptableUserId(m_userIdEdit->text());
+    data::UserIdentity& user = settings->user();
+    const bool badUserId = !user.userIdFromOrganisation() && !data::isAcceptableUserId(m_userIdEdit->text());
     markField(m_userIdEdit, badUserId);
     if (!missing.isEmpty() || badUserId) {
         QStringList reasons;
@@ -513,13 +513,13 @@ void SettingsPage::saveIdentity()
     }
 
     const data::UserIdentity before = user;
-    user.SetFirstName(m_firstNameEdit->text().trimmed());
-    user.SetLastName(m_lastNameEdit->text().trimmed());
-    user.SetEmail(m_emailEdit->text().trimmed());
-    if (!user.UserIdFromOrganisation())
-        user.SetOwnUserId(data::StoredUserId(m_userIdEdit->text().trimmed()));
+    user.setFirstName(m_firstNameEdit->text().trimmed());
+    user.setLastName(m_lastNameEdit->text().trimmed());
+    user.setEmail(m_emailEdit->text().trimmed());
+    if (!user.userIdFromOrganisation())
+        user.setOwnUserId(data::storedUserId(m_userIdEdit->text().trimmed()));
     try {
-        settings->SaveSettings();
+        settings->saveSettings();
     } catch (const std::exception& error) {
         // Nothing the file does not hold counts as saved.
         user = before;
@@ -549,7 +549,7 @@ void SettingsPage::saveSettings()
     if (!settings)
         return;
     try {
-        settings->SaveSettings();
+        settings->saveSettings();
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
     }
@@ -564,7 +564,7 @@ void SettingsPage::selectLanguage(int index)
     data::QuorvelSettings* settings = m_context.settings();
     if (index < 0 || !settings || !isShowing())
         return;
-    settings->SetLanguage(m_languageBox->itemText(index));
+    settings->setLanguage(m_languageBox->itemText(index));
     emit languageChosen(index);
     fillFromSettings();
     saveSettings();
@@ -573,7 +573,7 @@ void SettingsPage::selectLanguage(int index)
 void SettingsPage::onDeleteAtStartToggled(bool checked)
 {
     if (data::QuorvelSettings* settings = m_context.settings()) {
-        settings->SetDeleteAtStartup(checked);
+        settings->setDeleteAtStartup(checked);
         saveSettings();
     }
 }
@@ -581,7 +581,7 @@ void SettingsPage::onDeleteAtStartToggled(bool checked)
 void SettingsPage::onSealOutputToggled(bool checked)
 {
     if (data::QuorvelSettings* settings = m_context.settings()) {
-        settings->SetSealOutput(checked);
+        settings->setSealOutput(checked);
         saveSettings();
     }
 }
@@ -589,7 +589,7 @@ void SettingsPage::onSealOutputToggled(bool checked)
 void SettingsPage::onRequireSealToggled(bool checked)
 {
     if (data::QuorvelSettings* settings = m_context.settings()) {
-        settings->SetRequireSeal(checked);
+        settings->setRequireSeal(checked);
         saveSettings();
     }
 }
@@ -607,7 +607,7 @@ void SettingsPage::onAppearanceChosen(int index)
 void SettingsPage::onDeleteAtExitToggled(bool checked)
 {
     if (data::QuorvelSettings* settings = m_context.settings()) {
-        settings->SetDeleteAtExit(checked);
+        settings->setDeleteAtExit(checked);
         saveSettings();
     }
 }
@@ -620,7 +620,7 @@ void SettingsPage::wipeDecryptedFiles()
     data::QuorvelSettings* settings = m_context.settings();
     if (!settings)
         return;
-    const QString folder = settings->Paths().DecryptedDir();
+    const QString folder = settings->paths().decryptedDir();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     MessageRequest question;
@@ -634,7 +634,7 @@ void SettingsPage::wipeDecryptedFiles()
 
     bool wiped = false;
     // Nothing or one file needs neither a wait window nor a thread.
-    if (CountFiles(folder) < 2) {
+    if (countFiles(folder) < 2) {
         try {
             wiped = m_wipeFolder(folder);
         } catch (const std::exception& error) {
@@ -663,8 +663,8 @@ bool SettingsPage::wipeWithWaitWindow(const QString& folder)
     };
     auto outcome = std::make_shared<Outcome>();
     const auto wipe = m_wipeFolder;
-    const ResultDispatcher dispatch = DefaultDispatcher();
-    WorkerThreads::Start([wipe, folder, outcome, dispatch] {
+    const ResultDispatcher dispatch = defaultDispatcher();
+    WorkerThreads::start([wipe, folder, outcome, dispatch] {
         bool wiped = false;
         try {
             wiped = wipe(folder);
@@ -689,13 +689,13 @@ bool SettingsPage::wipeWithWaitWindow(const QString& folder)
 void SettingsPage::showFolder(const QString& folder)
 {
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        platform::ShowInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
+        platform::showInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::showDecryptedFiles()
 {
     if (data::QuorvelSettings* settings = m_context.settings())
-        showFolder(settings->Paths().DecryptedDir());
+        showFolder(settings->paths().decryptedDir());
 }
 
 void SettingsPage::showDocumentsFolder()
@@ -713,7 +713,7 @@ void SettingsPage::showSettingsFolder()
 void SettingsPage::changeDocumentsFolder()
 {
     data::QuorvelSettings* settings = m_context.settings();
-    if (!settings || settings->Portable())
+    if (!settings || settings->portable())
         return;
     const QString chosen = m_context.userDialogs().chooseFolder(
         m_context.languageText(167), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -721,13 +721,13 @@ void SettingsPage::changeDocumentsFolder()
         return;
     try {
         // The working folders go directly below the chosen root; a folder that cannot be made changes nothing.
-        settings->Paths().SetupFolders(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()), false);
+        settings->paths().setupFolders(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()), false);
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
         return;
     }
-    m_documentsPath->setText(QDir::toNativeSeparators(settings->Paths().DocumentsDir()));
-    m_settingsPath->setText(QDir::toNativeSeparators(settings->InstalledSettingsFolder()));
+    m_documentsPath->setText(QDir::toNativeSeparators(settings->paths().documentsDir()));
+    m_settingsPath->setText(QDir::toNativeSeparators(settings->installedSettingsFolder()));
     applyTexts();
     saveSettings();
     emit decryptedFilesChanged();
@@ -738,8 +738,8 @@ void SettingsPage::showInstallationFolder()
     data::QuorvelSettings* settings = m_context.settings();
     if (!settings)
         return;
-    const QString folder = QFileInfo(settings->PortableSettingsFolder()).absolutePath() + QLatin1Char('/');
-    platform::ShowInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
+    const QString folder = QFileInfo(settings->portableSettingsFolder()).absolutePath() + QLatin1Char('/');
+    platform::showInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::openUpdatePage()
@@ -747,7 +747,7 @@ void SettingsPage::openUpdatePage()
     if (data::QuorvelSettings* settings = m_context.settings()) {
         const QString address = updatePageAddress(*settings);
         if (!address.isEmpty())
-            platform::OpenWithShell(address);
+            platform::openWithShell(address);
     }
 }
 
@@ -802,11 +802,11 @@ void SettingsPage::applyAssociation(QCheckBox* box, bool& applied, bool contactL
         return;
     applied = wanted;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::AssociationOutcome outcome = contactLists ? platform::ApplyContactListFileAssociation(wanted)
-                                                              : platform::ApplyPackageFileAssociation(wanted);
+    const platform::AssociationOutcome outcome = contactLists ? platform::applyContactListFileAssociation(wanted)
+                                                              : platform::applyPackageFileAssociation(wanted);
     QGuiApplication::restoreOverrideCursor();
 
-    const QString language = m_context.settings() ? m_context.settings()->Language() : QStringLiteral("english");
+    const QString language = m_context.settings() ? m_context.settings()->language() : QStringLiteral("english");
     QStringList problems;
     if (!outcome.user)
         problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
@@ -850,13 +850,13 @@ std::optional<Theme::Scheme> forcedScheme(data::Appearance appearance)
 
 QString updatePageAddress(const data::QuorvelSettings& settings)
 {
-    const QString language = settings.Language();
+    const QString language = settings.language();
     QString code = QStringLiteral("2");
     if (language == QLatin1String("deutsch"))
         code = QStringLiteral("1");
     else if (language == QLatin1String("italiano"))
         code = QStringLiteral("3");
-    QUrl address(settings.UpdateServer().trimmed(), QUrl::StrictMode);
+    QUrl address(settings.updateServer().trimmed(), QUrl::StrictMode);
     if (!isWebAddress(address))
         return {};
     QString path = address.path();
@@ -865,7 +865,7 @@ QString updatePageAddress(const data::QuorvelSettings& settings)
     address.setPath(path + QStringLiteral("/quorvel/quorvelupdates.php"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("AppId"), QStringLiteral("2"));
-    query.addQueryItem(QStringLiteral("AppVer"), settings.Version());
+    query.addQueryItem(QStringLiteral("AppVer"), settings.version());
     query.addQueryItem(QStringLiteral("lng"), code);
     address.setQuery(query);
     address.setFragment(QString());
@@ -874,13 +874,13 @@ QString updatePageAddress(const data::QuorvelSettings& settings)
 
 QString makerWebAddress(const data::QuorvelSettings& settings)
 {
-    const QUrl address(settings.MakerWeb().trimmed(), QUrl::StrictMode);
+    const QUrl address(settings.makerWeb().trimmed(), QUrl::StrictMode);
     return isWebAddress(address) ? address.toString(QUrl::FullyEncoded) : QString();
 }
 
 QString makerMailAddress(const data::QuorvelSettings& settings)
 {
-    QString mail = settings.MakerMail().trimmed();
+    QString mail = settings.makerMail().trimmed();
     if (mail.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
         mail = mail.mid(7);
     // One plain address: no second recipient, no header or body smuggled in through the query.
@@ -894,13 +894,13 @@ QString makerMailAddress(const data::QuorvelSettings& settings)
 void openMakerWeb(const data::QuorvelSettings& settings)
 {
     if (const QString address = makerWebAddress(settings); !address.isEmpty())
-        platform::OpenWithShell(address);
+        platform::openWithShell(address);
 }
 
 void openMakerMail(const data::QuorvelSettings& settings)
 {
     if (const QString mail = makerMailAddress(settings); !mail.isEmpty())
-        platform::OpenWithShell(QStringLiteral("mailto:") + mail);
+        platform::openWithShell(QStringLiteral("mailto:") + mail);
 }
 
 } // namespace quorvel::ui

@@ -33,10 +33,10 @@ UsbCloneDialog::UsbCloneDialog(QWidget* parent)
     m_noteLabel->setObjectName(QStringLiteral("noteLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    ApplyDialogFrame(this, QStringLiteral("quorvel"));
+    applyDialogFrame(this, QStringLiteral("quorvel"));
     setMinimumWidth(460);
 
-    SetupDialogHeading(m_titleLabel);
+    setupDialogHeading(m_titleLabel);
     m_pathLabel->setBuddy(m_pathEdit);
     m_pathLabel->setWordWrap(true);
     m_pathEdit->setMinimumHeight(32);
@@ -44,14 +44,14 @@ UsbCloneDialog::UsbCloneDialog(QWidget* parent)
     m_chooseFolderButton->setAutoDefault(false);
     m_copyContactsBox->setChecked(true);
     m_copyFilesBox->setChecked(false);
-    SetupMessageText(m_noteLabel);
+    setupMessageText(m_noteLabel);
     m_noteLabel->hide();
-    SetupOkCancelButtons(m_okButton, m_cancelButton);
+    setupOkCancelButtons(m_okButton, m_cancelButton);
     connect(m_chooseFolderButton, &QPushButton::clicked, this, &UsbCloneDialog::chooseFolder);
     connect(m_okButton, &QPushButton::clicked, this, &UsbCloneDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
-    QVBoxLayout* column = MakeDialogColumn(this, 10);
+    QVBoxLayout* column = makeDialogColumn(this, 10);
     column->addWidget(m_titleLabel);
     column->addWidget(m_pathLabel);
     auto* pathRow = new QHBoxLayout();
@@ -63,7 +63,7 @@ UsbCloneDialog::UsbCloneDialog(QWidget* parent)
     column->addWidget(m_copyFilesBox);
     column->addWidget(m_noteLabel);
     column->addSpacing(6);
-    column->addLayout(MakeTrailingButtonRow(m_okButton, m_cancelButton));
+    column->addLayout(makeTrailingButtonRow(m_okButton, m_cancelButton));
 }
 
 void UsbCloneDialog::chooseFolder()

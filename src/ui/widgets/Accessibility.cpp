@@ -10,7 +10,7 @@
 namespace quorvel::ui {
 namespace {
 
-QString StripMnemonic(QString text)
+QString stripMnemonic(QString text)
 {
     // "&&" stays a literal ampersand, a single "&" only marks the shortcut key.
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -33,10 +33,10 @@ public:
     {
         switch (kind) {
         case QAccessible::Name:
-            return ClickableName(widget());
+            return clickableName(widget());
         case QAccessible::Description: {
             const QString tip = widget()->toolTip();
-            return tip == ClickableName(widget()) ? QString() : tip;
+            return tip == clickableName(widget()) ? QString() : tip;
         }
         default:
             return QAccessibleWidget::text(kind);
@@ -78,19 +78,19 @@ public:
 };
 
 // A drop zone takes files and cannot be pressed or focused.
-bool IsDropZone(const ActionButton* rect)
+bool isDropZone(const ActionButton* rect)
 {
     return rect->property("role").toString() == QStringLiteral("dropzone")
         || (rect->acceptDrops() && rect->focusPolicy() == Qt::NoFocus);
 }
 
-QAccessibleInterface* ClickableFactory(const QString&, QObject* object)
+QAccessibleInterface* clickableFactory(const QString&, QObject* object)
 {
     auto* control = qobject_cast<QWidget*>(object);
     if (!control)
         return nullptr;
     if (auto* rect = qobject_cast<ActionButton*>(control)) {
-        if (IsDropZone(rect))
+        if (isDropZone(rect))
             return nullptr;
         return new ClickableAccessible(control);
     }
@@ -117,7 +117,7 @@ constexpr FieldLabel kFieldLabels[] = {
 
 } // namespace
 
-void InstallAccessibleControls()
+void installAccessibleControls()
 {
     static const bool installed = [] {
         QAccessible::installFactory(ClickableFactory);
@@ -126,7 +126,7 @@ void InstallAccessibleControls()
     Q_UNUSED(installed);
 }
 
-QString ClickableName(const QWidget* control)
+QString clickableName(const QWidget* control)
 {
     if (!control)
         return {};
@@ -139,19 +139,19 @@ QString ClickableName(const QWidget* control)
         if (!label->isHidden() && !label->text().isEmpty())
             texts << label->text();
     }
-    const QString shown = StripMnemonic(texts.join(QLatin1Char(' ')));
+    const QString shown = stripMnemonic(texts.join(QLatin1Char(' ')));
     if (!shown.isEmpty())
         return shown;
     return control->toolTip();
 }
 
-void NameFieldsByLabels(QWidget* window)
+void nameFieldsByLabels(QWidget* window)
 {
     for (const FieldLabel& pair : kFieldLabels) {
         auto* field = window->findChild<QWidget*>(QLatin1String(pair.field));
         const auto* label = window->findChild<QLabel*>(QLatin1String(pair.label));
         if (field && label)
-            field->setAccessibleName(StripMnemonic(label->text()));
+            field->setAccessibleName(stripMnemonic(label->text()));
     }
 }
 

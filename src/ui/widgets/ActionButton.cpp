@@ -21,7 +21,7 @@ ActionButton::ActionButton(const QString& name, QWidget* parent, bool rounded)
     setAttribute(Qt::WA_Hover);
     m_layout->setContentsMargins(12, 8, 12, 8);
     m_layout->setSpacing(8);
-    InstallAccessibleControls();
+    installAccessibleControls();
 }
 
 void ActionButton::click()

@@ -12,7 +12,7 @@ ClickableLabel::ClickableLabel(const QString& name, QWidget* parent)
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    InstallAccessibleControls();
+    installAccessibleControls();
 }
 
 void ClickableLabel::click()

@@ -21,7 +21,7 @@ constexpr int kDialogMargin = 16;
 
 } // namespace
 
-void PaintProgramEmblem(QPainter& painter, const QRectF& area)
+void paintProgramEmblem(QPainter& painter, const QRectF& area)
 {
     const qreal side = std::min(area.width(), area.height());
     const QRectF box(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
@@ -50,33 +50,33 @@ void PaintProgramEmblem(QPainter& painter, const QRectF& area)
     painter.restore();
 }
 
-QPixmap ProgramPixmap(int size, qreal devicePixelRatio)
+QPixmap programPixmap(int size, qreal devicePixelRatio)
 {
     const int pixels = qMax(1, qRound(size * devicePixelRatio));
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    PaintProgramEmblem(painter, QRectF(0, 0, pixels, pixels));
+    paintProgramEmblem(painter, QRectF(0, 0, pixels, pixels));
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(ProgramPixmap(size));
+        icon.addPixmap(programPixmap(size));
     return icon;
 }
 
-void ApplyDialogLook(QWidget* dialog)
+void applyDialogLook(QWidget* dialog)
 {
     // A dialog open while the scheme changes takes the new colours as well; connected once per dialog.
     if (!dialog->property("followsScheme").toBool()) {
         dialog->setProperty("followsScheme", true);
         QObject::connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, dialog,
-                         [dialog] { ApplyDialogLook(dialog); });
+                         [dialog] { applyDialogLook(dialog); });
     }
     const Theme::Colours& colours = Theme::colours();
     dialog->setAutoFillBackground(true);
@@ -108,19 +108,19 @@ void ApplyDialogLook(QWidget* dialog)
                               .replace(QStringLiteral("@ink"), colours.ink.name()));
 }
 
-void ApplyDialogFrame(QWidget* dialog, const QString& title)
+void applyDialogFrame(QWidget* dialog, const QString& title)
 {
-    ApplyDialogLook(dialog);
+    applyDialogLook(dialog);
     dialog->setWindowTitle(title);
-    dialog->setWindowIcon(ProgramIcon());
+    dialog->setWindowIcon(programIcon());
 }
 
-void MakeSecondaryButton(QPushButton* button)
+void makeSecondaryButton(QPushButton* button)
 {
     button->setProperty("secondary", true);
 }
 
-void SetPlainText(QLabel* label, const QString& text)
+void setPlainText(QLabel* label, const QString& text)
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -129,29 +129,29 @@ void SetPlainText(QLabel* label, const QString& text)
     label->setText(plain);
 }
 
-void SetFontPixelSize(QWidget* widget, int pixelSize)
+void setFontPixelSize(QWidget* widget, int pixelSize)
 {
     QFont font = widget->font();
     font.setPixelSize(pixelSize);
     widget->setFont(font);
 }
 
-void ShowProgramImage(QLabel* image, int size, qreal devicePixelRatio)
+void showProgramImage(QLabel* image, int size, qreal devicePixelRatio)
 {
     image->setFixedSize(size, size);
-    image->setPixmap(ProgramPixmap(size, devicePixelRatio));
+    image->setPixmap(programPixmap(size, devicePixelRatio));
 }
 
-void SetupDialogHeading(QLabel* heading)
+void setupDialogHeading(QLabel* heading)
 {
-    SetFontPixelSize(heading, kHeadingFontSize);
+    setFontPixelSize(heading, kHeadingFontSize);
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
 }
 
-void SetupMessageText(QLabel* text)
+void setupMessageText(QLabel* text)
 {
-    SetFontPixelSize(text, kMessageFontSize);
+    setFontPixelSize(text, kMessageFontSize);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -160,23 +160,23 @@ void SetupMessageText(QLabel* text)
     text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
-void PairPasswordPrompt(QLabel* prompt, QLineEdit* box)
+void pairPasswordPrompt(QLabel* prompt, QLineEdit* box)
 {
     prompt->setTextFormat(Qt::PlainText);
     prompt->setBuddy(box);
     box->setEchoMode(QLineEdit::Password);
 }
 
-void SetupOkCancelButtons(QPushButton* ok, QPushButton* cancel)
+void setupOkCancelButtons(QPushButton* ok, QPushButton* cancel)
 {
     ok->setFixedSize(kOkCancelSize);
     cancel->setFixedSize(kOkCancelSize);
     ok->setDefault(true);
     cancel->setAutoDefault(false);
-    MakeSecondaryButton(cancel);
+    makeSecondaryButton(cancel);
 }
 
-QHBoxLayout* MakeTrailingButtonRow(QPushButton* first, QPushButton* second)
+QHBoxLayout* makeTrailingButtonRow(QPushButton* first, QPushButton* second)
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -185,7 +185,7 @@ QHBoxLayout* MakeTrailingButtonRow(QPushButton* first, QPushButton* second)
     return row;
 }
 
-QVBoxLayout* MakeDialogColumn(QWidget* owner, int spacing)
+QVBoxLayout* makeDialogColumn(QWidget* owner, int spacing)
 {
     auto* column = new QVBoxLayout(owner);
     column->setContentsMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin);
@@ -193,7 +193,7 @@ QVBoxLayout* MakeDialogColumn(QWidget* owner, int spacing)
     return column;
 }
 
-QLabel* MakeOutputFolderLabel(const QString& name, QWidget* parent)
+QLabel* makeOutputFolderLabel(const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -204,7 +204,7 @@ QLabel* MakeOutputFolderLabel(const QString& name, QWidget* parent)
     return label;
 }
 
-void ShowOutputFolder(QLabel* label, const QString& caption, const QString& folder)
+void showOutputFolder(QLabel* label, const QString& caption, const QString& folder)
 {
     label->setText(caption + QStringLiteral(": ") + QDir::toNativeSeparators(folder));
     label->setAccessibleName(label->text());

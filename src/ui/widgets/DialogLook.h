@@ -35,40 +35,40 @@ inline constexpr Qt::WindowFlags kToolDialogFlags
     = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 
 // The program's emblem, drawn for the size and pixel ratio asked for, so it stays sharp on every screen.
-QPixmap ProgramPixmap(int size, qreal devicePixelRatio = 1.0);
-void PaintProgramEmblem(QPainter& painter, const QRectF& area);
-QIcon ProgramIcon();
+QPixmap programPixmap(int size, qreal devicePixelRatio = 1.0);
+void paintProgramEmblem(QPainter& painter, const QRectF& area);
+QIcon programIcon();
 
 // The shared look of the small dialogs: the scheme's card ground, blue buttons that turn to the accent under the
 // mouse, secondary buttons on the page's ground; it follows later scheme changes.
-void ApplyDialogLook(QWidget* dialog);
-void MakeSecondaryButton(QPushButton* button);
+void applyDialogLook(QWidget* dialog);
+void makeSecondaryButton(QPushButton* button);
 // The dialog look together with the window's title and the program's icon.
-void ApplyDialogFrame(QWidget* dialog, const QString& title);
+void applyDialogFrame(QWidget* dialog, const QString& title);
 
 // A label that shows its text as typed: no rich text, CR LF line breaks as single breaks.
-void SetPlainText(QLabel* label, const QString& text);
+void setPlainText(QLabel* label, const QString& text);
 
 // A label under a result page's title that says where the output was saved; selectable, so the path can be copied.
-QLabel* MakeOutputFolderLabel(const QString& name, QWidget* parent);
+QLabel* makeOutputFolderLabel(const QString& name, QWidget* parent);
 // Shows "<caption>: <folder>" in such a label, with the platform's separators.
-void ShowOutputFolder(QLabel* label, const QString& caption, const QString& folder);
-void SetFontPixelSize(QWidget* widget, int pixelSize);
+void showOutputFolder(QLabel* label, const QString& caption, const QString& folder);
+void setFontPixelSize(QWidget* widget, int pixelSize);
 
 // --- building blocks the small dialogs share ---
 // The program's emblem in a square label of `size`, drawn for the dialog's pixel ratio.
-void ShowProgramImage(QLabel* image, int size, qreal devicePixelRatio);
+void showProgramImage(QLabel* image, int size, qreal devicePixelRatio);
 // A large wrapping heading shown as typed.
-void SetupDialogHeading(QLabel* heading);
+void setupDialogHeading(QLabel* heading);
 // The text of a message: wrapping, selectable, shown as typed and no taller than the text.
-void SetupMessageText(QLabel* text);
+void setupMessageText(QLabel* text);
 // A prompt shown as typed that hands its mnemonic to a masked password box.
-void PairPasswordPrompt(QLabel* prompt, QLineEdit* box);
+void pairPasswordPrompt(QLabel* prompt, QLineEdit* box);
 // OK and Cancel of equal fixed size; Cancel looks secondary, and Enter presses OK even while Cancel has the focus.
-void SetupOkCancelButtons(QPushButton* ok, QPushButton* cancel);
+void setupOkCancelButtons(QPushButton* ok, QPushButton* cancel);
 // A row that pushes its buttons to the right, in the order given.
-QHBoxLayout* MakeTrailingButtonRow(QPushButton* first, QPushButton* second);
+QHBoxLayout* makeTrailingButtonRow(QPushButton* first, QPushButton* second);
 // The main column of a dialog, 16 units from every edge.
-QVBoxLayout* MakeDialogColumn(QWidget* owner, int spacing);
+QVBoxLayout* makeDialogColumn(QWidget* owner, int spacing);
 
 } // namespace quorvel::ui

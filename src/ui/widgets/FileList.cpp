@@ -95,10 +95,10 @@ QListWidgetItem* addFile(QListWidget* list, const QString& path, const QString& 
 QImage previewOf(const QString& path)
 {
     QImage picture;
-    if (platform::LoadThumbnailWithBadge(path, picture))
+    if (platform::loadThumbnailWithBadge(path, picture))
         return picture;
     // A type icon says no more at full size; it stays modest beside real thumbnails.
-    if (platform::LoadTypeIcon(path, picture))
+    if (platform::loadTypeIcon(path, picture))
         return picture.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return {};
 }
@@ -130,13 +130,13 @@ FileInfoChoice showFileInformation(IDialogs& dialogs, const TextLookup& text, co
     const auto nothingOpened = tellNothingOpened(dialogs, text, path);
     switch (choice) {
     case FileInfoChoice::Open:
-        platform::OpenWithShell(path, nothingOpened);
+        platform::openWithShell(path, nothingOpened);
         break;
     case FileInfoChoice::Properties:
-        platform::ShowFileProperties(path, nothingOpened);
+        platform::showFileProperties(path, nothingOpened);
         break;
     case FileInfoChoice::Browse:
-        platform::ShowInExplorer(path, nothingOpened);
+        platform::showInExplorer(path, nothingOpened);
         break;
     case FileInfoChoice::Remove:
     case FileInfoChoice::Cancel:

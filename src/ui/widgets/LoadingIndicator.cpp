@@ -118,7 +118,7 @@ void LoadingIndicator::paintEvent(QPaintEvent*)
 
     if (m_showsEmblem) {
         const qreal iconSide = std::max<qreal>(0, (innerRadius - penWidth) * 2 * 0.6);
-        PaintProgramEmblem(painter, QRectF(centre.x() - iconSide / 2, centre.y() - iconSide / 2, iconSide, iconSide));
+        paintProgramEmblem(painter, QRectF(centre.x() - iconSide / 2, centre.y() - iconSide / 2, iconSide, iconSide));
     }
 }
 

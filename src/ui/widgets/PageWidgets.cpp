@@ -13,7 +13,7 @@ namespace quorvel::ui {
 // ---------------------------------------------------------------------------------------------------------------
 // Builders
 
-QLabel* MakeLabel(const QString& objectName, QWidget* parent, const QString& text)
+QLabel* makeLabel(const QString& objectName, QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
@@ -21,14 +21,14 @@ QLabel* MakeLabel(const QString& objectName, QWidget* parent, const QString& tex
     return label;
 }
 
-QLabel* MakeTitle(const QString& objectName, QWidget* parent, const QString& text)
+QLabel* makeTitle(const QString& objectName, QWidget* parent, const QString& text)
 {
-    QLabel* label = MakeLabel(objectName, parent, text);
+    QLabel* label = makeLabel(objectName, parent, text);
     label->setProperty("role", QStringLiteral("title"));
     return label;
 }
 
-QWidget* MakeBlock(const QString& objectName, QWidget* parent, Qt::Orientation orientation)
+QWidget* makeBlock(const QString& objectName, QWidget* parent, Qt::Orientation orientation)
 {
     auto* block = new QWidget(parent);
     block->setObjectName(objectName);
@@ -39,7 +39,7 @@ QWidget* MakeBlock(const QString& objectName, QWidget* parent, Qt::Orientation o
     return block;
 }
 
-ActionButton* MakeIconTextButton(const QString& name, const QString& iconName, const QString& labelName,
+ActionButton* makeIconTextButton(const QString& name, const QString& iconName, const QString& labelName,
                                  QWidget* parent, const QColor& content)
 {
     auto* button = new ActionButton(name, parent);
@@ -49,7 +49,7 @@ ActionButton* MakeIconTextButton(const QString& name, const QString& iconName, c
     return button;
 }
 
-ActionButton* MakeIconButton(const QString& name, const QString& iconName, QWidget* parent)
+ActionButton* makeIconButton(const QString& name, const QString& iconName, QWidget* parent)
 {
     auto* button = new ActionButton(name, parent, false);
     button->contentLayout()->setContentsMargins(4, 4, 4, 4);
@@ -59,30 +59,30 @@ ActionButton* MakeIconButton(const QString& name, const QString& iconName, QWidg
     return button;
 }
 
-ActionButton* MakeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName,
+ActionButton* makeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName,
                                  QWidget* parent)
 {
-    ActionButton* button = MakeIconTextButton(name, iconName, labelName, parent, Theme::colours().ink);
+    ActionButton* button = makeIconTextButton(name, iconName, labelName, parent, Theme::colours().ink);
     button->setBorderColour(Theme::colours().ink);
     Theme::installHover(button, Theme::Hover::Fill);
     return button;
 }
 
-ActionButton* AddOutlinedButton(QWidget* row, const QString& name, const QString& iconName, const QString& labelName)
+ActionButton* addOutlinedButton(QWidget* row, const QString& name, const QString& iconName, const QString& labelName)
 {
-    ActionButton* button = MakeOutlinedButton(name, iconName, labelName, row);
+    ActionButton* button = makeOutlinedButton(name, iconName, labelName, row);
     row->layout()->addWidget(button);
     return button;
 }
 
-QLabel* MakeHeading(const QString& objectName, QWidget* parent, const QString& text)
+QLabel* makeHeading(const QString& objectName, QWidget* parent, const QString& text)
 {
-    QLabel* label = MakeLabel(objectName, parent, text);
+    QLabel* label = makeLabel(objectName, parent, text);
     label->setProperty("role", QStringLiteral("heading"));
     return label;
 }
 
-QVBoxLayout* MakePageColumn(QWidget* owner)
+QVBoxLayout* makePageColumn(QWidget* owner)
 {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
@@ -90,7 +90,7 @@ QVBoxLayout* MakePageColumn(QWidget* owner)
     return layout;
 }
 
-QVBoxLayout* MakeBareColumn(QWidget* owner, int spacing)
+QVBoxLayout* makeBareColumn(QWidget* owner, int spacing)
 {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,7 +98,7 @@ QVBoxLayout* MakeBareColumn(QWidget* owner, int spacing)
     return layout;
 }
 
-QScrollArea* MakeScrollArea(const QString& objectName, QWidget* parent)
+QScrollArea* makeScrollArea(const QString& objectName, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(objectName);
@@ -107,44 +107,44 @@ QScrollArea* MakeScrollArea(const QString& objectName, QWidget* parent)
     return scroll;
 }
 
-QScrollArea* MakeScrollingPage(QWidget* page, const QString& scrollName)
+QScrollArea* makeScrollingPage(QWidget* page, const QString& scrollName)
 {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    QScrollArea* scroll = MakeScrollArea(scrollName, page);
+    QScrollArea* scroll = makeScrollArea(scrollName, page);
     outer->addWidget(scroll);
     return scroll;
 }
 
-PasswordChooser MakePasswordChooser(const PasswordChooserNames& names, QWidget* parent)
+PasswordChooser makePasswordChooser(const PasswordChooserNames& names, QWidget* parent)
 {
     PasswordChooser chooser {};
-    chooser.row = MakeBlock(names.row, parent, Qt::Horizontal);
-    chooser.button = MakeIconTextButton(names.button, QStringLiteral("key-round"), names.buttonLabel, chooser.row);
+    chooser.row = makeBlock(names.row, parent, Qt::Horizontal);
+    chooser.button = makeIconTextButton(names.button, QStringLiteral("key-round"), names.buttonLabel, chooser.row);
     chooser.buttonLabel = chooser.button->findChild<QLabel*>(names.buttonLabel);
     chooser.buttonIcon = chooser.button->findChild<SvgIcon*>();
     chooser.buttonIcon->setObjectName(names.buttonIcon);
     chooser.button->setMinimumWidth(160);
     Theme::installHover(chooser.button, Theme::Hover::Chooser);
-    chooser.info = MakeLabel(names.info, chooser.row);
+    chooser.info = makeLabel(names.info, chooser.row);
     chooser.row->layout()->addWidget(chooser.button);
     chooser.row->layout()->addWidget(chooser.info);
     static_cast<QHBoxLayout*>(chooser.row->layout())->setStretch(1, 1);
     return chooser;
 }
 
-void ClearPasswordField(QLineEdit* edit)
+void clearPasswordField(QLineEdit* edit)
 {
     QString held = edit->text();
     // setText, unlike clear(), also forgets the undo history, which would give the characters back.
     edit->setText(QString());
-    WipeString(held);
+    wipeString(held);
 }
 
-PasswordField MakePasswordField(const PasswordFieldNames& names, QWidget* parent)
+PasswordField makePasswordField(const PasswordFieldNames& names, QWidget* parent)
 {
     PasswordField field {};
-    field.row = MakeBlock(names.row, parent, Qt::Horizontal);
+    field.row = makeBlock(names.row, parent, Qt::Horizontal);
     field.edit = new QLineEdit(field.row);
     field.edit->setObjectName(names.edit);
     field.edit->setEchoMode(QLineEdit::Password);

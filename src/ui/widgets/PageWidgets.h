@@ -19,32 +19,32 @@ class QVBoxLayout;
 namespace quorvel::ui {
 
 // Helpers for building pages.
-QLabel* MakeLabel(const QString& objectName, QWidget* parent, const QString& text = QString());
-QLabel* MakeTitle(const QString& objectName, QWidget* parent, const QString& text = QString());
+QLabel* makeLabel(const QString& objectName, QWidget* parent, const QString& text = QString());
+QLabel* makeTitle(const QString& objectName, QWidget* parent, const QString& text = QString());
 // A named layout-only container, for rows and blocks that are shown and hidden as a whole.
-QWidget* MakeBlock(const QString& objectName, QWidget* parent, Qt::Orientation orientation);
+QWidget* makeBlock(const QString& objectName, QWidget* parent, Qt::Orientation orientation);
 // A rounded rectangle with an icon and a label beside it, used for the larger action buttons.
-ActionButton* MakeIconTextButton(const QString& name, const QString& iconName, const QString& labelName,
+ActionButton* makeIconTextButton(const QString& name, const QString& iconName, const QString& labelName,
                                  QWidget* parent, const QColor& content = QColor(Qt::white));
 // A small icon-only button with a tool tip.
-ActionButton* MakeIconButton(const QString& name, const QString& iconName, QWidget* parent);
+ActionButton* makeIconButton(const QString& name, const QString& iconName, QWidget* parent);
 // A rounded button drawn in the program's blue (icon, label and border) that the pointer fills.
-ActionButton* MakeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName,
+ActionButton* makeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName,
                                  QWidget* parent);
 // The same button, appended to the layout of `row`.
-ActionButton* AddOutlinedButton(QWidget* row, const QString& name, const QString& iconName, const QString& labelName);
+ActionButton* addOutlinedButton(QWidget* row, const QString& name, const QString& iconName, const QString& labelName);
 // A label with the heading role, for the titles of cards and drawers.
-QLabel* MakeHeading(const QString& objectName, QWidget* parent, const QString& text = QString());
+QLabel* makeHeading(const QString& objectName, QWidget* parent, const QString& text = QString());
 
 // The column of a page: the page margin on every side and the common spacing.
-QVBoxLayout* MakePageColumn(QWidget* owner);
+QVBoxLayout* makePageColumn(QWidget* owner);
 // A column without margins, for the content of a scroll area.
-QVBoxLayout* MakeBareColumn(QWidget* owner, int spacing);
+QVBoxLayout* makeBareColumn(QWidget* owner, int spacing);
 // A frameless scroll area whose content follows its width.
-QScrollArea* MakeScrollArea(const QString& objectName, QWidget* parent);
+QScrollArea* makeScrollArea(const QString& objectName, QWidget* parent);
 // Fills `page` edge to edge with a scroll area and returns it. The caller hands the filled content over with
 // setWidget() last, so the content's children are shown together with it.
-QScrollArea* MakeScrollingPage(QWidget* page, const QString& scrollName);
+QScrollArea* makeScrollingPage(QWidget* page, const QString& scrollName);
 
 // The row that picks where a password comes from: a key button and an info text beside it.
 struct PasswordChooserNames
@@ -63,7 +63,7 @@ struct PasswordChooser
     QLabel* buttonLabel;
     QLabel* info;
 };
-PasswordChooser MakePasswordChooser(const PasswordChooserNames& names, QWidget* parent);
+PasswordChooser makePasswordChooser(const PasswordChooserNames& names, QWidget* parent);
 
 // The row where a password is typed, with the button that sends it.
 struct PasswordFieldNames
@@ -80,9 +80,9 @@ struct PasswordField
     ActionButton* sendButton;
     SvgIcon* sendIcon;
 };
-PasswordField MakePasswordField(const PasswordFieldNames& names, QWidget* parent);
+PasswordField makePasswordField(const PasswordFieldNames& names, QWidget* parent);
 // Empties a password field, its undo history too, and overwrites the characters it held unless a copy of them is
 // still in use elsewhere (an operation that runs with the password keeps it intact).
-void ClearPasswordField(QLineEdit* edit);
+void clearPasswordField(QLineEdit* edit);
 
 } // namespace quorvel::ui

@@ -49,7 +49,7 @@ QString strengthLevelText(PasswordStrength::Level level, const StrengthTexts& te
 
 QString crackTimeText(double seconds, const StrengthTexts& texts)
 {
-    const CrackTime time = DescribeCrackTime(seconds);
+    const CrackTime time = describeCrackTime(seconds);
     switch (time.unit) {
     case CrackTime::Unit::Instantly:
         return texts(StrengthText::Instantly);
@@ -137,7 +137,7 @@ void PasswordStrengthMeter::watch(QLineEdit* field)
 
 void PasswordStrengthMeter::showStrength(const QString& password)
 {
-    m_strength = PasswordStrength::Estimate(password, m_userWords);
+    m_strength = PasswordStrength::estimate(password, m_userWords);
     refresh();
 }
 

@@ -57,17 +57,17 @@ bool passwordOpensPackage(const QString& packagePath, const QString& password)
         const QByteArray text = package.read(24);
         QByteArray bytes;
         Base64StreamDecoder decoder;
-        decoder.Decode(text.constData(), text.size(), bytes);
-        const QByteArray expected = NamedValueContainer::EntryHeader("type", 0, 0).left(8);
+        decoder.decode(text.constData(), text.size(), bytes);
+        const QByteArray expected = NamedValueContainer::entryHeader("type", 0, 0).left(8);
         if (bytes.size() < PasswordCodec::NonceSize + expected.size())
             return false;
         PasswordCodec codec;
-        codec.SetPassword(password);
-        const std::unique_ptr<OfbStream> cipher = codec.CreateStream(bytes.left(PasswordCodec::NonceSize));
+        codec.setPassword(password);
+        const std::unique_ptr<OfbStream> cipher = codec.createStream(bytes.left(PasswordCodec::NonceSize));
         QByteArray head = bytes.mid(PasswordCodec::NonceSize, expected.size());
-        cipher->Process(head.constData(), head.data(), head.size());
-        codec.Burn();
-        return NamedValueContainer::NamesEqual(head, expected);
+        cipher->process(head.constData(), head.data(), head.size());
+        codec.burn();
+        return NamedValueContainer::namesEqual(head, expected);
     } catch (const std::exception&) {
         return false;
     }
@@ -196,7 +196,7 @@ void EngineSlot::handleResult(PackageEngine* engine, const PackageResult& result
     if (m_shared->engine.get() == engine)
         m_shared->engine.reset();
     m_createdFolders.clear();
-    WipeString(m_request.password);
+    wipeString(m_request.password);
     m_request = {};
     emit resultHandled(result.operation, result.success);
 }
@@ -276,7 +276,7 @@ QString EngineSlot::failureDetail(const PackageResult& result) const
             plainBytes += info.size();
         }
         const QString peer = request.peerUserId.isEmpty() ? NoSpecificUser : request.peerUserId;
-        const QString folder = QDir(request.outputFolder).filePath(SafeIdComponent(peer));
+        const QString folder = QDir(request.outputFolder).filePath(safeIdComponent(peer));
         if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
             return about(302, folder);
         const QString existing = QFileInfo(folder).isDir() ? folder : request.outputFolder;

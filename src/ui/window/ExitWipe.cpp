@@ -30,7 +30,7 @@ void ExitWipe::run(const QString& folder, const QString& waitTitle, const QStrin
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     // Closing stays immediate for the usual case of nothing or one file.
-    if (CountFiles(folder) < 2) {
+    if (countFiles(folder) < 2) {
         wipeQuietly(folder);
         return;
     }
@@ -38,8 +38,8 @@ void ExitWipe::run(const QString& folder, const QString& waitTitle, const QStrin
     const std::unique_ptr<WaitWindow> wait = m_dialogs.showWait(waitTitle, waitText);
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
-    const ResultDispatcher dispatch = DefaultDispatcher();
-    WorkerThreads::Start([this, folder, waiting, dispatch] {
+    const ResultDispatcher dispatch = defaultDispatcher();
+    WorkerThreads::start([this, folder, waiting, dispatch] {
         wipeQuietly(folder);
         // Runs on the window's thread, where the loop lives; the loop outlives the worker's call.
         dispatch([waiting] {

@@ -20,7 +20,7 @@ FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
     , m_context(context)
 {
     setObjectName(QStringLiteral("firstRunPage"));
-    QScrollArea* scroll = MakeScrollingPage(this, QStringLiteral("FirstRunScroll"));
+    QScrollArea* scroll = makeScrollingPage(this, QStringLiteral("FirstRunScroll"));
     auto* content = new QWidget(scroll);
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
@@ -33,7 +33,7 @@ FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
     layout->setContentsMargins(22, 18, 22, 18);
     layout->setSpacing(Theme::kSpacing);
 
-    m_introTitle = MakeTitle(QStringLiteral("introTitle"), card);
+    m_introTitle = makeTitle(QStringLiteral("introTitle"), card);
     layout->addWidget(m_introTitle);
 
     auto* grid = new QGridLayout();
@@ -41,19 +41,19 @@ FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
     grid->setVerticalSpacing(8);
     grid->setColumnMinimumWidth(0, 130);
     grid->setColumnStretch(1, 1);
-    m_firstRunLanguageLabel = MakeLabel(QStringLiteral("firstRunLanguageLabel"), card);
+    m_firstRunLanguageLabel = makeLabel(QStringLiteral("firstRunLanguageLabel"), card);
     m_firstRunLanguageBox = new QComboBox(card);
     m_firstRunLanguageBox->setObjectName(QStringLiteral("firstRunLanguageBox"));
     grid->addWidget(m_firstRunLanguageLabel, 0, 0);
     grid->addWidget(m_firstRunLanguageBox, 0, 1);
     m_firstRunLanguageLabel->setBuddy(m_firstRunLanguageBox);
 
-    m_userDetailsHeading = MakeHeading(QStringLiteral("userDetailsHeading"), card);
+    m_userDetailsHeading = makeHeading(QStringLiteral("userDetailsHeading"), card);
     grid->addWidget(m_userDetailsHeading, 1, 0, 1, 2);
 
     const auto addField
         = [card, grid](int row, QLabel*& label, const QString& labelName, QLineEdit*& edit, const QString& editName) {
-              label = MakeLabel(labelName, card);
+              label = makeLabel(labelName, card);
               edit = new QLineEdit(card);
               edit->setObjectName(editName);
               label->setBuddy(edit);
@@ -66,7 +66,7 @@ FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
     layout->addLayout(grid);
 
     m_installationTypeTitle
-        = MakeHeading(QStringLiteral("installationTypeTitle"), card, QStringLiteral("quorvel installation"));
+        = makeHeading(QStringLiteral("installationTypeTitle"), card, QStringLiteral("quorvel installation"));
     layout->addWidget(m_installationTypeTitle);
     // The first run always installs; the buttons only show the type a settings file names. Portable copies are
     // made later from the settings screen.

@@ -82,7 +82,7 @@ int runInstallationCheck(const QStringList& arguments)
         data::QuorvelSettings settings(lang, *folders);
         bool found = false;
         try {
-            found = settings.LoadSettings();
+            found = settings.loadSettings();
         } catch (const data::SettingsError& error) {
             // An unreachable documents root (a stick that is not plugged in, a file in its place): say what, where
             // and why, and fail, instead of ending on an unhandled error.
@@ -91,21 +91,21 @@ int runInstallationCheck(const QStringList& arguments)
         }
         line(QStringLiteral("layout"),
              !found                    ? QStringLiteral("none")
-                 : settings.Portable() ? QStringLiteral("portable")
+                 : settings.portable() ? QStringLiteral("portable")
                                        : QStringLiteral("installed"));
         if (!found)
             return 1;
-        line(QStringLiteral("settings-file"), settings.Paths().SettingsFile());
-        line(QStringLiteral("documents"), settings.Paths().DocumentsDir());
-        line(QStringLiteral("language"), settings.Language());
+        line(QStringLiteral("settings-file"), settings.paths().settingsFile());
+        line(QStringLiteral("documents"), settings.paths().documentsDir());
+        line(QStringLiteral("language"), settings.language());
         const QString languageFile = lang.databaseFile();
-        const bool languageCurrent = data::LanguageTexts::IsCurrent(languageFile);
+        const bool languageCurrent = data::LanguageTexts::isCurrent(languageFile);
         line(QStringLiteral("language-database"),
              languageFile + (languageCurrent ? QString() : QStringLiteral(" (not current)")));
         if (!languageCurrent)
             status = 1;
         const QString contactsDb
-            = QDir(settings.Portable() ? settings.PortableSettingsFolder() : settings.InstalledSettingsFolder())
+            = QDir(settings.portable() ? settings.portableSettingsFolder() : settings.installedSettingsFolder())
                   .filePath(QStringLiteral("contacts.db"));
         line(QStringLiteral("contacts-database"),
              contactsDb + (QFileInfo::exists(contactsDb) ? QString() : QStringLiteral(" (missing)")));
@@ -117,12 +117,12 @@ int runInstallationCheck(const QStringList& arguments)
                 return 2;
             }
             StderrSink sink;
-            settings.Paths().SetContactsDb(contactsDb);
-            auto store = data::ContactStore::Create(contactsDb, *password, settings, lang, sink);
-            store->SetCompanyDatabase(settings.Paths().CompanyDb());
+            settings.paths().setContactsDb(contactsDb);
+            auto store = data::ContactStore::create(contactsDb, *password, settings, lang, sink);
+            store->setCompanyDatabase(settings.paths().companyDb());
             data::ContactListModel list;
-            if (!QFileInfo::exists(contactsDb) || !store->OpenLocal() || !store->LoadContactList()
-                || !store->FillContactList(list)) {
+            if (!QFileInfo::exists(contactsDb) || !store->openLocal() || !store->loadContactList()
+                || !store->fillContactList(list)) {
                 line(QStringLiteral("contacts"), QStringLiteral("cannot be opened"));
                 return 1;
             }
@@ -144,8 +144,8 @@ int runInstallationCheck(const QStringList& arguments)
                 PackageRequest request;
                 request.password = peerPassword;
                 request.package = QFileInfo(parser.value(decrypt)).absoluteFilePath();
-                request.outputFolder = QDir(settings.Paths().DecryptedDir()).filePath(QStringLiteral("check"));
-                request.copiesRoot = settings.Paths().DocumentsDir();
+                request.outputFolder = QDir(settings.paths().decryptedDir()).filePath(QStringLiteral("check"));
+                request.copiesRoot = settings.paths().documentsDir();
                 QDir().mkpath(request.outputFolder);
                 PackageEngine engine;
                 const PackageResult result = runAndWait(engine, &PackageEngine::decryptFile, request);

@@ -99,14 +99,14 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
         m_ownFolders = platform::createKnownFolders();
     m_folders = m_options.folders ? m_options.folders : m_ownFolders.get();
     if (!m_options.wipeFolder)
-        m_options.wipeFolder = [](const QString& folder) { return WipeFolder(folder); };
+        m_options.wipeFolder = [](const QString& folder) { return wipeFolder(folder); };
     if (!m_options.isFileTypeRegistered)
         m_options.isFileTypeRegistered
-            = [](const QString& extension) { return platform::IsUserFileTypeRegistered(extension); };
+            = [](const QString& extension) { return platform::isUserFileTypeRegistered(extension); };
 
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kCaption);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
     setStyleSheet(Theme::windowStyleSheet());
     connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this,
             [this] { setStyleSheet(Theme::windowStyleSheet()); });
@@ -327,7 +327,7 @@ void MainWindow::runStartUp()
 {
     showEmptyWindow();
     loadProfile();
-    m_settingsFound = m_settings->LoadSettings();
+    m_settingsFound = m_settings->loadSettings();
     if (m_settingsFound)
         showProfile();
     else
@@ -335,7 +335,7 @@ void MainWindow::runStartUp()
 
     m_startPage->m_aboutLabel->setText(aboutText());
     applyWindowSize();
-    if (m_settings->DeleteAtStartup())
+    if (m_settings->deleteAtStartup())
         wipeReceivedFilesInBackground();
 
     QCoreApplication::processEvents();
@@ -374,13 +374,13 @@ void MainWindow::showEmptyWindow()
 void MainWindow::loadProfile()
 {
     m_settings = std::make_unique<data::QuorvelSettings>(m_lang, *m_folders, m_settingsView.get());
-    m_settings->ApplyDeployment(data::DeploymentConfig::load(*m_folders));
-    m_settings->SetVersion(kProgramVersion);
-    m_settings->SetBuildDate(kBuildDate);
-    m_settings->SetLanguageVersion(0);
-    m_settings->SetLanguage(QStringLiteral("english"));
+    m_settings->applyDeployment(data::DeploymentConfig::load(*m_folders));
+    m_settings->setVersion(kProgramVersion);
+    m_settings->setBuildDate(kBuildDate);
+    m_settings->setLanguageVersion(0);
+    m_settings->setLanguage(QStringLiteral("english"));
 
-    m_store = data::ContactStore::Create(QString(), QString(), *m_settings, m_lang, m_storeMessages);
+    m_store = data::ContactStore::create(QString(), QString(), *m_settings, m_lang, m_storeMessages);
     m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, *m_settings, m_lang, m_storeMessages,
                                               static_cast<IDatabaseLoginView&>(*this));
 }
@@ -390,23 +390,23 @@ void MainWindow::showProfile()
     m_settingsPage->showStoredSwitches(*m_settings);
     Theme::applyAppearance(forcedScheme(m_settings->appearance()));
     if (m_store)
-        m_store->SetCompanyDatabase(m_settings->Paths().CompanyDb());
+        m_store->setCompanyDatabase(m_settings->paths().companyDb());
     updateFolderInfo();
     fillUserBlock();
     m_settingsPage->m_languageBox->setCurrentIndex(m_firstRunPage->m_firstRunLanguageBox->currentIndex());
-    m_settingsPage->m_documentsPath->setText(m_settings->Paths().DocumentsDir());
-    m_settingsPage->m_settingsPath->setText(QFileInfo(m_settings->Paths().SettingsFile()).absolutePath());
+    m_settingsPage->m_documentsPath->setText(m_settings->paths().documentsDir());
+    m_settingsPage->m_settingsPath->setText(QFileInfo(m_settings->paths().settingsFile()).absolutePath());
     m_settingsPage->showFileAssociations(m_options.isFileTypeRegistered(QStringLiteral(".aes")),
                                          m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
-    if (m_settings->LanguageDataOutdated())
-        m_settings->UpdateLanguageData();
+    if (m_settings->languageDataOutdated())
+        m_settings->updateLanguageData();
 
     m_pages->setCurrentWidget(m_startPage);
     setToolBarEnabled(true);
     m_settingsPage->m_userSettingsTitle->setText(languageText(173));
     m_startPage->m_contactsButton->show();
     m_contactsToolButton->show();
-    m_startPage->m_portableIcon->setVisible(m_settings->Portable());
+    m_startPage->m_portableIcon->setVisible(m_settings->portable());
     openOrCreateContactDatabase();
     fillLanguageBoxes();
 }
@@ -414,18 +414,18 @@ void MainWindow::showProfile()
 void MainWindow::openOrCreateContactDatabase()
 {
     const QString contactsDb = contactsDatabasePath();
-    m_settings->Paths().SetContactsDb(contactsDb);
+    m_settings->paths().setContactsDb(contactsDb);
     if (!QFileInfo::exists(contactsDb))
         m_login->createContactDatabase();
     else if (m_store)
-        m_store->SetContactsDatabase(contactsDb);
+        m_store->setContactsDatabase(contactsDb);
 }
 
 void MainWindow::wipeReceivedFilesInBackground()
 {
-    const QString folder = m_settings->Paths().DecryptedDir();
+    const QString folder = m_settings->paths().decryptedDir();
     const auto wipe = m_options.wipeFolder;
-    WorkerThreads::Start([wipe, folder] {
+    WorkerThreads::start([wipe, folder] {
         try {
             wipe(folder);
         } catch (...) {
@@ -437,7 +437,7 @@ void MainWindow::wipeReceivedFilesInBackground()
 QString MainWindow::contactsDatabasePath() const
 {
     const QString folder
-        = m_settings->Portable() ? m_settings->PortableSettingsFolder() : m_settings->InstalledSettingsFolder();
+        = m_settings->portable() ? m_settings->portableSettingsFolder() : m_settings->installedSettingsFolder();
     return QDir(folder).filePath(QStringLiteral("contacts.db"));
 }
 
@@ -448,7 +448,7 @@ void MainWindow::fillUserBlock()
 
 void MainWindow::fillLanguageBoxes()
 {
-    const QStringList languages = m_lang.FillLanguageList();
+    const QStringList languages = m_lang.fillLanguageList();
     QComboBox* first = m_firstRunPage->m_firstRunLanguageBox;
     QComboBox* second = m_settingsPage->m_languageBox;
     {
@@ -461,7 +461,7 @@ void MainWindow::fillLanguageBoxes()
         first->setCurrentIndex(-1);
     }
     // Selecting the language runs the box's change handler, which applies the texts.
-    first->setCurrentIndex(languages.indexOf(m_settings->Language()));
+    first->setCurrentIndex(languages.indexOf(m_settings->language()));
     const QSignalBlocker blockSecond(second);
     second->setCurrentIndex(first->currentIndex());
 }
@@ -526,15 +526,15 @@ void MainWindow::confirmFirstRun()
         return;
     }
     try {
-        data::UserIdentity& user = m_settings->User();
-        user.SetFirstName(m_firstRunPage->m_userFirstNameEdit->text().trimmed());
-        user.SetLastName(m_firstRunPage->m_userLastNameEdit->text().trimmed());
-        user.SetEmail(m_firstRunPage->m_userEmailEdit->text().trimmed());
-        m_settings->SaveSettings();
+        data::UserIdentity& user = m_settings->user();
+        user.setFirstName(m_firstRunPage->m_userFirstNameEdit->text().trimmed());
+        user.setLastName(m_firstRunPage->m_userLastNameEdit->text().trimmed());
+        user.setEmail(m_firstRunPage->m_userEmailEdit->text().trimmed());
+        m_settings->saveSettings();
         if (m_lang.databaseFile() == QStringLiteral(":memory:")) {
-            const QString folder = QFileInfo(m_settings->Paths().SettingsFile()).absolutePath();
+            const QString folder = QFileInfo(m_settings->paths().settingsFile()).absolutePath();
             m_lang.setDatabaseFile(QDir(folder).filePath(QStringLiteral("language.db")));
-            m_lang.CreateLanguageDatabase();
+            m_lang.createLanguageDatabase();
         }
     } catch (const std::exception& error) {
         m_dialogs.showPlainMessage(errorText(error));
@@ -548,23 +548,23 @@ void MainWindow::confirmFirstRun()
 
 QString MainWindow::languageText(int number) const
 {
-    const QString language = m_settings ? m_settings->Language() : QStringLiteral("english");
-    return m_lang.GetText(language, number);
+    const QString language = m_settings ? m_settings->language() : QStringLiteral("english");
+    return m_lang.getText(language, number);
 }
 
 void MainWindow::onFirstRunLanguageChosen(int index)
 {
     if (index < 0 || !m_settings || m_lang.databaseFile().isEmpty())
         return;
-    m_settings->SetLanguage(m_firstRunPage->m_firstRunLanguageBox->itemText(index));
+    m_settings->setLanguage(m_firstRunPage->m_firstRunLanguageBox->itemText(index));
     applyLanguageTexts();
 }
 
 QString MainWindow::programLine() const
 {
-    const QString version = m_settings ? m_settings->Version() : kProgramVersion;
-    const QString built = m_settings ? m_settings->BuildDate() : kBuildDate;
-    const QLocale locale = languageLocale(m_settings ? m_settings->Language() : QStringLiteral("english"));
+    const QString version = m_settings ? m_settings->version() : kProgramVersion;
+    const QString built = m_settings ? m_settings->buildDate() : kBuildDate;
+    const QLocale locale = languageLocale(m_settings ? m_settings->language() : QStringLiteral("english"));
     return WindowTexts::programLine(version, built, languageText(251), languageText(468), locale);
 }
 
@@ -593,7 +593,7 @@ void MainWindow::applyLanguageTexts()
     m_startPage->m_makerWebButton->setVisible(m_settings && !makerWebAddress(*m_settings).isEmpty());
     m_settingsPage->applyTexts();
     m_infoPage->applyTexts();
-    NameFieldsByLabels(this);
+    nameFieldsByLabels(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -603,9 +603,9 @@ void MainWindow::updateFolderInfo()
 {
     if (!m_settings)
         return;
-    m_startPage->showFolderSummary(m_settings->Paths());
-    m_statusBarLabel->setText(kCaption + QLatin1Char(' ') + m_settings->Version() + QStringLiteral(" - ")
-                              + languageText(m_settings->Portable() ? 180 : 179));
+    m_startPage->showFolderSummary(m_settings->paths());
+    m_statusBarLabel->setText(kCaption + QLatin1Char(' ') + m_settings->version() + QStringLiteral(" - ")
+                              + languageText(m_settings->portable() ? 180 : 179));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -665,8 +665,8 @@ void MainWindow::revealEncryptedFolder()
 {
     if (!m_settings)
         return;
-    const QString folder = m_settings->Paths().EncryptedDir();
-    platform::ShowInExplorer(folder,
+    const QString folder = m_settings->paths().encryptedDir();
+    platform::showInExplorer(folder,
                              tellNothingOpened(m_dialogs, [this](int number) { return languageText(number); }, folder));
 }
 
@@ -687,7 +687,7 @@ void MainWindow::resetWorkScreens()
     resetPage([this] { m_contactsPage->reset(); });
     resetPage([this] {
         if (m_store)
-            m_store->SelectedUser().Clear();
+            m_store->selectedUser().clear();
     });
     resetPage([this] { m_decryptedContentPage->reset(); });
     resetPage([this] { m_encryptedContentPage->reset(); });
@@ -708,7 +708,7 @@ void MainWindow::forgetContactsPassword()
 {
     m_passwordTimer->stop();
     if (m_store)
-        m_store->SetContactsPassword(QString());
+        m_store->setContactsPassword(QString());
     m_passwordTimer->start();
 }
 
@@ -801,7 +801,7 @@ void MainWindow::openFileByType(const QString& path)
         if (!openContactDatabase())
             return;
         if (m_store)
-            m_store->RefreshContactList(*contactList());
+            m_store->refreshContactList(*contactList());
         m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
         m_pages->setCurrentWidget(m_contactsPage);
         m_contactsPage->importPersonalList(file.absoluteFilePath());
@@ -811,10 +811,10 @@ void MainWindow::openFileByType(const QString& path)
         m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
         m_pages->setCurrentWidget(m_contactsPage);
         if (m_store)
-            m_store->RefreshContactList(*contactList());
+            m_store->refreshContactList(*contactList());
         const bool installed = importCompanyList(file.absoluteFilePath());
         // A list that opened but is not a contact file says so; only a list that did not open is a wrong key.
-        const QString refusal = installed || !m_store ? QString() : m_store->LastRefusal();
+        const QString refusal = installed || !m_store ? QString() : m_store->lastRefusal();
         m_dialogs.showPlainMessage(installed ? languageText(83) : refusal.isEmpty() ? languageText(211) : refusal);
     }
 }
@@ -914,19 +914,19 @@ void MainWindow::shutDown()
     m_closed = true;
     m_passwordTimer->stop();
 
-    if (m_settings && m_settings->DeleteAtExit()) {
+    if (m_settings && m_settings->deleteAtExit()) {
         hide();
         ExitWipe(m_dialogs, m_options.wipeFolder)
-            .run(m_settings->Paths().DecryptedDir(), languageText(36), languageText(250));
+            .run(m_settings->paths().decryptedDir(), languageText(36), languageText(250));
     }
 
     if (m_settings) {
         try {
-            m_settings->SaveSettings();
+            m_settings->saveSettings();
         } catch (const std::exception& error) {
             m_dialogs.showPlainMessage(errorText(error));
         }
-        const QString temp = m_settings->Paths().TempDir();
+        const QString temp = m_settings->paths().tempDir();
         if (!temp.isEmpty() && QFileInfo(temp).isDir())
             QDir(temp).removeRecursively();
     }
@@ -939,7 +939,7 @@ void MainWindow::shutDown()
         // Nothing is left to do with them.
     }
     try {
-        m_lang.Conn_languages().close();
+        m_lang.connection().close();
         m_lang.setDatabaseFile(QString());
     } catch (...) {
         // The connection is closed either way at exit.

@@ -20,7 +20,7 @@ ProgressPage::ProgressPage(IWindowContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
     layout->addStretch(1);
-    m_pleaseWaitLabel = MakeHeading(QStringLiteral("pleaseWaitLabel"), this);
+    m_pleaseWaitLabel = makeHeading(QStringLiteral("pleaseWaitLabel"), this);
     m_pleaseWaitLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_pleaseWaitLabel);
     m_loadingIndicator = new LoadingIndicator(this);
@@ -34,7 +34,7 @@ ProgressPage::ProgressPage(IWindowContext& context, QWidget* parent)
     m_progressBar->setFixedWidth(320);
     m_progressBar->setTextVisible(true);
     layout->addWidget(m_progressBar, 0, Qt::AlignHCenter);
-    m_progressBytesLabel = MakeLabel(QStringLiteral("progressBytesLabel"), this);
+    m_progressBytesLabel = makeLabel(QStringLiteral("progressBytesLabel"), this);
     m_progressBytesLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_progressBytesLabel);
     layout->addStretch(2);

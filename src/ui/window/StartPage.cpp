@@ -34,11 +34,11 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
     auto* menuLayout = new QVBoxLayout(menu);
     menuLayout->setContentsMargins(12, 20, 12, 20);
     menuLayout->setSpacing(10);
-    m_encryptButton = MakeIconTextButton(QStringLiteral("encryptButton"), QStringLiteral("lock"),
+    m_encryptButton = makeIconTextButton(QStringLiteral("encryptButton"), QStringLiteral("lock"),
                                          QStringLiteral("encryptLabel"), menu);
-    m_decryptButton = MakeIconTextButton(QStringLiteral("decryptButton"), QStringLiteral("lock-open"),
+    m_decryptButton = makeIconTextButton(QStringLiteral("decryptButton"), QStringLiteral("lock-open"),
                                          QStringLiteral("decryptLabel"), menu);
-    m_contactsButton = MakeIconTextButton(QStringLiteral("contactsButton"), QStringLiteral("users"),
+    m_contactsButton = makeIconTextButton(QStringLiteral("contactsButton"), QStringLiteral("users"),
                                           QStringLiteral("contactsLabel"), menu);
     for (ActionButton* button : {m_encryptButton, m_decryptButton, m_contactsButton}) {
         button->setMinimumHeight(56);
@@ -55,14 +55,14 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(menu);
 
     // The information column.
-    QScrollArea* scroll = MakeScrollArea(QStringLiteral("startScroll"), this);
+    QScrollArea* scroll = makeScrollArea(QStringLiteral("startScroll"), this);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
     column->setSpacing(Theme::kSpacing + 2);
 
     m_startTitleLabel
-        = MakeTitle(QStringLiteral("startTitleLabel"), content, QStringLiteral("QUORVEL 256 AES ENCRYPTION"));
+        = makeTitle(QStringLiteral("startTitleLabel"), content, QStringLiteral("QUORVEL 256 AES ENCRYPTION"));
     column->addWidget(m_startTitleLabel);
 
     auto* message = new QFrame(content);
@@ -71,11 +71,11 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
     auto* messageLayout = new QHBoxLayout(message);
     messageLayout->setContentsMargins(14, 12, 14, 12);
     messageLayout->setSpacing(12);
-    m_makerWebButton = MakeIconButton(QStringLiteral("makerWebButton"), QStringLiteral("globe"), message);
+    m_makerWebButton = makeIconButton(QStringLiteral("makerWebButton"), QStringLiteral("globe"), message);
     m_makerWebButton->setFixedSize(44, 44);
     Theme::installHover(m_makerWebButton, Theme::Hover::IconColour);
     auto* messageColumn = new QVBoxLayout();
-    m_aboutLabel = MakeLabel(QStringLiteral("aboutLabel"), message);
+    m_aboutLabel = makeLabel(QStringLiteral("aboutLabel"), message);
     m_aboutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     messageColumn->addWidget(m_aboutLabel);
     auto* portableRow = new QHBoxLayout();
@@ -113,7 +113,7 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
 void StartPage::showFolderSummary(const data::AppFolders& paths)
 {
     QString info = m_context.languageText(153) + QStringLiteral(": ")
-        + QDir::toNativeSeparators(QFileInfo(paths.DecryptedDir()).absolutePath() + QLatin1Char('/'))
+        + QDir::toNativeSeparators(QFileInfo(paths.decryptedDir()).absolutePath() + QLatin1Char('/'))
         + QStringLiteral("\r\n");
     struct Line
     {
@@ -124,22 +124,22 @@ void StartPage::showFolderSummary(const data::AppFolders& paths)
     };
     // The folders are shown relative to the root, with the platform's own separator.
     const Line lines[] = {
-        {paths.EncryptedDir(), 87, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
-        {paths.DecryptedDir(), 88, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
-        {paths.BackupDir(), 90, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
-        {paths.ExportDbDir(), 89, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
-        {paths.IncomingDir(), 183, QDir::toNativeSeparators(QStringLiteral(" /Incoming")), true},
+        {paths.encryptedDir(), 87, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
+        {paths.decryptedDir(), 88, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
+        {paths.backupDir(), 90, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
+        {paths.exportDbDir(), 89, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
+        {paths.incomingDir(), 183, QDir::toNativeSeparators(QStringLiteral(" /Incoming")), true},
     };
     for (const Line& line : lines) {
         if (line.folder.isEmpty() || !QFileInfo(line.folder).isDir())
             continue;
         info += m_context.languageText(line.text) + QStringLiteral(": ") + line.literal + QStringLiteral(" (")
-            + m_context.languageText(182) + QStringLiteral(": ") + QString::number(CountFiles(line.folder))
+            + m_context.languageText(182) + QStringLiteral(": ") + QString::number(countFiles(line.folder))
             + QLatin1Char(')');
         if (!line.lastLine)
             info += QStringLiteral("\r\n");
     }
-    SetPlainText(m_folderInfoLabel, info);
+    setPlainText(m_folderInfoLabel, info);
 }
 
 } // namespace quorvel::ui

@@ -18,7 +18,7 @@ namespace quorvel::ui {
 WindowContactsHost::WindowContactsHost(MainWindow& window)
     : m_window(window)
     , m_reveal([&window](const QString& path) {
-        platform::ShowInExplorer(path, tellNothingOpened(window.userDialogs(),
+        platform::showInExplorer(path, tellNothingOpened(window.userDialogs(),
                                                          [&window](int number) { return window.languageText(number); },
                                                          path));
     })
@@ -36,14 +36,14 @@ bool WindowContactsHost::importCompanyList(const QString& path)
     data::ContactStore* store = m_window.store();
     if (!settings || !store)
         return false;
-    const QString key = settings->User().Email() + settings->CompanyKey();
-    if (!store->CanOpen(path, key))
+    const QString key = settings->user().email() + settings->companyKey();
+    if (!store->canOpen(path, key))
         return false;
-    if (!store->InstallCompanyList(path, key, settings->Paths().CompanyDb()))
+    if (!store->installCompanyList(path, key, settings->paths().companyDb()))
         return false;
-    store->SetCompanyPassword(key);
-    store->RefreshContactList(*m_window.m_contactsPage->m_contactList->contactModel());
-    store->RefreshContactList(*m_window.m_contactChooserDrawer->m_chooserList->contactModel());
+    store->setCompanyPassword(key);
+    store->refreshContactList(*m_window.m_contactsPage->m_contactList->contactModel());
+    store->refreshContactList(*m_window.m_contactChooserDrawer->m_chooserList->contactModel());
     return true;
 }
 

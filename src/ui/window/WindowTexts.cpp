@@ -151,7 +151,7 @@ void showLanguageText(QLabel* label, QString text)
 {
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
-    SetPlainText(label, text);
+    setPlainText(label, text);
 }
 
 } // namespace
