@@ -77,6 +77,30 @@ QString boolText(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The appearance as a word in the file; a file from before the setting, or a word we do not know, follows the desktop.
+QString appearanceText(Appearance appearance)
+{
+    switch (appearance) {
+    case Appearance::Light:
+        return QStringLiteral("light");
+    case Appearance::Dark:
+        return QStringLiteral("dark");
+    case Appearance::FollowDesktop:
+        break;
+    }
+    return QStringLiteral("desktop");
+}
+
+Appearance appearanceFromText(const QString& text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("light"))
+        return Appearance::Light;
+    if (word == QLatin1String("dark"))
+        return Appearance::Dark;
+    return Appearance::FollowDesktop;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -232,6 +256,7 @@ bool QuorvelSettings::readSettingsFile(const QString& file)
     m_deleteAtExit = ini->boolValue(kApp, QStringLiteral("DeleteAtExit"), false);
     m_sealOutput = ini->boolValue(kApp, QStringLiteral("SealOutput"), true);
     m_requireSeal = ini->boolValue(kApp, QStringLiteral("RequireSeal"), false);
+    m_appearance = appearanceFromText(ini->value(kApp, QStringLiteral("Appearance")));
 
     if (portable) {
         m_paths.setupFolders(m_folders.programFolder(), true);
@@ -285,6 +310,7 @@ void QuorvelSettings::saveSettings()
         {kApp, QStringLiteral("DeleteAtExit"), boolText(m_deleteAtExit)},
         {kApp, QStringLiteral("SealOutput"), boolText(m_sealOutput)},
         {kApp, QStringLiteral("RequireSeal"), boolText(m_requireSeal)},
+        {kApp, QStringLiteral("Appearance"), appearanceText(m_appearance)},
         {kUser, QStringLiteral("Firstname"), m_user.firstName()},
         {kUser, QStringLiteral("Lastname"), m_user.lastName()},
         {kUser, QStringLiteral("Email"), m_user.email()},

@@ -98,6 +98,9 @@ private:
     QString m_contactsDb;
 };
 
+// How the window looks: as the desktop prefers, or always light or always dark.
+enum class Appearance { FollowDesktop, Light, Dark };
+
 // The one settings object: layout, identity, language, wipe flags, organisation values and deployment
 // configuration, kept in "localsettings.ini" (organisation values and deployment configuration never are).
 class QuorvelSettings
@@ -105,7 +108,7 @@ class QuorvelSettings
 public:
     // Version of the language content this build carries, times 10000. Raise it with every new or changed text:
     // an existing language database is rebuilt only when its recorded version differs.
-    static constexpr qint64 kBuiltInLanguageVersion = 23100;
+    static constexpr qint64 kBuiltInLanguageVersion = 23200;
 
     // The view receives what the window has to show; null shows nothing. Installs itself as the recovery of the
     // language lookup for its lifetime.
@@ -152,6 +155,7 @@ public:
     bool sealOutput() const { return m_sealOutput; }
     // Opening refuses packages and texts without a seal.
     bool requireSeal() const { return m_requireSeal; }
+    Appearance appearance() const { return m_appearance; }
     QString version() const { return m_version; }
     QString buildDate() const { return m_buildDate; }
     QString companyKey() const { return m_deployment.companyKey; }
@@ -170,6 +174,7 @@ public:
     void setDeleteAtExit(bool value) { m_deleteAtExit = value; }
     void setSealOutput(bool value) { m_sealOutput = value; }
     void setRequireSeal(bool value) { m_requireSeal = value; }
+    void setAppearance(Appearance value) { m_appearance = value; }
     void setVersion(const QString& value) { m_version = value; }
     void setBuildDate(const QString& value) { m_buildDate = value; }
 
@@ -201,6 +206,7 @@ private:
     bool m_deleteAtExit = false;
     bool m_sealOutput = true;
     bool m_requireSeal = false;
+    Appearance m_appearance = Appearance::FollowDesktop;
 };
 
 } // namespace quorvel::data

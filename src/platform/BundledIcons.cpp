@@ -1,5 +1,7 @@
 #include "BundledIcons.h"
 
+#include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeType>
 #include <QPainter>
@@ -111,9 +113,27 @@ BundledIcon bundledIconFor(const QMimeType& type, const QString& fileName)
     return BundledIcon::Generic;
 }
 
+namespace {
+
+QColor& bundledIconInk()
+{
+    static QColor ink(Qt::black);
+    return ink;
+}
+
+} // namespace
+
+void setBundledIconInk(const QColor& ink)
+{
+    bundledIconInk() = ink.isValid() ? ink : QColor(Qt::black);
+}
+
 QImage renderBundledIcon(BundledIcon icon, int size)
 {
-    QSvgRenderer renderer(bundledIconPath(icon));
+    QFile file(bundledIconPath(icon));
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    svg.replace("currentColor", bundledIconInk().name().toLatin1());
+    QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return {};
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

@@ -20,7 +20,8 @@ BundledIcon bundledIconForIndex(int iconIndex);
 // The icon that fits a file of this type; the program's own file types are told by their extension.
 BundledIcon bundledIconFor(const QMimeType& type, const QString& fileName);
 
-// The icon drawn into a transparent square of `size` pixels.
+// The icon drawn into a transparent square of `size` pixels, its strokes in the ink (black by default).
 QImage renderBundledIcon(BundledIcon icon, int size);
+void setBundledIconInk(const QColor& ink);
 
 } // namespace quorvel::platform

@@ -25,6 +25,11 @@ bool needsBadge(const QImage& thumbnail)
 
 } // namespace
 
+void setTypeIconInk(const QColor& ink)
+{
+    setBundledIconInk(ink);
+}
+
 bool loadFilePreview(const QString& path, QImage& picture)
 {
     return loadThumbnailWithBadge(path, picture) || loadTypeIcon(path, picture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -24,6 +25,9 @@ bool loadThumbnailWithBadge(const QString& path, QImage& picture);
 
 // The icon of the file's type, TypeIconSize square, from the desktop's icon theme or the bundled icons.
 bool loadTypeIcon(const QString& path, QImage& picture);
+
+// The colour the bundled one-colour type icons are drawn in: black unless set, a light one for a dark window.
+void setTypeIconInk(const QColor& ink);
 
 // Draws `icon` scaled into the square from (width - 50, height - 50) to (width - 2, height - 2) of `thumbnail`.
 void drawTypeBadge(QImage& thumbnail, const QImage& icon);

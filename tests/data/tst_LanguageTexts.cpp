@@ -41,6 +41,8 @@ const QSet<qint64> kCatalogueNumbers {
     463, 464, 465, 467, 468, 469, 470, 471, 472,
     // Questions before work is lost, the place of a result nothing could show, where output went and "Copied".
     520, 521, 522, 523, 524, 525, 526, 527,
+    // The appearance setting: its name and the three choices (follow the desktop, light, dark).
+    528, 529, 530, 531,
     // The user's own identity in the settings: save, saved, the three notes on the user ID and the refusal of one.
     490, 491, 492, 493, 494, 495,
     // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.

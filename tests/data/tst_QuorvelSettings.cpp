@@ -96,12 +96,13 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
     const QList<Case> cases {
         {false, installedIni(),
          "[App]\nlanguage=italiano\nUSB=0\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nRoot=" + defaultDocuments()
-             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\n\n[User]\nFirstname=Anna\n"
+             + "\nDeleteAtStartup=1\nDeleteAtExit=0\nSealOutput=0\nRequireSeal=1\nAppearance=dark\n\n[User]\nFirstname="
+               "Anna\n"
                "Lastname=Kovač\n"
                "Email=anna@example.org\n"},
         {true, portableIni(),
          "[App]\nlanguage=italiano\nUSB=1\nVers=2.3.0.2\nDate=2022-05-04\nlangv=2.301\nDeleteAtStartup=1\n"
-         "DeleteAtExit=0\nSealOutput=0\nRequireSeal=1\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
+         "DeleteAtExit=0\nSealOutput=0\nRequireSeal=1\nAppearance=dark\n\n[User]\nFirstname=Anna\nLastname=Kovač\n"
          "Email=anna@example.org\n"},
     };
     for (const Case& c : cases) {
@@ -115,6 +116,7 @@ TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
         m_settings.setDeleteAtStartup(true);
         m_settings.setSealOutput(false);
         m_settings.setRequireSeal(true);
+        m_settings.setAppearance(Appearance::Dark);
         m_settings.user().setFirstName("Anna");
         m_settings.user().setLastName("Kovač");
         m_settings.user().setEmail("anna@example.org");
@@ -239,8 +241,8 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
         bool outdated;
     };
     const QList<Case> cases {
-        {"2.311", 23110, false}, {"2.312", 23120, false}, {"2.308", 23080, false},
-        {"2,31", 23100, false},  {"2.32", 23200, true},   {"2.307", 23070, true},
+        {"2.321", 23210, false}, {"2.322", 23220, false}, {"2.318", 23180, false},
+        {"2,32", 23200, false},  {"2.33", 23300, true},   {"2.317", 23170, true},
         {"2.3", 23000, true},    {"", 0, true},           {"none", 0, true},
     };
     for (const Case& c : cases) {
@@ -257,7 +259,7 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
     m_settings.updateLanguageData();
     EXPECT_EQ(m_lang.getText("english", 22), "Decrypt");
     EXPECT_FALSE(m_settings.languageDataOutdated());
-    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.31\n"));
+    EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.32\n"));
 }
 
 TEST_F(SettingsTest, ValuesReadBackAsTheirTypes)
@@ -300,6 +302,38 @@ TEST_F(SettingsTest, SealSwitchesDefaultAndReadBack)
         ASSERT_TRUE(m_settings.loadSettings());
         EXPECT_EQ(m_settings.sealOutput(), !c.sealOutput);
         EXPECT_EQ(m_settings.requireSeal(), !c.requireSeal);
+    }
+}
+
+// A file from before the appearance setting, or with a word we do not know, follows the desktop; each choice saved
+// reads back as itself.
+TEST_F(SettingsTest, AppearanceDefaultAndReadBack)
+{
+    struct Case
+    {
+        const char* app;
+        Appearance read;
+    };
+    const Case cases[] = {
+        {"", Appearance::FollowDesktop},
+        {"Appearance=dark\n", Appearance::Dark},
+        {"appearance= Light \n", Appearance::Light},
+        {"Appearance=desktop\n", Appearance::FollowDesktop},
+        {"Appearance=purple\n", Appearance::FollowDesktop},
+        {"Appearance=\n", Appearance::FollowDesktop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        writeFile(installedIni(), QString("[App]\n") + c.app + kIdentity);
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_EQ(m_settings.appearance(), c.read);
+    }
+    for (const Appearance chosen : {Appearance::Dark, Appearance::Light, Appearance::FollowDesktop}) {
+        m_settings.setAppearance(chosen);
+        m_settings.saveSettings();
+        m_settings.setAppearance(chosen == Appearance::Dark ? Appearance::Light : Appearance::Dark);
+        ASSERT_TRUE(m_settings.loadSettings());
+        EXPECT_EQ(m_settings.appearance(), chosen) << int(chosen);
     }
 }
 

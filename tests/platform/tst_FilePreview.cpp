@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -198,6 +199,26 @@ TEST_F(FilePreviewTest, WithoutIconThemeTheBundledIconsServe)
         ASSERT_FALSE(image.isNull()) << icon;
         EXPECT_NE(image, filled(256, 256, qRgba(0, 0, 0, 0)).convertToFormat(image.format())) << icon;
     }
+}
+
+// Under a dark window the one-colour icons are drawn in a light ink, so that they stay visible; black again after.
+TEST_F(FilePreviewTest, BundledIconsAreDrawnInTheInkSet)
+{
+    const auto darkestOpaque = [](const QImage& image) {
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    const QString package = file(QStringLiteral("message.aes"));
+    EXPECT_EQ(darkestOpaque(typeIcon(package)), 0);
+    platform::setTypeIconInk(QColor(0xE8, 0xEA, 0xED));
+    const QImage light = typeIcon(package);
+    platform::setTypeIconInk(Qt::black);
+    EXPECT_GT(darkestOpaque(light), 200);
+    EXPECT_EQ(darkestOpaque(typeIcon(package)), 0);
 }
 
 TEST_F(FilePreviewTest, IconThemeComesFirstExceptForTheProgramsOwnFiles)

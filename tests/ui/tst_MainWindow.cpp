@@ -781,9 +781,8 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
     save(QStringLiteral("english_00_first_run_missing"));
     form.reset();
 
-    for (const char* language : {"english", "русский"}) {
-        const QString prefix
-            = language == std::string("english") ? QStringLiteral("english") : QStringLiteral("russian");
+    for (const char* language : {"english", "deutsch", "русский"}) {
+        const QString prefix = language == std::string("русский") ? QStringLiteral("russian") : QString(language);
         writeSettings({.language = QString::fromUtf8(language)});
         dialogs.answerNewPassword(QStringLiteral("secret"));
         start(options());

@@ -9,6 +9,8 @@
 #include "settings/SettingsPage.h"
 #include "settings/SettingsTexts.h"
 #include "widgets/PasswordStrengthMeter.h"
+#include "widgets/SvgIcon.h"
+#include "widgets/Theme.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -89,6 +91,116 @@ TEST_F(SettingsPageTest, LanguageBoxIsSilentWhileAnotherPageShows)
     chooseLanguage(QStringLiteral("italiano"));
     EXPECT_EQ(form->settings()->language(), "english");
     EXPECT_EQ(iniValue(settingsFile(), "language"), "english");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Appearance
+
+class AppearanceTest : public SettingsPageTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsPageTest::SetUp();
+        m_desktop = ui::Theme::desktopScheme();
+    }
+    void TearDown() override
+    {
+        ui::Theme::setDesktopScheme(m_desktop);
+        ui::Theme::applyAppearance(std::nullopt);
+        SettingsPageTest::TearDown();
+    }
+
+    // Steps through the box with the keyboard, as a user does, until the choice shows.
+    void choose(data::Appearance appearance)
+    {
+        auto* box = control<QComboBox>("appearanceBox");
+        const int wanted = box->findData(static_cast<int>(appearance));
+        ASSERT_GE(wanted, 0);
+        box->setFocus();
+        while (box->currentIndex() != wanted)
+            QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    // A pixel of the window as drawn, at a point of one of its controls.
+    QColor drawnAt(QWidget* inside, QPoint point)
+    {
+        const QImage image = form->grab().toImage();
+        return image.pixelColor(inside->mapTo(form.get(), point));
+    }
+    QColor pageGround() { return drawnAt(form->m_settingsPage, QPoint(4, form->m_settingsPage->height() - 4)); }
+    QColor cardGround()
+    {
+        QWidget* card = control<QWidget>("appearanceBlock");
+        form->m_settingsPage->m_appSettingsScroll->ensureWidgetVisible(card);
+        return drawnAt(card, QPoint(card->width() - 24, card->height() / 2));
+    }
+
+    ui::Theme::Scheme m_desktop = ui::Theme::Scheme::Light;
+};
+
+// The window follows the choice at once, pages built before it included, and the choice is kept for the next start.
+TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
+{
+    startReady();
+    form->resize(800, 600);
+    form->show();
+    openSettings();
+    form->m_settingsPage->m_settingsPages->setAnimated(false); // the pictures show the page, not a slide
+    click("appSettingsButton");
+    EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
+              static_cast<int>(data::Appearance::FollowDesktop));
+    EXPECT_EQ(control<QComboBox>("appearanceBox")->currentText(), text(529));
+    EXPECT_EQ(pageGround(), QColor(0xF5, 0xF5, 0xF5));
+    auto* dropIcon = control<ui::SvgIcon>("packageDropIcon"); // on the decrypt page, built at start
+    auto* wipeIcon = control<ui::SvgIcon>("wipeButton_Icon");
+    const QColor lightInk = wipeIcon->colour();
+
+    choose(data::Appearance::Dark);
+    EXPECT_EQ(form->settings()->appearance(), data::Appearance::Dark);
+    EXPECT_EQ(iniValue(settingsFile(), "Appearance"), "dark");
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 60);
+    EXPECT_LT(pageGround().lightness(), 60);
+    EXPECT_LT(cardGround().lightness(), 70);
+    EXPECT_GT(cardGround().lightness(), pageGround().lightness()) << "cards stand out from the ground";
+    EXPECT_GT(wipeIcon->colour().lightness(), lightInk.lightness() + 60) << "blue icons readable on dark";
+    EXPECT_EQ(dropIcon->colour(), ui::Theme::colours(ui::Theme::Scheme::Dark).muted);
+
+    choose(data::Appearance::Light);
+    EXPECT_EQ(iniValue(settingsFile(), "Appearance"), "light");
+    EXPECT_EQ(pageGround(), QColor(0xF5, 0xF5, 0xF5));
+    EXPECT_EQ(cardGround(), QColor(Qt::white));
+    EXPECT_EQ(wipeIcon->colour(), lightInk);
+    EXPECT_EQ(dropIcon->colour(), QColor(0xA9, 0xB6, 0xC8));
+
+    choose(data::Appearance::Dark);
+    restart();
+    EXPECT_EQ(ui::Theme::scheme(), ui::Theme::Scheme::Dark);
+    EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(), static_cast<int>(data::Appearance::Dark));
+    EXPECT_EQ(control<ui::SvgIcon>("wipeButton_Icon")->colour(), ui::Theme::colours(ui::Theme::Scheme::Dark).ink);
+}
+
+// Following the desktop, the window changes when the desktop does; a forced choice ignores the desktop.
+TEST_F(AppearanceTest, FollowingTheDesktopTakesItsChangesWhileOpen)
+{
+    ui::Theme::setDesktopScheme(ui::Theme::Scheme::Light);
+    startReady();
+    form->resize(800, 600);
+    form->show();
+    openSettings();
+    form->m_settingsPage->m_settingsPages->setAnimated(false);
+    click("appSettingsButton");
+
+    ui::Theme::setDesktopScheme(ui::Theme::Scheme::Dark);
+    EXPECT_LT(pageGround().lightness(), 60);
+    choose(data::Appearance::Light);
+    EXPECT_EQ(pageGround(), QColor(0xF5, 0xF5, 0xF5));
+    ui::Theme::setDesktopScheme(ui::Theme::Scheme::Light);
+    ui::Theme::setDesktopScheme(ui::Theme::Scheme::Dark);
+    EXPECT_EQ(pageGround(), QColor(0xF5, 0xF5, 0xF5)) << "forced light stays light";
+    choose(data::Appearance::FollowDesktop);
+    EXPECT_EQ(iniValue(settingsFile(), "Appearance"), "desktop");
+    EXPECT_LT(pageGround().lightness(), 60);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

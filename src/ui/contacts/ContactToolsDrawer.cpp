@@ -62,7 +62,7 @@ ContactToolsDrawer::ContactToolsDrawer(IWindowContext& context, QWidget* host)
     m_toolsTitle = makeHeading(QStringLiteral("toolsTitle"), this);
     contentLayout()->addWidget(m_toolsTitle);
     const auto addEntry = [this](const QString& name, const QString& icon, const QString& labelName, QLabel*& label) {
-        ActionButton* entry = makeIconTextButton(name, icon, labelName, this, QColor(Theme::kBlue));
+        ActionButton* entry = makeIconTextButton(name, icon, labelName, this, Theme::colours().ink);
         Theme::installHover(entry, Theme::Hover::Fill);
         label = entry->findChild<QLabel*>(labelName);
         contentLayout()->addWidget(entry);

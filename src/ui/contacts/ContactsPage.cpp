@@ -62,7 +62,7 @@ const QString kImportFilter
     = QStringLiteral("quorvel Contacts (*.pwl;*.cpwl;*.db;*.bak)|*.pwl;*.cpwl;*.db;*.bak|All (*.*)|*.*");
 // The look of a field that failed validation; the name is the one the form's logic uses.
 const QString kErrorLook
-    = QStringLiteral("QLineEdit[styleLookup=\"fieldError\"] { border: 2px solid #D32F2F; background: #FFF1F1; }");
+    = QStringLiteral("QLineEdit[styleLookup=\"fieldError\"] { border: 2px solid @problem; background: @problemFill; }");
 
 QLineEdit* makeEdit(const QString& name, QWidget* parent, bool masked = false)
 {
@@ -112,7 +112,7 @@ public:
 
         const QRect area = option.rect.adjusted(8, 6, -8, -6);
         const int iconSize = 24;
-        Theme::tintedIcon(imageIcon(data::ContactImage::CompanyUser), QColor(Theme::kBlue))
+        Theme::tintedIcon(imageIcon(data::ContactImage::CompanyUser), Theme::colours().ink)
             .paint(painter, QRect(area.left(), area.top(), iconSize, iconSize));
         const QRect text = area.adjusted(iconSize + 10, 0, 0, 0);
         painter->save();
@@ -120,12 +120,12 @@ public:
         bold.setBold(true);
         const QFontMetrics metrics(option.font);
         painter->setFont(bold);
-        painter->setPen(QColor(Theme::kText));
+        painter->setPen(Theme::colours().text);
         int top = text.top();
         painter->drawText(QRect(text.left(), top, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(data::ContactListModel::NameRole).toString().trimmed());
         painter->setFont(option.font);
-        painter->setPen(QColor(0x55, 0x55, 0x55));
+        painter->setPen(Theme::colours().hint);
         for (const QString& line : detailLines(index)) {
             top += metrics.height() + 2;
             painter->drawText(QRect(text.left(), top, text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -185,9 +185,9 @@ ContactsPage::ContactsPage(IWindowContext& context, QWidget* parent)
     m_importDropZone->setFocusPolicy(Qt::NoFocus);
     m_importDropZone->setCursor(Qt::ArrowCursor);
     m_importDropZone->setAcceptDrops(true);
-    m_importDropZone->setBorderColour(QColor(0xA9, 0xB6, 0xC8));
+    m_importDropZone->setBorderColour(Theme::colours().muted);
     m_importDropZone->addIcon(QStringLiteral("importDropZone_Icon"), QStringLiteral("import"), 22)
-        ->setColour(QColor(0xA9, 0xB6, 0xC8));
+        ->setColour(Theme::colours().muted);
     m_importDropZone->setFixedSize(64, 40);
     header->addWidget(m_importDropZone);
     layout->addLayout(header);
@@ -214,7 +214,9 @@ ContactsPage::ContactsPage(IWindowContext& context, QWidget* parent)
     m_contactPages->addWidget(buildMembersPage());
     layout->addWidget(m_contactPages, 1);
 
-    setStyleSheet(kErrorLook);
+    setStyleSheet(Theme::fillColours(kErrorLook));
+    connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this,
+            [this] { setStyleSheet(Theme::fillColours(kErrorLook)); });
     for (const auto& [label, field] :
          std::initializer_list<std::pair<QLabel*, QWidget*>> {{m_contactTypeLabel, m_contactTypeCombo},
                                                               {m_firstNameLabel, m_firstNameEdit},

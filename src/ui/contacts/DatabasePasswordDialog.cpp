@@ -1,6 +1,7 @@
 #include "contacts/DatabasePasswordDialog.h"
 
 #include "widgets/DialogLook.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ DatabasePasswordDialog::DatabasePasswordDialog(QWidget* parent)
 
     setupOkCancelButtons(m_okButton, m_cancelButton);
     setupMessageText(m_problemLabel);
-    m_problemLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Colors::ErrorText.name()));
+    m_problemLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colours().errorText.name()));
     m_problemLabel->hide();
     connect(m_okButton, &QPushButton::clicked, this, &DatabasePasswordDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });

@@ -41,7 +41,7 @@ PasswordGeneratorDialog::PasswordGeneratorDialog(QWidget* parent, std::function<
     // The renew picture is a button: reachable with Tab, pressed with Space.
     m_renewButton->setFixedSize(50, 50);
     m_renewButton->setIconSize(QSize(34, 34));
-    m_renewButton->setIcon(Theme::tintedIcon(QStringLiteral("refresh-cw"), QColor(Theme::kBlue)));
+    m_renewButton->setIcon(Theme::tintedIcon(QStringLiteral("refresh-cw"), Theme::colours().ink));
     m_renewButton->setAutoRaise(true);
     m_renewButton->setCursor(Qt::PointingHandCursor);
     connect(m_renewButton, &QToolButton::clicked, this, &PasswordGeneratorDialog::renewPassword);

@@ -76,7 +76,7 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_shareTitle);
 
     m_shareHeader = makeBlock(QStringLiteral("shareHeader"), content, Qt::Horizontal);
-    m_shareModeIcon = new SvgIcon(QStringLiteral("user"), QColor(Theme::kBlue), 32, m_shareHeader);
+    m_shareModeIcon = new SvgIcon(QStringLiteral("user"), Theme::colours().ink, 32, m_shareHeader);
     m_shareModeIcon->setObjectName(QStringLiteral("shareModeIcon"));
     m_shareModeIcon->setProperty("tag", 0);
     m_shareHeading = makeHeading(QStringLiteral("shareHeading"), m_shareHeader);

@@ -106,10 +106,10 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     m_packageDropZone->setFocusPolicy(Qt::NoFocus);
     m_packageDropZone->setCursor(Qt::ArrowCursor);
     m_packageDropZone->setAcceptDrops(true);
-    m_packageDropZone->setBorderColour(QColor(0xA9, 0xB6, 0xC8));
+    m_packageDropZone->setBorderColour(Theme::colours().muted);
     m_packageDropZone->contentLayout()->addStretch(1);
     m_packageDropIcon = m_packageDropZone->addIcon(QStringLiteral("packageDropIcon"), QStringLiteral("file-up"), 26);
-    m_packageDropIcon->setColour(QColor(0xA9, 0xB6, 0xC8));
+    m_packageDropIcon->setColour(Theme::colours().muted);
     m_packageDropZone->contentLayout()->addStretch(1);
     m_packageDropZone->setFixedHeight(48);
     layout->addWidget(m_packageDropZone);
@@ -365,7 +365,7 @@ void DecryptPage::addPackageToDecrypt(const QString& path)
     const bool isPackage = suffix.isEmpty() || QStringLiteral("aes").startsWith(suffix, Qt::CaseInsensitive);
     m_packageList->show();
     auto* item = new QListWidgetItem(
-        Theme::tintedIcon(isPackage ? QStringLiteral("file-lock") : QStringLiteral("file"), QColor(Theme::kBlue)),
+        Theme::tintedIcon(isPackage ? QStringLiteral("file-lock") : QStringLiteral("file"), Theme::colours().ink),
         file.fileName());
     item->setData(Qt::UserRole, path);
     item->setToolTip(path);

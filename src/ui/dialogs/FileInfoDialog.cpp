@@ -3,6 +3,7 @@
 #include "FilePreview.h"
 #include "FileUtils.h"
 #include "widgets/DialogLook.h"
+#include "widgets/Theme.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -107,7 +108,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     m_titleLabel->setAccessibleName(fileName);
     m_titleBar->setAutoFillBackground(true);
     QPalette bar = m_titleBar->palette();
-    bar.setColor(QPalette::Window, Colors::LightGrey);
+    bar.setColor(QPalette::Window, Theme::colours().window);
     m_titleBar->setPalette(bar);
     m_titleBar->setFixedHeight(kTypeIconSize + 2 * kMargin);
     auto* barRow = new QHBoxLayout(m_titleBar);
@@ -145,7 +146,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     m_detailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_detailsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_detailsLabel->setText(describeFile(request.path, texts));
-    m_detailsLabel->setStyleSheet(QStringLiteral("color: #505050;"));
+    m_detailsLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colours().hint.name()));
     column->addSpacing(6);
     column->addWidget(m_detailsLabel);
     column->addStretch(1);

@@ -1,6 +1,7 @@
 #include "dialogs/MessageDialog.h"
 
 #include "widgets/DialogLook.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +92,8 @@ void MessageDialog::setText(const QString& text)
 
 void MessageDialog::setErrorStyle(bool isError)
 {
-    m_textLabel->setStyleSheet(isError ? QStringLiteral("color: %1;").arg(Colors::ErrorText.name()) : QString());
+    m_textLabel->setStyleSheet(isError ? QStringLiteral("color: %1;").arg(Theme::colours().errorText.name())
+                                       : QString());
 }
 
 void MessageDialog::setOkText(const QString& text)

@@ -1,6 +1,7 @@
 #include "dialogs/UserIdHelpDialog.h"
 
 #include "widgets/DialogLook.h"
+#include "widgets/Theme.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -36,18 +37,19 @@ protected:
         struct Part
         {
             QString text;
-            QColor colour;
+            QColor colour; // invalid: plain text
         };
-        const Part parts[] = {{QStringLiteral("2024-05-01_"), Qt::black},
-                              {QStringLiteral("anna"), Colors::Accent},
-                              {QStringLiteral("-"), Qt::black},
-                              {QStringLiteral("bob"), Colors::Blue},
-                              {QStringLiteral("_msg.aes"), Qt::black}};
+        const Theme::Colours& colours = Theme::colours();
+        const Part parts[] = {{QStringLiteral("2024-05-01_"), QColor()},
+                              {QStringLiteral("anna"), colours.accent},
+                              {QStringLiteral("-"), QColor()},
+                              {QStringLiteral("bob"), colours.ink},
+                              {QStringLiteral("_msg.aes"), QColor()}};
         int x = 16;
         const int baseline = 34;
         for (const Part& part : parts) {
             const int width = metrics.horizontalAdvance(part.text);
-            if (part.colour != Qt::black) {
+            if (part.colour.isValid()) {
                 painter.setPen(Qt::NoPen);
                 QColor fill = part.colour;
                 fill.setAlpha(40);
@@ -57,7 +59,7 @@ protected:
                 painter.setPen(QPen(part.colour, 2));
                 painter.drawLine(x, baseline + 8, x + width, baseline + 8);
             }
-            painter.setPen(part.colour == Qt::black ? QColor(Qt::black) : part.colour);
+            painter.setPen(part.colour.isValid() ? part.colour : colours.text);
             painter.drawText(x, baseline, part.text);
             x += width;
         }
@@ -69,14 +71,14 @@ protected:
         const int cell = 18;
         for (const QChar c : refused) {
             const QRect box(cx, top, cell, cell + 4);
-            painter.setPen(Qt::black);
+            painter.setPen(colours.text);
             painter.drawText(box, Qt::AlignCenter, QString(c));
-            painter.setPen(QPen(Colors::ErrorText, 1.6));
+            painter.setPen(QPen(colours.errorText, 1.6));
             painter.drawLine(box.topLeft() + QPoint(2, 2), box.bottomRight() - QPoint(2, 2));
             cx += cell;
         }
         // Letters, digits, "-" and "_" are fine.
-        painter.setPen(QColor(0x2E, 0x7D, 0x32));
+        painter.setPen(colours.strength[4]);
         painter.drawText(QRect(16, top + 34, width() - 32, 24), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("A–Z  a–z  0–9  -  _  ä ö ü …  \u2713"));
     }

@@ -2,6 +2,7 @@
 
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
+#include "widgets/Theme.h"
 
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
@@ -59,7 +60,7 @@ WaitDialog::WaitDialog(QWidget* parent)
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     }
     setFontPixelSize(m_firstLineLabel, kFirstLineFontSize);
-    m_loadingIndicator->setBackgroundColor(Qt::white);
+    m_loadingIndicator->setBackgroundColor(Theme::colours().surface);
     m_loadingIndicator->setShowsProgramEmblem(true);
     m_loadingIndicator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -71,6 +72,8 @@ WaitDialog::WaitDialog(QWidget* parent)
 
 void WaitDialog::startWaiting(const QString& firstLine, const QString& secondLine)
 {
+    // The window lives as long as the program; the scheme may have changed since it was made.
+    m_loadingIndicator->setBackgroundColor(Theme::colours().surface);
     m_loadingIndicator->setVisible(true);
     m_loadingIndicator->start();
     setPlainText(m_firstLineLabel, firstLine);

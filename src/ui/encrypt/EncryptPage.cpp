@@ -118,11 +118,11 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     m_attachDropZone->setFocusPolicy(Qt::NoFocus);
     m_attachDropZone->setCursor(Qt::ArrowCursor);
     m_attachDropZone->setAcceptDrops(true);
-    m_attachDropZone->setBorderColour(QColor(0xA9, 0xB6, 0xC8));
+    m_attachDropZone->setBorderColour(Theme::colours().muted);
     m_attachDropZone->setProperty("role", QStringLiteral("dropzone"));
     m_attachDropZone->contentLayout()->addStretch(1);
     m_attachDropIcon = m_attachDropZone->addIcon(QStringLiteral("attachDropIcon"), QStringLiteral("file-up"), 26);
-    m_attachDropIcon->setColour(QColor(0xA9, 0xB6, 0xC8));
+    m_attachDropIcon->setColour(Theme::colours().muted);
     m_attachDropZone->contentLayout()->addStretch(1);
     m_attachDropZone->setFixedHeight(48);
     layout->addWidget(m_attachDropZone);

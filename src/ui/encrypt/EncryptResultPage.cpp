@@ -100,7 +100,7 @@ void EncryptResultPage::showPackage(const QString& packagePath)
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
     }
-    const QImage picture = Theme::tintedIcon(QStringLiteral("file-lock"), QColor(Theme::kBlue))
+    const QImage picture = Theme::tintedIcon(QStringLiteral("file-lock"), Theme::colours().ink)
                                .pixmap(FileList::kIconSize, FileList::kIconSize)
                                .toImage();
     m_encryptedFiles->show();

@@ -50,7 +50,7 @@ constexpr int OptionalUserId = 495;
 } // namespace IdentityText
 
 const QString kFieldErrorLook
-    = QStringLiteral("QLineEdit[styleLookup=\"fieldError\"] { border: 2px solid #D32F2F; background: #FFF1F1; }");
+    = QStringLiteral("QLineEdit[styleLookup=\"fieldError\"] { border: 2px solid @problem; background: @problemFill; }");
 
 } // namespace
 
@@ -96,6 +96,7 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     connect(m_deleteAtExitBox, &QCheckBox::toggled, this, &SettingsPage::onDeleteAtExitToggled);
     connect(m_sealOutputBox, &QCheckBox::toggled, this, &SettingsPage::onSealOutputToggled);
     connect(m_requireSealBox, &QCheckBox::toggled, this, &SettingsPage::onRequireSealToggled);
+    connect(m_appearanceBox, &QComboBox::activated, this, &SettingsPage::onAppearanceChosen);
     connect(m_wipeButton, &ActionButton::clicked, this, &SettingsPage::wipeDecryptedFiles);
     connect(m_showDecryptedFilesButton, &ActionButton::clicked, this, &SettingsPage::showDecryptedFiles);
     connect(m_documentsFolderLink, &ActionButton::clicked, this, &SettingsPage::showDocumentsFolder);
@@ -178,7 +179,9 @@ QLayout* SettingsPage::buildIdentityForm(QWidget* parent)
     buttons->addWidget(m_saveIdentityButton);
     buttons->addWidget(m_identityStatus, 1);
     grid->addLayout(buttons, 5, 1);
-    parent->setStyleSheet(kFieldErrorLook);
+    parent->setStyleSheet(Theme::fillColours(kFieldErrorLook));
+    connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, parent,
+            [parent] { parent->setStyleSheet(Theme::fillColours(kFieldErrorLook)); });
     for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_emailEdit, m_userIdEdit}) {
         connect(edit, &QLineEdit::returnPressed, this, &SettingsPage::saveIdentity);
         connect(edit, &QLineEdit::textEdited, m_identityStatus, &QLabel::clear);
@@ -254,6 +257,21 @@ QWidget* SettingsPage::buildAppPage()
     m_sealBlock->layout()->addWidget(m_sealOutputBox);
     m_sealBlock->layout()->addWidget(m_requireSealBox);
     layout->addWidget(m_sealBlock);
+
+    // Appearance
+    m_appearanceBlock
+        = makeTitledBlock(QStringLiteral("appearanceBlock"), m_appearanceTitle, QStringLiteral("appearanceTitle"), content);
+    m_appearanceBox = new QComboBox(m_appearanceBlock);
+    m_appearanceBox->setObjectName(QStringLiteral("appearanceBox"));
+    m_appearanceBox->setMinimumWidth(200);
+    for (const data::Appearance choice :
+         {data::Appearance::FollowDesktop, data::Appearance::Light, data::Appearance::Dark})
+        m_appearanceBox->addItem(QString(), static_cast<int>(choice));
+    auto* appearanceRow = new QHBoxLayout();
+    appearanceRow->addWidget(m_appearanceBox);
+    appearanceRow->addStretch(1);
+    static_cast<QVBoxLayout*>(m_appearanceBlock->layout())->addLayout(appearanceRow);
+    layout->addWidget(m_appearanceBlock);
 
     // Storage
     m_storageBlock = makeTitledBlock(QStringLiteral("storageBlock"), m_storageTitle, QStringLiteral("storageTitle"), content);
@@ -354,6 +372,8 @@ void SettingsPage::showStoredSwitches(const data::QuorvelSettings& settings)
     m_deleteAtStartBox->setChecked(settings.deleteAtStartup());
     m_sealOutputBox->setChecked(settings.sealOutput());
     m_requireSealBox->setChecked(settings.requireSeal());
+    const QSignalBlocker blockAppearance(m_appearanceBox);
+    m_appearanceBox->setCurrentIndex(m_appearanceBox->findData(static_cast<int>(settings.appearance())));
 }
 
 void SettingsPage::fillFromSettings()
@@ -389,6 +409,10 @@ void SettingsPage::applyTexts()
     m_usbCloneButton->setAccessibleName(m_usbCloneButtonLabel->text());
     m_pcCloneButton->setAccessibleName(m_pcCloneButtonLabel->text());
     m_languageBox->setAccessibleName(m_languageLabel->text());
+    const int appearanceTexts[] = {529, 530, 531};
+    for (int i = 0; i < m_appearanceBox->count(); ++i)
+        m_appearanceBox->setItemText(i, m_context.languageText(appearanceTexts[i]));
+    m_appearanceBox->setAccessibleName(m_appearanceTitle->text());
     m_documentsFolderLink->setAccessibleName(m_documentsCaption->text() + QStringLiteral(": ") + m_documentsPath->text());
     m_settingsFolderLink->setAccessibleName(m_settingsCaption->text() + QStringLiteral(": ") + m_settingsPath->text());
     m_newDatabaseLink->setAccessibleName(m_newDatabaseLabel->text());
@@ -566,6 +590,16 @@ void SettingsPage::onRequireSealToggled(bool checked)
 {
     if (data::QuorvelSettings* settings = m_context.settings()) {
         settings->setRequireSeal(checked);
+        saveSettings();
+    }
+}
+
+void SettingsPage::onAppearanceChosen(int index)
+{
+    const auto appearance = static_cast<data::Appearance>(m_appearanceBox->itemData(index).toInt());
+    Theme::applyAppearance(forcedScheme(appearance));
+    if (data::QuorvelSettings* settings = m_context.settings()) {
+        settings->setAppearance(appearance);
         saveSettings();
     }
 }
@@ -800,6 +834,19 @@ bool isWebAddress(const QUrl& url)
 }
 
 } // namespace
+
+std::optional<Theme::Scheme> forcedScheme(data::Appearance appearance)
+{
+    switch (appearance) {
+    case data::Appearance::Light:
+        return Theme::Scheme::Light;
+    case data::Appearance::Dark:
+        return Theme::Scheme::Dark;
+    case data::Appearance::FollowDesktop:
+        break;
+    }
+    return std::nullopt;
+}
 
 QString updatePageAddress(const data::QuorvelSettings& settings)
 {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "QuorvelSettings.h"
+#include "widgets/Theme.h"
+
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -11,10 +15,6 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-
-namespace quorvel::data {
-class QuorvelSettings;
-}
 
 namespace quorvel::ui {
 
@@ -76,6 +76,10 @@ public:
     QLabel* m_sealTitle;
     QCheckBox* m_sealOutputBox;
     QCheckBox* m_requireSealBox;
+    // Appearance: follow the desktop, light or dark.
+    QWidget* m_appearanceBlock;
+    QLabel* m_appearanceTitle;
+    QComboBox* m_appearanceBox;
     ActionButton* m_wipeButton;
     ActionButton* m_showDecryptedFilesButton;
     QWidget* m_storageBlock;
@@ -136,6 +140,8 @@ public slots:
     void onDeleteAtExitToggled(bool checked);
     void onSealOutputToggled(bool checked);
     void onRequireSealToggled(bool checked);
+    // Keeps the chosen appearance in the settings file and shows it at once.
+    void onAppearanceChosen(int index);
     void wipeDecryptedFiles();
     void showDecryptedFiles();
     void showDocumentsFolder();
@@ -169,6 +175,9 @@ private:
     bool m_packagesApplied = false;
     bool m_contactListsApplied = false;
 };
+
+// The scheme the user forces, none when they follow the desktop.
+std::optional<Theme::Scheme> forcedScheme(data::Appearance appearance);
 
 // The address of the maker's update page for the program version and the current language; empty when the
 // deployment configured no web address for it.

@@ -50,6 +50,7 @@ void ActionButton::setBorderColour(const QColor& colour)
 
 void ActionButton::setContentColour(const QColor& colour)
 {
+    m_content = colour;
     for (SvgIcon* icon : findChildren<SvgIcon*>())
         icon->setColour(colour);
     for (QLabel* label : findChildren<QLabel*>())
@@ -59,7 +60,7 @@ void ActionButton::setContentColour(const QColor& colour)
 SvgIcon* ActionButton::addIcon(const QString& objectName, const QString& iconName, int size)
 {
     const QLabel* anyLabel = findChild<QLabel*>();
-    const QColor colour = anyLabel ? anyLabel->palette().color(QPalette::WindowText) : QColor(Theme::kBlue);
+    const QColor colour = anyLabel ? anyLabel->palette().color(QPalette::WindowText) : Theme::colours().ink;
     auto* icon = new SvgIcon(iconName, colour, size, this);
     icon->setObjectName(objectName);
     m_layout->addWidget(icon, 0, Qt::AlignVCenter);

@@ -25,9 +25,12 @@ public:
     void setFill(const QColor& colour);
     void clearFill() { setFill(QColor()); }
     // Resting fill and border drawn under the hover fill.
+    QColor baseFill() const { return m_baseFill; }
     void setBaseFill(const QColor& colour);
+    QColor borderColour() const { return m_border; }
     void setBorderColour(const QColor& colour);
-    // Text colour of the child labels and stroke colour of the child icons.
+    // Text colour of the child labels and stroke colour of the child icons; invalid until set.
+    QColor contentColour() const { return m_content; }
     void setContentColour(const QColor& colour);
 
     // The layout children are placed in.
@@ -65,6 +68,7 @@ private:
     QColor m_fill;
     QColor m_baseFill;
     QColor m_border;
+    QColor m_content;
     bool m_rounded;
     bool m_pressed = false;
     bool m_hovered = false;

@@ -43,7 +43,7 @@ void ContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     paintBackground(painter, option, index);
 
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor ink = selected ? QColor(Qt::white) : QColor(Theme::kBlue);
+    const QColor ink = selected ? QColor(Qt::white) : Theme::colours().ink;
     const int image = index.data(data::ContactListModel::ImageRole).isValid()
         ? index.data(data::ContactListModel::ImageRole).toInt()
         : -1;
@@ -60,13 +60,13 @@ void ContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
-    painter->setPen(selected ? QColor(Qt::white) : QColor(Theme::kText));
+    painter->setPen(selected ? QColor(Qt::white) : Theme::colours().text);
     const QFontMetrics boldMetrics(bold);
     const QRect nameRect(textRect.left(), textRect.top(), textRect.width(), boldMetrics.height());
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                       boldMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
     painter->setFont(option.font);
-    painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::darkGray));
+    painter->setPen(selected ? QColor(Qt::white) : Theme::colours().subtle);
     const QFontMetrics metrics(option.font);
     const QRect detailRect(textRect.left(), nameRect.bottom() + 2, textRect.width(), metrics.height());
     painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,

@@ -56,7 +56,7 @@ ContactListView::ContactListView(const QString& name, bool withSearch, QWidget* 
         m_search->setObjectName(name + QStringLiteral("_Search"));
         m_search->setProperty("searchBox", true);
         m_search->setClearButtonEnabled(true);
-        m_search->addAction(Theme::tintedIcon(QStringLiteral("search"), QColor(Theme::kBlue)),
+        m_search->addAction(Theme::tintedIcon(QStringLiteral("search"), Theme::colours().ink),
                             QLineEdit::LeadingPosition);
         connect(m_search, &QLineEdit::textChanged, m_model, &data::ContactListModel::setSearchText);
         connect(m_model, &data::ContactListModel::searchTextChanged, this, [this](const QString& text) {

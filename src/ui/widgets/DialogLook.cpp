@@ -1,5 +1,7 @@
 #include "DialogLook.h"
 
+#include "Theme.h"
+
 #include <QBoxLayout>
 #include <QDir>
 #include <QHBoxLayout>
@@ -70,29 +72,40 @@ QIcon programIcon()
 
 void applyDialogLook(QWidget* dialog)
 {
+    // A dialog open while the scheme changes takes the new colours as well; connected once per dialog.
+    if (!dialog->property("followsScheme").toBool()) {
+        dialog->setProperty("followsScheme", true);
+        QObject::connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, dialog,
+                         [dialog] { applyDialogLook(dialog); });
+    }
+    const Theme::Colours& colours = Theme::colours();
     dialog->setAutoFillBackground(true);
     QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, colours.surface);
+    palette.setColor(QPalette::WindowText, colours.text);
     dialog->setPalette(palette);
     // Hover fills a button with the accent; the keyboard focus only rims it, so the two never look alike.
     dialog->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1;"
                                          " border-radius: 4px; padding: 0 12px; }"
                                          "QPushButton:focus { border-color: %2; }"
                                          "QPushButton:hover { background: %2; border-color: %2; }"
-                                         "QPushButton[secondary=\"true\"] { background: %3; color: %1; }"
+                                         "QPushButton[secondary=\"true\"] { background: %3; color: @ink; }"
                                          "QPushButton[secondary=\"true\"]:focus { border-color: %2; }"
                                          "QPushButton[secondary=\"true\"]:hover { background: %2; color: white;"
                                          " border-color: %2; }"
                                          // A button that cannot be pressed yet must not look like one that can.
-                                         "QPushButton:disabled { background: #C5CCD6; border-color: #C5CCD6;"
+                                         "QPushButton:disabled { background: %4; border-color: %4;"
                                          " color: white; }"
-                                         "QPushButton[secondary=\"true\"]:disabled { background: %3; color: #A0A0A0;"
-                                         " border-color: #D8D8D8; }"
-                                         "QLineEdit { border: 1px solid #B0B0B0; border-radius: 3px; padding: 4px;"
-                                         " background: white; }"
+                                         "QPushButton[secondary=\"true\"]:disabled { background: %3; color: %5;"
+                                         " border-color: %6; }"
+                                         "QLineEdit { border: 1px solid %7; border-radius: 3px; padding: 4px;"
+                                         " background: %8; color: %9; }"
                                          "QLineEdit:focus { border-color: %1; }")
-                              .arg(Colors::Blue.name(), Colors::Accent.name(), Colors::LightGrey.name()));
+                              .arg(colours.brand.name(), colours.accent.name(), colours.window.name(),
+                                   colours.dialogDisabled.name(), colours.dialogSecondaryDisabledText.name(),
+                                   colours.dialogSecondaryDisabledBorder.name(), colours.dialogFieldBorder.name(),
+                                   colours.surface.name(), colours.text.name())
+                              .replace(QStringLiteral("@ink"), colours.ink.name()));
 }
 
 void applyDialogFrame(QWidget* dialog, const QString& title)

@@ -16,13 +16,11 @@ class QWidget;
 
 namespace quorvel::ui {
 
-// The program's colours.
+// The program's own colours, the same in every scheme (the others come from Theme::colours()).
 namespace Colors {
 inline const QColor Blue = QColor(0x32, 0x58, 0x8D);
 inline const QColor Accent = QColor(0xE8, 0x66, 0x25);
-inline const QColor LightGrey = QColor(0xF5, 0xF5, 0xF5);
 inline const QColor InfoFrame = QColor(0x19, 0x2B, 0x62);
-inline const QColor ErrorText = QColor(0xFF, 0x00, 0x00);
 } // namespace Colors
 
 // What closed a dialog: QDialog::exec() returns the value its button closed it with, 0 for the window's own close.
@@ -41,8 +39,8 @@ QPixmap programPixmap(int size, qreal devicePixelRatio = 1.0);
 void paintProgramEmblem(QPainter& painter, const QRectF& area);
 QIcon programIcon();
 
-// The shared look of the small dialogs: white ground, blue buttons that turn to the accent under the mouse,
-// secondary buttons in light grey.
+// The shared look of the small dialogs: the scheme's card ground, blue buttons that turn to the accent under the
+// mouse, secondary buttons on the page's ground; it follows later scheme changes.
 void applyDialogLook(QWidget* dialog);
 void makeSecondaryButton(QPushButton* button);
 // The dialog look together with the window's title and the program's icon.

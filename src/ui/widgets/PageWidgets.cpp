@@ -54,7 +54,7 @@ ActionButton* makeIconButton(const QString& name, const QString& iconName, QWidg
     auto* button = new ActionButton(name, parent, false);
     button->contentLayout()->setContentsMargins(4, 4, 4, 4);
     button->addIcon(name + QStringLiteral("_Icon"), iconName, 24);
-    button->setContentColour(QColor(Theme::kBlue));
+    button->setContentColour(Theme::colours().ink);
     button->setFixedSize(36, 36);
     return button;
 }
@@ -62,8 +62,8 @@ ActionButton* makeIconButton(const QString& name, const QString& iconName, QWidg
 ActionButton* makeOutlinedButton(const QString& name, const QString& iconName, const QString& labelName,
                                  QWidget* parent)
 {
-    ActionButton* button = makeIconTextButton(name, iconName, labelName, parent, QColor(Theme::kBlue));
-    button->setBorderColour(QColor(Theme::kBlue));
+    ActionButton* button = makeIconTextButton(name, iconName, labelName, parent, Theme::colours().ink);
+    button->setBorderColour(Theme::colours().ink);
     Theme::installHover(button, Theme::Hover::Fill);
     return button;
 }

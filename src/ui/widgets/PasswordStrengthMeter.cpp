@@ -1,5 +1,7 @@
 #include "widgets/PasswordStrengthMeter.h"
 
+#include "widgets/Theme.h"
+
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,13 +31,11 @@ int levelIndex(PasswordStrength::Level level)
     return static_cast<int>(level) - static_cast<int>(PasswordStrength::Level::VeryWeak);
 }
 
-// Red to green, readable on a light and on a dark background.
+// Red to green, in the shades of the current scheme.
 QColor levelColour(PasswordStrength::Level level)
 {
-    static const QColor colours[] = {QColor(0xD3, 0x2F, 0x2F), QColor(0xE8, 0x66, 0x25), QColor(0xD4, 0xA0, 0x17),
-                                     QColor(0x4C, 0xAF, 0x50), QColor(0x2E, 0x7D, 0x32)};
     const int index = levelIndex(level);
-    return index >= 0 && index < 5 ? colours[index] : QColor();
+    return index >= 0 && index < 5 ? Theme::colours().strength[index] : QColor();
 }
 
 } // namespace
@@ -119,6 +119,7 @@ PasswordStrengthMeter::PasswordStrengthMeter(QWidget* parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_text);
     setFocusPolicy(Qt::NoFocus);
+    connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this, &PasswordStrengthMeter::refresh);
     refresh();
 }
 
@@ -160,13 +161,10 @@ void PasswordStrengthMeter::refresh()
     const QString text = summary();
     m_text->setText(text);
     m_text->setVisible(!text.isEmpty());
-    QPalette palette = m_text->palette();
+    // A style sheet, not the palette: the window's style sheet gives every label its text colour and would win.
     const QColor colour = levelColour(m_strength.level());
-    if (colour.isValid() && m_strength.isWeak())
-        palette.setColor(QPalette::WindowText, colour);
-    else
-        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
-    m_text->setPalette(palette);
+    m_text->setStyleSheet(colour.isValid() && m_strength.isWeak() ? QStringLiteral("color: %1;").arg(colour.name())
+                                                                  : QString());
     setAccessibleName(m_texts(StrengthText::Strength));
     setAccessibleDescription(text);
     m_bar->setAccessibleName(m_texts(StrengthText::Strength));

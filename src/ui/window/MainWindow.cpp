@@ -99,6 +99,8 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
     setStyleSheet(Theme::windowStyleSheet());
+    connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this,
+            [this] { setStyleSheet(Theme::windowStyleSheet()); });
     buildWindow();
     m_settingsPage->setWipeFolder(m_options.wipeFolder);
     connectHandlers();

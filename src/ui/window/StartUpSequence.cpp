@@ -11,6 +11,7 @@
 #include "decrypt/DecryptPage.h"
 #include "encrypt/EncryptPage.h"
 #include "settings/SettingsPage.h"
+#include "widgets/Theme.h"
 #include "window/FirstRunPage.h"
 #include "window/MainWindow.h"
 #include "window/StartPage.h"
@@ -133,6 +134,7 @@ void StartUpSequence::loadProfile()
 void StartUpSequence::showProfile()
 {
     m_window.m_settingsPage->showStoredSwitches(*m_window.m_settings);
+    Theme::applyAppearance(forcedScheme(m_window.m_settings->appearance()));
     if (m_window.m_store)
         m_window.m_store->setCompanyDatabase(m_window.m_settings->paths().companyDb());
     m_window.updateFolderInfo();

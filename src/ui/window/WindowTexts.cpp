@@ -102,6 +102,7 @@ const QList<Row> kRows = {
         {"sealTitle", Kind::Text, {406}},
         {"sealOutputBox", Kind::Text, {404}},
         {"requireSealBox", Kind::Text, {405}},
+        {"appearanceTitle", Kind::Text, {528}},
         {"wipeButton", Kind::Hint, {244}},
         {"showDecryptedFilesButton", Kind::Hint, {203}},
         {"newDatabaseButton", Kind::Hint, {96}},
