@@ -5,6 +5,7 @@
 //
 // Usage: quorvel-bench-stages [SIZE_MIB]
 #include "PasswordCodec.h"
+#include "Base64Stream.h"
 #include "Seal.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #include "PackageEngine.h"
 
+#include "NonceSource.h"
 #include "FileNames.h"
 #include "NamedValueContainer.h"
 

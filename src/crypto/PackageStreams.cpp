@@ -1,5 +1,7 @@
 #include "PackageStreams.h"
 
+#include "Base64Stream.h"
+#include "NonceSource.h"
 #include "Pipeline.h"
 
 #include <QFile>

@@ -3,90 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include "OfbStream.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 
 class QIODevice;
-typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 namespace quorvel {
 
 class SealMac;
 
-// Process-wide nonce generator: seeded once from the OS random generator,
-// then stepped as a 64-bit linear congruential generator. Every nonce is one
-// full step, so the format's nonces stay reproducible from a known seed.
-class NonceSource
-{
-public:
-    static NonceSource& instance();
-
-    QByteArray read(int count);
-
-    // Test seam: restarts the generator as if the OS had returned this seed.
-    void seedForTesting(std::uint64_t seed);
-    // The seed whose first step yields the given 8-byte nonce.
-    static std::uint64_t seedForNonce(const QByteArray& nonce);
-
-private:
-    NonceSource();
-    void step();
-
-    std::uint64_t m_state = 0;
-    std::array<unsigned char, 8> m_buffer {};
-    int m_available = 0;
-};
-
-// AES-256 in OFB mode with the key stream kept across calls, so that data can
-// be processed in chunks of any size with the same result.
-class OfbStream
-{
-public:
-    OfbStream(const std::array<unsigned char, 32>& key, const QByteArray& nonce);
-    ~OfbStream();
-    OfbStream(const OfbStream&) = delete;
-    OfbStream& operator=(const OfbStream&) = delete;
-
-    void process(const char* in, char* out, qint64 length);
-
-private:
-    EVP_CIPHER_CTX* m_ctx;
-};
-
-// Incremental encoder of the armour: standard alphabet, "=" fill, one line.
-class Base64StreamEncoder
-{
-public:
-    // Appends the characters for the given bytes; up to two bytes are held
-    // back until the next call or finish().
-    void encode(const char* data, qint64 length, QByteArray& out);
-    void finish(QByteArray& out);
-
-    static qint64 encodedLength(qint64 byteCount) { return 4 * ((byteCount + 2) / 3); }
-
-private:
-    unsigned char m_carry[3] = {};
-    int m_carryLength = 0;
-};
-
-// Incremental decoder of the armour with the format's own rules: the text is
-// cut into groups of four characters, nothing is skipped, a "=" ends the
-// group it stands in, and characters after the last whole group are ignored.
-class Base64StreamDecoder
-{
-public:
-    void decode(const char* text, qint64 length, QByteArray& out);
-    // Characters left over after the last whole group are ignored.
-    void finish() { m_pendingLength = 0; }
-
-private:
-    void decodeGroup(const unsigned char* group, QByteArray& out);
-
-    unsigned char m_pending[4] = {};
-    int m_pendingLength = 0;
-};
-
+// The password's key and the package cipher: key derivation, AES-256-OFB over whole streams, and the armour's
+// Base64 for whole texts.
 class PasswordCodec
 {
 public:

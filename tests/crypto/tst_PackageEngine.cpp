@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "NonceSource.h"
 #include "FileNames.h"
 #include "PackageEngine.h"
 #include "NamedValueContainer.h"

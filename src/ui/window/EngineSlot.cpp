@@ -1,5 +1,6 @@
 #include "window/EngineSlot.h"
 
+#include "Base64Stream.h"
 #include "dialogs/IDialogs.h"
 #include "FileNames.h"
 #include "PasswordCodec.h"
