@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace quorvel {
@@ -57,10 +58,23 @@ void reapFinished(std::list<Worker>& list)
     }
 }
 
+std::atomic<bool>& failNextStart()
+{
+    static std::atomic<bool> fail {false};
+    return fail;
+}
+
 } // namespace
+
+void WorkerThreads::failNextStartForTesting()
+{
+    failNextStart() = true;
+}
 
 void WorkerThreads::start(std::function<void()> work)
 {
+    if (failNextStart().exchange(false))
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     std::lock_guard lock(workersMutex());
     reapFinished(workers());
     Worker worker;

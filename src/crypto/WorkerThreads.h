@@ -18,6 +18,8 @@ void start(std::function<void()> work);
 // Waits for every worker started so far. On the application thread it keeps
 // handling events meanwhile, so that a worker handing over its result ends.
 void joinAll();
+// Test seam: the next start fails as when the system has no thread left (std::system_error, EAGAIN).
+void failNextStartForTesting();
 } // namespace WorkerThreads
 
 } // namespace quorvel

@@ -642,6 +642,33 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
     }
 }
 
+// Without a thread for the worker (the system's limit reached) the send fails with the reason, the screen keeps its
+// work, and the next send runs: the engine is not left behind as busy.
+TEST_F(WorkflowTest, NoThreadForTheWorkerSaysWhyKeepsTheWorkAndTheNextSendRuns)
+{
+    start();
+    writeFile(input("kept.txt"), "kept");
+    goEncrypt(kPassword);
+    control<QTextEdit>("message")->setPlainText(QStringLiteral("kept"));
+    form->m_encryptPage->addAttachment(input("kept.txt"));
+    dialogs.infos.clear();
+
+    quorvel::WorkerThreads::failNextStartForTesting();
+    clickAndWaitForResult("sendButton");
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(69) + "\r\n\r\n")) << dialogs.infos.first().toStdString();
+    EXPECT_TRUE(dialogs.infos.first().contains(
+        QString::fromStdString(std::make_error_code(std::errc::resource_unavailable_try_again).message())));
+    EXPECT_EQ(currentPage(), "encryptPage");
+    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "kept");
+    EXPECT_EQ(listPaths("attachments"), QStringList({input("kept.txt")}));
+
+    clickAndWaitForResult("sendButton");
+    EXPECT_TRUE(lastResult.value(1).toBool());
+}
+
 TEST_F(WorkflowTest, MessageMemoGrowsWithItsTextAndShrinksWhenEmptied)
 {
     start();

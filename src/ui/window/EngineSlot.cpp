@@ -150,8 +150,38 @@ bool EngineSlot::start(PackageEngine::Operation operation, const PackageRequest&
         }
     };
     // The synchronous operations report, and so release the engine, before they return.
-    (engine->*operation)(request);
+    try {
+        (engine->*operation)(request);
+    } catch (const std::exception& error) {
+        // No worker could be started (the system has no thread or memory left). Without this the window would stay
+        // on the progress page with an engine that never reports.
+        abandonStart(reportedOperation(operation), QString::fromUtf8(error.what()));
+        return false;
+    }
     return true;
+}
+
+PackageOperation EngineSlot::reportedOperation(PackageEngine::Operation operation)
+{
+    if (operation == &PackageEngine::decryptFile)
+        return PackageOperation::DecryptFile;
+    if (operation == &PackageEngine::decryptText)
+        return PackageOperation::DecryptText;
+    if (operation == &PackageEngine::encryptText)
+        return PackageOperation::EncryptText;
+    // A message alone packs into a package too.
+    return PackageOperation::EncryptFiles;
+}
+
+void EngineSlot::abandonStart(PackageOperation operation, const QString& reason)
+{
+    m_progressTimer->stop();
+    m_pages.progress->stopProgress();
+    m_shared->engine.reset();
+    removeCreatedFolders();
+    wipeString(m_request.password);
+    showFailure(operation, reason);
+    emit resultHandled(operation, false);
 }
 
 void EngineSlot::removeCreatedFolders()

@@ -73,6 +73,9 @@ private:
 
     void showSuccess(const PackageResult& result);
     void showFailure(PackageOperation operation, const QString& detail);
+    // An operation whose worker could not be started: the screen comes back with its work and says why.
+    void abandonStart(PackageOperation operation, const QString& reason);
+    static PackageOperation reportedOperation(PackageEngine::Operation operation);
     // What the user can do something about; empty when the password or the input is simply wrong.
     QString failureDetail(const PackageResult& result) const;
     void cleanUpOutput(PackageOperation operation, bool success);
