@@ -42,13 +42,13 @@ const QSet<qint64> kCatalogueNumbers {
     // Questions before work is lost, the place of a result nothing could show, where output went and "Copied".
     520, 521, 522, 523, 524, 525, 526, 527,
     // The appearance setting: its name and the three choices (follow the desktop, light, dark).
-    528, 529, 530, 531,
+    528, 529, 530, 531, 532, 533, 534,
     // The user's own identity in the settings: save, saved, the three notes on the user ID and the refusal of one.
     490, 491, 492, 493, 494, 495,
     // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.
     496, 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514,
     // The keyboard shortcuts the about page lists: the table's heading, what each key does and the Ctrl key's name.
-    535, 536, 537, 538, 539, 540, 541, 542};
+    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545};
 
 class LanguageDbTest : public ::testing::Test
 {

@@ -480,6 +480,53 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderHoldsTheWorkingFoldersAndIsSaved)
     EXPECT_EQ(form->settings()->paths().documentsDir(), chosen);
 }
 
+// Packages, backups and exports in the previous documents folder are offered for moving; "Leave them" keeps them
+// there, "Move files" moves them below the new folder and says how many went.
+TEST_F(SettingsPageTest, ChangedDocumentsFolderOffersToMoveWhatThePreviousOneHolds)
+{
+    startReady();
+    openSettings();
+    const QStringList kept = {"Encrypted/2024-05-01_anna-bob_msg.aes", "Backup/contacts.bak",
+                              "Incoming/bob/2024-05-01_bob-anna_msg.aes"};
+    const auto writeAll = [&kept](const QString& root) {
+        for (const QString& name : kept) {
+            QDir().mkpath(QFileInfo(root + '/' + name).absolutePath());
+            QFile file(root + '/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+        }
+    };
+    writeAll(documentsRoot());
+    const QString elsewhere = m_root.path() + "/Elsewhere";
+    const QString third = m_root.path() + "/Third";
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(third);
+
+    dialogs.answerFolder(elsewhere);
+    dialogs.answerMessage(false);
+    click("changeDocumentsFolderButton");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(532).arg(3))) << dialogs.messages.last().text.toStdString();
+    EXPECT_EQ(dialogs.messages.last().okText, text(533));
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(documentsRoot() + '/' + name)) << name.toStdString();
+    EXPECT_TRUE(dialogs.plainMessages.isEmpty());
+
+    writeAll(elsewhere);
+    dialogs.answerFolder(third);
+    dialogs.answerMessage(true);
+    click("changeDocumentsFolderButton");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.waits.last().value(1), text(544));
+    ASSERT_FALSE(dialogs.plainMessages.isEmpty());
+    EXPECT_EQ(dialogs.plainMessages.last(), text(543).arg(3));
+    for (const QString& name : kept) {
+        EXPECT_TRUE(QFileInfo::exists(third + '/' + name)) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + '/' + name)) << name.toStdString();
+    }
+    EXPECT_EQ(form->settings()->paths().documentsDir(), third);
+}
+
 TEST_F(SettingsPageTest, PortableInstallationHidesTheFolderChangeAndShowsItsMark)
 {
     startReady({.portable = true});

@@ -231,3 +231,9 @@ INSERT INTO "español" VALUES (539, 'Guardar el contacto (formulario de contacto
 INSERT INTO "español" VALUES (540, 'Ayuda (en el formulario de contacto: sobre el ID de usuario; en otros lugares: esta página)');
 INSERT INTO "español" VALUES (541, 'Salir');
 INSERT INTO "español" VALUES (542, 'Ctrl');
+INSERT INTO "español" VALUES (532, 'La carpeta de documentos anterior aún contiene %1 archivos (paquetes, copias de seguridad, contactos exportados y archivos recibidos). ¿Moverlos a la nueva carpeta?');
+INSERT INTO "español" VALUES (533, 'Mover archivos');
+INSERT INTO "español" VALUES (534, 'Dejarlos');
+INSERT INTO "español" VALUES (543, 'Se movieron %1 archivos a la nueva carpeta de documentos.');
+INSERT INTO "español" VALUES (544, 'Estos archivos no se pudieron mover y permanecen donde estaban:');
+INSERT INTO "español" VALUES (545, 'Moviendo los archivos a la nueva carpeta de documentos');

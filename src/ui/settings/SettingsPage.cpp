@@ -3,6 +3,7 @@
 #include "ContactNaming.h"
 #include "FileAssociation.h"
 #include "FileUtils.h"
+#include "DocumentsMove.h"
 #include "QuorvelSettings.h"
 #include "SecureWipe.h"
 #include "WorkerThreads.h"
@@ -18,11 +19,13 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -719,6 +722,7 @@ void SettingsPage::changeDocumentsFolder()
         m_context.languageText(167), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (chosen.isEmpty())
         return;
+    const QString previous = settings->paths().documentsDir();
     try {
         // The working folders go directly below the chosen root; a folder that cannot be made changes nothing.
         settings->paths().setupFolders(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()), false);
@@ -730,7 +734,53 @@ void SettingsPage::changeDocumentsFolder()
     m_settingsPath->setText(QDir::toNativeSeparators(settings->installedSettingsFolder()));
     applyTexts();
     saveSettings();
+    offerToMoveDocuments(previous, settings->paths().documentsDir());
     emit decryptedFilesChanged();
+}
+
+void SettingsPage::offerToMoveDocuments(const QString& previous, const QString& current)
+{
+    // Packages, backups and exports left behind would be stranded where the program no longer looks.
+    const data::DocumentsMove move(previous, current);
+    const int waiting = move.countFiles();
+    if (waiting == 0)
+        return;
+    MessageRequest question;
+    question.caption = kMessageCaption;
+    question.title = m_context.languageText(167);
+    question.text = m_context.languageText(532).arg(waiting) + QStringLiteral("\r\n\r\n")
+        + QDir::toNativeSeparators(previous) + QStringLiteral("\r\n→ ") + QDir::toNativeSeparators(current);
+    question.okText = m_context.languageText(533);
+    question.cancelText = m_context.languageText(534);
+    if (!m_context.userDialogs().askMessage(question))
+        return;
+    const data::DocumentsMove::Outcome outcome = moveWithWaitWindow(move);
+    QString report = m_context.languageText(543).arg(outcome.moved);
+    if (!outcome.failures.isEmpty())
+        report += QStringLiteral("\r\n\r\n") + m_context.languageText(545) + QStringLiteral("\r\n")
+            + outcome.failures.join(QStringLiteral("\r\n"));
+    m_context.userDialogs().showPlainMessage(report);
+}
+
+data::DocumentsMove::Outcome SettingsPage::moveWithWaitWindow(const data::DocumentsMove& move)
+{
+    const std::unique_ptr<WaitWindow> wait
+        = m_context.userDialogs().showWait(m_context.languageText(36), m_context.languageText(544));
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    auto outcome = std::make_shared<data::DocumentsMove::Outcome>();
+    const ResultDispatcher dispatch = defaultDispatcher();
+    WorkerThreads::start([move, outcome, waiting, dispatch] {
+        data::DocumentsMove::Outcome done = move.run();
+        // Handed over on the window's thread, where the loop lives.
+        dispatch([outcome, done, waiting] {
+            *outcome = done;
+            if (waiting)
+                waiting->quit();
+        });
+    });
+    loop.exec();
+    return *outcome;
 }
 
 void SettingsPage::showInstallationFolder()

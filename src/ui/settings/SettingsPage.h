@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentsMove.h"
 #include "QuorvelSettings.h"
 #include "widgets/Theme.h"
 
@@ -160,6 +161,9 @@ private:
     bool isShowing() const;
     void saveSettings();
     bool wipeWithWaitWindow(const QString& folder);
+    // After the documents folder changed: offers to move what the previous one still holds, and reports the move.
+    void offerToMoveDocuments(const QString& previous, const QString& current);
+    data::DocumentsMove::Outcome moveWithWaitWindow(const data::DocumentsMove& move);
     void showFolder(const QString& folder);
     void applyAssociation(QCheckBox* box, bool& applied, bool contactLists);
 
