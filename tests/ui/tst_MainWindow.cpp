@@ -786,6 +786,10 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         writeSettings({.language = QString::fromUtf8(language)});
         dialogs.answerNewPassword(QStringLiteral("secret"));
         start(options());
+        // QUORVEL_SHOTS_SIZE=1600x1000 takes the pictures at that window size instead of the smallest one.
+        const QStringList size = qEnvironmentVariable("QUORVEL_SHOTS_SIZE").split(QLatin1Char('x'));
+        if (size.size() == 2)
+            form->resize(size[0].toInt(), size[1].toInt());
         form->m_decryptPage->addPackageToDecrypt(m_root.path() + "/in/message.aes");
         int index = 1;
         for (int page = 0; page < form->m_pages->count(); ++page) {

@@ -658,6 +658,8 @@ TEST_P(DeploymentLinksTest, OnlyConfiguredLinksAndUpdatePageAreOffered)
     click("aboutToolButton");
     EXPECT_EQ(control("makerWebLink")->isHidden(), !links.web);
     EXPECT_EQ(control("makerMailLink")->isHidden(), !links.mail);
+    // A card with the heading alone would promise contact details that are not there.
+    EXPECT_EQ(control("makerCard")->isHidden(), !links.web && !links.mail);
     EXPECT_EQ(control("checkUpdateButton")->isHidden(), !links.updatePage);
     EXPECT_EQ(control("updatesInfoLink")->isHidden(), !links.updatePage);
     // Without an update page the card says where new versions come from instead of pointing at a button.

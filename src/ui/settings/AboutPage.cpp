@@ -78,6 +78,7 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(updates);
 
     QFrame* maker = makeCard(QStringLiteral("makerCard"), content);
+    m_makerCard = maker;
     m_makerName = makeHeading(QStringLiteral("makerName"), maker, QStringLiteral("Quorvel Project"));
     m_makerAddress = makeLabel(QStringLiteral("makerAddress"), maker);
     m_makerWebLink = new ClickableLabel(QStringLiteral("makerWebLink"), maker);
@@ -158,6 +159,8 @@ void AboutPage::applyTexts()
     m_updatesNote->setVisible(!updatePage);
     // No postal address configured: no empty line in its place.
     m_makerAddress->setVisible(!m_makerAddress->text().isEmpty());
+    // A deployment that names no maker shows no card with a heading alone.
+    m_makerCard->setVisible(!m_makerAddress->text().isEmpty() || !web.isEmpty() || !mail.isEmpty());
     m_checkUpdateButton->setAccessibleName(m_checkUpdateLabel->text());
     m_updatesInfoLink->setAccessibleName(m_updatesInfoLink->text());
     m_makerWebLink->setAccessibleName(m_makerWebLink->text());

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 
 namespace quorvel::ui {
@@ -31,6 +32,7 @@ public:
     ClickableLabel* m_updatesInfoLink;
     // Shown in place of the link when the deployment configured no update page.
     QLabel* m_updatesNote;
+    QFrame* m_makerCard;
     QLabel* m_makerName;
     QLabel* m_makerAddress;
     ClickableLabel* m_makerWebLink;
