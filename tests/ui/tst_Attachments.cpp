@@ -143,6 +143,17 @@ TEST_F(AttachmentsTest, EachRowShowsTheNameTheSizeAndARemoveButtonNamedAfterTheF
     EXPECT_TRUE(shownLong.startsWith(QStringLiteral("nnn"))) << shownLong.toStdString();
     EXPECT_TRUE(shownLong.endsWith(QStringLiteral("final.pdf"))) << shownLong.toStdString();
     EXPECT_LE(row(2)->nameLabel()->fontMetrics().horizontalAdvance(shownLong), row(2)->nameLabel()->width());
+    // A change of language writes sizes and button names anew, with the language's decimal separator.
+    const QString half = writeInput("half.bin", 1536);
+    encryptPage()->addAttachment(half);
+    EXPECT_EQ(row(3)->sizeLabel()->text(), "1.5 " + text(107));
+    form->settings()->setLanguage(QStringLiteral("deutsch"));
+    form->applyLanguageTexts();
+    EXPECT_EQ(row(3)->sizeLabel()->text(), "1,5 " + text(107));
+    EXPECT_EQ(row(0)->removeButton()->accessibleName(), QStringLiteral("Entfernen small.txt"));
+    encryptPage()->removeAttachment(3);
+    QApplication::processEvents();
+
     // The rows fit the list, which needs no scrolling of its own.
     auto* list = control<QListWidget>("attachments");
     EXPECT_GE(list->height(), 3 * AttachmentRow::kHeight);
@@ -343,6 +354,48 @@ TEST_F(AttachmentsTest, APackageDroppedAnywhereOnTheDecryptScreenIsTakenAndAFold
     EXPECT_TRUE(drag(control<QTextEdit>("armouredText")->viewport(), {other}, Ending::Drop));
     EXPECT_EQ(form->m_decryptPage->packageToDecrypt(), other);
     EXPECT_TRUE(control<QTextEdit>("armouredText")->toPlainText().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the attachment rows and of the drop frame, for looking at them: set QUORVEL_SHOTS_DIR (and
+// QUORVEL_SHOTS_SCHEME=dark for the dark scheme).
+TEST_F(AttachmentsTest, PicturesOfTheAttachmentRows)
+{
+    const QString folder = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUORVEL_SHOTS_DIR not set";
+    QDir().mkpath(folder);
+    const QString scheme = qEnvironmentVariable("QUORVEL_SHOTS_SCHEME", QStringLiteral("light"));
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("deutsch")}) {
+        start();
+        form->settings()->setLanguage(language);
+        form->applyLanguageTexts();
+        const QStringList files {
+            writeInput(QStringLiteral("notes.txt"), 1200),
+            writeInput(QStringLiteral("holiday photo.png"), 3 * 1024 * 1024 + 400 * 1024),
+            writeInput(QStringLiteral("Quarterly report of the northern region with all appendices, the revised "
+                                      "budget and the minutes of every meeting (final version).pdf"),
+                       480 * 1024),
+        };
+        composeWith(files);
+        const auto save = [&](const QString& name) {
+            QApplication::processEvents();
+            form->grab().save(QStringLiteral("%1/attachments_%2_%3_%4.png").arg(folder, language, scheme, name));
+        };
+        save(QStringLiteral("rows"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(files.first())});
+        const QPoint at = control("encryptTitleLabel")->mapTo(form.get(), QPoint(5, 5));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->windowHandle(), &enter);
+        save(QStringLiteral("drag"));
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(form->windowHandle(), &leave);
+        form.reset();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ContactStore.h"
 #include "encrypt/VoiceNoteRecorder.h"
 #include "encrypt/AttachmentRow.h"
+#include "settings/SettingsTexts.h"
 #include "widgets/FileDropArea.h"
 #include "FileUtils.h"
 
@@ -295,7 +296,9 @@ void EncryptPage::describeAttachment(AttachmentRow* row) const
     const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); }, {}};
     QString size;
     try {
-        size = platform::formatFileSize(row->path(), texts).value_or(QString());
+        // Numbers are written as in the program's language, whatever the desktop's locale.
+        const QLocale locale = m_context.settings() ? languageLocale(m_context.settings()->language()) : QLocale();
+        size = platform::formatFileSize(row->path(), texts, locale).value_or(QString());
     } catch (const std::exception&) {
         size.clear();
     }
