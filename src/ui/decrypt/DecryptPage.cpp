@@ -8,6 +8,7 @@
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
 #include "window/ProgressPage.h"
+#include "widgets/FileDropArea.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
 #include "PackageEngine.h"
@@ -119,8 +120,16 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     connect(m_decryptSendButton, &ActionButton::clicked, this, &DecryptPage::decrypt);
     connect(m_decryptPasswordEdit, &QLineEdit::returnPressed, this, &DecryptPage::decrypt);
     connect(m_armouredText, &QTextEdit::textChanged, this, &DecryptPage::onArmouredTextChanged);
-    m_packageDropZone->installEventFilter(this);
-    m_armouredText->viewport()->installEventFilter(this);
+    // Only an existing file can be opened: a dragged folder or a missing path is not accepted anywhere.
+    const auto namesAFile = [](const QList<QUrl>& urls) {
+        return !urls.isEmpty() && urls.first().isLocalFile() && QFileInfo(urls.first().toLocalFile()).isFile();
+    };
+    m_dropArea = new FileDropArea(this, QStringLiteral("decryptDropHighlight"), namesAFile,
+                                  [this](const QList<QUrl>& urls) { takeDroppedUrls(urls); });
+    // A package dropped on the text box or the password field is taken as well, instead of its path becoming text.
+    m_dropArea->alsoOn(m_packageDropZone);
+    m_dropArea->alsoOn(m_armouredText->viewport());
+    m_dropArea->alsoOn(m_decryptPasswordEdit);
 }
 
 void DecryptPage::applyLanguage()
@@ -147,45 +156,17 @@ void DecryptPage::prepareScreen()
     onArmouredTextChanged();
 }
 
-bool DecryptPage::eventFilter(QObject* watched, QEvent* event)
+void DecryptPage::takeDroppedUrls(const QList<QUrl>& urls)
 {
-    // A package dropped on the text box is taken as on the drop zone, instead of its path becoming text.
-    if (watched != m_packageDropZone && watched != m_armouredText->viewport())
-        return QWidget::eventFilter(watched, event);
-    const auto carriesFiles = [](const QMimeData* data) {
-        return data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
-    };
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (!carriesFiles(drag->mimeData()))
-            return watched == m_packageDropZone;
-        drag->setDropAction(Qt::CopyAction);
-        drag->accept();
-        return true;
-    }
-    case QEvent::Drop: {
-        // Only the first dropped path counts.
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!carriesFiles(drop->mimeData()))
-            return watched == m_packageDropZone;
-        try {
-            const QList<QUrl> urls = drop->mimeData()->urls();
-            if (!urls.isEmpty())
-                takeDroppedPackage(urls.first().toLocalFile());
-        } catch (const std::exception& error) {
-            m_context.userDialogs().showPlainMessage(QStringLiteral("Exception class name = ")
+    // Only the first dropped path counts.
+    try {
+        if (!urls.isEmpty())
+            takeDroppedPackage(urls.first().toLocalFile());
+    } catch (const std::exception& error) {
+        m_context.userDialogs().showPlainMessage(QStringLiteral("Exception class name = ")
                                                  + QString::fromUtf8(typeid(error).name()));
-            m_context.userDialogs().showPlainMessage(QStringLiteral("Exception message = ")
+        m_context.userDialogs().showPlainMessage(QStringLiteral("Exception message = ")
                                                  + QString::fromUtf8(error.what()));
-        }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        return true;
-    }
-    default:
-        return QWidget::eventFilter(watched, event);
     }
 }
 

@@ -16,6 +16,7 @@ namespace quorvel::ui {
 class IWindowContext;
 class ActionButton;
 class EngineSlot;
+class FileDropArea;
 class SvgIcon;
 
 // Decrypt a package or an armoured text.
@@ -50,6 +51,8 @@ public:
     QTextEdit* m_armouredText;
     ActionButton* m_packageDropZone;
     SvgIcon* m_packageDropIcon;
+    // A package dragged anywhere over the screen is taken as the one to open; it shows the drop frame meanwhile.
+    FileDropArea* m_dropArea;
 
     // Lists one package to decrypt: its path as the item's data, its file name as the text, the package picture
     // when its extension is part of ".aes" (a file without extension counts), else the plain file picture.
@@ -77,10 +80,8 @@ public slots:
     void onArmouredTextChanged();
     void decrypt();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void takeDroppedUrls(const QList<QUrl>& urls);
     void resizePackageList();
     void clearPackages();
     void clearTextSilently();

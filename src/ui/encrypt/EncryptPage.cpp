@@ -11,11 +11,17 @@
 #include "PackageEngine.h"
 #include "ContactStore.h"
 #include "encrypt/VoiceNoteRecorder.h"
+#include "encrypt/AttachmentRow.h"
+#include "settings/SettingsTexts.h"
+#include "widgets/FileDropArea.h"
+#include "FileUtils.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -106,7 +112,16 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     contentLayout->addWidget(m_messageFrame);
     m_attachments = new QListWidget(content);
     m_attachments->setObjectName(QStringLiteral("attachments"));
-    FileList::prepare(m_attachments);
+    // One compact row per file, one below the other; the rows are widgets of their own (see AttachmentRow).
+    FileList::activateItemsByKeys(m_attachments);
+    m_attachments->setViewMode(QListView::ListMode);
+    m_attachments->setMovement(QListView::Static);
+    m_attachments->setResizeMode(QListView::Adjust);
+    m_attachments->setUniformItemSizes(true);
+    m_attachments->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_attachments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_attachments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_attachments->setAcceptDrops(false);
     m_attachments->setFixedHeight(kEmptyListHeight);
     m_attachments->hide();
     contentLayout->addWidget(m_attachments);
@@ -137,8 +152,16 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     connect(m_attachments, &QListWidget::itemClicked, this, &EncryptPage::onAttachmentClicked);
     connect(m_message, &QTextEdit::textChanged, this, &EncryptPage::onMessageChanged);
     m_message->installEventFilter(this);
-    m_message->viewport()->installEventFilter(this);
-    m_attachDropZone->installEventFilter(this);
+    m_attachments->installEventFilter(this);
+
+    const auto takeFiles = [this](const QList<QUrl>& urls) { addDroppedFiles(urls); };
+    m_dropArea = new FileDropArea(this, QStringLiteral("encryptDropHighlight"),
+                                  [](const QList<QUrl>&) { return true; }, takeFiles);
+    // Files dropped on the message box or the password field are attached as well, instead of their paths becoming
+    // text.
+    m_dropArea->alsoOn(m_attachDropZone);
+    m_dropArea->alsoOn(m_message->viewport());
+    m_dropArea->alsoOn(m_encryptPasswordEdit);
 }
 
 void EncryptPage::attach(EngineSlot& engines, QTimer& passwordTimer)
@@ -154,6 +177,8 @@ void EncryptPage::applyLanguage()
     m_message->setAccessibleName(m_context.languageText(188));
     m_attachments->setAccessibleName(m_context.languageText(182));
     m_attachDropZone->setToolTip(m_context.languageText(66));
+    for (int index = 0; index < m_attachments->count(); ++index)
+        describeAttachment(attachmentRow(index));
 }
 
 void EncryptPage::restartPasswordTimer()
@@ -161,19 +186,6 @@ void EncryptPage::restartPasswordTimer()
     if (m_passwordTimer && m_passwordTimer->isActive())
         m_passwordTimer->start();
 }
-
-namespace {
-
-// Dragged local files, as the file manager offers them.
-bool carriesLocalFiles(const QMimeData* data)
-{
-    if (!data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-} // namespace
 
 bool EncryptPage::eventFilter(QObject* watched, QEvent* event)
 {
@@ -184,32 +196,13 @@ bool EncryptPage::eventFilter(QObject* watched, QEvent* event)
             m_message->viewport()->update(); // an empty memo is drawn afresh
         return false;
     }
-    // Files dropped on the message box are attached as on the drop zone, instead of their paths becoming text.
-    const bool dropTarget = watched == m_attachDropZone || watched == m_message->viewport();
-    if (!dropTarget)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (!carriesLocalFiles(drag->mimeData()))
-            return watched == m_attachDropZone;
-        drag->setDropAction(Qt::CopyAction);
-        drag->accept();
+    if (watched == m_attachments && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (m_attachments->currentRow() >= 0)
+            removeAttachment(m_attachments->currentRow());
         return true;
     }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!carriesLocalFiles(drop->mimeData()))
-            return watched == m_attachDropZone;
-        addDroppedFiles(drop->mimeData()->urls());
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        return true;
-    }
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EncryptPage::addDroppedFiles(const QList<QUrl>& urls)
@@ -253,9 +246,22 @@ void EncryptPage::recordVoiceNote()
 void EncryptPage::addAttachment(const QString& path)
 {
     m_attachments->show();
-    // Within the list's frame and item margins, so that the list never needs to scroll sideways.
-    const int pictureWidth = m_message->width() - 40;
-    FileList::addFile(m_attachments, path, QFileInfo(path).fileName(), FileList::previewOf(path), pictureWidth);
+    auto* item = new QListWidgetItem();
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(path);
+    item->setSizeHint(QSize(0, AttachmentRow::kHeight));
+    m_attachments->addItem(item);
+    auto* row = new AttachmentRow(path);
+    describeAttachment(row);
+    connect(row, &AttachmentRow::removeRequested, this, [this, row] { removeAttachmentOf(row); });
+    m_attachments->setItemWidget(item, row);
+    // Tab goes from the list to the remove buttons in the order of the rows.
+    QWidget* previous = m_attachments;
+    for (int index = 0; index < m_attachments->count(); ++index) {
+        QWidget* button = attachmentRow(index)->removeButton();
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
     fitAttachmentList();
     m_attachments->setEnabled(true);
     // The scroll box learns its new content height only once the layout has run: bring the new item into view
@@ -276,20 +282,73 @@ QStringList EncryptPage::attachments() const
     return FileList::pathsOf(m_attachments);
 }
 
+AttachmentRow* EncryptPage::attachmentRow(int index) const
+{
+    QListWidgetItem* item = m_attachments->item(index);
+    return item ? qobject_cast<AttachmentRow*>(m_attachments->itemWidget(item)) : nullptr;
+}
+
+void EncryptPage::describeAttachment(AttachmentRow* row) const
+{
+    if (!row)
+        return;
+    // A file that vanished or cannot be read shows no size; that is no reason for a message while composing.
+    const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); }, {}};
+    QString size;
+    try {
+        // Numbers are written as in the program's language, whatever the desktop's locale.
+        const QLocale locale = m_context.settings() ? languageLocale(m_context.settings()->language()) : QLocale();
+        size = platform::formatFileSize(row->path(), texts, locale).value_or(QString());
+    } catch (const std::exception&) {
+        size.clear();
+    }
+    row->setTexts(size, m_context.languageText(27) + QLatin1Char(' ') + row->fileName());
+}
+
+void EncryptPage::removeAttachmentOf(const AttachmentRow* row)
+{
+    for (int index = 0; index < m_attachments->count(); ++index) {
+        if (attachmentRow(index) == row) {
+            removeAttachment(index);
+            return;
+        }
+    }
+}
+
+void EncryptPage::removeAttachment(int index)
+{
+    QListWidgetItem* item = m_attachments->item(index);
+    if (!item)
+        return;
+    const bool hadFocus = m_attachments->isAncestorOf(QApplication::focusWidget())
+        || QApplication::focusWidget() == m_attachments;
+    // The row's widget goes later with its item: it may be the sender of the request that runs now.
+    m_attachments->removeItemWidget(item);
+    delete m_attachments->takeItem(index);
+    fitAttachmentList();
+    m_attachments->setVisible(m_attachments->count() > 0);
+    // The keyboard stays in the list, on the row that took the removed one's place.
+    if (hadFocus && m_attachments->count() > 0) {
+        m_attachments->setCurrentRow(qMin(index, m_attachments->count() - 1));
+        m_attachments->setFocus(Qt::OtherFocusReason);
+    }
+    restartPasswordTimer();
+}
+
 void EncryptPage::fitAttachmentList()
 {
-    FileList::fitHeight(m_attachments, kEmptyListHeight);
+    int height = 2 * m_attachments->frameWidth() + 2 * m_attachments->spacing();
+    for (int index = 0; index < m_attachments->count(); ++index)
+        height += m_attachments->item(index)->sizeHint().height() + 2 * m_attachments->spacing();
+    m_attachments->setFixedHeight(qMax(height, kEmptyListHeight));
 }
 
 void EncryptPage::onAttachmentClicked(QListWidgetItem* item)
 {
     if (item) {
         const QString path = FileList::pathOf(item);
-        if (FileList::showFileInformation(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path, true) == FileInfoChoice::Remove) {
-            delete m_attachments->takeItem(m_attachments->row(item));
-            fitAttachmentList();
-            m_attachments->setVisible(m_attachments->count() > 0);
-        }
+        if (FileList::showFileInformation(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path, true) == FileInfoChoice::Remove)
+            removeAttachment(m_attachments->row(item));
     }
     m_attachments->clearSelection();
 }

@@ -26,7 +26,9 @@ namespace quorvel::ui {
 
 class IWindowContext;
 class ActionButton;
+class AttachmentRow;
 class EngineSlot;
+class FileDropArea;
 class SvgIcon;
 
 // Compose and encrypt: password, message, attachments.
@@ -65,6 +67,8 @@ public:
     QListWidget* m_attachments;
     ActionButton* m_attachDropZone;
     SvgIcon* m_attachDropIcon;
+    // Files dragged anywhere over the screen are attached; it shows the drop frame meanwhile.
+    FileDropArea* m_dropArea;
 
     // The engine slot that Send uses, and the timer after which the contact-database password is forgotten, which
     // activity on this screen restarts while it runs.
@@ -75,6 +79,10 @@ public:
     // Adds one file to the attachment list, as often as it is added.
     void addAttachment(const QString& path);
     QStringList attachments() const;
+    // The row that shows the attachment at `index`; null when there is none.
+    AttachmentRow* attachmentRow(int index) const;
+    // Takes the attachment at `index` out of the list; the message and the other attachments stay.
+    void removeAttachment(int index);
     // The message memo as high as its text (at least 42), its background 10 higher.
     void fitMessageToText();
     // A typed message or attached files that were not sent yet.
@@ -99,6 +107,8 @@ protected:
 private:
     void restartPasswordTimer();
     void fitAttachmentList();
+    void describeAttachment(AttachmentRow* row) const;
+    void removeAttachmentOf(const AttachmentRow* row);
     void startEncryption();
     // The format of a message without files: true for the armoured text, false for a package, nothing when the
     // question was closed without an answer.

@@ -43,9 +43,14 @@ private:
 
 } // namespace
 
-void prepare(QListWidget* list)
+void activateItemsByKeys(QListWidget* list)
 {
     new KeyActivation(list);
+}
+
+void prepare(QListWidget* list)
+{
+    activateItemsByKeys(list);
     list->setViewMode(QListView::IconMode);
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(false);

@@ -22,6 +22,8 @@ inline constexpr int kPictureHeight = 180;
 inline constexpr int kTextHeight = 50;
 inline constexpr int kIconSize = 112;
 
+// Enter or Space on the current item emits itemClicked, so the list works without a mouse.
+void activateItemsByKeys(QListWidget* list);
 // Sets the list up to show its items as pictures over their text, one below the other.
 void prepare(QListWidget* list);
 // Appends an item; the picture is reduced to `pictureWidth` when it is wider and to kPictureHeight when higher.
