@@ -1,13 +1,13 @@
 #include "settings/SettingsPage.h"
 
 #include "ContactNaming.h"
+#include "DocumentsMove.h"
 #include "FileAssociation.h"
 #include "FileUtils.h"
-#include "DocumentsMove.h"
 #include "QuorvelSettings.h"
 #include "SecureWipe.h"
-#include "WorkerThreads.h"
 #include "dialogs/IDialogs.h"
+#include "dialogs/WaitingWork.h"
 #include "settings/SettingsTexts.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
@@ -19,19 +19,16 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -654,36 +651,15 @@ void SettingsPage::wipeDecryptedFiles()
 
 bool SettingsPage::wipeWithWaitWindow(const QString& folder)
 {
-    std::unique_ptr<WaitWindow> wait = m_context.userDialogs().showWait(m_context.languageText(36), m_context.languageText(250));
-    QCoreApplication::processEvents();
-
-    // The result and the flag are written and read on this thread only: the worker hands them over by a blocking
-    // call, also when the wipe gave up with an error.
-    struct Outcome
-    {
-        bool done = false;
-        bool wiped = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
     const auto wipe = m_wipeFolder;
-    const ResultDispatcher dispatch = defaultDispatcher();
-    WorkerThreads::start([wipe, folder, outcome, dispatch] {
-        bool wiped = false;
-        try {
-            wiped = wipe(folder);
-        } catch (...) {
-            wiped = false;
-        }
-        dispatch([outcome, wiped] {
-            outcome->wiped = wiped;
-            outcome->done = true;
-        });
-    });
-    while (!outcome->done) {
-        QThread::msleep(20);
-        QCoreApplication::processEvents();
-    }
-    return outcome->wiped;
+    return runWhileWaiting(m_context.userDialogs(), m_context.languageText(36), m_context.languageText(250),
+                           [wipe, folder] {
+                               try {
+                                   return wipe(folder);
+                               } catch (...) {
+                                   return false;
+                               }
+                           });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -764,23 +740,8 @@ void SettingsPage::offerToMoveDocuments(const QString& previous, const QString& 
 
 data::DocumentsMove::Outcome SettingsPage::moveWithWaitWindow(const data::DocumentsMove& move)
 {
-    const std::unique_ptr<WaitWindow> wait
-        = m_context.userDialogs().showWait(m_context.languageText(36), m_context.languageText(544));
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    auto outcome = std::make_shared<data::DocumentsMove::Outcome>();
-    const ResultDispatcher dispatch = defaultDispatcher();
-    WorkerThreads::start([move, outcome, waiting, dispatch] {
-        data::DocumentsMove::Outcome done = move.run();
-        // Handed over on the window's thread, where the loop lives.
-        dispatch([outcome, done, waiting] {
-            *outcome = done;
-            if (waiting)
-                waiting->quit();
-        });
-    });
-    loop.exec();
-    return *outcome;
+    return runWhileWaiting(m_context.userDialogs(), m_context.languageText(36), m_context.languageText(544),
+                           [move] { return move.run(); });
 }
 
 void SettingsPage::showInstallationFolder()

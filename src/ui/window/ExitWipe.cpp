@@ -1,12 +1,10 @@
 #include "window/ExitWipe.h"
 
 #include "SecureWipe.h"
-#include "WorkerThreads.h"
 #include "dialogs/IDialogs.h"
+#include "dialogs/WaitingWork.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace quorvel::ui {
 
@@ -35,19 +33,10 @@ void ExitWipe::run(const QString& folder, const QString& waitTitle, const QStrin
         return;
     }
 
-    const std::unique_ptr<WaitWindow> wait = m_dialogs.showWait(waitTitle, waitText);
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    const ResultDispatcher dispatch = defaultDispatcher();
-    WorkerThreads::start([this, folder, waiting, dispatch] {
+    runWhileWaiting(m_dialogs, waitTitle, waitText, [this, folder] {
         wipeQuietly(folder);
-        // Runs on the window's thread, where the loop lives; the loop outlives the worker's call.
-        dispatch([waiting] {
-            if (waiting)
-                waiting->quit();
-        });
+        return true;
     });
-    loop.exec();
 }
 
 } // namespace quorvel::ui
