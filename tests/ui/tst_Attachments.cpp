@@ -134,6 +134,9 @@ TEST_F(AttachmentsTest, EachRowShowsTheNameTheSizeAndARemoveButtonNamedAfterTheF
         EXPECT_EQ(shown->sizeLabel()->text(), expected.size);
         EXPECT_EQ(shown->nameLabel()->toolTip(), input(expected.name));
         EXPECT_EQ(shown->removeButton()->accessibleName(), text(27) + ' ' + expected.name);
+        // Assistive technology reads the list item under the row: it is named after the file.
+        EXPECT_EQ(form->m_encryptPage->m_attachments->item(expected.index)->data(Qt::AccessibleTextRole).toString(),
+                  expected.name);
         EXPECT_GT(shown->height(), 0);
     }
     EXPECT_EQ(row(0)->nameLabel()->text(), QStringLiteral("small.txt"));

@@ -151,6 +151,8 @@ TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
               static_cast<int>(data::Appearance::FollowDesktop));
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentText(), text(529));
+    // Read with its current choice, the box is labelled by its title for assistive technology.
+    EXPECT_EQ(control<QLabel>("appearanceTitle")->buddy(), control<QComboBox>("appearanceBox"));
     EXPECT_EQ(pageGround(), QColor(0xF5, 0xF5, 0xF5));
     auto* dropIcon = control<ui::SvgIcon>("packageDropIcon"); // on the decrypt page, built at start
     auto* wipeIcon = control<ui::SvgIcon>("wipeButton_Icon");

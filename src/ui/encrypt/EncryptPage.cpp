@@ -252,6 +252,8 @@ void EncryptPage::addAttachment(const QString& path)
     item->setSizeHint(QSize(0, AttachmentRow::kHeight));
     m_attachments->addItem(item);
     auto* row = new AttachmentRow(path);
+    // Assistive technology reads the list's items, not the row drawn over each: the item carries the file's name.
+    item->setData(Qt::AccessibleTextRole, row->fileName());
     describeAttachment(row);
     connect(row, &AttachmentRow::removeRequested, this, [this, row] { removeAttachmentOf(row); });
     m_attachments->setItemWidget(item, row);

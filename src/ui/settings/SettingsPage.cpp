@@ -263,6 +263,8 @@ QWidget* SettingsPage::buildAppPage()
         = makeTitledBlock(QStringLiteral("appearanceBlock"), m_appearanceTitle, QStringLiteral("appearanceTitle"), content);
     m_appearanceBox = new QComboBox(m_appearanceBlock);
     m_appearanceBox->setObjectName(QStringLiteral("appearanceBox"));
+    // A combo box is read with its current choice; the title labels it for assistive technology.
+    m_appearanceTitle->setBuddy(m_appearanceBox);
     m_appearanceBox->setMinimumWidth(200);
     for (const data::Appearance choice :
          {data::Appearance::FollowDesktop, data::Appearance::Light, data::Appearance::Dark})
