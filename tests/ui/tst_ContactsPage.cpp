@@ -22,7 +22,6 @@
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/MainWindow.h"
-#include "window/WindowContactsHost.h"
 
 #include <QAccessible>
 #include <QApplication>
