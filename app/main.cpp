@@ -1,16 +1,16 @@
 // quorvel: the desktop application.
-#include "window/MainWindow.h"
-#include "dialogs/WaitDialog.h"
-#include "window/InstallationCheck.h"
-#include "widgets/Theme.h"
-#include "dialogs/WidgetDialogs.h"
-#include "WorkerThreads.h"
+#include "KnownFolders.h"
 #include "LanguageTexts.h"
 #include "OutputFolder.h"
-#include "SecretMemory.h"
-#include "KnownFolders.h"
 #include "QuorvelSettings.h"
+#include "SecretMemory.h"
 #include "SingleInstance.h"
+#include "WorkerThreads.h"
+#include "dialogs/WaitDialog.h"
+#include "dialogs/WidgetDialogs.h"
+#include "widgets/Theme.h"
+#include "window/InstallationCheck.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -2,20 +2,20 @@
 // contacts. Measures the rebuild of the working list with the fill of the contact list, the members of the largest
 // group, typing into the list's search box, and opening the contacts screen of the window with them.
 // Usage: quorvel-bench-contacts [WORK_DIR]
-#include "QuorvelSettings.h"
 #include "CompanyList.h"
 #include "ContactListModel.h"
 #include "ContactSchema.h"
+#include "ContactStore.h"
 #include "Database.h"
-#include "MessageSink.h"
-#include "ScriptedDialogs.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "window/MainWindow.h"
+#include "MessageSink.h"
+#include "QuorvelSettings.h"
+#include "ScriptedDialogs.h"
 #include "contacts/ContactsPage.h"
 #include "widgets/PageWidgets.h"
+#include "window/MainWindow.h"
 #include "window/StartPage.h"
-#include "ContactStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,9 +9,9 @@
 // on opening the file and the archived copy of the package).
 //
 // Usage: quorvel-bench-package [SIZE_MIB] [WORK_DIR] [RUNS]
-#include "WorkerThreads.h"
 #include "PackageEngine.h"
 #include "PasswordCodec.h"
+#include "WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // given as PERF_CYCLES_PER_NS (the benchmark script measures it), so a regression shows as a larger figure.
 //
 // Usage: quorvel-bench-stages [SIZE_MIB]
-#include "PasswordCodec.h"
 #include "Base64Stream.h"
+#include "PasswordCodec.h"
 #include "Seal.h"
 
 #include <QByteArray>

@@ -5,10 +5,10 @@
 // is its own.
 //
 // Usage: quorvel-bench-tiny-entries [WORK_DIR]
+#include "NamedValueContainer.h"
+#include "PackageEngine.h"
 #include "PasswordCodec.h"
 #include "WorkerThreads.h"
-#include "PackageEngine.h"
-#include "NamedValueContainer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The streaming package reader end to end: the input is a package's plaintext, which is encrypted and armoured
 // into a package file, read back through armour, cipher and the incremental parser into an output folder, and
 // its entries committed under names. Nothing may crash, and nothing may be written outside the output folder.
+#include "OutputFolder.h"
 #include "PackageStreams.h"
 #include "PasswordCodec.h"
-#include "OutputFolder.h"
 
 #include <QBuffer>
 #include <QDir>

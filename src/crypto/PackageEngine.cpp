@@ -1,8 +1,8 @@
 #include "PackageEngine.h"
 
-#include "NonceSource.h"
 #include "FileNames.h"
 #include "NamedValueContainer.h"
+#include "NonceSource.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -496,9 +496,9 @@ void PackageEngine::encryptText(const PackageRequest& request)
     // encryption, but the caller still hears of it after the result.
     std::exception_ptr copyError;
     try {
-        const QString folder = joinPath(
-            joinPath(joinPath(request.copiesRoot, QStringLiteral("Encrypted")), result.peerUserId),
-            QStringLiteral("Plaintextmsg"));
+        const QString folder
+            = joinPath(joinPath(joinPath(request.copiesRoot, QStringLiteral("Encrypted")), result.peerUserId),
+                       QStringLiteral("Plaintextmsg"));
         platform::makeFolders(folder, platform::FolderAccess::OwnerOnly);
         platform::OutputFolder copies(folder);
         storeNewFile(copies, encryptedTextCopyName(QDateTime::currentDateTime()), result.armouredText.toLatin1());
@@ -675,14 +675,16 @@ void PackageEngine::runEncryptFiles(const std::shared_ptr<Job>& job)
                         .arg(NamedValueContainer::MaxDataLength)
                         .arg(info.size()));
             }
-            const QByteArray header
-                = NamedValueContainer::entryHeader(QByteArray::number(i), ValueTypeStream, static_cast<qint32>(info.size()));
+            const QByteArray header = NamedValueContainer::entryHeader(QByteArray::number(i), ValueTypeStream,
+                                                                       static_cast<qint32>(info.size()));
             parts.append(PlainPart {header, {}, 0});
             parts.append(PlainPart {{}, info.filePath(), info.size()});
             names += info.fileName().toUtf8() + "\r\n";
         }
         parts.append(PlainPart {
-            NamedValueContainer::entryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
+            NamedValueContainer::entryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names,
+            {},
+            0});
 
         qint64 total = 0;
         for (const PlainPart& part : parts) {
@@ -827,7 +829,8 @@ void PackageEngine::runDecryptFile(const std::shared_ptr<Job>& job)
         }
         ReceivedFiles received(folder, job->overwriteExisting);
         if (const auto& msg = reader.entry("msg")) {
-            job->resultMessage = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
+            job->resultMessage
+                = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
             const QByteArray text = job->resultMessage.toUtf8();
             job->outputFiles.append(
                 received.store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {

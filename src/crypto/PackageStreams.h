@@ -1,9 +1,9 @@
 #pragma once
 
+#include "NamedValueContainer.h"
+#include "OutputFolder.h"
 #include "PasswordCodec.h"
 #include "Pipeline.h"
-#include "OutputFolder.h"
-#include "NamedValueContainer.h"
 #include "Seal.h"
 
 #include <QString>

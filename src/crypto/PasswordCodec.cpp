@@ -17,7 +17,6 @@
 #include <cstring>
 #include <stdexcept>
 
-
 namespace quorvel {
 
 namespace {

@@ -1,9 +1,9 @@
 #include "CompanyList.h"
 
-#include "QuorvelSettings.h"
 #include "ContactSchema.h"
-#include "SqlStatement.h"
 #include "OutputFolder.h"
+#include "QuorvelSettings.h"
+#include "SqlStatement.h"
 
 #include <QFile>
 #include <QFileInfo>

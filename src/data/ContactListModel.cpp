@@ -5,7 +5,7 @@ namespace quorvel::data {
 namespace {
 
 const std::array<QString, 6> kObjectNames {
-    QStringLiteral("name"), QStringLiteral("detail"), QStringLiteral("password"),
+    QStringLiteral("name"),   QStringLiteral("detail"), QStringLiteral("password"),
     QStringLiteral("listId"), QStringLiteral("userId"), QStringLiteral("image"),
 };
 

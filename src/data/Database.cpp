@@ -90,7 +90,6 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         throw DbError(QStringLiteral("cannot bind parameter: ") + QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
-
 QString variantText(const QVariant& value)
 {
     switch (value.typeId()) {

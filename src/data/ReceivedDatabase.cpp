@@ -58,7 +58,6 @@ bool isPlainTableDefinition(const QString& sql)
     return sql.simplified().startsWith(QStringLiteral("CREATE TABLE"), Qt::CaseInsensitive);
 }
 
-
 struct Statement
 {
     sqlite3_stmt* handle = nullptr;

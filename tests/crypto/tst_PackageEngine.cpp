@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
-#include "NonceSource.h"
 #include "FileNames.h"
-#include "PackageEngine.h"
 #include "NamedValueContainer.h"
+#include "NonceSource.h"
+#include "PackageEngine.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -298,7 +298,8 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     EXPECT_EQ(readAll(docs() + "/Decrypted/nsu/Plaintextmsg/" + texts.first()), Bom + message.toUtf8() + "\r\n");
     const QStringList received = filesBelow(docs() + "/Incoming/nsu/Plaintextmsg");
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(readAll(docs() + "/Incoming/nsu/Plaintextmsg/" + received.first()), encryptor.result.armouredText.toUtf8());
+    EXPECT_EQ(readAll(docs() + "/Incoming/nsu/Plaintextmsg/" + received.first()),
+              encryptor.result.armouredText.toUtf8());
 }
 
 TEST_F(EngineTest, EncryptTextRefusesEmptyInput)

@@ -2,11 +2,11 @@
 // package name, packages of countless tiny entries, and errors that say what, where and why.
 #include "EngineTestSupport.h"
 #include "FileNames.h"
+#include "NamedValueContainer.h"
+#include "OutputFolder.h"
+#include "PackageEngine.h"
 #include "PackageStreams.h"
 #include "SmallDisk.h"
-#include "PackageEngine.h"
-#include "OutputFolder.h"
-#include "NamedValueContainer.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -108,8 +108,8 @@ protected:
 // the link itself is replaced.
 TEST_F(FileSafetyTest, PlantedLinksAreNeverWrittenThrough)
 {
-    const QByteArray plain = filesHead() + NamedValueContainer::entryHeader("msg", 256, 5) + "hello" + streamEntry("0", "zero")
-        + streamEntry("files", Bom + "a.txt\r\nabsent.txt\r\n");
+    const QByteArray plain = filesHead() + NamedValueContainer::entryHeader("msg", 256, 5) + "hello"
+        + streamEntry("0", "zero") + streamEntry("files", Bom + "a.txt\r\nabsent.txt\r\n");
     for (const bool overwrite : {false, true}) {
         SCOPED_TRACE(overwrite ? "overwrite" : "keep");
         QDir(out()).removeRecursively();
@@ -119,7 +119,8 @@ TEST_F(FileSafetyTest, PlantedLinksAreNeverWrittenThrough)
         ASSERT_TRUE(QFile::link(victim, out() + "/quorvel_msg.txt"));
         ASSERT_TRUE(QFile::link(victim, out() + "/absent.txt"));
         EngineRun engine;
-        ASSERT_TRUE(decrypt(engine, craft(plain), out(), overwrite).result.success) << engine.result.errorText.toStdString();
+        ASSERT_TRUE(decrypt(engine, craft(plain), out(), overwrite).result.success)
+            << engine.result.errorText.toStdString();
         EXPECT_EQ(readAll(victim), "precious");
         if (overwrite) {
             EXPECT_FALSE(QFileInfo(out() + "/quorvel_msg.txt").isSymLink());

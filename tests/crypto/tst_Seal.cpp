@@ -482,7 +482,7 @@ TEST(SealCheck, TheVerdictDoesNotDependOnHowThePlaintextArrives)
         }
         for (const EntryPlace& entry : entriesOf(plain)) {
             check.addEntry(entry.name, qFromLittleEndian<qint32>(plain.constData() + entry.typeAt), entry.dataLength,
-                        entry.start);
+                           entry.start);
         }
         return check.finish(true);
     };

@@ -2,15 +2,15 @@
 
 // A contact store in a temporary installation: settings with folders and an organisation, the language texts,
 // a recording message sink, and helpers to build company lists with the company-list writer.
-#include "QuorvelSettings.h"
 #include "CompanyList.h"
 #include "ContactListModel.h"
+#include "ContactStore.h"
 #include "Database.h"
 #include "FakeKnownFolders.h"
-#include "MessageSink.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "ContactStore.h"
+#include "MessageSink.h"
+#include "QuorvelSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -156,7 +156,8 @@ TEST_F(CompanyListTest, WrittenListHasTheTablesTheStoreReads)
     EXPECT_EQ(schema.fieldText("sql") + ";", ContactSchema::kContactsTable);
     schema.next();
     EXPECT_EQ(schema.fieldText("sql") + ";", ContactSchema::kCompanyMembersTable);
-    EXPECT_THROW(quorvel::data::writeCompanyList(sampleCompanyList(), path("plain.cpwl"), QString()), std::runtime_error);
+    EXPECT_THROW(quorvel::data::writeCompanyList(sampleCompanyList(), path("plain.cpwl"), QString()),
+                 std::runtime_error);
     EXPECT_FALSE(QFileInfo::exists(path("plain.cpwl")));
 }
 

@@ -3,8 +3,8 @@
 // nothing partial is left beside them.
 #include "ContactFixture.h"
 
-#include "SmallDisk.h"
 #include "OutputFolder.h"
+#include "SmallDisk.h"
 
 #include <QDirIterator>
 

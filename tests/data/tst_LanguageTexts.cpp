@@ -139,10 +139,14 @@ TEST_F(LanguageDbTest, LookupByNumberWithEnglishFallback)
         QString expected;
     };
     const QList<Case> cases {
-        {"english", "29", "OK"},         {"english", "133", "%d duplicates found"},
-        {"italiano", "251", "Versione"}, {"русский", "251", "Версия"},
-        {"español", "251", "Versión"},   {"deutsch", "252", ""},
-        {"english", "252", ""},          {"english", "7", ""},
+        {"english", "29", "OK"},
+        {"english", "133", "%d duplicates found"},
+        {"italiano", "251", "Versione"},
+        {"русский", "251", "Версия"},
+        {"español", "251", "Versión"},
+        {"deutsch", "252", ""},
+        {"english", "252", ""},
+        {"english", "7", ""},
         {"english", "402", "The package was changed or damaged after it was packed."},
         {"deutsch", "400", "Geprüft: seit dem Verpacken unverändert"},
         {"english", "not a number", ""},

@@ -99,8 +99,7 @@ TEST_F(ReceivedFilesTest, HostileCompanyListsAreRefusedAndChangeNothing)
     refreshedList();
     ASSERT_TRUE(m_store->selectContact(m_list.item(rowOf(m_list, "Bob Smith")).text(ItemObject::ListId).toLongLong()));
     EXPECT_EQ(m_store->selectedUser().password, "bobs-secret");
-    EXPECT_EQ(column(m_list, ItemObject::Name),
-              QStringList({"Board", "Bob Smith", "Carol C", "quorvel 256", "Sales"}));
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Bob Smith", "Carol C", "quorvel 256", "Sales"}));
 }
 
 // An empty file opens as an empty database under any password: it is no contact file and no company list.

@@ -1,6 +1,6 @@
 // Test entry point for the platform suite: pictures and icons need a GUI application.
-#include "TestEnvironment.h"
 #include "FileUtils.h"
+#include "TestEnvironment.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

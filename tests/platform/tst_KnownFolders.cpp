@@ -1,5 +1,5 @@
-#include "ScopedEnv.h"
 #include "KnownFolders.h"
+#include "ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 // A main window over folders in a temporary directory, every dialog answered by the scripted dialogs, every URL the
 // desktop would open recorded instead.
-#include "WindowFixture.h"
 #include "FileUtils.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QDir>

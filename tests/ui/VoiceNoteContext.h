@@ -1,9 +1,9 @@
 #pragma once
 
-#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
-#include "ScriptedDialogs.h"
 #include "LanguageTexts.h"
+#include "QuorvelSettings.h"
+#include "ScriptedDialogs.h"
 #include "window/IWindowContext.h"
 
 #include <QDir>

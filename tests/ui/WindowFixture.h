@@ -3,13 +3,13 @@
 // The main window in a world of its own: documents, settings and program folders below one temporary directory, the
 // language texts, and every modal dialog answered by the scripted dialogs. The window suites derive their fixtures
 // from it and add what their screens need.
-#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
+#include "LanguageTexts.h"
+#include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
 #include "WorkerThreads.h"
-#include "LanguageTexts.h"
-#include "window/MainWindow.h"
 #include "widgets/PageWidgets.h"
+#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>

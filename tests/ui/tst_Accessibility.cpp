@@ -1,19 +1,19 @@
 // What assistive technology sees through Qt's accessibility interfaces: the program's own clickable controls are
 // buttons with a name and a press action, reachable by keyboard, and fields carry the names of their labels.
+#include "LanguageTexts.h"
 #include "QuorvelSettings.h"
-#include "contacts/ChangeDatabasePasswordDialog.h"
-#include "contacts/DatabasePasswordDialog.h"
 #include "ScriptedDialogs.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "LanguageTexts.h"
-#include "window/MainWindow.h"
+#include "contacts/ChangeDatabasePasswordDialog.h"
+#include "contacts/DatabasePasswordDialog.h"
 #include "encrypt/EncryptPage.h"
-#include "window/FirstRunPage.h"
-#include "widgets/PageWidgets.h"
 #include "encrypt/VoiceNoteRecorder.h"
 #include "widgets/Accessibility.h"
+#include "widgets/PageWidgets.h"
+#include "window/FirstRunPage.h"
+#include "window/MainWindow.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,9 +3,8 @@
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "ContactStore.h"
-#include "window/WindowContactsHost.h"
-#include "HostileContactFiles.h"
 #include "Database.h"
+#include "HostileContactFiles.h"
 #include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
@@ -22,6 +21,7 @@
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/MainWindow.h"
+#include "window/WindowContactsHost.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -283,7 +283,8 @@ TEST_F(ContactsScreenTest, ANewContactIsEnteredWithTheKeyboardAlone)
         if (qobject_cast<QPushButton*>(QApplication::focusWidget()))
             buttonsVisited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(buttonsVisited, QStringList({"deleteContactButton", "shareContactButton", "cancelEditButton", "saveContactButton"}));
+    EXPECT_EQ(buttonsVisited,
+              QStringList({"deleteContactButton", "shareContactButton", "cancelEditButton", "saveContactButton"}));
     const QString password = control<QLineEdit>("personPasswordEdit")->text();
     press(Qt::Key_Space);
 
@@ -374,14 +375,14 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
     type(person ? "personPasswordEdit" : "groupPasswordEdit", c.password);
     click("saveContactButton");
 
-    const std::vector<const char*> fields = {"firstNameEdit", "lastNameEdit",    "personPasswordEdit", "personUserIdEdit",
-                                             "groupNameEdit",     "groupDescriptionEdit", "groupPasswordEdit", "groupUserIdEdit"};
+    const std::vector<const char*> fields
+        = {"firstNameEdit", "lastNameEdit",         "personPasswordEdit", "personUserIdEdit",
+           "groupNameEdit", "groupDescriptionEdit", "groupPasswordEdit",  "groupUserIdEdit"};
     for (const char* field : fields) {
         const bool expected = std::find_if(c.marked.begin(), c.marked.end(),
                                            [field](const char* name) { return std::string(name) == field; })
             != c.marked.end();
-        EXPECT_EQ(ContactsPage::fieldStyle(control(field)), expected ? ContactsPage::kErrorStyle : QString())
-            << field;
+        EXPECT_EQ(ContactsPage::fieldStyle(control(field)), expected ? ContactsPage::kErrorStyle : QString()) << field;
     }
     if (!c.marked.empty()) {
         ASSERT_EQ(dialogs.messages.size(), 1);
@@ -441,7 +442,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase {"UserIdWithUmlauts", 0, "Jörg", "Müller", "jörg_müller-2", "pw", {}},
         FormCase {"UserIdBeyondLatin1", 0, "Иван", "Петров", "иван", "pw", {}},
         FormCase {"UserIdWithBar", 0, "Bob", "Builder", "bob|b", "pw", {"personUserIdEdit"}, true},
-        FormCase {"MissingPasswordAndBadUserId", 0, "Bob", "Builder", "bob.b", "", {"personPasswordEdit", "personUserIdEdit"},
+        FormCase {"MissingPasswordAndBadUserId",
+                  0,
+                  "Bob",
+                  "Builder",
+                  "bob.b",
+                  "",
+                  {"personPasswordEdit", "personUserIdEdit"},
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -539,15 +546,16 @@ TEST_F(ContactsScreenTest, FieldsAreNamedByTheirLabels)
 {
     startOnContacts();
     startNewContact(0);
-    for (const auto& [field, number] : std::initializer_list<std::pair<const char*, int>> {{"firstNameEdit", 2},
-                                                                                           {"lastNameEdit", 3},
-                                                                                           {"companyEdit", 5},
-                                                                                           {"personUserIdEdit", 4},
-                                                                                           {"personPasswordEdit", 38},
-                                                                                           {"groupNameEdit", 45},
-                                                                                           {"groupDescriptionEdit", 119},
-                                                                                           {"groupUserIdEdit", 4},
-                                                                                           {"groupPasswordEdit", 38}}) {
+    for (const auto& [field, number] :
+         std::initializer_list<std::pair<const char*, int>> {{"firstNameEdit", 2},
+                                                             {"lastNameEdit", 3},
+                                                             {"companyEdit", 5},
+                                                             {"personUserIdEdit", 4},
+                                                             {"personPasswordEdit", 38},
+                                                             {"groupNameEdit", 45},
+                                                             {"groupDescriptionEdit", 119},
+                                                             {"groupUserIdEdit", 4},
+                                                             {"groupPasswordEdit", 38}}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(field));
         ASSERT_NE(accessible, nullptr) << field;
         EXPECT_EQ(accessible->text(QAccessible::Name), text(number)) << field;
@@ -557,7 +565,8 @@ TEST_F(ContactsScreenTest, FieldsAreNamedByTheirLabels)
     const auto labels = types->relations(QAccessible::Label);
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.first().first->text(QAccessible::Name), text(43));
-    for (const char* clickable : {"showPersonPasswordButton", "generatePersonPasswordButton", "personUserIdHelp", "saveContactButton", "deleteContactButton"})
+    for (const char* clickable : {"showPersonPasswordButton", "generatePersonPasswordButton", "personUserIdHelp",
+                                  "saveContactButton", "deleteContactButton"})
         EXPECT_NE(control(clickable)->focusPolicy() & Qt::TabFocus, 0) << clickable;
 }
 
@@ -1193,9 +1202,11 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
     QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
     EXPECT_TRUE(dialog.m_okButton->isEnabled());
     ASSERT_EQ(dialog.m_fileContactList->model()->rowCount(), 1);
-    EXPECT_EQ(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::NameRole).toString(), "Fred Friend");
+    EXPECT_EQ(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::NameRole).toString(),
+              "Fred Friend");
     // The file's passwords are not shown.
-    EXPECT_TRUE(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::PasswordRole).toString().isEmpty());
+    EXPECT_TRUE(
+        dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::PasswordRole).toString().isEmpty());
     // Changing the password afterwards does not disable OK again.
     QTest::keyClick(dialog.m_passwordEdit, Qt::Key_Backspace);
     EXPECT_TRUE(dialog.m_okButton->isEnabled());

@@ -1,13 +1,13 @@
 // Pictures of the file information dialog, the recorder in each state and the no-microphone message, in English and
 // Russian, for looking at them: set QUORVEL_SHOTS_DIR and run under a display.
 #include "FakeAudioCapture.h"
+#include "LanguageTexts.h"
+#include "dialogs/FileInfoDialog.h"
 #include "dialogs/IDialogs.h"
 #include "dialogs/MessageDialog.h"
-#include "widgets/Theme.h"
-#include "dialogs/FileInfoDialog.h"
-#include "LanguageTexts.h"
-#include "widgets/PageWidgets.h"
 #include "encrypt/VoiceNoteRecorder.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // command-line program packs and opens there, and the window keeps its settings, its contact database and an
 // installed company list there.
 #include "ContactListModel.h"
+#include "ContactStore.h"
 #include "FatMount.h"
 #include "SettingsFixture.h"
-#include "ContactStore.h"
 
 #include <QComboBox>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // The file information dialog: its layout and texts, the preview at its own size, and the choice each button gives.
-#include "UiTestSupport.h"
-#include "dialogs/WidgetDialogs.h"
-#include "dialogs/FileInfoDialog.h"
 #include "LanguageTexts.h"
+#include "UiTestSupport.h"
+#include "dialogs/FileInfoDialog.h"
+#include "dialogs/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,7 +117,8 @@ TEST_F(FileInformation, ADecryptedFileHasNoRemoveButton)
     FileInfoDialog dialog({path, false}, texts());
     showAndSettle(&dialog);
     EXPECT_FALSE(dialog.m_removeButton->isVisible());
-    for (QPushButton* button : {dialog.m_openButton, dialog.m_propertiesButton, dialog.m_browseButton, dialog.m_cancelButton})
+    for (QPushButton* button :
+         {dialog.m_openButton, dialog.m_propertiesButton, dialog.m_browseButton, dialog.m_cancelButton})
         EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
 }
 

@@ -1,24 +1,24 @@
 // The main window driven through its controls, found by object name; every dialog is answered by the scripted
 // dialogs, every folder lies in a temporary directory.
-#include "QuorvelSettings.h"
 #include "ContactSchema.h"
+#include "ContactStore.h"
 #include "Database.h"
-#include "ScriptedDialogs.h"
-#include "widgets/Theme.h"
-#include "WindowFixture.h"
-#include "WorkerThreads.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "window/MainWindow.h"
-#include "contacts/ContactsPage.h"
-#include "decrypt/DecryptPage.h"
+#include "QuorvelSettings.h"
+#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
+#include "WorkerThreads.h"
 #include "contacts/ContactChooserDrawer.h"
 #include "contacts/ContactToolsDrawer.h"
-#include "widgets/PageWidgets.h"
+#include "contacts/ContactsPage.h"
+#include "decrypt/DecryptPage.h"
 #include "settings/SettingsPage.h"
 #include "settings/SettingsTexts.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/MainWindow.h"
 #include "window/StartPage.h"
-#include "ContactStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,8 +43,8 @@
 #include <atomic>
 #include <stdexcept>
 
-using quorvel::data::QuorvelSettings;
 using quorvel::data::LanguageTexts;
+using quorvel::data::QuorvelSettings;
 using quorvel::test::Identity;
 using quorvel::test::ScriptedDialogs;
 using quorvel::ui::MainWindow;

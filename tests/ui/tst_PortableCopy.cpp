@@ -1,11 +1,11 @@
 // Portable copies: the proposal and settings rules as tables, the two clone workflows driven through the window, and
 // a self-contained copy on a FAT stick started with an empty home.
-#include "FatMount.h"
-#include "settings/PortableCopy.h"
-#include "SettingsFixture.h"
-#include "settings/SettingsTexts.h"
 #include "ContactStore.h"
+#include "FatMount.h"
+#include "SettingsFixture.h"
 #include "UiTestSupport.h"
+#include "settings/PortableCopy.h"
+#include "settings/SettingsTexts.h"
 
 #include <QLabel>
 #include <QProcess>

@@ -488,8 +488,8 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderOffersToMoveWhatThePreviousOneHol
 {
     startReady();
     openSettings();
-    const QStringList kept = {"Encrypted/2024-05-01_anna-bob_msg.aes", "Backup/contacts.bak",
-                              "Incoming/bob/2024-05-01_bob-anna_msg.aes"};
+    const QStringList kept
+        = {"Encrypted/2024-05-01_anna-bob_msg.aes", "Backup/contacts.bak", "Incoming/bob/2024-05-01_bob-anna_msg.aes"};
     const auto writeAll = [&kept](const QString& root) {
         for (const QString& name : kept) {
             QDir().mkpath(QFileInfo(root + '/' + name).absolutePath());
@@ -508,7 +508,8 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderOffersToMoveWhatThePreviousOneHol
     dialogs.answerMessage(false);
     click("changeDocumentsFolderButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(532).arg(3))) << dialogs.messages.last().text.toStdString();
+    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(532).arg(3)))
+        << dialogs.messages.last().text.toStdString();
     EXPECT_EQ(dialogs.messages.last().okText, text(533));
     for (const QString& name : kept)
         EXPECT_TRUE(QFileInfo::exists(documentsRoot() + '/' + name)) << name.toStdString();

@@ -1,17 +1,17 @@
 // The voice note against the desktop's real sound service: once with no input device at all, once with a virtual
 // microphone (a private sound server whose default source hears what is played into its null sink). Each test runs
 // in its own process (CTest), because the media service looks for devices once per process.
-#include "QuorvelSettings.h"
 #include "FakeKnownFolders.h"
+#include "QuorvelSettings.h"
 #include "ScopedEnv.h"
 #include "VoiceNoteContext.h"
 #include "WorkerThreads.h"
-#include "window/MainWindow.h"
 #include "encrypt/EncryptPage.h"
-#include "widgets/FileList.h"
-#include "widgets/PageWidgets.h"
 #include "encrypt/VoiceNoteRecorder.h"
 #include "widgets/DialogLook.h"
+#include "widgets/FileList.h"
+#include "widgets/PageWidgets.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -235,7 +235,8 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
         EXPECT_EQ(played.exitCode, 0) << played.output.toStdString();
         recorder.m_stopButton->click();
         if (!waitFor([&] { return recorder.m_okButton->isEnabled(); }, 30000)) {
-            ADD_FAILURE() << "the recording did not finish; status " << recorder.m_recordingStatusLabel->text().toStdString();
+            ADD_FAILURE() << "the recording did not finish; status "
+                          << recorder.m_recordingStatusLabel->text().toStdString();
             return false;
         }
         EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "The recording is finished");

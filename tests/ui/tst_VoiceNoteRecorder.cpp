@@ -4,9 +4,9 @@
 #include "UiTestSupport.h"
 #include "VoiceNoteContext.h"
 #include "dialogs/WidgetDialogs.h"
-#include "widgets/PageWidgets.h"
 #include "encrypt/VoiceNoteRecorder.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PageWidgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -337,8 +337,8 @@ TEST_F(VoiceNote, TheWindowOnScreenIsShownModallyAndAnswersWithItsButton)
         });
         poll.start();
         WidgetDialogs dialogs;
-        const AudioRecorderRequest request {capture, context.recordingFile(), [this](int n) { return context.languageText(n); },
-                                            &context.dialogs};
+        const AudioRecorderRequest request {capture, context.recordingFile(),
+                                            [this](int n) { return context.languageText(n); }, &context.dialogs};
         EXPECT_EQ(dialogs.recordAudio(request), c.expected);
         EXPECT_TRUE(shown) << "the recorder was shown modally";
     }

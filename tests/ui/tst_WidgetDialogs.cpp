@@ -10,15 +10,15 @@
 #include "dialogs/WidgetDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/LoadingIndicator.h"
-#include "widgets/PasswordStrengthMeter.h"
 #include "widgets/PageWidgets.h"
+#include "widgets/PasswordStrengthMeter.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "contacts/DatabaseLogin.h"
+#include "ContactStore.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "ContactStore.h"
+#include "QuorvelSettings.h"
+#include "contacts/DatabaseLogin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -565,8 +565,8 @@ TEST(NewPasswordDialog, ShowsTheRequestAndKeepsBuiltInButtonTexts)
     whenModalShown([&shown](QWidget* modal) {
         auto* dialog = qobject_cast<ChangeDatabasePasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text() << dialog->m_confirmationLabel->text()
-              << dialog->m_okButton->text() << dialog->m_cancelButton->text();
+        shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text()
+              << dialog->m_confirmationLabel->text() << dialog->m_okButton->text() << dialog->m_cancelButton->text();
         EXPECT_EQ(dialog->m_confirmationEdit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(dialog->focusWidget(), dialog->m_passwordEdit);
         QTest::keyClicks(dialog->m_passwordEdit, "horse staple");

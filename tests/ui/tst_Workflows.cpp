@@ -1,33 +1,33 @@
 // The encrypt and decrypt workflows driven end to end through the window's controls: packages and texts made in
 // the window are opened by quorvel-cli and the other way round, and what lands on disk is checked.
-#include "QuorvelSettings.h"
-#include "contacts/ContactChooser.h"
 #include "ContactListModel.h"
-#include "window/EngineSlot.h"
+#include "ContactStore.h"
+#include "FileUtils.h"
+#include "LanguageTexts.h"
+#include "NamedValueContainer.h"
+#include "OpenerPage.h"
+#include "PackageEngine.h"
 #include "PasswordCodec.h"
+#include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
-#include "widgets/Theme.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
-#include "PackageEngine.h"
-#include "FileUtils.h"
-#include "LanguageTexts.h"
-#include "linux/Shell.h"
-#include "window/MainWindow.h"
-#include "decrypt/DecryptPage.h"
-#include "decrypt/DecryptResultPage.h"
+#include "contacts/ContactChooser.h"
 #include "contacts/ContactChooserDrawer.h"
 #include "contacts/ContactToolsDrawer.h"
+#include "decrypt/DecryptPage.h"
+#include "decrypt/DecryptResultPage.h"
 #include "encrypt/EncryptPage.h"
 #include "encrypt/EncryptResultPage.h"
-#include "widgets/PageWidgets.h"
-#include "window/ProgressPage.h"
-#include "ContactStore.h"
-#include "NamedValueContainer.h"
-#include "OpenerPage.h"
+#include "linux/Shell.h"
 #include "settings/SettingsPage.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Theme.h"
+#include "window/EngineSlot.h"
+#include "window/MainWindow.h"
+#include "window/ProgressPage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -42,12 +42,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -63,8 +63,8 @@
 // Readable failure output for texts.
 
 using quorvel::PackageEngine;
-using quorvel::data::QuorvelSettings;
 using quorvel::data::LanguageTexts;
+using quorvel::data::QuorvelSettings;
 using quorvel::ui::FileInfoChoice;
 using quorvel::ui::MainWindow;
 using quorvel::ui::MainWindowOptions;
@@ -546,8 +546,7 @@ TEST_F(WorkflowTest, AttachmentsListEveryAddedFileDropsSkipFoldersAndRemoveTakes
     dialogs.answerFiles({input("a.txt"), input("a.txt")});
     click("addFilesButton");
     drop(control("attachDropZone"), {input("folder"), input("b.txt"), input("missing.txt"), input("a.txt")});
-    EXPECT_EQ(listPaths("attachments"),
-              QStringList({input("a.txt"), input("a.txt"), input("b.txt"), input("a.txt")}));
+    EXPECT_EQ(listPaths("attachments"), QStringList({input("a.txt"), input("a.txt"), input("b.txt"), input("a.txt")}));
     drop(control("attachDropZone"), {input("folder")});
     EXPECT_EQ(listPaths("attachments").size(), 4);
     // Dropped on the message box, a file is attached too, and its path does not become text.
@@ -910,8 +909,10 @@ TEST_F(WorkflowTest, GoldenVectorOpensFromTheDecryptScreenAndListsItsFilesWithou
     EXPECT_TRUE(QFileInfo::exists(documentsRoot() + "/Incoming/nsu/files_three.aes"));
     // The folders made for what was received admit the user alone.
     for (const QString& made : {decryptedDir() + "/nsu", folder}) {
-        EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
-                  QFile::Permissions()) << made.toStdString();
+        EXPECT_EQ(QFileInfo(made).permissions()
+                      & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+                  QFile::Permissions())
+            << made.toStdString();
     }
 
     auto* files = control<QListWidget>("decryptedFiles");

@@ -15,7 +15,7 @@
 namespace quorvel::ui {
 
 ContactChooser::ContactChooser(IWindowContext& context, ContactChooserDrawer& drawer, QStackedWidget& pages,
-                                 std::function<bool()> openContactDatabase, QObject* parent)
+                               std::function<bool()> openContactDatabase, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_drawer(drawer)

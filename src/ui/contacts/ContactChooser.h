@@ -27,7 +27,7 @@ public:
     using Taker = std::function<void(qint64 listId)>;
 
     ContactChooser(IWindowContext& context, ContactChooserDrawer& drawer, QStackedWidget& pages,
-                    std::function<bool()> openContactDatabase, QObject* parent = nullptr);
+                   std::function<bool()> openContactDatabase, QObject* parent = nullptr);
 
     // The page's reaction to a chosen contact; pages without one ignore the choice.
     void setTaker(QWidget* page, Taker taker);

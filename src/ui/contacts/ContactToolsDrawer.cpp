@@ -1,17 +1,17 @@
 #include "contacts/ContactToolsDrawer.h"
 
-#include "contacts/ContactChooserDrawer.h"
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
-#include "contacts/IContactsHost.h"
+#include "ContactStore.h"
+#include "QuorvelSettings.h"
+#include "contacts/ContactChooserDrawer.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/DatabaseLogin.h"
-#include "dialogs/IDialogs.h"
+#include "contacts/IContactsHost.h"
 #include "contacts/ImportContactsDialog.h"
 #include "contacts/ShareContactsPage.h"
+#include "dialogs/IDialogs.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "ContactStore.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -68,22 +68,22 @@ ContactToolsDrawer::ContactToolsDrawer(IWindowContext& context, QWidget* host)
         contentLayout()->addWidget(entry);
         return entry;
     };
-    m_importContactsButton = addEntry(QStringLiteral("importContactsButton"), QStringLiteral("import"), QStringLiteral("importContactsLabel"),
-                           m_importContactsLabel);
-    m_exportListButton = addEntry(QStringLiteral("exportListButton"), QStringLiteral("file-output"), QStringLiteral("exportListLabel"),
-                           m_exportListLabel);
+    m_importContactsButton = addEntry(QStringLiteral("importContactsButton"), QStringLiteral("import"),
+                                      QStringLiteral("importContactsLabel"), m_importContactsLabel);
+    m_exportListButton = addEntry(QStringLiteral("exportListButton"), QStringLiteral("file-output"),
+                                  QStringLiteral("exportListLabel"), m_exportListLabel);
     m_searchDuplicatesButton = addEntry(QStringLiteral("searchDuplicatesButton"), QStringLiteral("search"),
-                          QStringLiteral("searchDuplicatesLabel"), m_searchDuplicatesLabel);
+                                        QStringLiteral("searchDuplicatesLabel"), m_searchDuplicatesLabel);
     m_backupContactsButton = addEntry(QStringLiteral("backupContactsButton"), QStringLiteral("database-backup"),
-                           QStringLiteral("backupContactsLabel"), m_backupContactsLabel);
+                                      QStringLiteral("backupContactsLabel"), m_backupContactsLabel);
     m_restoreContactsButton = addEntry(QStringLiteral("restoreContactsButton"), QStringLiteral("archive-restore"),
-                           QStringLiteral("restoreContactsLabel"), m_restoreContactsLabel);
-    m_changeLoginButton = addEntry(QStringLiteral("changeLoginButton"), QStringLiteral("key"), QStringLiteral("changeLoginLabel"),
-                           m_changeLoginLabel);
+                                       QStringLiteral("restoreContactsLabel"), m_restoreContactsLabel);
+    m_changeLoginButton = addEntry(QStringLiteral("changeLoginButton"), QStringLiteral("key"),
+                                   QStringLiteral("changeLoginLabel"), m_changeLoginLabel);
     m_newContactDatabaseButton = addEntry(QStringLiteral("newContactDatabaseButton"), QStringLiteral("database-zap"),
-                           QStringLiteral("newContactDatabaseLabel"), m_newContactDatabaseLabel);
+                                          QStringLiteral("newContactDatabaseLabel"), m_newContactDatabaseLabel);
     m_deleteCompanyListButton = addEntry(QStringLiteral("deleteCompanyListButton"), QStringLiteral("trash-2"),
-                           QStringLiteral("deleteCompanyListLabel"), m_deleteCompanyListLabel);
+                                         QStringLiteral("deleteCompanyListLabel"), m_deleteCompanyListLabel);
     contentLayout()->addStretch(1);
 }
 
@@ -115,7 +115,7 @@ void ContactToolsDrawer::refreshBothLists()
 }
 
 void ContactToolsDrawer::showProcessResult(const QString& caption, const QString& title, bool done,
-                                            const QString& detail)
+                                           const QString& detail)
 {
     MessageRequest message;
     message.caption = caption;
@@ -201,7 +201,7 @@ void ContactToolsDrawer::restoreDatabase()
         return;
     const QString backups = settings->paths().backupDir();
     const QString file = m_context.userDialogs().chooseFileToOpen(text(Text::open), kBackupFilter,
-                                                              QFileInfo(backups).isDir() ? backups : QString());
+                                                                  QFileInfo(backups).isDir() ? backups : QString());
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     store->setContactsDatabase(settings->paths().contactsDb());
@@ -258,10 +258,10 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
             showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), store->lastRefusal());
         else
             // Which password opens the contacts from now on, in words: a row of dots would say nothing.
-            showProcessResult(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
-                              kCrLf + kCrLf
-                                  + text(old.isEmpty() ? Text::RestoredWithBackupPassword
-                                                       : Text::RestoredWithCurrentPassword));
+            showProcessResult(
+                dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
+                kCrLf + kCrLf
+                    + text(old.isEmpty() ? Text::RestoredWithBackupPassword : Text::RestoredWithCurrentPassword));
     } catch (const std::exception&) {
         m_context.userDialogs().showPlainMessage(text(Text::Error));
     }

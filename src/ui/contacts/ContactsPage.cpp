@@ -3,16 +3,16 @@
 #include "ContactListModel.h"
 #include "ContactNaming.h"
 #include "ContactStore.h"
-#include "contacts/IContactsHost.h"
-#include "dialogs/IDialogs.h"
-#include "contacts/ContactChooserDrawer.h"
-#include "contacts/ContactToolsDrawer.h"
-#include "contacts/ShareContactsPage.h"
-#include "contacts/ImportContactsDialog.h"
-#include "widgets/PageWidgets.h"
 #include "PasswordCodec.h"
 #include "PasswordGenerator.h"
 #include "QuorvelSettings.h"
+#include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactToolsDrawer.h"
+#include "contacts/IContactsHost.h"
+#include "contacts/ImportContactsDialog.h"
+#include "contacts/ShareContactsPage.h"
+#include "dialogs/IDialogs.h"
+#include "widgets/PageWidgets.h"
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
@@ -196,12 +196,12 @@ ContactsPage::ContactsPage(IWindowContext& context, QWidget* parent)
     const auto addBarButton = [this](const QString& name, const QString& icon, const QString& labelName) {
         return addOutlinedButton(m_contactButtonBar, name, icon, labelName);
     };
-    m_addContactButton
-        = addBarButton(QStringLiteral("addContactButton"), QStringLiteral("user-plus"), QStringLiteral("addContactLabel"));
-    m_editContactButton
-        = addBarButton(QStringLiteral("editContactButton"), QStringLiteral("user-pen"), QStringLiteral("editContactLabel"));
-    m_contactToolsButton
-        = addBarButton(QStringLiteral("contactToolsButton"), QStringLiteral("wrench"), QStringLiteral("contactToolsLabel"));
+    m_addContactButton = addBarButton(QStringLiteral("addContactButton"), QStringLiteral("user-plus"),
+                                      QStringLiteral("addContactLabel"));
+    m_editContactButton = addBarButton(QStringLiteral("editContactButton"), QStringLiteral("user-pen"),
+                                       QStringLiteral("editContactLabel"));
+    m_contactToolsButton = addBarButton(QStringLiteral("contactToolsButton"), QStringLiteral("wrench"),
+                                        QStringLiteral("contactToolsLabel"));
     m_addContactLabel = m_addContactButton->findChild<QLabel*>();
     m_editContactLabel = m_editContactButton->findChild<QLabel*>();
     m_contactToolsLabel = m_contactToolsButton->findChild<QLabel*>();
@@ -294,13 +294,16 @@ QWidget* ContactsPage::buildEditPage()
     m_personUserIdHelp = makeHelpLabel(QStringLiteral("personUserIdHelp"), m_personFields);
     m_personPasswordLabel = makeLabel(QStringLiteral("personPasswordLabel"), m_personFields);
     m_personPasswordEdit = makeEdit(QStringLiteral("personPasswordEdit"), m_personFields, true);
-    m_showPersonPasswordButton = makeFieldIcon(QStringLiteral("showPersonPasswordButton"), QStringLiteral("eye"), m_personFields);
-    m_generatePersonPasswordButton = makeFieldIcon(QStringLiteral("generatePersonPasswordButton"), QStringLiteral("dices"), m_personFields);
+    m_showPersonPasswordButton
+        = makeFieldIcon(QStringLiteral("showPersonPasswordButton"), QStringLiteral("eye"), m_personFields);
+    m_generatePersonPasswordButton
+        = makeFieldIcon(QStringLiteral("generatePersonPasswordButton"), QStringLiteral("dices"), m_personFields);
     addRow(single, 0, m_firstNameLabel, m_firstNameEdit, {});
     addRow(single, 1, m_lastNameLabel, m_lastNameEdit, {});
     addRow(single, 2, m_companyLabel, m_companyEdit, {});
     addRow(single, 3, m_personUserIdLabel, m_personUserIdEdit, {m_personUserIdHelp});
-    addRow(single, 4, m_personPasswordLabel, m_personPasswordEdit, {m_showPersonPasswordButton, m_generatePersonPasswordButton});
+    addRow(single, 4, m_personPasswordLabel, m_personPasswordEdit,
+           {m_showPersonPasswordButton, m_generatePersonPasswordButton});
     m_personPasswordStrength
         = makeStrengthMeter(QStringLiteral("personPasswordStrength"), m_personPasswordEdit, m_personFields);
     single->addWidget(m_personPasswordStrength, 5, 1);
@@ -319,12 +322,15 @@ QWidget* ContactsPage::buildEditPage()
     m_groupUserIdHelp = makeHelpLabel(QStringLiteral("groupUserIdHelp"), m_groupFields);
     m_groupPasswordLabel = makeLabel(QStringLiteral("groupPasswordLabel"), m_groupFields);
     m_groupPasswordEdit = makeEdit(QStringLiteral("groupPasswordEdit"), m_groupFields, true);
-    m_showGroupPasswordButton = makeFieldIcon(QStringLiteral("showGroupPasswordButton"), QStringLiteral("eye"), m_groupFields);
-    m_generateGroupPasswordButton = makeFieldIcon(QStringLiteral("generateGroupPasswordButton"), QStringLiteral("dices"), m_groupFields);
+    m_showGroupPasswordButton
+        = makeFieldIcon(QStringLiteral("showGroupPasswordButton"), QStringLiteral("eye"), m_groupFields);
+    m_generateGroupPasswordButton
+        = makeFieldIcon(QStringLiteral("generateGroupPasswordButton"), QStringLiteral("dices"), m_groupFields);
     addRow(group, 0, m_groupNameLabel, m_groupNameEdit, {});
     addRow(group, 1, m_groupDescriptionLabel, m_groupDescriptionEdit, {});
     addRow(group, 2, m_groupUserIdLabel, m_groupUserIdEdit, {m_groupUserIdHelp});
-    addRow(group, 3, m_groupPasswordLabel, m_groupPasswordEdit, {m_showGroupPasswordButton, m_generateGroupPasswordButton});
+    addRow(group, 3, m_groupPasswordLabel, m_groupPasswordEdit,
+           {m_showGroupPasswordButton, m_generateGroupPasswordButton});
     m_groupPasswordStrength
         = makeStrengthMeter(QStringLiteral("groupPasswordStrength"), m_groupPasswordEdit, m_groupFields);
     group->addWidget(m_groupPasswordStrength, 4, 1);
@@ -412,11 +418,13 @@ void ContactsPage::bind(IContactsHost& host)
 void ContactsPage::applyTexts()
 {
     // A field is announced by its label's text; the show/hide and generate icons by what they do.
-    for (QLabel* label : {m_contactTypeLabel, m_firstNameLabel, m_lastNameLabel, m_companyLabel, m_personUserIdLabel, m_personPasswordLabel, m_groupNameLabel,
-                          m_groupDescriptionLabel, m_groupUserIdLabel, m_groupPasswordLabel})
+    for (QLabel* label :
+         {m_contactTypeLabel, m_firstNameLabel, m_lastNameLabel, m_companyLabel, m_personUserIdLabel,
+          m_personPasswordLabel, m_groupNameLabel, m_groupDescriptionLabel, m_groupUserIdLabel, m_groupPasswordLabel})
         label->buddy()->setAccessibleName(label->text());
     for (ClickableLabel* help : {m_personUserIdHelp, m_groupUserIdHelp}) {
-        help->setAccessibleName(m_context.languageText(Text::About) + QStringLiteral(": ") + m_context.languageText(Text::UserId));
+        help->setAccessibleName(m_context.languageText(Text::About) + QStringLiteral(": ")
+                                + m_context.languageText(Text::UserId));
         help->setToolTip(help->accessibleName());
     }
     m_membersBackButton->setAccessibleName(m_context.languageText(Text::Cancel));
@@ -430,7 +438,8 @@ QString ContactsPage::fieldStyle(const QWidget* field)
 
 QList<QLineEdit*> ContactsPage::formFields() const
 {
-    return {m_firstNameEdit, m_lastNameEdit, m_companyEdit, m_personPasswordEdit, m_personUserIdEdit, m_groupNameEdit, m_groupDescriptionEdit, m_groupPasswordEdit, m_groupUserIdEdit};
+    return {m_firstNameEdit, m_lastNameEdit,         m_companyEdit,       m_personPasswordEdit, m_personUserIdEdit,
+            m_groupNameEdit, m_groupDescriptionEdit, m_groupPasswordEdit, m_groupUserIdEdit};
 }
 
 void ContactsPage::setFieldStyle(QLineEdit* field, const QString& style)
@@ -574,7 +583,8 @@ void ContactsPage::onContactTypeChanged(int index)
 
 void ContactsPage::setPasswordsMasked(bool masked)
 {
-    for (const auto& [field, icon] : {std::pair {m_personPasswordEdit, m_showPersonPasswordButton}, std::pair {m_groupPasswordEdit, m_showGroupPasswordButton}}) {
+    for (const auto& [field, icon] : {std::pair {m_personPasswordEdit, m_showPersonPasswordButton},
+                                      std::pair {m_groupPasswordEdit, m_showGroupPasswordButton}}) {
         field->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
         if (auto* picture = icon->findChild<SvgIcon*>())
             picture->setIconName(masked ? QStringLiteral("eye") : QStringLiteral("eye-off"));
@@ -703,7 +713,7 @@ bool ContactsPage::storeForm()
     }
     if (!stored)
         m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed)
-                                             + (reason.isEmpty() ? QString() : kCrLf + reason));
+                                                 + (reason.isEmpty() ? QString() : kCrLf + reason));
     return stored;
 }
 
@@ -782,7 +792,8 @@ void ContactsPage::importContacts()
     if (!m_host->openContactDatabase())
         return;
     m_contactPages->setCurrentWidget(m_contactListPage);
-    const QString file = m_context.userDialogs().chooseFileToOpen(m_context.languageText(Text::ImportContacts), kImportFilter);
+    const QString file
+        = m_context.userDialogs().chooseFileToOpen(m_context.languageText(Text::ImportContacts), kImportFilter);
     if (file.isEmpty())
         return;
     importListFile(file);
@@ -799,7 +810,8 @@ void ContactsPage::importListFile(const QString& path)
 void ContactsPage::importCompanyList(const QString& path)
 {
     const bool imported = m_host && m_host->importCompanyList(path);
-    m_context.userDialogs().showPlainMessage(m_context.languageText(imported ? Text::DataImported : Text::ProcessFailed));
+    m_context.userDialogs().showPlainMessage(
+        m_context.languageText(imported ? Text::DataImported : Text::ProcessFailed));
 }
 
 void ContactsPage::importPersonalList(const QString& path)
@@ -824,7 +836,7 @@ void ContactsPage::importPersonalList(const QString& path)
             store->importContacts(path, *password);
         } catch (const std::exception& error) {
             m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed) + kCrLf
-                                                 + QString::fromUtf8(error.what()));
+                                                     + QString::fromUtf8(error.what()));
         }
         wipeString(*password);
         refreshContactLists();

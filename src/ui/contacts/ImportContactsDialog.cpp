@@ -3,8 +3,8 @@
 #include "ContactListModel.h"
 #include "ContactStore.h"
 #include "dialogs/IDialogs.h"
-#include "widgets/PageWidgets.h"
 #include "widgets/DialogLook.h"
+#include "widgets/PageWidgets.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -58,11 +58,11 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     column->addWidget(m_fileNameLabel);
 
     const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("importPasswordChooserRow"),
-                                                          .button = QStringLiteral("contactChooserButton"),
-                                                          .buttonIcon = QStringLiteral("contactChooserIcon"),
-                                                          .buttonLabel = QStringLiteral("contactChooserLabel"),
-                                                          .info = QStringLiteral("importPasswordInfoLabel")},
-                                                         content);
+                                                         .button = QStringLiteral("contactChooserButton"),
+                                                         .buttonIcon = QStringLiteral("contactChooserIcon"),
+                                                         .buttonLabel = QStringLiteral("contactChooserLabel"),
+                                                         .info = QStringLiteral("importPasswordInfoLabel")},
+                                                        content);
     m_contactChooserButton = chooser.button;
     m_contactChooserIcon = chooser.buttonIcon;
     m_contactChooserLabel = chooser.buttonLabel;
@@ -70,10 +70,10 @@ ImportContactsDialog::ImportContactsDialog(IDialogs& dialogs, QWidget* parent)
     column->addWidget(chooser.row);
 
     const PasswordField field = makePasswordField({.row = QStringLiteral("importPasswordRow"),
-                                                    .edit = QStringLiteral("passwordEdit"),
-                                                    .sendButton = QStringLiteral("showContentsButton"),
-                                                    .sendIcon = QStringLiteral("showContentsIcon")},
-                                                   content);
+                                                   .edit = QStringLiteral("passwordEdit"),
+                                                   .sendButton = QStringLiteral("showContentsButton"),
+                                                   .sendIcon = QStringLiteral("showContentsIcon")},
+                                                  content);
     m_passwordEdit = field.edit;
     m_showContentsButton = field.sendButton;
     m_showContentsIcon = field.sendIcon;

@@ -91,11 +91,11 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_shareHeader);
 
     const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("shareContactChooserRow"),
-                                                          .button = QStringLiteral("shareContactChooserButton"),
-                                                          .buttonIcon = QStringLiteral("shareContactChooserIcon"),
-                                                          .buttonLabel = QStringLiteral("shareContactChooserLabel"),
-                                                          .info = QStringLiteral("sharePasswordOwner")},
-                                                         content);
+                                                         .button = QStringLiteral("shareContactChooserButton"),
+                                                         .buttonIcon = QStringLiteral("shareContactChooserIcon"),
+                                                         .buttonLabel = QStringLiteral("shareContactChooserLabel"),
+                                                         .info = QStringLiteral("sharePasswordOwner")},
+                                                        content);
     m_shareContactChooserRow = chooser.row;
     m_shareContactChooserButton = chooser.button;
     m_shareContactChooserIcon = chooser.buttonIcon;
@@ -104,10 +104,10 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_shareContactChooserRow);
 
     const PasswordField field = makePasswordField({.row = QStringLiteral("sharePasswordRow"),
-                                                    .edit = QStringLiteral("sharePasswordEdit"),
-                                                    .sendButton = QStringLiteral("exportButton"),
-                                                    .sendIcon = QStringLiteral("exportIcon")},
-                                                   content);
+                                                   .edit = QStringLiteral("sharePasswordEdit"),
+                                                   .sendButton = QStringLiteral("exportButton"),
+                                                   .sendIcon = QStringLiteral("exportIcon")},
+                                                  content);
     m_sharePasswordRow = field.row;
     m_sharePasswordEdit = field.edit;
     m_exportButton = field.sendButton;
@@ -240,7 +240,7 @@ void ShareContactsPage::showUnknownPassword()
 }
 
 void ShareContactsPage::fillRecord(const QString& firstName, const QString& lastName, const QString& company,
-                                 const QString& userId, const QString& password)
+                                   const QString& userId, const QString& password)
 {
     m_recordFirstName->setText(firstName);
     m_recordLastName->setText(lastName);
@@ -268,8 +268,9 @@ void ShareContactsPage::nameFields()
     {
         QLineEdit* edit;
         int text;
-    } fields[] = {{m_contactFirstName, 2}, {m_contactLastName, 3}, {m_contactCompany, 5},  {m_contactUserId, 4}, {m_contactPassword, 38},           {m_recordFirstName, 2},
-                  {m_recordLastName, 3}, {m_recordCompany, 5}, {m_recordUserId, 4}, {m_recordPassword, 38}, {m_sharePasswordEdit, 38}};
+    } fields[] = {{m_contactFirstName, 2}, {m_contactLastName, 3}, {m_contactCompany, 5},    {m_contactUserId, 4},
+                  {m_contactPassword, 38}, {m_recordFirstName, 2}, {m_recordLastName, 3},    {m_recordCompany, 5},
+                  {m_recordUserId, 4},     {m_recordPassword, 38}, {m_sharePasswordEdit, 38}};
     for (const auto& field : fields) {
         field.edit->setPlaceholderText(m_context.languageText(field.text));
         field.edit->setAccessibleName(m_context.languageText(field.text));
@@ -293,8 +294,8 @@ void ShareContactsPage::openForSelectedContact()
     m_host->contactsPage().m_contactButtonBar->setEnabled(true);
 
     if (contact.contactType != data::ContactType::Person) {
-        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ") + contact.firstName
-                                   + QLatin1Char(' ') + contact.lastName);
+        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ")
+                                + contact.firstName + QLatin1Char(' ') + contact.lastName);
         setMode(SingleGroup);
         m_sharedContactBlock->hide();
         m_receiverChoice->hide();
@@ -309,7 +310,7 @@ void ShareContactsPage::openForSelectedContact()
         m_receiverChoice->show();
         m_sharedContactTitle->setText(m_context.languageText(Text::Contact));
         m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.firstName
-                                   + QLatin1Char(' ') + contact.lastName);
+                                + QLatin1Char(' ') + contact.lastName);
         m_contactFirstName->setText(contact.firstName);
         m_contactLastName->setText(contact.lastName);
         m_contactCompany->setText(contact.company);
@@ -345,7 +346,7 @@ void ShareContactsPage::openForWholeList()
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
     }
     m_shareHeading->setText(m_context.languageText(Text::ExportDatabase) + QStringLiteral(" (")
-                               + QString::number(m_wholeList->contactModel()->rowCount()) + QLatin1Char(')'));
+                            + QString::number(m_wholeList->contactModel()->rowCount()) + QLatin1Char(')'));
     m_host->showScreen(this);
     m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -361,9 +362,10 @@ void ShareContactsPage::onReceiverChanged()
                    data::ContactImage::SingleUser);
     } else {
         // Another person gets this contact's card.
-        fillRecord(m_contactFirstName->text(), m_contactLastName->text(), m_contactCompany->text(), m_contactUserId->text(), m_contactPassword->text());
-        addPreview(m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text(), m_contactCompany->text(), m_contactUserId->text(),
-                   data::ContactImage::SingleUser);
+        fillRecord(m_contactFirstName->text(), m_contactLastName->text(), m_contactCompany->text(),
+                   m_contactUserId->text(), m_contactPassword->text());
+        addPreview(m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text(), m_contactCompany->text(),
+                   m_contactUserId->text(), data::ContactImage::SingleUser);
     }
 }
 
@@ -388,8 +390,10 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
     ContactChooserDrawer& chooser = m_host->contactChooser();
     const int row = chooser.m_chooserList->modelRow(index);
     bool isNumber = false;
-    const qint64 listId
-        = chooser.m_chooserList->contactModel()->itemObject(row, QStringLiteral("listId")).toString().toLongLong(&isNumber);
+    const qint64 listId = chooser.m_chooserList->contactModel()
+                              ->itemObject(row, QStringLiteral("listId"))
+                              .toString()
+                              .toLongLong(&isNumber);
     if (!isNumber)
         return;
     store->selectPasswordContact(listId);
@@ -429,9 +433,10 @@ void ShareContactsPage::share()
     const int caption = mode == SingleContact ? Text::ShareUserPassword
         : mode == SingleGroup                 ? Text::ShareGroupPassword
                                               : Text::ExportDb;
-    const QString summary = mode == SingleContact ? m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text()
-        : mode == SingleGroup                     ? m_recordFirstName->text() + QLatin1Char(' ') + m_recordCompany->text()
-                                                  : QString();
+    const QString summary = mode == SingleContact
+        ? m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text()
+        : mode == SingleGroup ? m_recordFirstName->text() + QLatin1Char(' ') + m_recordCompany->text()
+                              : QString();
     QString failure;
     const QString written = writeExchangeFile(m_sharePasswordEdit->text(), failure);
 
@@ -469,8 +474,10 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
             const QString userId = person ? m_contactUserId->text() : m_recordUserId->text();
             const QString target = QDir(folder).filePath(sharedContactFileName(
                 person ? QStringLiteral("Contact") : QStringLiteral("Group"), userId, receiverTag()));
-            store->exportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(), m_recordCompany->text(), m_recordUserId->text(),
-                                 person ? data::ContactType::Person : data::ContactType::Group, m_recordPassword->text());
+            store->exportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(),
+                                 m_recordCompany->text(), m_recordUserId->text(),
+                                 person ? data::ContactType::Person : data::ContactType::Group,
+                                 m_recordPassword->text());
             return target;
         }
         case WholeList: {
@@ -488,9 +495,9 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
 void ShareContactsPage::reset()
 {
     m_recordPreview->contactModel()->clear();
-    for (QLineEdit* edit : {m_recordFirstName, m_recordLastName, m_recordCompany, m_recordUserId, m_recordPassword,
-                            m_contactFirstName, m_contactLastName, m_contactCompany, m_contactUserId,
-                            m_contactPassword})
+    for (QLineEdit* edit :
+         {m_recordFirstName, m_recordLastName, m_recordCompany, m_recordUserId, m_recordPassword, m_contactFirstName,
+          m_contactLastName, m_contactCompany, m_contactUserId, m_contactPassword})
         edit->clear();
     showUnknownPassword();
 }

@@ -1,19 +1,19 @@
 #include "decrypt/DecryptPage.h"
 
+#include "ContactStore.h"
+#include "FileNames.h"
+#include "OutputFolder.h"
+#include "PackageEngine.h"
 #include "QuorvelSettings.h"
 #include "dialogs/IDialogs.h"
-#include "window/EngineSlot.h"
-#include "FileNames.h"
 #include "widgets/DialogLook.h"
+#include "widgets/FileDropArea.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
-#include "window/ProgressPage.h"
-#include "widgets/FileDropArea.h"
 #include "widgets/Theme.h"
+#include "window/EngineSlot.h"
 #include "window/IWindowContext.h"
-#include "PackageEngine.h"
-#include "ContactStore.h"
-#include "OutputFolder.h"
+#include "window/ProgressPage.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -44,11 +44,11 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_decryptTitleLabel);
 
     const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("decryptChooserRow"),
-                                                          .button = QStringLiteral("decryptChooserButton"),
-                                                          .buttonIcon = QStringLiteral("decryptChooserIcon"),
-                                                          .buttonLabel = QStringLiteral("decryptChooserLabel"),
-                                                          .info = QStringLiteral("senderLabel")},
-                                                         this);
+                                                         .button = QStringLiteral("decryptChooserButton"),
+                                                         .buttonIcon = QStringLiteral("decryptChooserIcon"),
+                                                         .buttonLabel = QStringLiteral("decryptChooserLabel"),
+                                                         .info = QStringLiteral("senderLabel")},
+                                                        this);
     m_decryptChooserRow = chooser.row;
     m_decryptChooserButton = chooser.button;
     m_decryptChooserIcon = chooser.buttonIcon;
@@ -57,10 +57,10 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_decryptChooserRow);
 
     const PasswordField field = makePasswordField({.row = QStringLiteral("decryptPasswordRow"),
-                                                    .edit = QStringLiteral("decryptPasswordEdit"),
-                                                    .sendButton = QStringLiteral("decryptSendButton"),
-                                                    .sendIcon = QStringLiteral("decryptSendIcon")},
-                                                   this);
+                                                   .edit = QStringLiteral("decryptPasswordEdit"),
+                                                   .sendButton = QStringLiteral("decryptSendButton"),
+                                                   .sendIcon = QStringLiteral("decryptSendIcon")},
+                                                  this);
     m_decryptPasswordRow = field.row;
     m_decryptPasswordEdit = field.edit;
     m_decryptSendButton = field.sendButton;
@@ -68,10 +68,10 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_decryptPasswordRow);
 
     m_decryptSourceRow = makeBlock(QStringLiteral("decryptSourceRow"), this, Qt::Horizontal);
-    m_choosePackageButton = addOutlinedButton(m_decryptSourceRow, QStringLiteral("choosePackageButton"), QStringLiteral("file-lock"),
-                                   QStringLiteral("choosePackageLabel"));
+    m_choosePackageButton = addOutlinedButton(m_decryptSourceRow, QStringLiteral("choosePackageButton"),
+                                              QStringLiteral("file-lock"), QStringLiteral("choosePackageLabel"));
     m_pasteTextButton = addOutlinedButton(m_decryptSourceRow, QStringLiteral("pasteTextButton"),
-                                   QStringLiteral("clipboard-paste"), QStringLiteral("pasteTextLabel"));
+                                          QStringLiteral("clipboard-paste"), QStringLiteral("pasteTextLabel"));
     m_choosePackageLabel = m_choosePackageButton->findChild<QLabel*>();
     m_pasteTextLabel = m_pasteTextButton->findChild<QLabel*>();
     static_cast<QHBoxLayout*>(m_decryptSourceRow->layout())->addStretch(1);
@@ -207,8 +207,8 @@ void DecryptPage::pasteText()
 
 void DecryptPage::choosePackage()
 {
-    const QString file
-        = m_context.userDialogs().chooseFileToOpen(m_context.languageText(66), QStringLiteral("AES (*.aes)|*.AES|(*.*)|*.*"));
+    const QString file = m_context.userDialogs().chooseFileToOpen(m_context.languageText(66),
+                                                                  QStringLiteral("AES (*.aes)|*.AES|(*.*)|*.*"));
     if (file.isEmpty())
         return;
     clearPackages();

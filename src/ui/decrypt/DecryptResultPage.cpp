@@ -1,5 +1,7 @@
 #include "decrypt/DecryptResultPage.h"
 
+#include "FileUtils.h"
+#include "PackageEngine.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/FileList.h"
@@ -7,8 +9,6 @@
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "PackageEngine.h"
-#include "FileUtils.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -28,8 +28,9 @@ DecryptResultPage::DecryptResultPage(IWindowContext& context, QWidget* parent)
 
     auto* header = new QHBoxLayout();
     m_decryptedTitleLabel = makeTitle(QStringLiteral("decryptedTitleLabel"), this);
-    m_browseDecryptedButton = makeOutlinedButton(QStringLiteral("browseDecryptedButton"), QStringLiteral("folder-search"),
-                                     QStringLiteral("browseDecryptedLabel"), this);
+    m_browseDecryptedButton
+        = makeOutlinedButton(QStringLiteral("browseDecryptedButton"), QStringLiteral("folder-search"),
+                             QStringLiteral("browseDecryptedLabel"), this);
     m_browseDecryptedLabel = m_browseDecryptedButton->findChild<QLabel*>();
     m_browseDecryptedButton->hide();
     header->addWidget(m_decryptedTitleLabel, 1);
@@ -91,7 +92,8 @@ void DecryptResultPage::showSealStatus(SealStatus status)
     // A check mark for a sealed package, a warning sign for one that cannot be told from a changed one.
     const QString mark = verified ? QStringLiteral("\u2714 ") : QStringLiteral("\u26A0 ");
     m_sealStatusLabel->setText(mark + m_context.languageText(verified ? 400 : 401));
-    m_sealStatusLabel->setProperty("role", verified ? QStringLiteral("sealVerified") : QStringLiteral("sealNotVerified"));
+    m_sealStatusLabel->setProperty("role",
+                                   verified ? QStringLiteral("sealVerified") : QStringLiteral("sealNotVerified"));
     m_sealStatusLabel->style()->unpolish(m_sealStatusLabel);
     m_sealStatusLabel->style()->polish(m_sealStatusLabel);
     m_sealStatusLabel->show();
@@ -128,7 +130,8 @@ void DecryptResultPage::showDecryptedPackage(const QString& message, const QStri
         FileList::addFile(m_decryptedFiles, path, QFileInfo(path).fileName(), FileList::previewOf(path), pictureWidth);
     }
     if (!outputFiles.isEmpty())
-        showOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(outputFiles.first()).absolutePath());
+        showOutputFolder(m_outputFolderLabel, m_context.languageText(526),
+                         QFileInfo(outputFiles.first()).absolutePath());
     updateFileList();
     onMessageChanged();
 }
@@ -157,7 +160,9 @@ void DecryptResultPage::updateFileList()
 void DecryptResultPage::onFileClicked(QListWidgetItem* item)
 {
     if (item)
-        FileList::showFileInformation(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, FileList::pathOf(item), false);
+        FileList::showFileInformation(
+            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); },
+            FileList::pathOf(item), false);
     m_decryptedFiles->clearSelection();
 }
 
@@ -166,7 +171,10 @@ void DecryptResultPage::browseDecryptedFiles()
     if (m_decryptedFiles->count() == 0)
         return;
     const QString path = FileList::pathOf(m_decryptedFiles->item(0));
-    platform::showInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
+    platform::showInExplorer(
+        path,
+        tellNothingOpened(
+            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
 }
 
 void DecryptResultPage::reset()

@@ -125,7 +125,7 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     m_cancelButton->setText(texts(26));
     m_removeButton->setVisible(request.canRemove);
     const QList<QPair<QPushButton*, int>> actions = {
-        {m_openButton, kOpenResult},  {m_propertiesButton, kPropertiesResult}, {m_browseButton, kBrowseResult},
+        {m_openButton, kOpenResult},     {m_propertiesButton, kPropertiesResult}, {m_browseButton, kBrowseResult},
         {m_removeButton, kRemoveResult}, {m_cancelButton, kCancelResult},
     };
     for (const auto& [button, result] : actions) {

@@ -13,8 +13,9 @@ namespace quorvel::ui {
 
 // Runs work on a worker thread while a wait window with the two lines is shown, the window's events keep flowing,
 // and returns what the work returned. The work must not throw: it runs on a thread of its own.
-template <typename Work> auto runWhileWaiting(IDialogs& dialogs, const QString& firstLine, const QString& secondLine,
-                                              Work work) -> decltype(work())
+template <typename Work>
+auto runWhileWaiting(IDialogs& dialogs, const QString& firstLine, const QString& secondLine, Work work)
+    -> decltype(work())
 {
     using Result = decltype(work());
     const std::unique_ptr<WaitWindow> wait = dialogs.showWait(firstLine, secondLine);

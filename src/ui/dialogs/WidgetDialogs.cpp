@@ -368,7 +368,8 @@ std::optional<CloneAppChoice> WidgetDialogs::askCloneApp(const CloneAppRequest& 
     });
     if (dialog.exec() != ModalResult::OK)
         return std::nullopt;
-    return CloneAppChoice {dialog.m_pathEdit->text(), dialog.m_copyContactsBox->isChecked(), dialog.m_copyFilesBox->isChecked()};
+    return CloneAppChoice {dialog.m_pathEdit->text(), dialog.m_copyContactsBox->isChecked(),
+                           dialog.m_copyFilesBox->isChecked()};
 }
 
 bool WidgetDialogs::askCopyToPc(const CopyToPcRequest& request)

@@ -1,20 +1,20 @@
 #include "encrypt/EncryptPage.h"
 
+#include "ContactStore.h"
+#include "FileUtils.h"
+#include "PackageEngine.h"
 #include "QuorvelSettings.h"
 #include "dialogs/IDialogs.h"
-#include "window/EngineSlot.h"
+#include "encrypt/AttachmentRow.h"
+#include "encrypt/VoiceNoteRecorder.h"
+#include "settings/SettingsTexts.h"
+#include "widgets/FileDropArea.h"
 #include "widgets/FileList.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
+#include "window/EngineSlot.h"
 #include "window/IWindowContext.h"
-#include "PackageEngine.h"
-#include "ContactStore.h"
-#include "encrypt/VoiceNoteRecorder.h"
-#include "encrypt/AttachmentRow.h"
-#include "settings/SettingsTexts.h"
-#include "widgets/FileDropArea.h"
-#include "FileUtils.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -47,11 +47,11 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_encryptTitleLabel);
 
     const PasswordChooser chooser = makePasswordChooser({.row = QStringLiteral("encryptChooserRow"),
-                                                          .button = QStringLiteral("encryptChooserButton"),
-                                                          .buttonIcon = QStringLiteral("encryptChooserIcon"),
-                                                          .buttonLabel = QStringLiteral("encryptChooserLabel"),
-                                                          .info = QStringLiteral("recipientLabel")},
-                                                         this);
+                                                         .button = QStringLiteral("encryptChooserButton"),
+                                                         .buttonIcon = QStringLiteral("encryptChooserIcon"),
+                                                         .buttonLabel = QStringLiteral("encryptChooserLabel"),
+                                                         .info = QStringLiteral("recipientLabel")},
+                                                        this);
     m_encryptChooserRow = chooser.row;
     m_encryptChooserButton = chooser.button;
     m_encryptChooserIcon = chooser.buttonIcon;
@@ -60,10 +60,10 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_encryptChooserRow);
 
     const PasswordField field = makePasswordField({.row = QStringLiteral("encryptPasswordRow"),
-                                                    .edit = QStringLiteral("encryptPasswordEdit"),
-                                                    .sendButton = QStringLiteral("sendButton"),
-                                                    .sendIcon = QStringLiteral("sendIcon")},
-                                                   this);
+                                                   .edit = QStringLiteral("encryptPasswordEdit"),
+                                                   .sendButton = QStringLiteral("sendButton"),
+                                                   .sendIcon = QStringLiteral("sendIcon")},
+                                                  this);
     m_encryptPasswordRow = field.row;
     m_encryptPasswordEdit = field.edit;
     m_sendButton = field.sendButton;
@@ -74,10 +74,12 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     const auto addAction = [actions](const QString& name, const QString& icon, const QString& labelName) {
         return addOutlinedButton(actions, name, icon, labelName);
     };
-    m_writeTextButton = addAction(QStringLiteral("writeTextButton"), QStringLiteral("type"), QStringLiteral("writeTextLabel"));
+    m_writeTextButton
+        = addAction(QStringLiteral("writeTextButton"), QStringLiteral("type"), QStringLiteral("writeTextLabel"));
     m_addFilesButton
         = addAction(QStringLiteral("addFilesButton"), QStringLiteral("paperclip"), QStringLiteral("addFilesLabel"));
-    m_voiceNoteButton = addAction(QStringLiteral("voiceNoteButton"), QStringLiteral("mic"), QStringLiteral("voiceNoteLabel"));
+    m_voiceNoteButton
+        = addAction(QStringLiteral("voiceNoteButton"), QStringLiteral("mic"), QStringLiteral("voiceNoteLabel"));
     m_clearAllButton
         = addAction(QStringLiteral("clearAllButton"), QStringLiteral("eraser"), QStringLiteral("clearAllLabel"));
     m_writeTextLabel = m_writeTextButton->findChild<QLabel*>();
@@ -155,8 +157,8 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     m_attachments->installEventFilter(this);
 
     const auto takeFiles = [this](const QList<QUrl>& urls) { addDroppedFiles(urls); };
-    m_dropArea = new FileDropArea(this, QStringLiteral("encryptDropHighlight"),
-                                  [](const QList<QUrl>&) { return true; }, takeFiles);
+    m_dropArea = new FileDropArea(
+        this, QStringLiteral("encryptDropHighlight"), [](const QList<QUrl>&) { return true; }, takeFiles);
     // Files dropped on the message box or the password field are attached as well, instead of their paths becoming
     // text.
     m_dropArea->alsoOn(m_attachDropZone);
@@ -322,8 +324,8 @@ void EncryptPage::removeAttachment(int index)
     QListWidgetItem* item = m_attachments->item(index);
     if (!item)
         return;
-    const bool hadFocus = m_attachments->isAncestorOf(QApplication::focusWidget())
-        || QApplication::focusWidget() == m_attachments;
+    const bool hadFocus
+        = m_attachments->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m_attachments;
     // The row's widget goes later with its item: it may be the sender of the request that runs now.
     m_attachments->removeItemWidget(item);
     delete m_attachments->takeItem(index);
@@ -349,7 +351,9 @@ void EncryptPage::onAttachmentClicked(QListWidgetItem* item)
 {
     if (item) {
         const QString path = FileList::pathOf(item);
-        if (FileList::showFileInformation(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path, true) == FileInfoChoice::Remove)
+        if (FileList::showFileInformation(
+                m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path, true)
+            == FileInfoChoice::Remove)
             removeAttachment(m_attachments->row(item));
     }
     m_attachments->clearSelection();

@@ -1,5 +1,6 @@
 #include "encrypt/EncryptResultPage.h"
 
+#include "FileUtils.h"
 #include "dialogs/IDialogs.h"
 #include "dialogs/OpenerPageSaver.h"
 #include "widgets/DialogLook.h"
@@ -8,7 +9,6 @@
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "FileUtils.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -30,7 +30,7 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
     auto* header = new QHBoxLayout();
     m_encryptedTitleLabel = makeTitle(QStringLiteral("encryptedTitleLabel"), this);
     m_revealOrCopyButton = makeOutlinedButton(QStringLiteral("revealOrCopyButton"), QStringLiteral("folder-open"),
-                                    QStringLiteral("revealOrCopyLabel"), this);
+                                              QStringLiteral("revealOrCopyLabel"), this);
     m_revealOrCopyLabel = m_revealOrCopyButton->findChild<QLabel*>();
     // For a contact without the program: the web page that opens what was made here.
     m_saveOpenerPageButton = makeOutlinedButton(QStringLiteral("saveOpenerPageButton"), QStringLiteral("globe"),
@@ -140,7 +140,10 @@ void EncryptResultPage::revealOrCopy()
 
 void EncryptResultPage::revealInFileManager(const QString& path)
 {
-    platform::showInExplorer(path, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
+    platform::showInExplorer(
+        path,
+        tellNothingOpened(
+            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
 }
 
 void EncryptResultPage::onPackageClicked(QListWidgetItem* item)

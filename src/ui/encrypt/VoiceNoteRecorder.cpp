@@ -1,9 +1,9 @@
 #include "encrypt/VoiceNoteRecorder.h"
 
 #include "QuorvelSettings.h"
+#include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "window/IWindowContext.h"
-#include "widgets/DialogLook.h"
 
 #include <QAudioDevice>
 #include <QAudioInput>

@@ -3,13 +3,13 @@
 #include "dialogs/OpenerPageSaver.h"
 #include "widgets/DialogLook.h"
 
+#include "FileUtils.h"
 #include "QuorvelSettings.h"
-#include "widgets/PageWidgets.h"
 #include "settings/SettingsPage.h"
+#include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
 #include "window/WindowShortcuts.h"
-#include "FileUtils.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -43,7 +43,7 @@ AboutPage::AboutPage(IWindowContext& context, QWidget* parent)
     auto* header = new QHBoxLayout();
     m_aboutTitle = makeTitle(QStringLiteral("aboutTitle"), content, QStringLiteral("quorvel 256"));
     m_checkUpdateButton = makeOutlinedButton(QStringLiteral("checkUpdateButton"), QStringLiteral("refresh-cw"),
-                                     QStringLiteral("checkUpdateLabel"), content);
+                                             QStringLiteral("checkUpdateLabel"), content);
     m_checkUpdateLabel = m_checkUpdateButton->findChild<QLabel*>();
     header->addWidget(m_aboutTitle, 1);
     header->addWidget(m_checkUpdateButton, 0, Qt::AlignTop);

@@ -1,14 +1,14 @@
 #include "settings/PortableCopy.h"
 
-#include "QuorvelSettings.h"
-#include "dialogs/IDialogs.h"
-#include "settings/SettingsTexts.h"
-#include "WorkerThreads.h"
 #include "FileUtils.h"
 #include "OutputFolder.h"
-#include "window/ProgressPage.h"
-#include "window/IWindowContext.h"
+#include "QuorvelSettings.h"
+#include "WorkerThreads.h"
+#include "dialogs/IDialogs.h"
+#include "settings/SettingsTexts.h"
 #include "widgets/LoadingIndicator.h"
+#include "window/IWindowContext.h"
+#include "window/ProgressPage.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

@@ -68,13 +68,14 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
     const auto addButton = [buttons](const QString& name, const QString& icon, const QString& labelName) {
         return addOutlinedButton(buttons, name, icon, labelName);
     };
-    m_userSettingsButton
-        = addButton(QStringLiteral("userSettingsButton"), QStringLiteral("user"), QStringLiteral("userSettingsButtonLabel"));
-    m_appSettingsButton
-        = addButton(QStringLiteral("appSettingsButton"), QStringLiteral("settings"), QStringLiteral("appSettingsButtonLabel"));
-    m_usbCloneButton = addButton(QStringLiteral("usbCloneButton"), QStringLiteral("usb"), QStringLiteral("usbCloneButtonLabel"));
-    m_pcCloneButton
-        = addButton(QStringLiteral("pcCloneButton"), QStringLiteral("hard-drive"), QStringLiteral("pcCloneButtonLabel"));
+    m_userSettingsButton = addButton(QStringLiteral("userSettingsButton"), QStringLiteral("user"),
+                                     QStringLiteral("userSettingsButtonLabel"));
+    m_appSettingsButton = addButton(QStringLiteral("appSettingsButton"), QStringLiteral("settings"),
+                                    QStringLiteral("appSettingsButtonLabel"));
+    m_usbCloneButton
+        = addButton(QStringLiteral("usbCloneButton"), QStringLiteral("usb"), QStringLiteral("usbCloneButtonLabel"));
+    m_pcCloneButton = addButton(QStringLiteral("pcCloneButton"), QStringLiteral("hard-drive"),
+                                QStringLiteral("pcCloneButtonLabel"));
     m_pcCloneButton->hide();
     m_userSettingsButtonLabel = m_userSettingsButton->findChild<QLabel*>();
     m_appSettingsButtonLabel = m_appSettingsButton->findChild<QLabel*>();
@@ -230,7 +231,8 @@ QWidget* SettingsPage::buildAppPage()
           };
 
     // Shredder
-    m_decryptedFilesBlock = makeTitledBlock(QStringLiteral("decryptedFilesBlock"), m_decryptedFilesTitle, QStringLiteral("decryptedFilesTitle"), content);
+    m_decryptedFilesBlock = makeTitledBlock(QStringLiteral("decryptedFilesBlock"), m_decryptedFilesTitle,
+                                            QStringLiteral("decryptedFilesTitle"), content);
     auto* shredderRow = new QHBoxLayout();
     auto* checks = new QVBoxLayout();
     m_deleteAtStartBox = new QCheckBox(m_decryptedFilesBlock);
@@ -241,8 +243,8 @@ QWidget* SettingsPage::buildAppPage()
     checks->addWidget(m_deleteAtExitBox);
     shredderRow->addLayout(checks, 1);
     m_wipeButton = iconButton(QStringLiteral("wipeButton"), QStringLiteral("shredder"), m_decryptedFilesBlock);
-    m_showDecryptedFilesButton
-        = iconButton(QStringLiteral("showDecryptedFilesButton"), QStringLiteral("folder-search"), m_decryptedFilesBlock);
+    m_showDecryptedFilesButton = iconButton(QStringLiteral("showDecryptedFilesButton"), QStringLiteral("folder-search"),
+                                            m_decryptedFilesBlock);
     shredderRow->addWidget(m_wipeButton, 0, Qt::AlignTop);
     shredderRow->addWidget(m_showDecryptedFilesButton, 0, Qt::AlignTop);
     static_cast<QVBoxLayout*>(m_decryptedFilesBlock->layout())->addLayout(shredderRow);
@@ -259,8 +261,8 @@ QWidget* SettingsPage::buildAppPage()
     layout->addWidget(m_sealBlock);
 
     // Appearance
-    m_appearanceBlock
-        = makeTitledBlock(QStringLiteral("appearanceBlock"), m_appearanceTitle, QStringLiteral("appearanceTitle"), content);
+    m_appearanceBlock = makeTitledBlock(QStringLiteral("appearanceBlock"), m_appearanceTitle,
+                                        QStringLiteral("appearanceTitle"), content);
     m_appearanceBox = new QComboBox(m_appearanceBlock);
     m_appearanceBox->setObjectName(QStringLiteral("appearanceBox"));
     // A combo box is read with its current choice; the title labels it for assistive technology.
@@ -276,18 +278,20 @@ QWidget* SettingsPage::buildAppPage()
     layout->addWidget(m_appearanceBlock);
 
     // Storage
-    m_storageBlock = makeTitledBlock(QStringLiteral("storageBlock"), m_storageTitle, QStringLiteral("storageTitle"), content);
+    m_storageBlock
+        = makeTitledBlock(QStringLiteral("storageBlock"), m_storageTitle, QStringLiteral("storageTitle"), content);
     auto* storageGrid = new QGridLayout();
     storageGrid->setColumnStretch(1, 1);
     m_documentsCaption = makeLabel(QStringLiteral("documentsCaption"), m_storageBlock);
     m_documentsFolderLink = folderLink(QStringLiteral("documentsFolderLink"), QStringLiteral("documentsFolderIcon"),
-                             QStringLiteral("documentsPath"), m_storageBlock);
+                                       QStringLiteral("documentsPath"), m_storageBlock);
     m_documentsFolderIcon = m_documentsFolderLink->findChild<SvgIcon*>(QStringLiteral("documentsFolderIcon"));
     m_documentsPath = m_documentsFolderLink->findChild<QLabel*>(QStringLiteral("documentsPath"));
-    m_changeDocumentsFolderButton = iconButton(QStringLiteral("changeDocumentsFolderButton"), QStringLiteral("folder-search"), m_storageBlock);
+    m_changeDocumentsFolderButton
+        = iconButton(QStringLiteral("changeDocumentsFolderButton"), QStringLiteral("folder-search"), m_storageBlock);
     m_settingsCaption = makeLabel(QStringLiteral("settingsCaption"), m_storageBlock);
     m_settingsFolderLink = folderLink(QStringLiteral("settingsFolderLink"), QStringLiteral("settingsFolderIcon"),
-                             QStringLiteral("settingsPath"), m_storageBlock);
+                                      QStringLiteral("settingsPath"), m_storageBlock);
     m_settingsFolderIcon = m_settingsFolderLink->findChild<SvgIcon*>(QStringLiteral("settingsFolderIcon"));
     m_settingsPath = m_settingsFolderLink->findChild<QLabel*>(QStringLiteral("settingsPath"));
     storageGrid->addWidget(m_documentsCaption, 0, 0, Qt::AlignVCenter);
@@ -299,7 +303,8 @@ QWidget* SettingsPage::buildAppPage()
     layout->addWidget(m_storageBlock);
 
     // File association
-    m_fileAssociationBlock = makeTitledBlock(QStringLiteral("fileAssociationBlock"), m_fileAssociationTitle, QStringLiteral("fileAssociationTitle"), content);
+    m_fileAssociationBlock = makeTitledBlock(QStringLiteral("fileAssociationBlock"), m_fileAssociationTitle,
+                                             QStringLiteral("fileAssociationTitle"), content);
     m_packageFilesBox = new QCheckBox(m_fileAssociationBlock);
     m_packageFilesBox->setObjectName(QStringLiteral("packageFilesBox"));
     m_contactListFilesBox = new QCheckBox(m_fileAssociationBlock);
@@ -309,14 +314,17 @@ QWidget* SettingsPage::buildAppPage()
     layout->addWidget(m_fileAssociationBlock);
 
     // Database tools
-    m_contactDatabaseBlock = makeTitledBlock(QStringLiteral("contactDatabaseBlock"), m_contactDatabaseTitle, QStringLiteral("contactDatabaseTitle"), content);
+    m_contactDatabaseBlock = makeTitledBlock(QStringLiteral("contactDatabaseBlock"), m_contactDatabaseTitle,
+                                             QStringLiteral("contactDatabaseTitle"), content);
     auto* toolsRow = new QHBoxLayout();
-    m_newDatabaseButton = iconButton(QStringLiteral("newDatabaseButton"), QStringLiteral("database-zap"), m_contactDatabaseBlock);
+    m_newDatabaseButton
+        = iconButton(QStringLiteral("newDatabaseButton"), QStringLiteral("database-zap"), m_contactDatabaseBlock);
     m_newDatabaseLink = new ActionButton(QStringLiteral("newDatabaseLink"), m_contactDatabaseBlock, false);
     m_newDatabaseLink->contentLayout()->setContentsMargins(0, 2, 0, 2);
     m_newDatabaseLabel = m_newDatabaseLink->addLabel(QStringLiteral("newDatabaseLabel"));
     Theme::installHover(m_newDatabaseLink, Theme::Hover::StorageLink);
-    m_backupDatabaseButton = iconButton(QStringLiteral("backupDatabaseButton"), QStringLiteral("database-backup"), m_contactDatabaseBlock);
+    m_backupDatabaseButton
+        = iconButton(QStringLiteral("backupDatabaseButton"), QStringLiteral("database-backup"), m_contactDatabaseBlock);
     toolsRow->addWidget(m_newDatabaseButton);
     toolsRow->addWidget(m_newDatabaseLink, 1);
     toolsRow->addWidget(m_backupDatabaseButton);
@@ -398,8 +406,7 @@ void SettingsPage::fillFromSettings()
     m_portableIcon->setVisible(settings->portable());
 
     m_documentsPath->setText(QDir::toNativeSeparators(settings->paths().documentsDir()));
-    m_settingsPath->setText(
-        QDir::toNativeSeparators(QFileInfo(settings->paths().settingsFile()).absolutePath()));
+    m_settingsPath->setText(QDir::toNativeSeparators(QFileInfo(settings->paths().settingsFile()).absolutePath()));
     applyTexts();
 }
 
@@ -415,7 +422,8 @@ void SettingsPage::applyTexts()
     for (int i = 0; i < m_appearanceBox->count(); ++i)
         m_appearanceBox->setItemText(i, m_context.languageText(appearanceTexts[i]));
     m_appearanceBox->setAccessibleName(m_appearanceTitle->text());
-    m_documentsFolderLink->setAccessibleName(m_documentsCaption->text() + QStringLiteral(": ") + m_documentsPath->text());
+    m_documentsFolderLink->setAccessibleName(m_documentsCaption->text() + QStringLiteral(": ")
+                                             + m_documentsPath->text());
     m_settingsFolderLink->setAccessibleName(m_settingsCaption->text() + QStringLiteral(": ") + m_settingsPath->text());
     m_newDatabaseLink->setAccessibleName(m_newDatabaseLabel->text());
     m_installationTypeLink->setAccessibleName(m_installationTypeLink->text());
@@ -670,7 +678,10 @@ bool SettingsPage::wipeWithWaitWindow(const QString& folder)
 void SettingsPage::showFolder(const QString& folder)
 {
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        platform::showInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
+        platform::showInExplorer(
+            folder,
+            tellNothingOpened(
+                m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::showDecryptedFiles()
@@ -752,7 +763,10 @@ void SettingsPage::showInstallationFolder()
     if (!settings)
         return;
     const QString folder = QFileInfo(settings->portableSettingsFolder()).absolutePath() + QLatin1Char('/');
-    platform::showInExplorer(folder, tellNothingOpened(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
+    platform::showInExplorer(
+        folder,
+        tellNothingOpened(
+            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::openUpdatePage()

@@ -1,8 +1,8 @@
 #include "widgets/FileList.h"
 
-#include "dialogs/IDialogs.h"
 #include "FilePreview.h"
 #include "FileUtils.h"
+#include "dialogs/IDialogs.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -65,7 +65,7 @@ void prepare(QListWidget* list)
 }
 
 QListWidgetItem* addFile(QListWidget* list, const QString& path, const QString& text, const QImage& picture,
-                     int pictureWidth)
+                         int pictureWidth)
 {
     const int width = qMax(120, pictureWidth);
     QPixmap pixmap;

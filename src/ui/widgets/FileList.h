@@ -28,7 +28,7 @@ void activateItemsByKeys(QListWidget* list);
 void prepare(QListWidget* list);
 // Appends an item; the picture is reduced to `pictureWidth` when it is wider and to kPictureHeight when higher.
 QListWidgetItem* addFile(QListWidget* list, const QString& path, const QString& text, const QImage& picture,
-                     int pictureWidth);
+                         int pictureWidth);
 // The file's own preview: its thumbnail with the type badge, else its type icon.
 QImage previewOf(const QString& path);
 // Makes the list as high as its items plus `extra`.

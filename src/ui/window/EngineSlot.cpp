@@ -1,17 +1,17 @@
 #include "window/EngineSlot.h"
 
 #include "Base64Stream.h"
-#include "dialogs/IDialogs.h"
 #include "FileNames.h"
-#include "PasswordCodec.h"
+#include "NamedValueContainer.h"
 #include "PackageEngine.h"
+#include "PasswordCodec.h"
 #include "decrypt/DecryptPage.h"
 #include "decrypt/DecryptResultPage.h"
+#include "dialogs/IDialogs.h"
 #include "encrypt/EncryptPage.h"
 #include "encrypt/EncryptResultPage.h"
-#include "window/ProgressPage.h"
 #include "window/IWindowContext.h"
-#include "NamedValueContainer.h"
+#include "window/ProgressPage.h"
 
 #include <QCoreApplication>
 #include <QDir>

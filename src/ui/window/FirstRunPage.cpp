@@ -60,8 +60,10 @@ FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
               grid->addWidget(label, row, 0);
               grid->addWidget(edit, row, 1);
           };
-    addField(2, m_userFirstNameLabel, QStringLiteral("userFirstNameLabel"), m_userFirstNameEdit, QStringLiteral("userFirstNameEdit"));
-    addField(3, m_userLastNameLabel, QStringLiteral("userLastNameLabel"), m_userLastNameEdit, QStringLiteral("userLastNameEdit"));
+    addField(2, m_userFirstNameLabel, QStringLiteral("userFirstNameLabel"), m_userFirstNameEdit,
+             QStringLiteral("userFirstNameEdit"));
+    addField(3, m_userLastNameLabel, QStringLiteral("userLastNameLabel"), m_userLastNameEdit,
+             QStringLiteral("userLastNameEdit"));
     addField(4, m_userEmailLabel, QStringLiteral("userEmailLabel"), m_userEmailEdit, QStringLiteral("userEmailEdit"));
     layout->addLayout(grid);
 

@@ -1,13 +1,13 @@
 #include "window/InstallationCheck.h"
 
-#include "QuorvelSettings.h"
 #include "ContactListModel.h"
+#include "ContactStore.h"
 #include "Deployment.h"
-#include "MessageSink.h"
-#include "PackageEngine.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "ContactStore.h"
+#include "MessageSink.h"
+#include "PackageEngine.h"
+#include "QuorvelSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -34,8 +34,8 @@
 #include "window/ProgressPage.h"
 #include "window/StartPage.h"
 #include "window/StartUpSequence.h"
-#include "window/WindowFileOpener.h"
 #include "window/WindowContactsHost.h"
+#include "window/WindowFileOpener.h"
 #include "window/WindowSettingsView.h"
 #include "window/WindowShortcuts.h"
 #include "window/WindowTexts.h"
@@ -265,7 +265,8 @@ void MainWindow::connectHandlers()
     connect(m_passwordTimer, &QTimer::timeout, this, &MainWindow::forgetContactsPassword);
     connect(m_firstRunPage->m_firstRunLanguageBox, &QComboBox::currentIndexChanged, this,
             &MainWindow::onFirstRunLanguageChosen);
-    connect(m_firstRunPage->m_firstRunConfirmButton, &QPushButton::clicked, this, [this] { m_startUp->confirmFirstRun(); });
+    connect(m_firstRunPage->m_firstRunConfirmButton, &QPushButton::clicked, this,
+            [this] { m_startUp->confirmFirstRun(); });
     connect(m_contactToolsDrawer, &Drawer::hidden, m_contactToolsDrawer,
             [this] { m_contactToolsDrawer->setEnabled(false); });
     // --- settings screen and portable copies ---
@@ -504,7 +505,8 @@ void MainWindow::revealEncryptedFolder()
         return;
     const QString folder = m_settings->paths().encryptedDir();
     platform::showInExplorer(folder,
-                             tellNothingOpened(m_dialogs, [this](int number) { return languageText(number); }, folder));
+                             tellNothingOpened(
+                                 m_dialogs, [this](int number) { return languageText(number); }, folder));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "window/ProgressPage.h"
 
+#include "widgets/LoadingIndicator.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
-#include "widgets/LoadingIndicator.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -68,7 +68,7 @@ void ProgressPage::setProgress(qint64 done, qint64 total)
     done = qBound<qint64>(0, done, total);
     m_progressBar->setValue(int(done * 100 / total));
     m_progressBytesLabel->setText(formatByteCount(done, m_context) + QLatin1Char(' ') + m_context.languageText(305)
-                               + QLatin1Char(' ') + formatByteCount(total, m_context));
+                                  + QLatin1Char(' ') + formatByteCount(total, m_context));
     m_progressBar->setAccessibleDescription(m_progressBytesLabel->text());
 }
 

@@ -18,9 +18,10 @@ namespace quorvel::ui {
 WindowContactsHost::WindowContactsHost(MainWindow& window)
     : m_window(window)
     , m_reveal([&window](const QString& path) {
-        platform::showInExplorer(path, tellNothingOpened(window.userDialogs(),
-                                                         [&window](int number) { return window.languageText(number); },
-                                                         path));
+        platform::showInExplorer(
+            path,
+            tellNothingOpened(
+                window.userDialogs(), [&window](int number) { return window.languageText(number); }, path));
     })
 {
 }

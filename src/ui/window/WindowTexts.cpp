@@ -194,8 +194,8 @@ QString WindowTexts::programLine(const QString& version, const QString& buildDat
     const QDate built = QDate::fromString(buildDate, QStringLiteral("yyyy-MM-dd"));
     const QString date = built.isValid() ? locale.toString(built, QLocale::ShortFormat) : buildDate;
     // The build's own word size: a 64-bit build must not call itself a 32-bit one.
-    return kCaption + QLatin1Char(' ') + edition.arg(QT_POINTER_SIZE * 8) + QStringLiteral("\r\n") + versionWord + QLatin1Char(' ') + version
-        + QStringLiteral(" (") + date + QLatin1Char(')');
+    return kCaption + QLatin1Char(' ') + edition.arg(QT_POINTER_SIZE * 8) + QStringLiteral("\r\n") + versionWord
+        + QLatin1Char(' ') + version + QStringLiteral(" (") + date + QLatin1Char(')');
 }
 
 } // namespace quorvel::ui
