@@ -18,7 +18,7 @@ if ! clang-format --dry-run -Werror "${SOURCES[@]}"; then
     status=1
 fi
 for file in "${SOURCES[@]}"; do
-    repeated=$(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" | sed 's/[[:space:]]//g' | sort | uniq -d)
+    repeated=$( (grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true) | sed 's/[[:space:]]//g' | sort | uniq -d)
     if [ -n "$repeated" ]; then
         echo "$file includes a header more than once: $repeated" >&2
         status=1

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake pkg-config ccache
+    build-essential cmake pkg-config ccache clang-format
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
     libsqlcipher-dev sqlcipher libssl-dev openssl
     libgtest-dev

@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/ensure-deps.sh
+# Layout and repeated includes first: a quick check that needs no build.
+bash scripts/check-sources.sh
 # Compilations are cached across builds and clones: a fresh clone of a tree built before compiles only what changed.
 # Paths are taken relative to the tree, and the working folder is left out of the key, so another clone hits too.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
