@@ -118,9 +118,19 @@ int main(int argc, char** argv)
     case quorvel::platform::SingleInstance::Role::HandedOver:
         return 0;
     case quorvel::platform::SingleInstance::Role::Unreachable:
-        std::fprintf(stderr, "quorvel: the program already runs for this profile but does not answer (%s)\n",
-                     qPrintable(instance.socketPath()));
+        std::fprintf(stderr, "quorvel: the program already runs for this profile but does not answer: %s\n",
+                     qPrintable(instance.problem()));
         return 1;
+    case quorvel::platform::SingleInstance::Role::TooManyFiles:
+        std::fprintf(stderr, "quorvel: %s; nothing was opened. Open them in smaller groups.\n",
+                     qPrintable(instance.problem()));
+        return 1;
+    case quorvel::platform::SingleInstance::Role::Alone:
+        std::fprintf(stderr,
+                     "quorvel: no private folder for the running-window lock (%s); this window runs on its own and "
+                     "later starts open windows of their own\n",
+                     qPrintable(instance.problem()));
+        break;
     case quorvel::platform::SingleInstance::Role::Primary:
         break;
     }

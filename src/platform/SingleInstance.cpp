@@ -9,6 +9,14 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace quorvel::platform {
 namespace {
 
@@ -24,35 +32,98 @@ QString profileTag(const QString& profileFolder)
         QCryptographicHash::hash(QDir::cleanPath(canonical).toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
 }
 
-QString defaultRuntimeFolder()
+QString permissionText(mode_t mode)
 {
-    // The runtime folder belongs to the user alone; the temporary folder only where a desktop provides none.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return QStringLiteral("0%1").arg(mode & 07777, 3, 8, QLatin1Char('0'));
 }
 
-QStringList parseRequest(const QByteArray& request)
+// The user's runtime folder when it is private, else a private folder in the user's cache. Never a shared
+// temporary folder: whoever creates a name there first would receive the file list.
+QString defaultPrivateFolder(QString* why)
 {
-    QStringList files;
+    QString runtimeProblem;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QString checked = SingleInstance::checkedPrivateFolder(runtime, &runtimeProblem);
+        if (!checked.isEmpty())
+            return checked;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QString cacheProblem = QStringLiteral("no cache folder is known");
+    if (!cache.isEmpty()) {
+        const QString folder = QDir(cache).filePath(QStringLiteral("quorvel/run"));
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        const QString checked = SingleInstance::checkedPrivateFolder(folder, &cacheProblem);
+        if (!checked.isEmpty())
+            return checked;
+    }
+    *why = runtimeProblem.isEmpty() ? cacheProblem : runtimeProblem + QStringLiteral("; ") + cacheProblem;
+    return {};
+}
+
+// A request is a greeting, one absolute path a line, and an empty line.
+bool parseRequest(const QByteArray& request, QStringList* files)
+{
     const QList<QByteArray> lines = request.mid(kGreeting.size()).split('\n');
     for (const QByteArray& line : lines) {
         const QString path = QString::fromUtf8(line);
         if (!path.isEmpty() && QDir::isAbsolutePath(path))
-            files << path;
+            *files << path;
+        if (files->size() > SingleInstance::kMaxHandedFiles)
+            return false;
     }
-    return files;
+    return true;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& profileFolder, const QString& runtimeFolder, QObject* parent)
     : QObject(parent)
-    , m_socketPath(QDir(runtimeFolder.isEmpty() ? defaultRuntimeFolder() : runtimeFolder)
-                       .filePath(QStringLiteral("quorvel-") + profileTag(profileFolder)))
-    , m_lock(m_socketPath + QStringLiteral(".lock"))
 {
+    const QString folder
+        = runtimeFolder.isEmpty() ? defaultPrivateFolder(&m_problem) : checkedPrivateFolder(runtimeFolder, &m_problem);
+    if (folder.isEmpty())
+        return;
+    m_socketPath = QDir(folder).filePath(QStringLiteral("quorvel-") + profileTag(profileFolder));
+    if (m_socketPath.toLocal8Bit().size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        m_problem = QStringLiteral("the socket path %1 is longer than the system allows").arg(m_socketPath);
+        m_socketPath.clear();
+        return;
+    }
+    m_lock = std::make_unique<QLockFile>(lockPath());
     // Only a lock whose process has ended is stale: a window that runs for days keeps its lock.
-    m_lock.setStaleLockTime(0);
+    m_lock->setStaleLockTime(0);
+}
+
+QString SingleInstance::checkedPrivateFolder(const QString& folder, QString* why)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        *why = QStringLiteral("cannot create %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    struct stat info
+    {
+    };
+    // lstat: a symbolic link could lead into a folder someone else controls.
+    if (::lstat(path.constData(), &info) != 0) {
+        *why = QStringLiteral("cannot read %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *why = QStringLiteral("%1 is not a folder").arg(folder);
+        return {};
+    }
+    if (info.st_uid != ::geteuid()) {
+        *why = QStringLiteral("%1 belongs to another user (uid %2)").arg(folder).arg(info.st_uid);
+        return {};
+    }
+    if ((info.st_mode & 077) != 0) {
+        *why = QStringLiteral("%1 is open to other users (mode %2, must be 0700)")
+                   .arg(folder, permissionText(info.st_mode));
+        return {};
+    }
+    return QFile::decodeName(path);
 }
 
 SingleInstance::~SingleInstance()
@@ -63,8 +134,16 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Role SingleInstance::claim(const QStringList& files, int answerTimeoutMs)
 {
+    if (!m_lock)
+        return Role::Alone;
     if (takeLock())
         return Role::Primary;
+    if (files.size() > kMaxHandedFiles) {
+        m_problem = QStringLiteral("%1 files are more than the %2 a start can hand to the running window")
+                        .arg(files.size())
+                        .arg(kMaxHandedFiles);
+        return Role::TooManyFiles;
+    }
     // The holder may still be starting: it listens only a moment after taking the lock.
     const QDeadlineTimer deadline(answerTimeoutMs);
     do {
@@ -74,14 +153,18 @@ SingleInstance::Role SingleInstance::claim(const QStringList& files, int answerT
             return Role::Primary;
         QThread::msleep(50);
     } while (!deadline.hasExpired());
+    // Without a socket nothing listens: what holds the profile is the lock (held, or unreadable).
+    m_problem = QFileInfo::exists(m_socketPath)
+        ? QStringLiteral("nothing answers on %1").arg(m_socketPath)
+        : QStringLiteral("the lock %1 is held by another process or cannot be read").arg(lockPath());
     return Role::Unreachable;
 }
 
 bool SingleInstance::takeLock()
 {
-    if (!m_lock.tryLock(0)) {
-        // Where no lock can be made at all (no runtime folder), no other start can be found either: run alone.
-        return m_lock.error() != QLockFile::LockFailedError;
+    if (!m_lock->tryLock(0)) {
+        // Where no lock can be made at all, no other start can be found either: run alone.
+        return m_lock->error() != QLockFile::LockFailedError;
     }
     // Without a socket later starts cannot reach this window, but the profile is still held against them.
     if (!listen())
@@ -119,9 +202,14 @@ void SingleInstance::readRequest(QLocalSocket* socket)
     // The list ends with an empty line.
     if (!request.endsWith("\n\n"))
         return;
+    QStringList files;
+    if (!parseRequest(request, &files)) {
+        socket->abort();
+        return;
+    }
     socket->write(kAnswer);
     socket->flush();
-    emit filesReceived(parseRequest(request));
+    emit filesReceived(files);
 }
 
 bool SingleInstance::handOver(const QStringList& files, int answerTimeoutMs) const

@@ -2,7 +2,9 @@
 // socket or lock left by an ended process does not stop the next start.
 #include "SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -11,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +106,94 @@ TEST_F(SingleInstanceTest, AStrangerOnTheSocketIsCutOffAndOpensNothing)
     QSignalSpy cut(&stranger, &QLocalSocket::disconnected);
     EXPECT_TRUE(cut.wait(5000));
     EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(SingleInstanceTest, ALaterStartWithTooManyFilesHandsNothingOver)
+{
+    SingleInstance running(m_profile, m_runtime.path());
+    ASSERT_EQ(running.claim({}), Role::Primary);
+    QSignalSpy received(&running, &SingleInstance::filesReceived);
+    QStringList files;
+    for (int i = 0; i <= SingleInstance::kMaxHandedFiles; ++i)
+        files << QStringLiteral("/tmp/file%1.aes").arg(i);
+
+    SingleInstance later(m_profile, m_runtime.path());
+    EXPECT_EQ(later.claim(files), Role::TooManyFiles);
+    EXPECT_TRUE(later.problem().contains(QString::number(files.size())));
+
+    // A peer that sends the list anyway is cut off before the window sees any of it.
+    QLocalSocket peer;
+    peer.connectToServer(running.socketPath());
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    peer.write("quorvel-open 1\n" + files.join(QLatin1Char('\n')).toUtf8() + "\n\n");
+    peer.flush();
+    QSignalSpy cut(&peer, &QLocalSocket::disconnected);
+    EXPECT_TRUE(cut.wait(5000));
+    EXPECT_TRUE(received.isEmpty());
+}
+
+// The lock and the socket live only in a folder of this user that nobody else can enter: in a shared folder
+// another user could listen first and receive the file list of every later start.
+TEST_F(SingleInstanceTest, AFolderOthersCanEnterIsNeverUsed)
+{
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    SingleInstance instance(m_profile, shared.path());
+    EXPECT_EQ(instance.claim({}), Role::Alone);
+    EXPECT_TRUE(instance.problem().contains(QStringLiteral("01777")));
+    EXPECT_TRUE(QDir(shared.path()).isEmpty());
+
+    const QString link = m_runtime.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(shared.path(), link));
+    QString why;
+    EXPECT_TRUE(SingleInstance::checkedPrivateFolder(link, &why).isEmpty());
+    EXPECT_TRUE(why.contains(QStringLiteral("not a folder")));
+}
+
+TEST_F(SingleInstanceTest, AFolderOfAnotherUserIsNeverUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a folder to another user";
+    QTemporaryDir foreign;
+    ASSERT_EQ(::chown(QFile::encodeName(foreign.path()).constData(), 4242, 4242), 0);
+    QString why;
+    EXPECT_TRUE(SingleInstance::checkedPrivateFolder(foreign.path(), &why).isEmpty());
+    EXPECT_TRUE(why.contains(QStringLiteral("another user")));
+}
+
+TEST_F(SingleInstanceTest, WithoutAPrivateRuntimeFolderAPrivateCacheFolderIsUsed)
+{
+    QTemporaryDir shared, cache;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    {
+        SingleInstance instance(m_profile);
+        EXPECT_EQ(instance.claim({}), Role::Primary);
+        EXPECT_TRUE(instance.socketPath().startsWith(cache.path() + QStringLiteral("/quorvel/run/")));
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(cache.filePath(QStringLiteral("quorvel/run"))).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("XDG_CACHE_HOME", savedCache);
+}
+
+TEST_F(SingleInstanceTest, AHeldLockWithoutASocketIsNamedAsTheLock)
+{
+    SingleInstance probe(m_profile, m_runtime.path());
+    // A lock naming this very process, which is alive: held, but nothing listens.
+    QFile lock(probe.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    const QString self = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    lock.write(QByteArray::number(qint64(::getpid())) + "\n" + self.toUtf8() + "\n"
+               + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_EQ(probe.claim({}, 200), Role::Unreachable);
+    EXPECT_TRUE(probe.problem().contains(probe.lockPath())) << qPrintable(probe.problem());
 }
 
 } // namespace
