@@ -12,9 +12,21 @@
 namespace quorvel::data {
 namespace {
 
+// The folder with every link resolved, so that one folder reached by two ways is seen as one. A new folder may
+// not exist yet: its nearest existing parent is resolved and the rest kept as written.
 QString cleanRoot(const QString& root)
 {
-    return QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    if (root.isEmpty())
+        return {};
+    QString existing = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((resolved.isEmpty() ? existing : resolved) + QLatin1Char('/')
+                           + missing.join(QLatin1Char('/')));
 }
 
 bool inside(const QString& folder, const QString& root)
@@ -50,11 +62,26 @@ QStringList DocumentsMove::filesToMove() const
     if (!possible())
         return files;
     for (const QString& folder : keptFolders()) {
-        QDirIterator it(QDir(m_oldRoot).filePath(folder), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        const QString path = QDir(m_oldRoot).filePath(folder);
+        // A kept folder that is a link leads elsewhere: what lies there is not ours to move.
+        if (QFileInfo(path).isSymLink())
+            continue;
+        QDirIterator it(path, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << it.next();
     }
     return files;
+}
+
+QStringList DocumentsMove::linkedFolders() const
+{
+    QStringList links;
+    for (const QString& folder : keptFolders()) {
+        const QFileInfo path(QDir(m_oldRoot).filePath(folder));
+        if (path.isSymLink())
+            links << path.filePath() + QStringLiteral(" → ") + path.symLinkTarget();
+    }
+    return links;
 }
 
 int DocumentsMove::countFiles() const
@@ -67,8 +94,12 @@ DocumentsMove::Outcome DocumentsMove::run() const
     Outcome outcome;
     for (const QString& source : filesToMove())
         moveFile(source, outcome);
+    for (const QString& link : linkedFolders())
+        outcome.failures << link + QStringLiteral(": a link to another folder; what it holds stays there");
     // Folders left empty go; the kept folders themselves stay, as the program made them.
     for (const QString& folder : keptFolders()) {
+        if (QFileInfo(QDir(m_oldRoot).filePath(folder)).isSymLink())
+            continue;
         QDirIterator it(QDir(m_oldRoot).filePath(folder), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                         QDirIterator::Subdirectories);
         QStringList below;

@@ -23,7 +23,8 @@ public:
 
     DocumentsMove(QString oldRoot, QString newRoot);
 
-    // False when the folders are the same or one lies inside the other: moving would take files into themselves.
+    // False when the folders are the same (also when reached through a link) or one lies inside the other: moving
+    // would take files into themselves.
     bool possible() const;
     // The files waiting in the old folders.
     int countFiles() const;
@@ -35,6 +36,8 @@ public:
 
 private:
     QStringList filesToMove() const;
+    // Kept folders that are links, as "link → target".
+    QStringList linkedFolders() const;
     void moveFile(const QString& source, Outcome& outcome) const;
 
     QString m_oldRoot;

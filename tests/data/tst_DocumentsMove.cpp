@@ -109,7 +109,10 @@ TEST_F(DocumentsMoveTest, FoldersInsideEachOtherOrTheSameAreNotMoved)
         {"new inside old", oldRoot() + "/Encrypted", false},
         {"old inside new", m_root.path(), false},
         {"a sibling whose name starts alike", oldRoot() + "er", true},
+        {"same folder through a link", m_root.filePath("link-to-old"), false},
+        {"inside the old folder through a link", m_root.filePath("link-to-old") + "/Encrypted/new", false},
     };
+    ASSERT_TRUE(QFile::link(oldRoot(), m_root.filePath("link-to-old")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DocumentsMove move(oldRoot(), c.newRoot);
@@ -118,6 +121,23 @@ TEST_F(DocumentsMoveTest, FoldersInsideEachOtherOrTheSameAreNotMoved)
             EXPECT_EQ(move.countFiles(), 0);
     }
     EXPECT_EQ(read(oldRoot() + "/Encrypted/msg.aes"), "stays");
+}
+
+TEST_F(DocumentsMoveTest, AKeptFolderThatIsALinkLeavesTheOtherPlaceAlone)
+{
+    write(m_root.filePath("elsewhere/DB_anna.pwl"), "not ours");
+    write(oldRoot() + "/Encrypted/msg.aes", "ours");
+    ASSERT_TRUE(QFile::link(m_root.filePath("elsewhere"), oldRoot() + "/ExportDB"));
+
+    const DocumentsMove move(oldRoot(), newRoot());
+    EXPECT_EQ(move.countFiles(), 1);
+    const DocumentsMove::Outcome outcome = move.run();
+    EXPECT_EQ(outcome.moved, 1);
+    ASSERT_EQ(outcome.failures.size(), 1);
+    EXPECT_TRUE(outcome.failures.first().contains("ExportDB")) << qPrintable(outcome.failures.first());
+    EXPECT_EQ(read(m_root.filePath("elsewhere/DB_anna.pwl")), "not ours");
+    EXPECT_FALSE(QFileInfo::exists(newRoot() + "/ExportDB/DB_anna.pwl"));
+    EXPECT_EQ(read(newRoot() + "/Encrypted/msg.aes"), "ours");
 }
 
 } // namespace
