@@ -14,6 +14,15 @@ bool hasControlCharacter(const QString& text)
     return false;
 }
 
+// Characters that reorder or hide what follows them: "invoice\u202Egpj.exe" reads as "invoiceexe.jpg".
+bool isDirectionControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The prefix of this program's own temporaries (".quorvel-PID-TAG.part"), which an opening into the folder cleans up.
+const QString TemporaryPrefix = QStringLiteral(".quorvel-");
+
 bool isDotName(const QString& name)
 {
     return name == QLatin1String(".") || name == QLatin1String("..");
@@ -56,6 +65,14 @@ QString safeFileName(const QString& name)
     if (bare.isEmpty() || isDotName(bare) || hasControlCharacter(bare) || bare.toUtf8().size() > MaxFileNameBytes) {
         return {};
     }
+    // Stored with a visible mark in place of each direction control, so that the name on the disk reads as it is.
+    for (QChar& c : bare) {
+        if (isDirectionControl(c.unicode()))
+            c = QLatin1Char('_');
+    }
+    // A received file must never look like one of our temporaries, or the next opening would remove it.
+    if (bare.startsWith(TemporaryPrefix))
+        bare[0] = QLatin1Char('_');
     return bare;
 }
 
@@ -67,6 +84,8 @@ QString shownName(const QString& name)
         const char16_t c = name.at(i).unicode();
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
             shown += QStringLiteral("\\x%1").arg(static_cast<int>(c), 2, 16, QLatin1Char('0'));
+        } else if (isDirectionControl(c)) {
+            shown += QStringLiteral("\\u%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0'));
         } else {
             shown += name.at(i);
         }

@@ -14,11 +14,14 @@ constexpr qsizetype MaxFileNameBytes = 255;
 // Reduces a name that comes from outside (a package's file list) to a bare
 // file name: only its last component is kept, whatever separators it uses.
 // Returns an empty string when nothing usable remains ("", ".", "..", a name
-// with control characters, or one longer than MaxFileNameBytes).
+// with control characters, or one longer than MaxFileNameBytes). Direction
+// controls become "_", and a name that starts like the program's own
+// temporaries (".quorvel-") starts with "_" instead.
 QString safeFileName(const QString& name);
 
 // A name from outside as it may be shown in a message: control characters
-// escaped (never sent raw to a terminal), and cut short when it is long.
+// and direction controls escaped (never sent raw to a terminal, never
+// reordering what is shown), and cut short when it is long.
 QString shownName(const QString& name);
 
 // A user ID made safe to stand in a file or folder name: separators and

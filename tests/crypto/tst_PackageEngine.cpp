@@ -714,6 +714,11 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
         {"dir/", ""},
         {"bad\nname", ""},
         {"ü ß.jpg", "ü ß.jpg"},
+        {"invoice\u202egpj.exe", "invoice_gpj.exe"},
+        {"a\u2066b\u2069\u200f.txt", "a_b__.txt"},
+        {".quorvel-999999-abcdef.part", "_quorvel-999999-abcdef.part"},
+        {".quorvel-1-abcdef.part-journal", "_quorvel-1-abcdef.part-journal"},
+        {".quorvelrc", ".quorvelrc"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(safeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
@@ -724,6 +729,7 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
     EXPECT_EQ(safeFileName(QString(127, QChar(0xE4))), QString(127, QChar(0xE4)));
     EXPECT_EQ(safeFileName(QString(128, QChar(0xE4))), "");
     EXPECT_EQ(shownName("a\x1b[31mb\x7f"), "a\\x1b[31mb\\x7f");
+    EXPECT_EQ(shownName(QString::fromUtf8("invoice\u202egpj.exe")), "invoice\\u202egpj.exe");
     EXPECT_EQ(shownName(QString(1000, 'n')), QString(80, 'n') + "... (1000 characters)");
     EXPECT_EQ(safeIdComponent("../evil"), ".._evil");
     EXPECT_EQ(safeIdComponent(".."), "__");
