@@ -9,6 +9,7 @@
 #include "WorkerThreads.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,33 @@
 #include <system_error>
 
 using namespace quorvel::cli;
+
+namespace {
+
+// The argument as a terminal may show it: bytes outside printable ASCII as \xNN.
+QString escapedBytes(const char* argument)
+{
+    QString shown;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(argument); *c; ++c)
+        shown += (*c >= 0x20 && *c < 0x7F) ? QString(QChar(*c))
+                                           : QStringLiteral("\\x%1").arg(*c, 2, 16, QLatin1Char('0'));
+    return shown;
+}
+
+// Arguments are read as UTF-8. A file name that is not (an old archive's Latin-1 name, say) would turn into another
+// name that does not exist, and the file would be reported unreadable; such an argument is named and refused.
+const char* argumentNotUtf8(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString decoded = decoder(QByteArrayView(argv[i]));
+        if (decoder.hasError())
+            return argv[i];
+    }
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,6 +56,12 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
 
+    if (const char* argument = argumentNotUtf8(argc, argv)) {
+        printError(QStringLiteral("the name %1 is not valid UTF-8, and this program reads names as UTF-8: rename the "
+                                  "file (convmv does it for many files) and try again")
+                       .arg(escapedBytes(argument)));
+        return ExitUsage;
+    }
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         printGeneralHelp(stderr);

@@ -25,6 +25,9 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int ProcessTimeoutMs = 120000;
@@ -871,6 +874,27 @@ TEST_F(CliTest, ControlCharactersInErrorsAreShownEscaped)
     const CliRun unknown = run({"\x1b]0;title\x07"});
     EXPECT_EQ(unknown.exitCode, 2) << unknown;
     EXPECT_TRUE(unknown.err.contains("'\\x1b]0;title\\x07'")) << unknown;
+}
+
+// Names are read as UTF-8; a file whose name is not is named in the refusal, not reported unreadable.
+TEST_F(CliTest, AFileNameThatIsNotUtf8IsNamedAndRefused)
+{
+    const QByteArray name = QFile::encodeName(m_root.path()) + "/caf\xe9.txt";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QProcess process;
+    process.setProcessEnvironment(environment("pw"));
+    // Through the shell, which passes the bytes as they are.
+    process.start(
+        "/bin/sh",
+        {"-c", "exec \"$QUORVEL_CLI\" encrypt-files --out out --own-id U1 \"$(printf 'caf\\351.txt')\"", "sh"});
+    process.setWorkingDirectory(m_root.path());
+    ASSERT_TRUE(process.waitForFinished(ProcessTimeoutMs));
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 2) << err.constData();
+    EXPECT_TRUE(err.contains("caf\\xe9.txt is not valid UTF-8")) << err.constData();
+    EXPECT_FALSE(err.contains("cannot read")) << err.constData();
 }
 
 // What a package or a text opens into is for the user only: the folders made for it are 0700.
