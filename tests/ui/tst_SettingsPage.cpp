@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -132,7 +133,7 @@ protected:
     QColor cardGround()
     {
         QWidget* card = control<QWidget>("appearanceBlock");
-        form->m_settingsPage->m_appSettingsScroll->ensureWidgetVisible(card);
+        control<QScrollArea>("appSettingsScroll")->ensureWidgetVisible(card);
         return drawnAt(card, QPoint(card->width() - 24, card->height() / 2));
     }
 
@@ -146,7 +147,7 @@ TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
     form->resize(800, 600);
     form->show();
     openSettings();
-    form->m_settingsPage->m_settingsPages->setAnimated(false); // the pictures show the page, not a slide
+    control<ui::SlideStack>("settingsPages")->setAnimated(false); // the pictures show the page, not a slide
     click("appSettingsButton");
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
               static_cast<int>(data::Appearance::FollowDesktop));
@@ -190,7 +191,7 @@ TEST_F(AppearanceTest, FollowingTheDesktopTakesItsChangesWhileOpen)
     form->resize(800, 600);
     form->show();
     openSettings();
-    form->m_settingsPage->m_settingsPages->setAnimated(false);
+    control<ui::SlideStack>("settingsPages")->setAnimated(false);
     click("appSettingsButton");
 
     ui::Theme::setDesktopScheme(ui::Theme::Scheme::Dark);
@@ -354,6 +355,41 @@ TEST_F(SettingsPageTest, ShredderFlagsAreSavedAndHonouredAtTheNextStartAndExit)
     writeTextFile(decryptedDir() + "/peer/kept.txt");
     form->close();
     EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/peer/kept.txt"));
+}
+
+// Every switch of the page is written at once and the window hears of it; a settings file that cannot be written
+// says what failed and where, while the switch keeps the user's choice for the save at exit.
+TEST_F(SettingsPageTest, EverySwitchIsSavedAtOnceOrTheFailureIsShown)
+{
+    struct Case
+    {
+        const char* box;
+        const char* key;
+    };
+    const Case cases[] = {{"deleteAtStartBox", "DeleteAtStartup"},
+                          {"deleteAtExitBox", "DeleteAtExit"},
+                          {"sealOutputBox", "SealOutput"},
+                          {"requireSealBox", "RequireSeal"}};
+    startReady();
+    openSettings();
+    QSignalSpy changed(form->m_settingsPage, &ui::SettingsPage::settingsChanged);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = control<QCheckBox>(c.box);
+        const bool before = box->isChecked();
+        box->click();
+        EXPECT_EQ(iniValue(settingsFile(), c.key), before ? "0" : "1");
+    }
+    EXPECT_EQ(changed.size(), 4);
+
+    // A folder where the file should be: the rename over it fails.
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    control<QCheckBox>("deleteAtExitBox")->click();
+    ASSERT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_TRUE(dialogs.plainMessages.last().contains(settingsFolder())) << dialogs.plainMessages.last().toStdString();
+    EXPECT_EQ(form->settings()->deleteAtExit(), control<QCheckBox>("deleteAtExitBox")->isChecked());
+    EXPECT_EQ(changed.size(), 5);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -913,7 +949,7 @@ TEST_F(SettingsPageTest, Pictures)
         }
         click("appSettingsButton");
         save(form.get(), prefix + "_settings_app");
-        form->m_settingsPage->m_appSettingsScroll->verticalScrollBar()->setValue(10000);
+        control<QScrollArea>("appSettingsScroll")->verticalScrollBar()->setValue(10000);
         save(form.get(), prefix + "_settings_app_bottom");
         click("aboutToolButton");
         save(form.get(), prefix + "_about");
