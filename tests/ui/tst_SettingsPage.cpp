@@ -1,5 +1,6 @@
 // The settings and about screens driven through their controls: each change checked on disk, in the labels of every
 // page, or in what the desktop was asked to open.
+#include "ContactStore.h"
 #include "FileAssociation.h"
 #include "SettingsFixture.h"
 #include "contacts/ChangeDatabasePasswordDialog.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -390,6 +392,35 @@ TEST_F(SettingsPageTest, EverySwitchIsSavedAtOnceOrTheFailureIsShown)
     EXPECT_TRUE(dialogs.plainMessages.last().contains(settingsFolder())) << dialogs.plainMessages.last().toStdString();
     EXPECT_EQ(form->settings()->deleteAtExit(), control<QCheckBox>("deleteAtExitBox")->isChecked());
     EXPECT_EQ(changed.size(), 5);
+}
+
+// The contact database tools of the settings screen back the database up, and offer a new one only after asking.
+TEST_F(SettingsPageTest, DatabaseToolsBackUpAndAskBeforeANewDatabase)
+{
+    startReady();
+    openSettings();
+    click("appSettingsButton");
+    click("backupDatabaseButton");
+    const QString backup = documentsRoot() + "/Backup/" + data::ContactStore::backupFileName(QDate::currentDate());
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last().title, text(103));
+
+    const auto contactsBytes = [this] {
+        QFile file(settingsFolder() + "/contacts.db");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contactsBytes();
+    ASSERT_FALSE(before.isEmpty());
+    for (const char* control : {"newDatabaseButton", "newDatabaseLink"}) {
+        SCOPED_TRACE(control);
+        const qsizetype asked = dialogs.messages.size();
+        dialogs.answerMessage(false);
+        click(control);
+        ASSERT_EQ(dialogs.messages.size(), asked + 1);
+        EXPECT_EQ(dialogs.messages.last().title, text(96));
+        EXPECT_EQ(contactsBytes(), before) << "No keeps the database";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -285,6 +285,10 @@ void MainWindow::connectHandlers()
     m_portableCopy = new PortableCopy(*this, copyHost, this);
     connect(m_settingsPage, &SettingsPage::usbCloneRequested, m_portableCopy, &PortableCopy::createUsbClone);
     connect(m_settingsPage, &SettingsPage::pcCloneRequested, m_portableCopy, &PortableCopy::createPcClone);
+    connect(m_settingsPage, &SettingsPage::newContactDatabaseRequested, m_contactToolsDrawer,
+            &ContactToolsDrawer::createNewDatabase);
+    connect(m_settingsPage, &SettingsPage::contactBackupRequested, m_contactToolsDrawer,
+            &ContactToolsDrawer::backupDatabase);
     connect(m_startPage->m_makerWebButton, &ActionButton::clicked, this, [this] {
         if (m_settings)
             openMakerWeb(*m_settings);
