@@ -423,6 +423,20 @@ TEST_F(SettingsPageTest, DatabaseToolsBackUpAndAskBeforeANewDatabase)
     }
 }
 
+// A settings file that cannot be read ends the start with its name and the reason; it is not taken for a first run,
+// whose save would replace it.
+TEST_F(SettingsPageTest, UnreadableSettingsFileEndsTheStartWithItsCause)
+{
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    start();
+    EXPECT_TRUE(form->startFailed());
+    ASSERT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_TRUE(dialogs.plainMessages.last().startsWith("cannot read the settings file " + settingsFile() + ": "))
+        << dialogs.plainMessages.last().toStdString();
+    EXPECT_NE(currentPage(), "firstRunPage");
+    EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Wipe now
 
