@@ -39,11 +39,11 @@ public:
     explicit SettingsPage(IWindowContext& context, QWidget* parent = nullptr);
 
     // A profile was loaded: every block shows its values (without acting on them), the language box the profile's
-    // language, and the user settings are the sub-page shown.
+    // language.
     void showProfile(const data::QuorvelSettings& settings);
     // Back to the state of an empty window: the user settings sub-page selected.
     void reset();
-    // Refreshes the page from the settings object: identity, version and installation lines, folders.
+    // showProfile() with the window's settings object, if it has one (each time the page is opened).
     void fillFromSettings();
     // Puts the user's identity into its fields.
     void fillIdentity();
