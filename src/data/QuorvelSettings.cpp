@@ -6,8 +6,8 @@
 #include "OutputFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cmath>
 
@@ -16,8 +16,6 @@ namespace {
 
 const QString kSettingsFileName = QStringLiteral("localsettings.ini");
 const QString kLanguageFileName = QStringLiteral("language.db");
-const QString kApp = QStringLiteral("App");
-const QString kUser = QStringLiteral("User");
 
 // Two language versions count as equal when they differ by no more than 0.002.
 constexpr qint64 kLanguageVersionTolerance = 20;
@@ -47,58 +45,6 @@ QString trimmedText(const QString& text)
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
     return text.mid(begin, end - begin);
-}
-
-// "langv" is written with a full stop so that a settings file carried to a computer with another locale still
-// reads; a decimal comma written elsewhere is accepted too.
-std::optional<qint64> parseLanguageVersion(QString text)
-{
-    text.replace(',', '.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return std::llround(value * 10000.0);
-}
-
-QString formatLanguageVersion(qint64 version)
-{
-    const QString sign = version < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = version < 0 ? -version : version;
-    QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
-    while (fraction.endsWith('0'))
-        fraction.chop(1);
-    const QString whole = sign + QString::number(magnitude / 10000);
-    return fraction.isEmpty() ? whole : whole + '.' + fraction;
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// The appearance as a word in the file; a file from before the setting, or a word we do not know, follows the desktop.
-QString appearanceText(Appearance appearance)
-{
-    switch (appearance) {
-    case Appearance::Light:
-        return QStringLiteral("light");
-    case Appearance::Dark:
-        return QStringLiteral("dark");
-    case Appearance::FollowDesktop:
-        break;
-    }
-    return QStringLiteral("desktop");
-}
-
-Appearance appearanceFromText(const QString& text)
-{
-    const QString word = text.trimmed().toLower();
-    if (word == QLatin1String("light"))
-        return Appearance::Light;
-    if (word == QLatin1String("dark"))
-        return Appearance::Dark;
-    return Appearance::FollowDesktop;
 }
 
 } // namespace
@@ -243,45 +189,46 @@ bool QuorvelSettings::readSettingsFile(const QString& file)
 {
     m_view.setCopyToPcVisible(false);
     const std::optional<IniFile> ini = IniFile::read(file);
-    if (!ini)
+    if (!ini) {
+        // A file that is there but cannot be read is no first run: taking it for one would overwrite it.
+        QFile probe(file);
+        if (probe.exists() && !probe.open(QIODevice::ReadOnly))
+            throw SettingsFileError(
+                QStringLiteral("cannot read the settings file %1: %2").arg(file, probe.errorString()));
         return false;
+    }
 
-    const QString firstName = ini->value(kUser, QStringLiteral("Firstname"));
-    const QString lastName = ini->value(kUser, QStringLiteral("Lastname"));
-    const QString email = ini->value(kUser, QStringLiteral("Email"));
-    const QString ownUserId = ini->value(kUser, QStringLiteral("UserId"));
-    const bool portable = ini->boolValue(kApp, QStringLiteral("USB"), false);
-    m_language = ini->value(kApp, QStringLiteral("language"), QStringLiteral("english"));
-    m_deleteAtStartup = ini->boolValue(kApp, QStringLiteral("DeleteAtStartup"), false);
-    m_deleteAtExit = ini->boolValue(kApp, QStringLiteral("DeleteAtExit"), false);
-    m_sealOutput = ini->boolValue(kApp, QStringLiteral("SealOutput"), true);
-    m_requireSeal = ini->boolValue(kApp, QStringLiteral("RequireSeal"), false);
-    m_appearance = appearanceFromText(ini->value(kApp, QStringLiteral("Appearance")));
+    const StoredSettings stored = readStoredSettings(*ini);
+    m_language = stored.language;
+    m_deleteAtStartup = stored.deleteAtStartup;
+    m_deleteAtExit = stored.deleteAtExit;
+    m_sealOutput = stored.sealOutput;
+    m_requireSeal = stored.requireSeal;
+    m_appearance = stored.appearance;
 
-    if (portable) {
+    if (stored.portable) {
         m_paths.setupFolders(m_folders.programFolder(), true);
         // A portable copy on a computer without an installed copy offers to install one.
         if (!QFileInfo::exists(joined(installedSettingsFolder(), kSettingsFileName)))
             m_view.setCopyToPcVisible(true);
-    } else if (ini->contains(kApp, QStringLiteral("Root"))) {
-        m_paths.setupFolders(ini->value(kApp, QStringLiteral("Root")), false);
+    } else if (stored.documentsRoot) {
+        m_paths.setupFolders(*stored.documentsRoot, false);
     }
 
     openLanguageDatabase();
 
-    if (ini->contains(kApp, QStringLiteral("langv"))) {
-        if (const auto version = parseLanguageVersion(ini->value(kApp, QStringLiteral("langv"))))
-            m_languageVersion = *version;
-    }
+    if (stored.languageVersion)
+        m_languageVersion = *stored.languageVersion;
 
     bool complete = false;
-    if (!trimmedText(firstName).isEmpty() && !trimmedText(lastName).isEmpty() && !trimmedText(email).isEmpty()) {
-        m_user.setFirstName(firstName);
-        m_user.setLastName(lastName);
-        m_user.setEmail(email);
-        m_user.setOwnUserId(ownUserId.trimmed().isEmpty() ? QString() : ownUserId);
-        m_portable = portable;
-        m_view.showIdentity(firstName, lastName, email, portable);
+    if (!trimmedText(stored.firstName).isEmpty() && !trimmedText(stored.lastName).isEmpty()
+        && !trimmedText(stored.email).isEmpty()) {
+        m_user.setFirstName(stored.firstName);
+        m_user.setLastName(stored.lastName);
+        m_user.setEmail(stored.email);
+        m_user.setOwnUserId(stored.userId.trimmed().isEmpty() ? QString() : stored.userId);
+        m_portable = stored.portable;
+        m_view.showIdentity(stored.firstName, stored.lastName, stored.email, stored.portable);
         m_view.showDocumentsFolder(m_paths.documentsDir());
         complete = true;
     }
@@ -296,33 +243,42 @@ void QuorvelSettings::saveSettings()
     const QString file = joined(folder, kSettingsFileName);
     m_paths.setSettingsFile(file);
 
-    QList<IniEntry> entries {
-        {kApp, QStringLiteral("language"), m_language},
-        {kApp, QStringLiteral("USB"), boolText(m_portable)},
-        {kApp, QStringLiteral("Vers"), m_version},
-        {kApp, QStringLiteral("Date"), m_buildDate},
-        {kApp, QStringLiteral("langv"), formatLanguageVersion(m_languageVersion)},
-    };
-    if (!m_portable)
-        entries.append({kApp, QStringLiteral("Root"), m_paths.documentsDir()});
-    entries.append({
-        {kApp, QStringLiteral("DeleteAtStartup"), boolText(m_deleteAtStartup)},
-        {kApp, QStringLiteral("DeleteAtExit"), boolText(m_deleteAtExit)},
-        {kApp, QStringLiteral("SealOutput"), boolText(m_sealOutput)},
-        {kApp, QStringLiteral("RequireSeal"), boolText(m_requireSeal)},
-        {kApp, QStringLiteral("Appearance"), appearanceText(m_appearance)},
-        {kUser, QStringLiteral("Firstname"), m_user.firstName()},
-        {kUser, QStringLiteral("Lastname"), m_user.lastName()},
-        {kUser, QStringLiteral("Email"), m_user.email()},
-    });
-    // A user ID of the user's own choosing; one the organisation assigns comes from the deployment file each start.
-    if (!m_user.ownUserId().isEmpty())
-        entries.append({kUser, QStringLiteral("UserId"), m_user.ownUserId()});
     try {
-        writeIniFile(file, entries);
+        writeIniFile(file, storedSettingsEntries(stored()));
     } catch (const IniError& error) {
         throw SettingsError(QString::fromUtf8(error.what()));
     }
+}
+
+QString QuorvelSettings::trySaveSettings()
+{
+    try {
+        saveSettings();
+    } catch (const SettingsError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+StoredSettings QuorvelSettings::stored() const
+{
+    StoredSettings values;
+    values.language = m_language;
+    values.portable = m_portable;
+    values.version = m_version;
+    values.buildDate = m_buildDate;
+    values.languageVersion = m_languageVersion;
+    values.documentsRoot = m_paths.documentsDir();
+    values.deleteAtStartup = m_deleteAtStartup;
+    values.deleteAtExit = m_deleteAtExit;
+    values.sealOutput = m_sealOutput;
+    values.requireSeal = m_requireSeal;
+    values.appearance = m_appearance;
+    values.firstName = m_user.firstName();
+    values.lastName = m_user.lastName();
+    values.email = m_user.email();
+    values.userId = m_user.ownUserId();
+    return values;
 }
 
 void QuorvelSettings::fillLanguageBoxes()

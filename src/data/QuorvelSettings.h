@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Deployment.h"
+#include "SettingsKeys.h"
 #include "SettingsView.h"
 
 #include <QString>
@@ -20,6 +21,17 @@ class SettingsError : public std::runtime_error
 {
 public:
     explicit SettingsError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A settings file that exists but cannot be read; says what failed, where and why. Not a SettingsError:
+// the documents folder is not to blame.
+class SettingsFileError : public std::runtime_error
+{
+public:
+    explicit SettingsFileError(const QString& message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -98,9 +110,6 @@ private:
     QString m_contactsDb;
 };
 
-// How the window looks: as the desktop prefers, or always light or always dark.
-enum class Appearance { FollowDesktop, Light, Dark };
-
 // The one settings object: layout, identity, language, wipe flags, organisation values and deployment
 // configuration, kept in "localsettings.ini" (organisation values and deployment configuration never are).
 class QuorvelSettings
@@ -127,10 +136,16 @@ public:
     bool loadSettings();
     // Reads the portable settings file if there is one, else the installed one.
     bool readSettingsFile();
-    // Reads this settings file into the object; true when it holds a complete identity.
+    // Reads this settings file into the object; true when it holds a complete identity. False when there is no such
+    // file; throws SettingsFileError when it is there but cannot be read.
     bool readSettingsFile(const QString& file);
     // Writes "localsettings.ini" into the settings folder of the current layout; throws SettingsError.
     void saveSettings();
+    // The same, for callers that show a failure rather than pass it on: empty when saved, else what failed, where and
+    // why.
+    [[nodiscard]] QString trySaveSettings();
+    // What the settings file would hold now.
+    StoredSettings stored() const;
     // Chooses the language database (portable, installed, else a new installed one) and fills the language boxes.
     void openLanguageDatabase();
 

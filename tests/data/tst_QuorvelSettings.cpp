@@ -1,7 +1,9 @@
 #include "FakeKnownFolders.h"
+#include "IniFile.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
 #include "QuorvelSettings.h"
+#include "SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,80 @@ TEST_F(SettingsTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(view.documentsCaption, root() + "/elsewhere/docs");
     EXPECT_EQ(view.languageList.size(), 5);
     EXPECT_EQ(lang.getText(loaded.language(), 251), "Версия");
+}
+
+// Every key of the table, set away from its default, is written and read back as the same value; every key appears
+// once, in the table's order; and an empty file reads as the table's defaults.
+TEST_F(SettingsTest, EveryKeyOfTheTableRoundTrips)
+{
+    struct Sample
+    {
+        void operator()(QString StoredSettings::*member) const { values.*member = "value of " + key; }
+        void operator()(std::optional<QString> StoredSettings::*member) const { values.*member = "/root/" + key; }
+        void operator()(bool StoredSettings::*member) const { values.*member = !(values.*member); }
+        void operator()(std::optional<qint64> StoredSettings::*member) const { values.*member = 23010; }
+        void operator()(Appearance StoredSettings::*member) const { values.*member = Appearance::Dark; }
+        StoredSettings& values;
+        QString key;
+    };
+    const StoredSettings defaults = readStoredSettings(IniFile::parse(QString()));
+    // A settings object always has a language version and a documents folder to write.
+    StoredSettings plain = defaults;
+    plain.languageVersion = 0;
+    plain.documentsRoot = QString();
+    StoredSettings changed = plain;
+    for (const SettingKey& key : settingKeys())
+        std::visit(Sample {changed, key.name}, key.field);
+
+    const QString file = root() + "/roundtrip.ini";
+    for (const StoredSettings& written : {plain, changed}) {
+        writeIniFile(file, storedSettingsEntries(written));
+        const std::optional<IniFile> ini = IniFile::read(file);
+        ASSERT_TRUE(ini);
+        const StoredSettings read = readStoredSettings(*ini);
+        QStringList order;
+        for (const SettingKey& key : settingKeys()) {
+            SCOPED_TRACE(key.name.toStdString());
+            const bool expected = !key.writtenWhen || key.writtenWhen(written);
+            EXPECT_EQ(ini->contains(key.section, key.name), expected);
+            if (expected)
+                order << key.name;
+            if (!key.read || !expected)
+                continue;
+            std::visit([&](auto member) { EXPECT_TRUE(read.*member == written.*member); }, key.field);
+        }
+        QStringList fileOrder;
+        for (const QString& line : QString::fromUtf8(readFile(file)).split('\n')) {
+            if (line.contains('='))
+                fileOrder << line.section('=', 0, 0);
+        }
+        EXPECT_EQ(fileOrder, order);
+    }
+
+    // The defaults as the file table gives them.
+    EXPECT_EQ(defaults.language, "english");
+    EXPECT_FALSE(defaults.portable);
+    EXPECT_FALSE(defaults.languageVersion);
+    EXPECT_FALSE(defaults.documentsRoot);
+    EXPECT_TRUE(defaults.sealOutput);
+    EXPECT_FALSE(defaults.requireSeal);
+    EXPECT_EQ(defaults.appearance, Appearance::FollowDesktop);
+    EXPECT_TRUE(defaults.firstName.isEmpty());
+}
+
+// A settings file that is there but cannot be read is an error that names it, never a first run whose save would
+// replace it.
+TEST_F(SettingsTest, UnreadableSettingsFileIsAnErrorNotAFirstRun)
+{
+    QDir().mkpath(installedIni());
+    try {
+        m_settings.loadSettings();
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsFileError& error) {
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what()).startsWith("cannot read the settings file " + installedIni() + ": "))
+            << error.what();
+    }
 }
 
 TEST_F(SettingsTest, PortableCopyWinsOverInstalledCopy)

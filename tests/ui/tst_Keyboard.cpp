@@ -544,6 +544,15 @@ template <typename Dialog, typename Member> DialogFocusCase dialogCase(const cha
             }};
 }
 
+// The same for a dialog whose controls are its own: the expected one is found by its object name.
+template <typename Dialog> DialogFocusCase namedDialogCase(const char* name, const char* control)
+{
+    return {name, [control](quorvel::ui::IDialogs&) -> std::pair<QDialog*, QWidget*> {
+                auto* dialog = new Dialog();
+                return {dialog, dialog->template findChild<QWidget*>(QLatin1String(control))};
+            }};
+}
+
 // The import dialog's own contact list opens on its search box too.
 TEST(ImportDialogKeyboard, ContactListOpensWithItsSearchFocused)
 {
@@ -567,10 +576,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                       &quorvel::ui::ImportContactsDialog::m_passwordEdit),
         dialogCase<quorvel::ui::PasswordGeneratorDialog>("PasswordGenerator",
                                                          &quorvel::ui::PasswordGeneratorDialog::m_passwordEdit),
-        dialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", &quorvel::ui::UsbCloneDialog::m_pathEdit),
+        namedDialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", "pathEdit"),
         dialogCase<quorvel::ui::MissingDatabaseDialog>("MissingDatabase",
                                                        &quorvel::ui::MissingDatabaseDialog::m_createDatabaseButton),
-        dialogCase<quorvel::ui::CopyToPcDialog>("CopyToPc", &quorvel::ui::CopyToPcDialog::m_okButton)),
+        namedDialogCase<quorvel::ui::CopyToPcDialog>("CopyToPc", "okButton")),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -800,7 +800,7 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         }
         form->m_pages->setCurrentWidget(form->m_settingsPage);
         form->m_settingsPage->fillFromSettings();
-        form->m_settingsPage->m_settingsPages->setCurrentWidget(form->m_settingsPage->m_appSettingsPage);
+        control<QStackedWidget>("settingsPages")->setCurrentWidget(control("appSettingsPage"));
         save(prefix + "_20_Tab_AppSettings");
         form->m_pages->setCurrentWidget(form->m_contactsPage);
         form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_contactFormPage);

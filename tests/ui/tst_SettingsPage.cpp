@@ -1,5 +1,6 @@
 // The settings and about screens driven through their controls: each change checked on disk, in the labels of every
 // page, or in what the desktop was asked to open.
+#include "ContactStore.h"
 #include "FileAssociation.h"
 #include "SettingsFixture.h"
 #include "contacts/ChangeDatabasePasswordDialog.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -132,7 +135,7 @@ protected:
     QColor cardGround()
     {
         QWidget* card = control<QWidget>("appearanceBlock");
-        form->m_settingsPage->m_appSettingsScroll->ensureWidgetVisible(card);
+        control<QScrollArea>("appSettingsScroll")->ensureWidgetVisible(card);
         return drawnAt(card, QPoint(card->width() - 24, card->height() / 2));
     }
 
@@ -146,7 +149,7 @@ TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
     form->resize(800, 600);
     form->show();
     openSettings();
-    form->m_settingsPage->m_settingsPages->setAnimated(false); // the pictures show the page, not a slide
+    control<ui::SlideStack>("settingsPages")->setAnimated(false); // the pictures show the page, not a slide
     click("appSettingsButton");
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
               static_cast<int>(data::Appearance::FollowDesktop));
@@ -190,7 +193,7 @@ TEST_F(AppearanceTest, FollowingTheDesktopTakesItsChangesWhileOpen)
     form->resize(800, 600);
     form->show();
     openSettings();
-    form->m_settingsPage->m_settingsPages->setAnimated(false);
+    control<ui::SlideStack>("settingsPages")->setAnimated(false);
     click("appSettingsButton");
 
     ui::Theme::setDesktopScheme(ui::Theme::Scheme::Dark);
@@ -354,6 +357,84 @@ TEST_F(SettingsPageTest, ShredderFlagsAreSavedAndHonouredAtTheNextStartAndExit)
     writeTextFile(decryptedDir() + "/peer/kept.txt");
     form->close();
     EXPECT_TRUE(QFileInfo::exists(decryptedDir() + "/peer/kept.txt"));
+}
+
+// Every switch of the page is written at once and the window hears of it; a settings file that cannot be written
+// says what failed and where, while the switch keeps the user's choice for the save at exit.
+TEST_F(SettingsPageTest, EverySwitchIsSavedAtOnceOrTheFailureIsShown)
+{
+    struct Case
+    {
+        const char* box;
+        const char* key;
+    };
+    const Case cases[] = {{"deleteAtStartBox", "DeleteAtStartup"},
+                          {"deleteAtExitBox", "DeleteAtExit"},
+                          {"sealOutputBox", "SealOutput"},
+                          {"requireSealBox", "RequireSeal"}};
+    startReady();
+    openSettings();
+    QSignalSpy changed(form->m_settingsPage, &ui::SettingsPage::settingsChanged);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = control<QCheckBox>(c.box);
+        const bool before = box->isChecked();
+        box->click();
+        EXPECT_EQ(iniValue(settingsFile(), c.key), before ? "0" : "1");
+    }
+    EXPECT_EQ(changed.size(), 4);
+
+    // A folder where the file should be: the rename over it fails.
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    control<QCheckBox>("deleteAtExitBox")->click();
+    ASSERT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_TRUE(dialogs.plainMessages.last().contains(settingsFolder())) << dialogs.plainMessages.last().toStdString();
+    EXPECT_EQ(form->settings()->deleteAtExit(), control<QCheckBox>("deleteAtExitBox")->isChecked());
+    EXPECT_EQ(changed.size(), 5);
+}
+
+// The contact database tools of the settings screen back the database up, and offer a new one only after asking.
+TEST_F(SettingsPageTest, DatabaseToolsBackUpAndAskBeforeANewDatabase)
+{
+    startReady();
+    openSettings();
+    click("appSettingsButton");
+    click("backupDatabaseButton");
+    const QString backup = documentsRoot() + "/Backup/" + data::ContactStore::backupFileName(QDate::currentDate());
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last().title, text(103));
+
+    const auto contactsBytes = [this] {
+        QFile file(settingsFolder() + "/contacts.db");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contactsBytes();
+    ASSERT_FALSE(before.isEmpty());
+    for (const char* control : {"newDatabaseButton", "newDatabaseLink"}) {
+        SCOPED_TRACE(control);
+        const qsizetype asked = dialogs.messages.size();
+        dialogs.answerMessage(false);
+        click(control);
+        ASSERT_EQ(dialogs.messages.size(), asked + 1);
+        EXPECT_EQ(dialogs.messages.last().title, text(96));
+        EXPECT_EQ(contactsBytes(), before) << "No keeps the database";
+    }
+}
+
+// A settings file that cannot be read ends the start with its name and the reason; it is not taken for a first run,
+// whose save would replace it.
+TEST_F(SettingsPageTest, UnreadableSettingsFileEndsTheStartWithItsCause)
+{
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    start();
+    EXPECT_TRUE(form->startFailed());
+    ASSERT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_TRUE(dialogs.plainMessages.last().startsWith("cannot read the settings file " + settingsFile() + ": "))
+        << dialogs.plainMessages.last().toStdString();
+    EXPECT_NE(currentPage(), "firstRunPage");
+    EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -913,7 +994,7 @@ TEST_F(SettingsPageTest, Pictures)
         }
         click("appSettingsButton");
         save(form.get(), prefix + "_settings_app");
-        form->m_settingsPage->m_appSettingsScroll->verticalScrollBar()->setValue(10000);
+        control<QScrollArea>("appSettingsScroll")->verticalScrollBar()->setValue(10000);
         save(form.get(), prefix + "_settings_app_bottom");
         click("aboutToolButton");
         save(form.get(), prefix + "_about");

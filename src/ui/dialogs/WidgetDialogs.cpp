@@ -342,20 +342,7 @@ void WidgetDialogs::centreOnOwner(QWidget& dialog) const
 std::optional<CloneAppChoice> WidgetDialogs::askCloneApp(const CloneAppRequest& request)
 {
     UsbCloneDialog dialog(m_owner);
-    setPlainText(dialog.m_titleLabel, request.title);
-    setPlainText(dialog.m_pathLabel, request.pathPrompt);
-    dialog.m_pathEdit->setPlaceholderText(request.pathPrompt);
-    dialog.m_pathEdit->setAccessibleName(request.pathPrompt);
-    dialog.m_chooseFolderButton->setAccessibleName(request.chooserTitle);
-    dialog.m_chooseFolderButton->setToolTip(request.chooserTitle);
-    dialog.m_copyContactsBox->setText(request.contactsText);
-    dialog.m_copyFilesBox->setText(request.filesText);
-    dialog.m_okButton->setText(request.okText);
-    dialog.m_cancelButton->setText(request.cancelText);
-    if (!request.note.isEmpty()) {
-        setPlainText(dialog.m_noteLabel, request.note);
-        dialog.m_noteLabel->show();
-    }
+    dialog.setTexts(request);
     dialog.setProposal([this, &request] {
         const QString chosen = chooseFolder(request.chooserTitle, QString());
         return chosen.isEmpty() || !request.proposeFolder ? chosen : request.proposeFolder(chosen);
@@ -368,21 +355,13 @@ std::optional<CloneAppChoice> WidgetDialogs::askCloneApp(const CloneAppRequest& 
     });
     if (dialog.exec() != ModalResult::OK)
         return std::nullopt;
-    return CloneAppChoice {dialog.m_pathEdit->text(), dialog.m_copyContactsBox->isChecked(),
-                           dialog.m_copyFilesBox->isChecked()};
+    return dialog.choice();
 }
 
 bool WidgetDialogs::askCopyToPc(const CopyToPcRequest& request)
 {
     CopyToPcDialog dialog(m_owner);
-    dialog.setWindowTitle(request.title);
-    setPlainText(dialog.m_titleLabel, request.title);
-    dialog.m_programCaptionLabel->setText(request.programCaption);
-    dialog.m_programFolderLabel->setText(request.programFolder);
-    dialog.m_settingsCaptionLabel->setText(request.settingsCaption);
-    dialog.m_settingsFolderLabel->setText(request.settingsFolder);
-    dialog.m_okButton->setText(request.okText);
-    dialog.m_cancelButton->setText(request.cancelText);
+    dialog.setTexts(request);
     return dialog.exec() == ModalResult::OK;
 }
 

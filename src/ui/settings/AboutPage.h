@@ -20,6 +20,21 @@ class AboutPage : public QWidget
 public:
     explicit AboutPage(IWindowContext& context, QWidget* parent = nullptr);
 
+    // The maker's links and the update page as the deployment configured them (nothing else is offered), and the
+    // accessible names of the links; run after the language texts were applied.
+    void applyTexts();
+
+public slots:
+    void openUpdatePage();
+    void onUpdatesInfoClicked();
+    void visitMakerWeb();
+    void writeMakerMail();
+
+private:
+    QWidget* buildShortcutsCard(QWidget* parent);
+    void applyShortcutTexts();
+
+    IWindowContext& m_context;
     QLabel* m_aboutTitle;
     QLabel* m_versionInfoLabel;
     ActionButton* m_checkUpdateButton;
@@ -41,22 +56,6 @@ public:
     QLabel* m_shortcutsTitle;
     QList<QLabel*> m_shortcutKeys;
     QList<QLabel*> m_shortcutActions;
-
-    // The maker's links and the update page as the deployment configured them (nothing else is offered), and the
-    // accessible names of the links; run after the language texts were applied.
-    void applyTexts();
-
-public slots:
-    void openUpdatePage();
-    void onUpdatesInfoClicked();
-    void visitMakerWeb();
-    void writeMakerMail();
-
-private:
-    QWidget* buildShortcutsCard(QWidget* parent);
-    void applyShortcutTexts();
-
-    IWindowContext& m_context;
 };
 
 } // namespace quorvel::ui

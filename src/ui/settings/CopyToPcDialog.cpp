@@ -61,4 +61,16 @@ CopyToPcDialog::CopyToPcDialog(QWidget* parent)
     column->addLayout(makeTrailingButtonRow(m_okButton, m_cancelButton));
 }
 
+void CopyToPcDialog::setTexts(const CopyToPcRequest& request)
+{
+    setWindowTitle(request.title);
+    setPlainText(m_titleLabel, request.title);
+    m_programCaptionLabel->setText(request.programCaption);
+    m_programFolderLabel->setText(request.programFolder);
+    m_settingsCaptionLabel->setText(request.settingsCaption);
+    m_settingsFolderLabel->setText(request.settingsFolder);
+    m_okButton->setText(request.okText);
+    m_cancelButton->setText(request.cancelText);
+}
+
 } // namespace quorvel::ui

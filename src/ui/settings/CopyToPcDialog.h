@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/IDialogs.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,6 +17,10 @@ class CopyToPcDialog : public QDialog
 public:
     explicit CopyToPcDialog(QWidget* parent = nullptr);
 
+    // The window caption and title, the two rows (caption and folder) and the buttons.
+    void setTexts(const CopyToPcRequest& request);
+
+private:
     QLabel* m_titleLabel;
     QLabel* m_programCaptionLabel;
     QLabel* m_programFolderLabel;

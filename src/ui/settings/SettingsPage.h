@@ -4,28 +4,33 @@
 #include "QuorvelSettings.h"
 #include "widgets/Theme.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLayout;
-class QLineEdit;
-class QPushButton;
 class QScrollArea;
 
 namespace quorvel::ui {
 
 class IWindowContext;
 class ActionButton;
-class ClickableLabel;
+class AppearanceBlock;
+class ContactDatabaseBlock;
+class FileAssociationBlock;
+class IdentityBlock;
+class ProgramBlock;
+class SealBlock;
+class SettingsBlock;
+class ShredderBlock;
 class SlideStack;
-class SvgIcon;
+class StorageBlock;
 
-// The settings screen: the user's identity and language, and the application settings in five blocks.
+// The settings screen: the user's identity and language, and the application settings in blocks (shredder, seal,
+// appearance, storage, file associations, contact database, program). Each block loads its part of the settings
+// object and saves it back; the page writes the settings file after each change and says so with settingsChanged.
 class SettingsPage : public QWidget
 {
     Q_OBJECT
@@ -33,151 +38,90 @@ class SettingsPage : public QWidget
 public:
     explicit SettingsPage(IWindowContext& context, QWidget* parent = nullptr);
 
-    QLabel* m_settingsTitle;
-    ActionButton* m_userSettingsButton;
-    QLabel* m_userSettingsButtonLabel;
-    ActionButton* m_appSettingsButton;
-    QLabel* m_appSettingsButtonLabel;
-    ActionButton* m_usbCloneButton;
-    QLabel* m_usbCloneButtonLabel;
-    ActionButton* m_pcCloneButton;
-    QLabel* m_pcCloneButtonLabel;
-    SlideStack* m_settingsPages;
-
-    // m_userSettingsPage
-    QWidget* m_userSettingsPage;
-    QLabel* m_userSettingsTitle;
-    QLabel* m_userAccountLabel;
-    QWidget* m_userDetails;
-    // The company line, shown when the organisation names one.
-    QLabel* m_userInfoLabel;
-    QLabel* m_firstNameLabel;
-    QLineEdit* m_firstNameEdit;
-    QLabel* m_lastNameLabel;
-    QLineEdit* m_lastNameEdit;
-    QLabel* m_emailLabel;
-    QLineEdit* m_emailEdit;
-    QLabel* m_userIdLabel;
-    QLineEdit* m_userIdEdit;
-    QLabel* m_userIdHint;
-    QPushButton* m_saveIdentityButton;
-    QLabel* m_identityStatus;
-    QLabel* m_languageLabel;
-    QComboBox* m_languageBox;
-
-    // m_appSettingsPage
-    QWidget* m_appSettingsPage;
-    QScrollArea* m_appSettingsScroll;
-    QWidget* m_decryptedFilesBlock;
-    QLabel* m_decryptedFilesTitle;
-    QCheckBox* m_deleteAtStartBox;
-    QCheckBox* m_deleteAtExitBox;
-    // Seal: seal what is made, accept only what is sealed.
-    QWidget* m_sealBlock;
-    QLabel* m_sealTitle;
-    QCheckBox* m_sealOutputBox;
-    QCheckBox* m_requireSealBox;
-    // Appearance: follow the desktop, light or dark.
-    QWidget* m_appearanceBlock;
-    QLabel* m_appearanceTitle;
-    QComboBox* m_appearanceBox;
-    ActionButton* m_wipeButton;
-    ActionButton* m_showDecryptedFilesButton;
-    QWidget* m_storageBlock;
-    QLabel* m_storageTitle;
-    ActionButton* m_changeDocumentsFolderButton;
-    QLabel* m_documentsCaption;
-    ActionButton* m_documentsFolderLink;
-    SvgIcon* m_documentsFolderIcon;
-    QLabel* m_documentsPath;
-    QLabel* m_settingsCaption;
-    ActionButton* m_settingsFolderLink;
-    SvgIcon* m_settingsFolderIcon;
-    QLabel* m_settingsPath;
-    QWidget* m_fileAssociationBlock;
-    QLabel* m_fileAssociationTitle;
-    QCheckBox* m_packageFilesBox;
-    QCheckBox* m_contactListFilesBox;
-    QWidget* m_contactDatabaseBlock;
-    QLabel* m_contactDatabaseTitle;
-    ActionButton* m_newDatabaseButton;
-    ActionButton* m_newDatabaseLink;
-    QLabel* m_newDatabaseLabel;
-    ActionButton* m_backupDatabaseButton;
-    QWidget* m_programBlock;
-    QLabel* m_programTitle;
-    ActionButton* m_updateButton;
-    QLabel* m_versionLabel;
-    ClickableLabel* m_installationTypeLink;
-    SvgIcon* m_portableIcon;
-
-    // Refreshes the page from the settings object: identity, version and installation lines, folders.
-    // The switches as the settings file stored them, set without running their handlers.
-    void showStoredSwitches(const data::QuorvelSettings& settings);
+    // A profile was loaded: every block shows its values (without acting on them), the language box the profile's
+    // language.
+    void showProfile(const data::QuorvelSettings& settings);
+    // Back to the state of an empty window: the user settings sub-page selected.
+    void reset();
+    // showProfile() with the window's settings object, if it has one (each time the page is opened).
     void fillFromSettings();
-    // Puts the user's names, e-mail and user ID into their fields; proposes a user ID from the names when the user
-    // has none and the organisation assigns none.
+    // Puts the user's identity into its fields.
     void fillIdentity();
-    // The accessible names this page gives its fields; run after the language texts were applied.
+    // The accessible names the blocks give their controls; run after the language texts were applied.
     void applyTexts();
+
+    // What loading the settings shows here (see data::ISettingsView).
+    void setCopyToPcOffered(bool offered);
+    void showDocumentsFolder(const QString& folder);
+    void setLanguageList(const QStringList& languages);
+    // Selects the entry of that name (none for an empty or unknown name) without treating it as the user's choice.
+    void showLanguage(const QString& language);
+
     // The secure wipe behind "wipe now"; the window hands in the one it uses at start and exit.
     void setWipeFolder(std::function<bool(const QString& folder)> wipe) { m_wipeFolder = std::move(wipe); }
     // Shows the desktop's registrations in the two association boxes; leaving a box applies a changed state.
     void showFileAssociations(bool packages, bool contactLists);
 
 signals:
+    // A block changed the settings object and the settings file was written (or the failure shown).
+    void settingsChanged();
     // A language was chosen here; the window applies it through the first-run box.
     void languageChosen(int index);
-    // Wipe now changed the decrypted-files folder.
+    // Wipe now or a new documents folder changed what the folders hold.
     void decryptedFilesChanged();
+    // Actions the window performs.
+    void usbCloneRequested();
+    void pcCloneRequested();
+    void newContactDatabaseRequested();
+    void contactBackupRequested();
 
 public slots:
     void showUserSettings();
+    void showAppSettings();
     // Checks the identity fields and keeps them in the settings file; marks what is missing or wrong.
     void saveIdentity();
-    void showAppSettings();
-    void selectLanguage(int index);
-    void onDeleteAtStartToggled(bool checked);
-    void onDeleteAtExitToggled(bool checked);
-    void onSealOutputToggled(bool checked);
-    void onRequireSealToggled(bool checked);
-    // Keeps the chosen appearance in the settings file and shows it at once.
-    void onAppearanceChosen(int index);
     void wipeDecryptedFiles();
-    void showDecryptedFiles();
-    void showDocumentsFolder();
-    void showSettingsFolder();
     void changeDocumentsFolder();
-    void showInstallationFolder();
     void openUpdatePage();
-    void applyPackageAssociation();
-    void applyContactListAssociation();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QWidget* buildPersonalPage();
+    QWidget* buildAppPage();
+    void connectBlocks();
+    void saveBlock(const SettingsBlock& block);
+    bool saveSettingsFile(data::QuorvelSettings& settings);
+    void selectLanguage(int index);
     bool isShowing() const;
-    void saveSettings();
     bool wipeWithWaitWindow(const QString& folder);
     // After the documents folder changed: offers to move what the previous one still holds, and reports the move.
     void offerToMoveDocuments(const QString& previous, const QString& current);
     data::DocumentsMove::Outcome moveWithWaitWindow(const data::DocumentsMove& move);
     void showFolder(const QString& folder);
-    void applyAssociation(QCheckBox* box, bool& applied, bool contactLists);
-
-    QWidget* buildPersonalPage();
-    QLayout* buildIdentityForm(QWidget* parent);
-    void markField(QLineEdit* field, bool wrong);
-    QWidget* buildAppPage();
-    QWidget* makeTitledBlock(const QString& name, QLabel*& title, const QString& titleName, QWidget* parent);
+    void showInstallationFolder();
 
     IWindowContext& m_context;
     std::function<bool(const QString& folder)> m_wipeFolder;
-    // The state each association box last showed of the desktop (start-up) or applied to it.
-    bool m_packagesApplied = false;
-    bool m_contactListsApplied = false;
+    ActionButton* m_userSettingsButton;
+    ActionButton* m_appSettingsButton;
+    ActionButton* m_usbCloneButton;
+    ActionButton* m_pcCloneButton;
+    SlideStack* m_settingsPages;
+    QWidget* m_userSettingsPage;
+    QWidget* m_appSettingsPage;
+    QScrollArea* m_appSettingsScroll;
+    IdentityBlock* m_identity;
+    ShredderBlock* m_shredder;
+    SealBlock* m_seal;
+    AppearanceBlock* m_appearance;
+    StorageBlock* m_storage;
+    FileAssociationBlock* m_fileAssociations;
+    ContactDatabaseBlock* m_contactDatabase;
+    ProgramBlock* m_program;
+    // Every block, in the order they are shown.
+    QList<SettingsBlock*> m_blocks;
 };
 
 // The scheme the user forces, none when they follow the desktop.

@@ -66,6 +66,29 @@ UsbCloneDialog::UsbCloneDialog(QWidget* parent)
     column->addLayout(makeTrailingButtonRow(m_okButton, m_cancelButton));
 }
 
+void UsbCloneDialog::setTexts(const CloneAppRequest& request)
+{
+    setPlainText(m_titleLabel, request.title);
+    setPlainText(m_pathLabel, request.pathPrompt);
+    m_pathEdit->setPlaceholderText(request.pathPrompt);
+    m_pathEdit->setAccessibleName(request.pathPrompt);
+    m_chooseFolderButton->setAccessibleName(request.chooserTitle);
+    m_chooseFolderButton->setToolTip(request.chooserTitle);
+    m_copyContactsBox->setText(request.contactsText);
+    m_copyFilesBox->setText(request.filesText);
+    m_okButton->setText(request.okText);
+    m_cancelButton->setText(request.cancelText);
+    if (!request.note.isEmpty()) {
+        setPlainText(m_noteLabel, request.note);
+        m_noteLabel->show();
+    }
+}
+
+CloneAppChoice UsbCloneDialog::choice() const
+{
+    return CloneAppChoice {m_pathEdit->text(), m_copyContactsBox->isChecked(), m_copyFilesBox->isChecked()};
+}
+
 void UsbCloneDialog::chooseFolder()
 {
     if (m_propose)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/IDialogs.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -19,15 +21,10 @@ class UsbCloneDialog : public QDialog
 public:
     explicit UsbCloneDialog(QWidget* parent = nullptr);
 
-    QLabel* m_titleLabel;
-    QLabel* m_pathLabel;
-    QLineEdit* m_pathEdit;
-    QPushButton* m_chooseFolderButton;
-    QCheckBox* m_copyContactsBox;
-    QCheckBox* m_copyFilesBox;
-    QLabel* m_noteLabel;
-    QPushButton* m_okButton;
-    QPushButton* m_cancelButton;
+    // The texts of the request: title, path prompt, box texts, buttons and the optional note.
+    void setTexts(const CloneAppRequest& request);
+    // The path and the two boxes as the user left them.
+    CloneAppChoice choice() const;
 
     // Runs behind "...": gives the text for the path field (empty when the choice was cancelled).
     void setProposal(std::function<QString()> propose) { m_propose = std::move(propose); }
@@ -39,6 +36,16 @@ public slots:
 
 private:
     void confirm();
+
+    QLabel* m_titleLabel;
+    QLabel* m_pathLabel;
+    QLineEdit* m_pathEdit;
+    QPushButton* m_chooseFolderButton;
+    QCheckBox* m_copyContactsBox;
+    QCheckBox* m_copyFilesBox;
+    QLabel* m_noteLabel;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 
     std::function<QString()> m_propose;
     std::function<bool(const QString& path)> m_check;

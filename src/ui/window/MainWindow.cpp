@@ -283,8 +283,12 @@ void MainWindow::connectHandlers()
     copyHost.showSettingsPage = [this] { m_pages->slideTo(m_settingsPage); };
     copyHost.progressPage = m_progressPage;
     m_portableCopy = new PortableCopy(*this, copyHost, this);
-    connect(m_settingsPage->m_usbCloneButton, &ActionButton::clicked, m_portableCopy, &PortableCopy::createUsbClone);
-    connect(m_settingsPage->m_pcCloneButton, &ActionButton::clicked, m_portableCopy, &PortableCopy::createPcClone);
+    connect(m_settingsPage, &SettingsPage::usbCloneRequested, m_portableCopy, &PortableCopy::createUsbClone);
+    connect(m_settingsPage, &SettingsPage::pcCloneRequested, m_portableCopy, &PortableCopy::createPcClone);
+    connect(m_settingsPage, &SettingsPage::newContactDatabaseRequested, m_contactToolsDrawer,
+            &ContactToolsDrawer::createNewDatabase);
+    connect(m_settingsPage, &SettingsPage::contactBackupRequested, m_contactToolsDrawer,
+            &ContactToolsDrawer::backupDatabase);
     connect(m_startPage->m_makerWebButton, &ActionButton::clicked, this, [this] {
         if (m_settings)
             openMakerWeb(*m_settings);

@@ -89,7 +89,6 @@ void StartUpSequence::runSteps()
         row->show();
     m_window.m_contactsToolButton->show();
     m_window.m_startPage->m_contactsButton->show();
-    m_window.m_settingsPage->m_contactDatabaseBlock->show();
 
     if (m_window.m_settingsFound)
         m_window.openFiles(m_window.m_options.arguments);
@@ -106,7 +105,7 @@ void StartUpSequence::showEmptyWindow()
     m_window.m_settings.reset();
 
     m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
-    m_window.m_settingsPage->m_settingsPages->setCurrentWidget(m_window.m_settingsPage->m_userSettingsPage);
+    m_window.m_settingsPage->reset();
 
     m_window.setToolBarEnabled(false);
     m_window.m_startPage->m_contactsButton->hide();
@@ -133,17 +132,12 @@ void StartUpSequence::loadProfile()
 
 void StartUpSequence::showProfile()
 {
-    m_window.m_settingsPage->showStoredSwitches(*m_window.m_settings);
+    m_window.m_settingsPage->showProfile(*m_window.m_settings);
     Theme::applyAppearance(forcedScheme(m_window.m_settings->appearance()));
     if (m_window.m_store)
         m_window.m_store->setCompanyDatabase(m_window.m_settings->paths().companyDb());
     m_window.updateFolderInfo();
     m_window.fillUserBlock();
-    m_window.m_settingsPage->m_languageBox->setCurrentIndex(
-        m_window.m_firstRunPage->m_firstRunLanguageBox->currentIndex());
-    m_window.m_settingsPage->m_documentsPath->setText(m_window.m_settings->paths().documentsDir());
-    m_window.m_settingsPage->m_settingsPath->setText(
-        QFileInfo(m_window.m_settings->paths().settingsFile()).absolutePath());
     m_window.m_settingsPage->showFileAssociations(m_window.m_options.isFileTypeRegistered(QStringLiteral(".aes")),
                                                   m_window.m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
     if (m_window.m_settings->languageDataOutdated())
@@ -151,7 +145,6 @@ void StartUpSequence::showProfile()
 
     m_window.m_pages->setCurrentWidget(m_window.m_startPage);
     m_window.setToolBarEnabled(true);
-    m_window.m_settingsPage->m_userSettingsTitle->setText(m_window.languageText(173));
     m_window.m_startPage->m_contactsButton->show();
     m_window.m_contactsToolButton->show();
     m_window.m_startPage->m_portableIcon->setVisible(m_window.m_settings->portable());
@@ -193,20 +186,16 @@ void StartUpSequence::fillLanguageBoxes()
 {
     const QStringList languages = m_window.m_lang.fillLanguageList();
     QComboBox* first = m_window.m_firstRunPage->m_firstRunLanguageBox;
-    QComboBox* second = m_window.m_settingsPage->m_languageBox;
     {
         const QSignalBlocker blockFirst(first);
-        const QSignalBlocker blockSecond(second);
         first->clear();
-        second->clear();
         first->addItems(languages);
-        second->addItems(languages);
         first->setCurrentIndex(-1);
     }
+    m_window.m_settingsPage->setLanguageList(languages);
     // Selecting the language runs the box's change handler, which applies the texts.
     first->setCurrentIndex(languages.indexOf(m_window.m_settings->language()));
-    const QSignalBlocker blockSecond(second);
-    second->setCurrentIndex(first->currentIndex());
+    m_window.m_settingsPage->showLanguage(first->currentText());
 }
 
 void StartUpSequence::applyWindowSize()

@@ -22,7 +22,7 @@ WindowSettingsView::WindowSettingsView(FirstRunPage& firstRun, SettingsPage& set
 
 void WindowSettingsView::setCopyToPcVisible(bool visible)
 {
-    m_settings.m_pcCloneButton->setVisible(visible);
+    m_settings.setCopyToPcOffered(visible);
 }
 
 void WindowSettingsView::showIdentity(const QString& firstName, const QString& lastName, const QString& email,
@@ -36,30 +36,30 @@ void WindowSettingsView::showIdentity(const QString& firstName, const QString& l
 
 void WindowSettingsView::showDocumentsFolder(const QString& folder)
 {
-    m_settings.m_documentsPath->setText(folder);
+    m_settings.showDocumentsFolder(folder);
 }
 
 void WindowSettingsView::setLanguageList(const QStringList& languages)
 {
-    for (QComboBox* box : {m_firstRun.m_firstRunLanguageBox, m_settings.m_languageBox}) {
+    QComboBox* box = m_firstRun.m_firstRunLanguageBox;
+    {
         const QSignalBlocker blocker(box);
         box->clear();
         box->addItems(languages);
         box->setCurrentIndex(-1);
     }
+    m_settings.setLanguageList(languages);
 }
 
 void WindowSettingsView::selectLanguage(data::LanguageBox box, const QString& language)
 {
     // The first-run box applies its choice through its change handler; the settings box follows silently.
-    QComboBox* combo = box == data::LanguageBox::FirstRun ? m_firstRun.m_firstRunLanguageBox : m_settings.m_languageBox;
-    const int index = language.isEmpty() ? -1 : combo->findText(language);
     if (box == data::LanguageBox::Settings) {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(index);
+        m_settings.showLanguage(language);
         return;
     }
-    combo->setCurrentIndex(index);
+    QComboBox* combo = m_firstRun.m_firstRunLanguageBox;
+    combo->setCurrentIndex(language.isEmpty() ? -1 : combo->findText(language));
 }
 
 } // namespace quorvel::ui
