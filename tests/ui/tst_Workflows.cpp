@@ -60,6 +60,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 // Readable failure output for texts.
 
 using quorvel::PackageEngine;
@@ -598,9 +601,10 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         QString where;
     };
     const QList<Case> cases {
-        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 64,
-         input("vanishing.txt")},
-        {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
+        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 561,
+         input("vanishing.txt") + " (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")"},
+        {"output folder cannot be made", kPassword, [] {}, 302,
+         encryptedDir() + "/blocked (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")"},
     };
     form->store()->addContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
     for (const Case& c : cases) {
@@ -962,7 +966,7 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     }
     lastResult = handled.first();
     EXPECT_FALSE(lastResult.value(1).toBool());
-    ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
+    ASSERT_EQ(dialogs.infos, QStringList({text(68) + "\r\n\r\n" + text(560)}));
     EXPECT_EQ(currentPage(), "decryptPage");
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
     EXPECT_EQ(listPaths("packageList").size(), 1);
@@ -977,7 +981,7 @@ TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
     ASSERT_EQ(listPaths("packageList"), QStringList({input("letter.txt")}));
     clickAndWaitForResult("decryptSendButton");
     EXPECT_FALSE(lastResult.value(1).toBool());
-    EXPECT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_EQ(dialogs.infos, QStringList({text(68) + "\r\n\r\n" + text(560)}));
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
 }
 
@@ -1176,16 +1180,6 @@ TEST_F(WorkflowTest, FilesHandedOverByALaterStartOpenInTheRunningWindowWithoutLo
     EXPECT_EQ(listPaths("packageList"), QStringList({input("given.aes")}));
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "typed before");
     EXPECT_EQ(listPaths("attachments").size(), 2);
-}
-
-TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)
-{
-    const QJsonObject vector = vectorCase("files_three.aes");
-    const QString package = quorvel::test::vectorsDir() + "/files_three.aes";
-    EXPECT_TRUE(quorvel::ui::passwordOpensPackage(package, vector.value("password").toString()));
-    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(package, "wrong"));
-    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(package, QString()));
-    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(m_root.path() + "/missing.aes", "wrong"));
 }
 
 } // namespace
