@@ -416,6 +416,17 @@ void acceptSeal(PackageResult& result, SealStatus status, bool requireSeal)
     }
 }
 
+// Without a whole "type" entry: the password did not open it, unless the entry's head deciphered (the key check
+// passed) and the damage came after it.
+PackageFailure missingTypeFailure(PackageResult& result, const PackageReader& reader, bool requireSeal)
+{
+    if (!reader.keyAccepted()) {
+        return failureOf(PackageFailure::Kind::WrongPasswordOrNotPackage);
+    }
+    acceptSeal(result, reader.seal(), requireSeal);
+    return failureOf(PackageFailure::Kind::Damaged);
+}
+
 } // namespace
 
 // --- Text messages ----------------------------------------------------------
@@ -489,7 +500,7 @@ void PackageEngine::runDecryptText(const std::shared_ptr<Job<DecryptTextRequest>
         }
         const auto& type = reader.entry("type");
         if (!type) {
-            throw PackageFailureError(failureOf(PackageFailure::Kind::WrongPasswordOrNotPackage));
+            throw PackageFailureError(missingTypeFailure(job->result, reader, request.requireSeal));
         }
         acceptSeal(job->result, reader.seal(), request.requireSeal);
         QString message;
@@ -799,7 +810,7 @@ void PackageEngine::runDecryptFile(const std::shared_ptr<Job<DecryptFileRequest>
         }
         const auto& type = reader.entry("type");
         if (!type) {
-            throw PackageFailureError(failureOf(PackageFailure::Kind::WrongPasswordOrNotPackage));
+            throw PackageFailureError(missingTypeFailure(job->result, reader, request.requireSeal));
         }
         // Nothing is stored before the seal was judged: the received files are still temporaries.
         acceptSeal(job->result, reader.seal(), request.requireSeal);

@@ -195,8 +195,7 @@ void ArchiveCopy::keep()
     begin();
     m_state->wait();
     try {
-        m_state->committed
-            = m_state->file && m_state->file->commit(m_state->name, platform::CommitMode::NeverReplace);
+        m_state->committed = m_state->file && m_state->file->commit(m_state->name, platform::CommitMode::NeverReplace);
     } catch (const std::exception&) {
     }
     m_state->finish();

@@ -66,9 +66,9 @@ QString kindDetail(const PackageFailure& failure, const TextLookup& text)
     case Kind::LimitReached:
         return limitDetail(failure, text);
     case Kind::NoResources:
-        return failure.systemReason.isEmpty() ? text(570)
-                                              : text(570) + kLine + QLatin1Char('(') + failure.systemReason
-                + QLatin1Char(')');
+        return failure.systemReason.isEmpty()
+            ? text(570)
+            : text(570) + kLine + QLatin1Char('(') + failure.systemReason + QLatin1Char(')');
     case Kind::Unexpected:
     case Kind::None:
         break;
@@ -99,11 +99,9 @@ QString packageFailureDetail(const PackageFailure& failure, const IWindowContext
     return packageFailureDetail(failure, [&context](int number) { return context.languageText(number); });
 }
 
-QString packageFailureMessage(PackageOperation operation, const PackageFailure& failure,
-                              const IWindowContext& context)
+QString packageFailureMessage(PackageOperation operation, const PackageFailure& failure, const IWindowContext& context)
 {
-    return packageFailureMessage(operation, failure,
-                                 [&context](int number) { return context.languageText(number); });
+    return packageFailureMessage(operation, failure, [&context](int number) { return context.languageText(number); });
 }
 
 } // namespace quorvel::ui

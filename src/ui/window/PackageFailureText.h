@@ -20,7 +20,6 @@ QString packageFailureMessage(PackageOperation operation, const PackageFailure& 
 
 // The same in the window's language.
 QString packageFailureDetail(const PackageFailure& failure, const IWindowContext& context);
-QString packageFailureMessage(PackageOperation operation, const PackageFailure& failure,
-                              const IWindowContext& context);
+QString packageFailureMessage(PackageOperation operation, const PackageFailure& failure, const IWindowContext& context);
 
 } // namespace quorvel::ui
