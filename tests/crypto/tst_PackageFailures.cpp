@@ -91,19 +91,26 @@ TEST_F(PackageFailureTest, EachKindIsSetWhereTheFailureHappens)
         std::function<QString()> where;
     };
     const QList<Case> cases {
-        {"wrong password", [this] { return open(pack(true), "not the password"); }, Kind::WrongPasswordOrNotPackage,
+        {"wrong password",
+         [this] { return open(pack(true), "not the password"); },
+         Kind::WrongPasswordOrNotPackage,
          {}},
-        {"not a package", [this] { return open(source("letter.txt", "Dear Bob, this is no package.")); },
-         Kind::WrongPasswordOrNotPackage, {}},
+        {"not a package",
+         [this] { return open(source("letter.txt", "Dear Bob, this is no package.")); },
+         Kind::WrongPasswordOrNotPackage,
+         {}},
         // Character 32 carries the top bits of the type entry's value ("3"): the key check before it passes.
-        {"a flipped character inside the first entry", [this] { return open(flipped(pack(false), 32, 0x10)); },
-         Kind::Damaged, {}},
+        {"a flipped character inside the first entry",
+         [this] { return open(flipped(pack(false), 32, 0x10)); },
+         Kind::Damaged,
+         {}},
         {"a flipped character in a sealed package",
          [this] {
              const QString package = pack(true);
              return open(flipped(package, QFileInfo(package).size() / 2, 0x01));
          },
-         Kind::SealBroken, {}},
+         Kind::SealBroken,
+         {}},
         {"no seal where one is required", [this] { return open(pack(false), "pw", true); }, Kind::SealMissing, {}},
         {"the package is missing", [this] { return open(path("gone.aes")); }, Kind::CannotRead,
          [this] { return path("gone.aes"); }},
@@ -125,7 +132,8 @@ TEST_F(PackageFailureTest, EachKindIsSetWhereTheFailureHappens)
              engine.run(&PackageEngine::encryptFiles);
              return engine.result;
          },
-         Kind::NothingToDo, {}},
+         Kind::NothingToDo,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
