@@ -19,8 +19,6 @@
 
 #include <atomic>
 #include <exception>
-#include <new>
-#include <system_error>
 
 namespace quorvel::ui {
 namespace {
@@ -106,16 +104,10 @@ bool EngineSlot::startOperation(PackageOperation operation, const std::function<
     // The synchronous operations report, and so release the engine, before they return.
     try {
         run(*engine);
-    } catch (const std::system_error& error) {
-        // No worker could be started. Without this the window would stay on the progress page with an engine that
-        // never reports.
-        PackageFailure failure;
-        failure.kind = PackageFailure::Kind::NoResources;
-        failure.systemReason = QString::fromStdString(error.code().message());
-        abandonStart(operation, failure);
-        return false;
-    } catch (const std::bad_alloc&) {
-        abandonStart(operation, PackageFailure {.kind = PackageFailure::Kind::NoResources});
+    } catch (const std::exception& error) {
+        // No worker could be started (the system has no thread or memory left). Without this the window would stay
+        // on the progress page with an engine that never reports.
+        abandonStart(operation, packageFailureFrom(error));
         return false;
     }
     return true;
