@@ -176,7 +176,8 @@ void EngineSlot::showSuccess(const PackageResult& result)
         try {
             m_pages.decrypted->showDecryptedPackage(result.message, result.outputFiles);
         } catch (const std::exception& error) {
-            m_context.userDialogs().showPlainMessage(packageFailureDetail(packageFailureFrom(error), m_context));
+            m_context.userDialogs().showPlainMessage(
+                packageFailureMessage(result.operation, packageFailureFrom(error), m_context));
         }
         m_pages.stack->setCurrentWidget(m_pages.decrypted);
         break;
