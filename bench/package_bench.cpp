@@ -10,6 +10,7 @@
 //
 // Usage: quorvel-bench-package [SIZE_MIB] [WORK_DIR] [RUNS]
 #include "PackageEngine.h"
+#include "PackageFolders.h"
 #include "PasswordCodec.h"
 #include "WorkerThreads.h"
 
@@ -36,7 +37,8 @@ namespace {
 
 const QString Password = QStringLiteral("benchmark password");
 
-PackageResult runEngine(PackageEngine::Operation operation, const PackageRequest& request)
+template <typename Request>
+PackageResult runEngine(void (PackageEngine::*operation)(const Request&), const Request& request)
 {
     PackageEngine engine;
     const PackageResult result = runAndWait(engine, operation, request);
@@ -46,12 +48,12 @@ PackageResult runEngine(PackageEngine::Operation operation, const PackageRequest
 
 int childPack(const QString& input, const QString& outFolder, bool seal)
 {
-    PackageRequest request;
+    EncryptFilesRequest request;
     request.password = Password;
     request.files = {input};
-    request.outputFolder = outFolder;
-    request.ownUserId = QStringLiteral("bench");
-    request.sealNewOutput = seal;
+    request.packageFolder = data::PackageFolders::peerFolder(outFolder, QString());
+    request.packageName = data::PackageFolders::packageNamer(QStringLiteral("bench"), QString());
+    request.seal = seal;
     const PackageResult result = runEngine(&PackageEngine::encryptFiles, request);
     QFile::rename(result.packagePath, QDir(outFolder).filePath(QStringLiteral("package.aes")));
     return result.success ? 0 : 1;
@@ -60,11 +62,9 @@ int childPack(const QString& input, const QString& outFolder, bool seal)
 int childOpen(const QString& package, const QString& outFolder)
 {
     QDir().mkpath(outFolder);
-    PackageRequest request;
+    DecryptFileRequest request
+        = data::PackageFolders(outFolder + QStringLiteral("-docs")).decryptFile(package, outFolder, QString());
     request.password = Password;
-    request.package = package;
-    request.outputFolder = outFolder;
-    request.copiesRoot = outFolder + QStringLiteral("-docs");
     const PackageResult result = runEngine(&PackageEngine::decryptFile, request);
     if (result.success && result.seal != SealStatus::Verified && result.seal != SealStatus::NotVerified) {
         return 3;

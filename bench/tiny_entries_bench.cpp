@@ -7,6 +7,7 @@
 // Usage: quorvel-bench-tiny-entries [WORK_DIR]
 #include "NamedValueContainer.h"
 #include "PackageEngine.h"
+#include "PackageFolders.h"
 #include "PasswordCodec.h"
 #include "WorkerThreads.h"
 
@@ -62,11 +63,8 @@ bool writePackage(const QString& path, QByteArray plain)
 
 int childOpen(const QString& package, const QString& outFolder, const QString& documents)
 {
-    PackageRequest request;
+    DecryptFileRequest request = data::PackageFolders(documents).decryptFile(package, outFolder, QString());
     request.password = Password;
-    request.package = package;
-    request.outputFolder = outFolder;
-    request.copiesRoot = documents;
     PackageEngine engine;
     const bool succeeded = runAndWait(engine, &PackageEngine::decryptFile, request).success;
     WorkerThreads::joinAll();

@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "OutputFolder.h"
 #include "PackageEngine.h"
+#include "PackageFolders.h"
 #include "PasswordInput.h"
 #include "SecretMemory.h"
 #include "SecureWipe.h"
@@ -30,6 +31,89 @@ const QString DocumentsFolderName = QStringLiteral("Quorvel");
 void fail(const QString& message)
 {
     printError(message);
+}
+
+QString withReason(const QString& text, const PackageFailure& failure)
+{
+    return failure.systemReason.isEmpty() ? text : text + QStringLiteral(": ") + failure.systemReason;
+}
+
+QString limitText(const PackageFailure& failure)
+{
+    using Limit = PackageFailure::Limit;
+    switch (failure.limit) {
+    case Limit::EntryCount:
+        return QStringLiteral("the package holds more than %1 entries; at most %1 are read").arg(failure.limitValue);
+    case Limit::NameListSize:
+        return QStringLiteral("the package's list of file names is larger than %1 bytes; it is not read")
+            .arg(failure.limitValue);
+    case Limit::EntrySize:
+        return QStringLiteral("cannot pack %1: a package entry holds at most %2 bytes")
+            .arg(failure.path)
+            .arg(failure.limitValue);
+    case Limit::FileSystemFileSize:
+        return QStringLiteral("cannot write %1: %2").arg(failure.path, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    case Limit::NamesOfTheDay:
+        return QStringLiteral("cannot store the package in %1: every name of the day is taken").arg(failure.path);
+    case Limit::StorableName:
+        return QStringLiteral("the package names a file that cannot be stored: \"%1\"").arg(failure.path);
+    case Limit::None:
+        break;
+    }
+    return QStringLiteral("a limit was reached");
+}
+
+// The command line's words for a failed operation: what failed, where and why.
+QString failureText(const PackageFailure& failure, PackageOperation operation)
+{
+    using Kind = PackageFailure::Kind;
+    const bool text = operation == PackageOperation::DecryptText || operation == PackageOperation::EncryptText;
+    QString said;
+    switch (failure.kind) {
+    case Kind::None:
+    case Kind::Unexpected:
+        said = QStringLiteral("an unexpected error");
+        break;
+    case Kind::NothingToDo:
+        said = QStringLiteral("nothing to do: the password or the content is empty");
+        break;
+    case Kind::WrongPasswordOrNotPackage:
+        said = text ? QStringLiteral("wrong password, or the text is damaged or not a message")
+                    : QStringLiteral("wrong password, or the package is damaged or not a package");
+        break;
+    case Kind::Damaged:
+        said = text ? QStringLiteral("the text is damaged: the password fits, but it does not read to its end")
+                    : QStringLiteral("the package is damaged: the password fits, but it does not read to its end");
+        break;
+    case Kind::SealBroken:
+        said = QStringLiteral("The package was changed or damaged after it was packed.");
+        break;
+    case Kind::SealMissing:
+        said = QStringLiteral("Refused: it carries no seal, and unsealed packages are not accepted.");
+        break;
+    case Kind::CannotRead:
+        said = withReason(QStringLiteral("cannot read %1").arg(failure.path), failure);
+        break;
+    case Kind::ChangedWhileReading:
+        said = QStringLiteral("%1 changed while it was being packed").arg(failure.path);
+        break;
+    case Kind::CannotWrite:
+        said = withReason(QStringLiteral("cannot write %1").arg(failure.path), failure);
+        break;
+    case Kind::NoSpace:
+        said = QStringLiteral("cannot write %1: %2").arg(failure.path, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        break;
+    case Kind::LimitReached:
+        said = limitText(failure);
+        break;
+    case Kind::NoResources:
+        said = withReason(QStringLiteral("the system has not enough memory or threads left"), failure);
+        break;
+    }
+    if (failure.failedFiles > 1) {
+        said = QStringLiteral("%1 files could not be stored; the first: %2").arg(failure.failedFiles).arg(said);
+    }
+    return said;
 }
 
 struct KeptSecrets
@@ -175,7 +259,7 @@ private:
 constexpr qint64 WholeTextLimit = 1024 * 1024;
 
 // The armoured text on stdin: whole when it is short (armouredText), else as a stream (armouredInput).
-void takeArmouredText(PackageRequest& request)
+void takeArmouredText(DecryptTextRequest& request)
 {
     QFile input;
     // Unbuffered: nothing is read ahead of what is asked for, so the rest can be read on through stdin.
@@ -220,7 +304,8 @@ ProgressHandler progressBar()
 }
 
 // Runs an engine operation with the progress bar on stderr.
-PackageResult runWithProgress(PackageEngine::Operation operation, const PackageRequest& request)
+template <typename Request>
+PackageResult runWithProgress(void (PackageEngine::*operation)(const Request&), const Request& request)
 {
     PackageEngine engine;
     engine.onProgress = progressBar();
@@ -349,7 +434,7 @@ int encryptTextCommand(const QStringList& arguments)
                         status)) {
         return status;
     }
-    PackageRequest request;
+    EncryptTextRequest request = data::PackageFolders(documentsRoot(parser)).encryptText(parser.value(peer));
     if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
@@ -358,20 +443,16 @@ int encryptTextCommand(const QStringList& arguments)
         fail(QStringLiteral("the message on stdin is empty"));
         return ExitUsage;
     }
-    request.copiesRoot = QDir(documentsRoot(parser)).filePath(QStringLiteral("Encrypted"));
-    request.peerUserId = parser.value(peer);
-    request.sealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
+    request.seal = !parser.isSet(QStringLiteral("no-seal"));
     PackageEngine engine;
-    PackageResult result;
-    engine.onResult = [&result](PackageEngine*, const PackageResult& delivered) { result = delivered; };
-    try {
-        engine.encryptText(request);
-    } catch (const std::exception& error) {
-        fail(QStringLiteral("could not keep a copy of the text: %1").arg(result.errorText));
-    }
+    const PackageResult result = runAndWait(engine, &PackageEngine::encryptText, request);
     if (!result.success) {
-        fail(QStringLiteral("encryption failed: %1").arg(result.errorText));
+        fail(QStringLiteral("encryption failed: %1").arg(failureText(result.failure, result.operation)));
         return ExitFailure;
+    }
+    if (result.failure.failed()) {
+        fail(
+            QStringLiteral("could not keep a copy of the text: %1").arg(failureText(result.failure, result.operation)));
     }
     return writeStandardOutput(result.armouredText.toLatin1()) ? ExitSuccess : ExitFailure;
 }
@@ -388,7 +469,7 @@ int decryptTextCommand(const QStringList& arguments)
                         status)) {
         return status;
     }
-    PackageRequest request;
+    DecryptTextRequest request = data::PackageFolders(documentsRoot(parser)).decryptText(parser.value(peer));
     if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
@@ -397,13 +478,11 @@ int decryptTextCommand(const QStringList& arguments)
         fail(QStringLiteral("the text on stdin is empty"));
         return ExitUsage;
     }
-    request.copiesRoot = documentsRoot(parser);
-    request.peerUserId = parser.value(peer);
     request.requireSeal = parser.isSet(QStringLiteral("require-seal"));
     const PackageResult result = runWithProgress(&PackageEngine::decryptText, request);
     reportSeal(result.seal);
     if (!result.success) {
-        fail(QStringLiteral("decryption failed: %1").arg(result.errorText));
+        fail(QStringLiteral("decryption failed: %1").arg(failureText(result.failure, result.operation)));
         return ExitFailure;
     }
     QByteArray message = result.message.toUtf8();
@@ -438,7 +517,10 @@ int encryptFilesCommand(const QStringList& arguments)
         fail(QStringLiteral("give either --message or --message-file, not both"));
         return ExitUsage;
     }
-    PackageRequest request;
+    const QString outFolder = QDir(parser.value(out)).absolutePath();
+    EncryptFilesRequest request;
+    request.packageFolder = data::PackageFolders::peerFolder(outFolder, parser.value(peer));
+    request.packageName = data::PackageFolders::packageNamer(parser.value(own), parser.value(peer));
     if (parser.isSet(messageFile)) {
         QFile file(parser.value(messageFile));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -460,13 +542,11 @@ int encryptFilesCommand(const QStringList& arguments)
     if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
-    request.outputFolder = QDir(parser.value(out)).absolutePath();
-    request.ownUserId = parser.value(own);
-    request.peerUserId = parser.value(peer);
-    request.sealNewOutput = !parser.isSet(QStringLiteral("no-seal"));
+    request.seal = !parser.isSet(QStringLiteral("no-seal"));
     const PackageResult result = runWithProgress(&PackageEngine::encryptFiles, request);
     if (!result.success) {
-        fail(QStringLiteral("encryption failed; no package was written: %1").arg(result.errorText));
+        fail(QStringLiteral("encryption failed; no package was written: %1")
+                 .arg(failureText(result.failure, result.operation)));
         return ExitFailure;
     }
     return writeStandardOutput(result.packagePath.toUtf8() + "\n") ? ExitSuccess : ExitFailure;
@@ -498,11 +578,12 @@ int decryptFileCommand(const QStringList& arguments)
         fail(QStringLiteral("cannot read %1").arg(package.filePath()));
         return ExitUsage;
     }
-    PackageRequest request;
+    const QString outputFolder = QDir(parser.value(out)).absolutePath();
+    DecryptFileRequest request = data::PackageFolders(documentsRoot(parser))
+                                     .decryptFile(package.absoluteFilePath(), outputFolder, parser.value(peer));
     if (!obtainPassword(parser, request.password)) {
         return ExitUsage;
     }
-    const QString outputFolder = QDir(parser.value(out)).absolutePath();
     const bool createdFolder = !QFileInfo::exists(outputFolder);
     try {
         platform::makeFolders(outputFolder, platform::FolderAccess::OwnerOnly);
@@ -511,10 +592,6 @@ int decryptFileCommand(const QStringList& arguments)
         return ExitUsage;
     }
     request.overwriteExisting = parser.isSet(overwrite);
-    request.package = package.absoluteFilePath();
-    request.outputFolder = outputFolder;
-    request.copiesRoot = documentsRoot(parser);
-    request.peerUserId = parser.value(peer);
     request.requireSeal = parser.isSet(QStringLiteral("require-seal"));
     const PackageResult result = runWithProgress(&PackageEngine::decryptFile, request);
     reportSeal(result.seal);
@@ -522,7 +599,7 @@ int decryptFileCommand(const QStringList& arguments)
         if (createdFolder) {
             QDir().rmdir(outputFolder); // only when it stayed empty
         }
-        fail(QStringLiteral("decryption failed: %1").arg(result.errorText));
+        fail(QStringLiteral("decryption failed: %1").arg(failureText(result.failure, result.operation)));
         return ExitFailure;
     }
     QByteArray listing;

@@ -8,60 +8,120 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 namespace quorvel {
+
+PackageFailure writeFailure(const QString& path, int errorNumber, bool pathIsFolder)
+{
+    PackageFailure failure;
+    failure.path = path;
+    failure.pathIsFolder = pathIsFolder;
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        failure.kind = PackageFailure::Kind::NoSpace;
+        break;
+    case EFBIG:
+        failure.kind = PackageFailure::Kind::LimitReached;
+        failure.limit = PackageFailure::Limit::FileSystemFileSize;
+        break;
+    default:
+        failure.kind = PackageFailure::Kind::CannotWrite;
+        failure.systemReason = QString::fromLocal8Bit(std::strerror(errorNumber));
+        break;
+    }
+    return failure;
+}
 
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
-QString peerOrDefault(QString& peer)
-{
-    if (peer.isEmpty()) {
-        peer = NoSpecificUser;
-    }
-    return safeIdComponent(peer);
-}
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return QDir(folder).filePath(name);
-}
-
 using platform::CommitMode;
 using platform::OutputFolder;
 
-// A failure the user can act on: its text says what, where and why.
-class OperationError : public std::runtime_error
+PackageFailure failureOf(PackageFailure::Kind kind)
 {
-public:
-    explicit OperationError(const QString& text)
-        : std::runtime_error(text.toStdString())
-    {
-    }
-};
+    PackageFailure failure;
+    failure.kind = kind;
+    return failure;
+}
 
-// Reading runs on threads of its own and holds some memory: either may be refused by the system.
-const QString NoMemoryText = QStringLiteral("not enough memory to open it");
-const QString NoThreadText = QStringLiteral("cannot start a thread to read it: ");
-
-QString describe(const std::exception& error)
+PackageFailure failureAt(PackageFailure::Kind kind, const QString& path)
 {
-    if (const auto* fileError = dynamic_cast<const platform::FileWriteError*>(&error)) {
-        return fileError->message();
+    PackageFailure failure = failureOf(kind);
+    failure.path = path;
+    return failure;
+}
+
+PackageFailure readFailure(const QString& path, const QString& systemReason)
+{
+    PackageFailure failure = failureAt(PackageFailure::Kind::CannotRead, path);
+    failure.systemReason = systemReason;
+    return failure;
+}
+
+// A file being written has a hidden temporary name: the user knows the folder.
+QString shownWritePath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.fileName().startsWith(QLatin1Char('.')) ? info.path() : path;
+}
+
+} // namespace
+
+PackageFailure packageFailureFrom(const std::exception& error)
+{
+    if (const auto* known = dynamic_cast<const PackageFailureError*>(&error)) {
+        return known->failure();
     }
-    return QString::fromStdString(error.what());
+    if (const auto* file = dynamic_cast<const platform::FileWriteError*>(&error)) {
+        if (file->failedStep().startsWith(QLatin1String("cannot read"))) {
+            return readFailure(file->path(), QString::fromLocal8Bit(std::strerror(file->errorNumber())));
+        }
+        // The platform says "cannot create the folder", "cannot open the folder", "cannot create a file in".
+        const QString step = file->failedStep();
+        const bool folder = step.contains(QLatin1String("folder")) || step.endsWith(QLatin1String(" in"));
+        const QString shown = shownWritePath(file->path());
+        return writeFailure(shown, file->errorNumber(), folder || shown != file->path());
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error)) {
+        PackageFailure failure = failureOf(PackageFailure::Kind::NoResources);
+        failure.systemReason = QString::fromLocal8Bit(std::strerror(ENOMEM));
+        return failure;
+    }
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+        PackageFailure failure = failureOf(PackageFailure::Kind::NoResources);
+        failure.systemReason = QString::fromStdString(system->code().message());
+        return failure;
+    }
+    return failureOf(PackageFailure::Kind::Unexpected);
+}
+
+namespace {
+
+// A failure while a package or text was being read: what is not a known failure is a wrong password before the
+// key check passed and damage after it.
+PackageFailure readingFailure(const std::exception& error, bool keyAccepted)
+{
+    PackageFailure failure = packageFailureFrom(error);
+    if (failure.kind == PackageFailure::Kind::Unexpected) {
+        failure.kind = keyAccepted ? PackageFailure::Kind::Damaged : PackageFailure::Kind::WrongPasswordOrNotPackage;
+    }
+    return failure;
 }
 
 // Commits a finished copy under the first free form of name.
@@ -112,103 +172,6 @@ protected:
 private:
     QIODevice& m_source;
     platform::OutputFile& m_copy;
-};
-
-// The folders of path that do not exist yet, outermost first.
-QStringList missingFolders(const QString& path)
-{
-    QStringList missing;
-    for (QString folder = QDir::cleanPath(path); !folder.isEmpty() && !QFileInfo::exists(folder);) {
-        missing.prepend(folder);
-        const QString parent = QFileInfo(folder).path();
-        if (parent == folder) {
-            break;
-        }
-        folder = parent;
-    }
-    return missing;
-}
-
-// The copy of an opened package kept in the archive folder. It is made while
-// the package is being opened, as soon as the package has shown itself
-// genuine, so that copying and its way to the disk overlap with decrypting;
-// the file system makes it where it can (a clone, or inside the kernel). It
-// only gets its name when the whole opening succeeded, never replaces a file
-// of that name, and otherwise leaves nothing behind, not even the folders
-// made for it. The copy is a convenience: its failures are not the opening's.
-class ArchiveCopy
-{
-public:
-    ArchiveCopy(const QString& folderPath, const QString& packagePath)
-        : m_folderPath(folderPath)
-        , m_packagePath(packagePath)
-        , m_name(QFileInfo(packagePath).fileName())
-    {
-    }
-    ~ArchiveCopy()
-    {
-        wait();
-        m_file.reset();
-        m_folder.reset();
-        if (!m_committed) {
-            for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder) {
-                QDir().rmdir(*folder); // only when empty: nothing of anybody else's goes
-            }
-        }
-    }
-    ArchiveCopy(const ArchiveCopy&) = delete;
-    ArchiveCopy& operator=(const ArchiveCopy&) = delete;
-
-    // Starts the copy on a thread of its own; from any thread, once.
-    void start()
-    {
-        std::call_once(m_started, [this] { m_thread = std::thread([this] { make(); }); });
-    }
-
-    void commit()
-    {
-        start();
-        wait();
-        try {
-            m_committed = m_file && m_file->commit(m_name, CommitMode::NeverReplace);
-        } catch (const std::exception&) {
-        }
-    }
-
-private:
-    void wait()
-    {
-        std::call_once(m_started, [] {});
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-    }
-    void make()
-    {
-        try {
-            m_madeFolders = missingFolders(m_folderPath);
-            platform::makeFolders(m_folderPath, platform::FolderAccess::OwnerOnly);
-            m_folder = std::make_unique<OutputFolder>(m_folderPath);
-            if (m_folder->exists(m_name)) {
-                return;
-            }
-            m_file = m_folder->createFile();
-            m_file->copyFrom(m_packagePath);
-            m_file->finish();
-        } catch (const std::exception&) {
-            m_file.reset();
-        }
-    }
-
-    QString m_folderPath;
-    QString m_packagePath;
-    QString m_name;
-    std::once_flag m_started;
-    std::thread m_thread;
-    QStringList m_madeFolders;
-    std::unique_ptr<OutputFolder> m_folder;
-    std::unique_ptr<platform::OutputFile> m_file;
-    bool m_committed = false;
 };
 
 QByteArray serialise(const NamedValueContainer& container)
@@ -266,21 +229,21 @@ QByteArray armourBytes(const QString& text)
     return chars;
 }
 
-// Stores a finished package in folder under the first free name of the day;
+// Stores a finished package in folder under the first free name the namer gives;
 // whatever holds a name (a file, a folder, a dangling link) moves it on.
-QString commitPackage(platform::OutputFile& package, const OutputFolder& folder, const QString& ownId,
-                      const QString& peerId)
+QString commitPackage(platform::OutputFile& package, const OutputFolder& folder, const PackageNamer& packageName)
 {
     constexpr int MaxCounter = 100000;
-    const QDate today = QDate::currentDate();
     for (int counter = 0; counter < MaxCounter; ++counter) {
-        const QString name = packageFileName(today, ownId, peerId, counter);
+        const QString name = packageName(counter);
         if (!folder.exists(name) && package.commit(name, CommitMode::NeverReplace)) {
             return folder.filePath(name);
         }
     }
-    throw OperationError(
-        QStringLiteral("cannot store the package in %1: every name of the day is taken").arg(folder.path()));
+    PackageFailure failure = failureAt(PackageFailure::Kind::LimitReached, folder.path());
+    failure.limit = PackageFailure::Limit::NamesOfTheDay;
+    failure.limitValue = MaxCounter;
+    throw PackageFailureError(failure);
 }
 
 QStringList splitLines(const QString& text)
@@ -339,7 +302,7 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
 {
     QFile file(part.filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
+        throw PackageFailureError(readFailure(part.filePath, file.errorString()));
     }
     qint64 left = part.fileSize;
     while (left > 0) {
@@ -347,10 +310,10 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
         chunk.resize(qMin(left, PipelineChunk));
         const qint64 got = file.read(chunk.data(), chunk.size());
         if (got < 0) {
-            throw OperationError(QStringLiteral("cannot read %1: %2").arg(part.filePath, file.errorString()));
+            throw PackageFailureError(readFailure(part.filePath, file.errorString()));
         }
         if (got == 0) {
-            throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
+            throw PackageFailureError(failureAt(PackageFailure::Kind::ChangedWhileReading, part.filePath));
         }
         chunk.resize(got);
         if (!sink.push(std::move(chunk))) {
@@ -364,44 +327,33 @@ bool streamFile(const PlainPart& part, ChunkSink& sink, qint64& done, qint64 tot
     }
     char probe;
     if (file.read(&probe, 1) != 0) {
-        throw OperationError(QStringLiteral("%1 changed while it was being packed").arg(part.filePath));
+        throw PackageFailureError(failureAt(PackageFailure::Kind::ChangedWhileReading, part.filePath));
     }
     return true;
 }
 
 } // namespace
 
-struct PackageEngine::Job
+template <typename Request> struct PackageEngine::Job
 {
     PackageEngine* engine = nullptr;
-    PackageOperation operation = PackageOperation::EncryptText;
-    QString password;
-    QString message;
-    QString armouredText;
-    std::shared_ptr<QIODevice> armouredInput;
-    QString baseFolder;
-    QString outputFolder;
-    bool overwriteExisting = false;
-    bool sealNewOutput = true;
-    bool requireSeal = false;
-    QString ownUserId;
-    QString peerUserId;
-    QString inputPackage;
-    QStringList filesToEncrypt;
+    Request request;
     std::shared_ptr<PasswordCodec> codec;
     ResultHandler onResult;
     std::function<void()> onFailureNotice;
     ProgressHandler onProgress;
     ResultDispatcher dispatcher;
+    // Handed to the receiver on the result thread.
+    PackageResult result;
 
-    // Results, handed to the engine on the result thread.
-    QString resultMessage;
-    QStringList outputFiles;
-    QString packagePath;
-    QString errorText;
-    SealStatus seal = SealStatus::NotChecked;
+    ~Job() { wipeString(request.password); }
 
-    ~Job() { wipeString(password); }
+    void fail(const PackageFailure& failure)
+    {
+        codec->burn();
+        result.success = false;
+        result.failure = failure;
+    }
 };
 
 PackageEngine::PackageEngine()
@@ -411,53 +363,32 @@ PackageEngine::PackageEngine()
 
 PackageEngine::~PackageEngine() = default;
 
-std::shared_ptr<PackageEngine::Job> PackageEngine::snapshot(PackageOperation operation, const PackageRequest& request)
+template <typename Request> std::shared_ptr<PackageEngine::Job<Request>> PackageEngine::snapshot(const Request& request)
 {
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<Job<Request>>();
     job->engine = this;
-    job->operation = operation;
-    job->password = request.password;
-    job->message = request.message;
-    job->armouredText = request.armouredText;
-    job->armouredInput = request.armouredInput;
-    job->baseFolder = request.copiesRoot;
-    job->outputFolder = request.outputFolder;
-    job->overwriteExisting = request.overwriteExisting;
-    job->sealNewOutput = request.sealNewOutput;
-    job->requireSeal = request.requireSeal;
-    job->ownUserId = request.ownUserId;
-    job->peerUserId = request.peerUserId;
-    job->inputPackage = request.package;
-    job->filesToEncrypt = request.files;
+    job->request = request;
     job->codec = m_codec;
     job->onResult = onResult;
     job->onFailureNotice = onFailureNotice;
     job->onProgress = onProgress;
     job->dispatcher = dispatcher ? dispatcher : defaultDispatcher();
+    job->result.operation = Request::operation;
     return job;
 }
 
-void PackageEngine::deliver(const std::shared_ptr<Job>& job, bool success)
+template <typename Request> void PackageEngine::deliver(const std::shared_ptr<Job<Request>>& job)
 {
     const bool isDecryption
-        = job->operation == PackageOperation::DecryptText || job->operation == PackageOperation::DecryptFile;
-    if (!success && isDecryption && job->onFailureNotice) {
+        = Request::operation == PackageOperation::DecryptText || Request::operation == PackageOperation::DecryptFile;
+    if (!job->result.success && isDecryption && job->onFailureNotice) {
         job->dispatcher(job->onFailureNotice);
     }
-    job->dispatcher([&job, success] {
-        PackageResult result;
-        result.operation = job->operation;
-        result.success = success;
-        result.message = job->resultMessage;
-        result.packagePath = job->packagePath;
-        result.outputFiles = job->outputFiles;
-        result.peerUserId = job->peerUserId;
-        result.errorText = job->errorText;
-        result.seal = job->seal;
+    job->dispatcher([&job] {
         // The receiver may destroy the engine: call through our own copy.
         const ResultHandler handler = job->onResult;
         if (handler) {
-            handler(job->engine, result);
+            handler(job->engine, job->result);
         }
     });
 }
@@ -470,232 +401,226 @@ void PackageEngine::reportNow(PackageResult result)
     }
 }
 
+namespace {
+
+// Records the seal's verdict; throws when it refuses the input.
+void acceptSeal(PackageResult& result, SealStatus status, bool requireSeal)
+{
+    result.seal = status;
+    if (status == SealStatus::Broken) {
+        throw PackageFailureError(failureOf(PackageFailure::Kind::SealBroken));
+    }
+    if (status == SealStatus::NotVerified && requireSeal) {
+        result.seal = SealStatus::Refused;
+        throw PackageFailureError(failureOf(PackageFailure::Kind::SealMissing));
+    }
+}
+
+// Without a whole "type" entry: the password did not open it, unless the entry's head deciphered (the key check
+// passed) and the damage came after it.
+PackageFailure missingTypeFailure(PackageResult& result, const PackageReader& reader, bool requireSeal)
+{
+    if (!reader.keyAccepted()) {
+        return failureOf(PackageFailure::Kind::WrongPasswordOrNotPackage);
+    }
+    acceptSeal(result, reader.seal(), requireSeal);
+    return failureOf(PackageFailure::Kind::Damaged);
+}
+
+} // namespace
+
 // --- Text messages ----------------------------------------------------------
 
-void PackageEngine::encryptText(const PackageRequest& request)
+void PackageEngine::encryptText(const EncryptTextRequest& request)
 {
     PackageResult result;
     result.operation = PackageOperation::EncryptText;
-    QString peer = request.peerUserId;
-    result.peerUserId = peerOrDefault(peer);
     if (request.message.isEmpty() || request.password.isEmpty()) {
-        result.errorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
+        result.failure = failureOf(PackageFailure::Kind::NothingToDo);
         reportNow(result);
         return;
     }
     try {
-        result.armouredText
-            = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
+        result.armouredText = armour(*m_codec, request.password, messageContainer(request.message), request.seal);
     } catch (const std::exception& error) {
-        result.errorText = describe(error);
+        result.failure = packageFailureFrom(error);
         reportNow(result);
         return;
     }
     result.success = true;
-    // The copy is a convenience: failing to write it does not undo the
-    // encryption, but the caller still hears of it after the result.
-    std::exception_ptr copyError;
+    // The copy is a convenience: failing to write it does not undo the encryption, but the receiver hears of it.
     try {
-        const QString folder
-            = joinPath(joinPath(joinPath(request.copiesRoot, QStringLiteral("Encrypted")), result.peerUserId),
-                       QStringLiteral("Plaintextmsg"));
-        platform::makeFolders(folder, platform::FolderAccess::OwnerOnly);
-        platform::OutputFolder copies(folder);
+        platform::makeFolders(request.copyFolder, platform::FolderAccess::OwnerOnly);
+        platform::OutputFolder copies(request.copyFolder);
         storeNewFile(copies, encryptedTextCopyName(QDateTime::currentDateTime()), result.armouredText.toLatin1());
     } catch (const std::exception& error) {
-        result.errorText = describe(error);
-        copyError = std::current_exception();
+        result.failure = packageFailureFrom(error);
     }
     reportNow(result);
-    if (copyError) {
-        std::rethrow_exception(copyError);
-    }
 }
 
-void PackageEngine::decryptText(const PackageRequest& request)
+void PackageEngine::decryptText(const DecryptTextRequest& request)
 {
-    auto job = snapshot(PackageOperation::DecryptText, request);
+    auto job = snapshot(request);
     WorkerThreads::start([job] { runDecryptText(job); });
 }
 
-void PackageEngine::runDecryptText(const std::shared_ptr<Job>& job)
+void PackageEngine::runDecryptText(const std::shared_ptr<Job<DecryptTextRequest>>& job)
 {
-    const bool streamed = job->armouredInput != nullptr;
-    if (job->password.isEmpty() || (!streamed && job->armouredText.isEmpty())) {
-        deliver(job, true); // nothing to open is not an error: the message stays empty
+    const DecryptTextRequest& request = job->request;
+    const bool streamed = request.armouredInput != nullptr;
+    if (request.password.isEmpty() || (!streamed && request.armouredText.isEmpty())) {
+        job->result.success = true; // nothing to open is not an error: the message stays empty
+        deliver(job);
         return;
     }
-    bool success = false;
     try {
-        const QString wrongOrDamaged = QStringLiteral("wrong password, or the text is damaged or not a message");
-        const QString peer = peerOrDefault(job->peerUserId);
-        const QString plainFolder = QStringLiteral("Plaintextmsg");
-        const QString incoming = joinPath(joinPath(joinPath(job->baseFolder, "Incoming"), peer), plainFolder);
         // A text read from a device goes into its Incoming file as it is read; a text at hand is stored at the end.
         std::unique_ptr<OutputFolder> incomingFolder;
         std::unique_ptr<platform::OutputFile> incomingCopy;
         std::unique_ptr<QIODevice> device;
         QByteArray chars;
         if (streamed) {
-            platform::makeFolders(incoming, platform::FolderAccess::OwnerOnly);
-            incomingFolder = std::make_unique<OutputFolder>(incoming);
+            platform::makeFolders(request.textCopyFolder, platform::FolderAccess::OwnerOnly);
+            incomingFolder = std::make_unique<OutputFolder>(request.textCopyFolder);
             incomingCopy = incomingFolder->createFile();
-            device = std::make_unique<CopyingReader>(*job->armouredInput, *incomingCopy);
+            device = std::make_unique<CopyingReader>(*request.armouredInput, *incomingCopy);
         } else {
-            chars = armourBytes(job->armouredText);
+            chars = armourBytes(request.armouredText);
             auto buffer = std::make_unique<QBuffer>(&chars);
             buffer->open(QIODevice::ReadOnly);
             device = std::move(buffer);
         }
         PackageReader reader;
-        job->codec->setPassword(job->password);
+        job->codec->setPassword(request.password);
         try {
             reader.read(*device, streamed ? 0 : chars.size(), *job->codec, {});
-        } catch (const platform::FileWriteError&) {
-            throw;
-        } catch (const std::bad_alloc&) {
-            throw OperationError(NoMemoryText);
-        } catch (const std::system_error& error) {
-            throw OperationError(NoThreadText + QString::fromLocal8Bit(error.what()));
-        } catch (const PackageLimitError& error) {
-            throw OperationError(QString::fromStdString(error.what()));
-        } catch (...) {
-            throw OperationError(wrongOrDamaged);
+        } catch (const std::exception& error) {
+            throw PackageFailureError(readingFailure(error, reader.keyAccepted()));
         }
         const auto& type = reader.entry("type");
         if (!type) {
-            throw OperationError(wrongOrDamaged);
+            throw PackageFailureError(missingTypeFailure(job->result, reader, request.requireSeal));
         }
-        acceptSeal(*job, reader.seal());
+        acceptSeal(job->result, reader.seal(), request.requireSeal);
         QString message;
-        if (NamedValueContainer::convertValue(type->valueType, type->data).toLongLong() == 1) {
-            if (const auto& msg = reader.entry("msg")) {
-                message = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
+        try {
+            if (NamedValueContainer::convertValue(type->valueType, type->data).toLongLong() == 1) {
+                if (const auto& msg = reader.entry("msg")) {
+                    message
+                        = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
+                }
             }
+        } catch (const std::exception&) {
+            throw PackageFailureError(failureOf(PackageFailure::Kind::Damaged));
         }
         const QDateTime now = QDateTime::currentDateTime();
-        const QString decrypted = joinPath(joinPath(joinPath(job->baseFolder, "Decrypted"), peer), plainFolder);
-        platform::makeFolders(decrypted, platform::FolderAccess::OwnerOnly);
-        platform::OutputFolder decryptedFolder(decrypted);
+        platform::makeFolders(request.messageCopyFolder, platform::FolderAccess::OwnerOnly);
+        platform::OutputFolder decryptedFolder(request.messageCopyFolder);
         storeNewFile(decryptedFolder, decryptedTextCopyName(now, "_msg.txt"), Utf8Bom + message.toUtf8() + "\r\n");
         if (streamed) {
             commitUnderFreeName(*incomingFolder, *incomingCopy, decryptedTextCopyName(now, "_msg.aes"));
         } else {
-            platform::makeFolders(incoming, platform::FolderAccess::OwnerOnly);
-            platform::OutputFolder folder(incoming);
-            storeNewFile(folder, decryptedTextCopyName(now, "_msg.aes"), job->armouredText.toUtf8());
+            platform::makeFolders(request.textCopyFolder, platform::FolderAccess::OwnerOnly);
+            platform::OutputFolder folder(request.textCopyFolder);
+            storeNewFile(folder, decryptedTextCopyName(now, "_msg.aes"), request.armouredText.toUtf8());
         }
-        job->resultMessage = message;
-        success = true;
+        job->result.message = message;
+        job->result.success = true;
     } catch (const std::exception& error) {
-        job->codec->burn();
-        job->errorText = describe(error);
-        success = false;
+        job->fail(packageFailureFrom(error));
     }
-    deliver(job, success);
-}
-
-void PackageEngine::acceptSeal(Job& job, SealStatus status)
-{
-    job.seal = status;
-    if (status == SealStatus::Broken) {
-        throw OperationError(SealBrokenText);
-    }
-    if (status == SealStatus::NotVerified && job.requireSeal) {
-        job.seal = SealStatus::Refused;
-        throw OperationError(SealRefusedText);
-    }
+    deliver(job);
 }
 
 // --- File packages ----------------------------------------------------------
 
-void PackageEngine::encryptMessageFile(const PackageRequest& request)
+void PackageEngine::encryptMessageFile(const EncryptFilesRequest& request)
 {
     PackageResult result;
     result.operation = PackageOperation::EncryptFiles;
-    QString peer = request.peerUserId;
-    result.peerUserId = peerOrDefault(peer);
     if (request.message.isEmpty() || request.password.isEmpty()) {
-        result.errorText = QStringLiteral("nothing to encrypt: the message or the password is empty");
+        result.failure = failureOf(PackageFailure::Kind::NothingToDo);
     } else {
         try {
-            const QString text
-                = armour(*m_codec, request.password, messageContainer(request.message), request.sealNewOutput);
-            const QString folderPath = joinPath(request.outputFolder, result.peerUserId);
-            platform::makeFolders(folderPath);
-            platform::OutputFolder folder(folderPath);
+            const QString text = armour(*m_codec, request.password, messageContainer(request.message), request.seal);
+            platform::makeFolders(request.packageFolder);
+            platform::OutputFolder folder(request.packageFolder);
             const auto package = folder.createFile();
             package->write(text.toLatin1());
-            result.packagePath = commitPackage(*package, folder, request.ownUserId, peer);
+            result.packagePath = commitPackage(*package, folder, request.packageName);
             result.armouredText = text;
             result.success = true;
         } catch (const std::exception& error) {
-            result.errorText = describe(error);
+            result.failure = packageFailureFrom(error);
         }
     }
     reportNow(result);
 }
 
-void PackageEngine::encryptFiles(const PackageRequest& request)
+void PackageEngine::encryptFiles(const EncryptFilesRequest& request)
 {
-    auto job = snapshot(PackageOperation::EncryptFiles, request);
+    auto job = snapshot(request);
     WorkerThreads::start([job] { runEncryptFiles(job); });
 }
 
-void PackageEngine::runEncryptFiles(const std::shared_ptr<Job>& job)
-{
-    bool success = false;
-    try {
-        if (job->password.isEmpty() || job->filesToEncrypt.isEmpty()) {
-            throw OperationError(QStringLiteral("nothing to encrypt: no files or no password"));
-        }
-        // Every size is known before packing, so each entry's header is
-        // written just before its bytes stream through the cipher.
-        QList<PlainPart> parts;
-        NamedValueContainer head;
-        head.writeValue(QVariant::fromValue<uchar>(3), "type");
-        head.writeValue(QVariant::fromValue<uchar>(1), "version");
-        if (!job->message.isEmpty()) {
-            head.writeValue(job->message, "msg");
-        }
-        parts.append(PlainPart {serialise(head), {}, 0});
-        QByteArray names = Utf8Bom;
-        for (qsizetype i = 0; i < job->filesToEncrypt.size(); ++i) {
-            const QFileInfo info(job->filesToEncrypt.at(i));
-            if (!info.isFile() || !info.isReadable()) {
-                throw OperationError(
-                    QStringLiteral("cannot read %1: %2")
-                        .arg(info.filePath(),
-                             info.exists() ? QStringLiteral("Permission denied") : QStringLiteral("No such file")));
-            }
-            if (info.size() > NamedValueContainer::MaxDataLength) {
-                throw OperationError(
-                    QStringLiteral("cannot pack %1: a package entry holds at most %2 bytes, the file has %3")
-                        .arg(info.filePath())
-                        .arg(NamedValueContainer::MaxDataLength)
-                        .arg(info.size()));
-            }
-            const QByteArray header = NamedValueContainer::entryHeader(QByteArray::number(i), ValueTypeStream,
-                                                                       static_cast<qint32>(info.size()));
-            parts.append(PlainPart {header, {}, 0});
-            parts.append(PlainPart {{}, info.filePath(), info.size()});
-            names += info.fileName().toUtf8() + "\r\n";
-        }
-        parts.append(PlainPart {
-            NamedValueContainer::entryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names,
-            {},
-            0});
+namespace {
 
+// The pieces of a files package's plaintext, in order; every size is known before packing, so each entry's header
+// is written just before its bytes stream through the cipher.
+QList<PlainPart> filesPackageParts(const EncryptFilesRequest& request)
+{
+    QList<PlainPart> parts;
+    NamedValueContainer head;
+    head.writeValue(QVariant::fromValue<uchar>(3), "type");
+    head.writeValue(QVariant::fromValue<uchar>(1), "version");
+    if (!request.message.isEmpty()) {
+        head.writeValue(request.message, "msg");
+    }
+    parts.append(PlainPart {serialise(head), {}, 0});
+    QByteArray names = Utf8Bom;
+    for (qsizetype i = 0; i < request.files.size(); ++i) {
+        const QFileInfo info(request.files.at(i));
+        if (!info.isFile() || !info.isReadable()) {
+            throw PackageFailureError(
+                readFailure(info.filePath(), QString::fromLocal8Bit(std::strerror(info.exists() ? EACCES : ENOENT))));
+        }
+        if (info.size() > NamedValueContainer::MaxDataLength) {
+            PackageFailure failure = failureAt(PackageFailure::Kind::LimitReached, info.filePath());
+            failure.limit = PackageFailure::Limit::EntrySize;
+            failure.limitValue = NamedValueContainer::MaxDataLength;
+            throw PackageFailureError(failure);
+        }
+        const QByteArray header = NamedValueContainer::entryHeader(QByteArray::number(i), ValueTypeStream,
+                                                                   static_cast<qint32>(info.size()));
+        parts.append(PlainPart {header, {}, 0});
+        parts.append(PlainPart {{}, info.filePath(), info.size()});
+        names += info.fileName().toUtf8() + "\r\n";
+    }
+    parts.append(PlainPart {
+        NamedValueContainer::entryHeader("files", ValueTypeStream, static_cast<qint32>(names.size())) + names, {}, 0});
+    return parts;
+}
+
+} // namespace
+
+void PackageEngine::runEncryptFiles(const std::shared_ptr<Job<EncryptFilesRequest>>& job)
+{
+    const EncryptFilesRequest& request = job->request;
+    try {
+        if (request.password.isEmpty() || request.files.isEmpty()) {
+            throw PackageFailureError(failureOf(PackageFailure::Kind::NothingToDo));
+        }
+        const QList<PlainPart> parts = filesPackageParts(request);
         qint64 total = 0;
         for (const PlainPart& part : parts) {
             total += part.filePath.isEmpty() ? part.bytes.size() : part.fileSize;
         }
-        const QString folderPath = joinPath(job->outputFolder, peerOrDefault(job->peerUserId));
-        platform::makeFolders(folderPath);
-        platform::OutputFolder folder(folderPath);
+        platform::makeFolders(request.packageFolder);
+        platform::OutputFolder folder(request.packageFolder);
         const auto package = folder.createFile();
         try {
-            job->codec->setPassword(job->password);
+            job->codec->setPassword(request.password);
             const auto produce = [&parts, total, &job](ChunkSink& sink) {
                 qint64 done = 0;
                 for (const PlainPart& part : parts) {
@@ -713,28 +638,26 @@ void PackageEngine::runEncryptFiles(const std::shared_ptr<Job>& job)
                     done += part.bytes.size();
                 }
             };
-            writeArmoured(package->device(), *job->codec, produce, job->sealNewOutput);
+            writeArmoured(package->device(), *job->codec, produce, request.seal);
             job->codec->burn();
-        } catch (const OperationError&) {
+        } catch (const PackageFailureError&) {
             throw;
         } catch (const std::exception&) {
             // The writer only knows that a write failed; the file knows why.
             package->finish();
             throw;
         }
-        job->packagePath = commitPackage(*package, folder, job->ownUserId, job->peerUserId);
-        success = true;
+        job->result.packagePath = commitPackage(*package, folder, request.packageName);
+        job->result.success = true;
     } catch (const std::exception& error) {
-        job->codec->burn();
-        job->errorText = describe(error);
-        success = false;
+        job->fail(packageFailureFrom(error));
     }
-    deliver(job, success);
+    deliver(job);
 }
 
-void PackageEngine::decryptFile(const PackageRequest& request)
+void PackageEngine::decryptFile(const DecryptFileRequest& request)
 {
-    auto job = snapshot(PackageOperation::DecryptFile, request);
+    auto job = snapshot(request);
     WorkerThreads::start([job] { runDecryptFile(job); });
 }
 
@@ -777,62 +700,141 @@ private:
     QSet<QString> m_written;
 };
 
-const QString DamagedPackage = QStringLiteral("wrong password, or the package is damaged or not a package");
+// The opened package's archive copy, told of the outcome exactly once.
+class ArchiveOutcome
+{
+public:
+    explicit ArchiveOutcome(std::shared_ptr<PackageArchive> archive)
+        : m_archive(std::move(archive))
+    {
+    }
+    ~ArchiveOutcome() { drop(); }
+    ArchiveOutcome(const ArchiveOutcome&) = delete;
+    ArchiveOutcome& operator=(const ArchiveOutcome&) = delete;
+
+    void begin()
+    {
+        if (m_archive) {
+            m_archive->begin();
+        }
+    }
+    // Its failures are not the opening's: the copy is a convenience.
+    void keep()
+    {
+        if (const auto archive = std::exchange(m_archive, nullptr)) {
+            try {
+                archive->keep();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    void drop()
+    {
+        if (const auto archive = std::exchange(m_archive, nullptr)) {
+            try {
+                archive->drop();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<PackageArchive> m_archive;
+};
+
+// Stores the attached files under the names of the "files" list. A file that cannot be written fails the
+// operation, but the others are still written; the first failure is the one reported, with the count.
+void storeAttachedFiles(PackageReader& reader, ReceivedFiles& received, qlonglong version, QStringList& outputFiles)
+{
+    const auto& files = reader.entry("files");
+    if (!files || files->valueType != ValueTypeStream) {
+        return;
+    }
+    PackageFailure first;
+    int failures = 0;
+    const QStringList names = parseNameList(files->data, version != 0);
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString name = safeFileName(names.at(k));
+        try {
+            if (name.isEmpty()) {
+                PackageFailure failure = failureAt(PackageFailure::Kind::LimitReached, shownName(names.at(k)));
+                failure.limit = PackageFailure::Limit::StorableName;
+                throw PackageFailureError(failure);
+            }
+            outputFiles.append(received.store(name, [&reader, k](const QString& finalName, CommitMode mode) {
+                return reader.commitNumbered(k, finalName, mode);
+            }));
+        } catch (const std::exception& error) {
+            if (failures++ == 0) {
+                first = packageFailureFrom(error);
+            }
+        }
+    }
+    if (failures > 0) {
+        first.failedFiles = failures;
+        throw PackageFailureError(first);
+    }
+}
 
 } // namespace
 
-void PackageEngine::runDecryptFile(const std::shared_ptr<Job>& job)
+void PackageEngine::runDecryptFile(const std::shared_ptr<Job<DecryptFileRequest>>& job)
 {
-    bool success = false;
+    const DecryptFileRequest& request = job->request;
+    ArchiveOutcome archive(request.archive);
     try {
-        const QString output = job->outputFolder;
-        // Without a real output folder there is nowhere safe to write to.
-        if (!QFileInfo(job->inputPackage).isFile()) {
-            throw OperationError(QStringLiteral("cannot read %1: not a file").arg(job->inputPackage));
+        const QString output = request.outputFolder;
+        const QFileInfo package(request.package);
+        if (!package.isFile()) {
+            throw PackageFailureError(readFailure(
+                request.package, QString::fromLocal8Bit(std::strerror(package.exists() ? EISDIR : ENOENT))));
         }
+        if (QFile probe(request.package); !probe.open(QIODevice::ReadOnly)) {
+            throw PackageFailureError(readFailure(request.package, probe.errorString()));
+        }
+        // Without a real output folder there is nowhere safe to write to.
         if (output.isEmpty() || !QFileInfo(output).isDir()) {
-            throw OperationError(QStringLiteral("cannot open the folder %1: not a folder").arg(output));
+            throw PackageFailureError(writeFailure(output, ENOTDIR, true));
         }
         platform::OutputFolder folder(output);
         // One sync for all received files at the end, not one per file: a package of many small files would
         // otherwise wait on the disk once for each of them.
         folder.deferDurability();
         PackageReader reader(folder);
-        ArchiveCopy archive(
-            joinPath(joinPath(job->baseFolder, QStringLiteral("Incoming")), peerOrDefault(job->peerUserId)),
-            job->inputPackage);
-        reader.onFirstEntry([&archive] { archive.start(); });
-        job->codec->setPassword(job->password);
+        reader.onFirstEntry([&archive] { archive.begin(); });
+        job->codec->setPassword(request.password);
         try {
-            reader.readFile(job->inputPackage, *job->codec, job->onProgress);
-        } catch (const platform::FileWriteError&) {
-            throw;
-        } catch (const std::bad_alloc&) {
-            throw OperationError(NoMemoryText);
-        } catch (const std::system_error& error) {
-            throw OperationError(NoThreadText + QString::fromLocal8Bit(error.what()));
-        } catch (const PackageLimitError& error) {
-            throw OperationError(QString::fromStdString(error.what()));
-        } catch (const std::exception&) {
-            throw OperationError(DamagedPackage);
+            reader.readFile(request.package, *job->codec, job->onProgress);
+        } catch (const std::exception& error) {
+            throw PackageFailureError(readingFailure(error, reader.keyAccepted()));
         }
         const auto& type = reader.entry("type");
         if (!type) {
-            throw OperationError(DamagedPackage);
+            throw PackageFailureError(missingTypeFailure(job->result, reader, request.requireSeal));
         }
         // Nothing is stored before the seal was judged: the received files are still temporaries.
-        acceptSeal(*job, reader.seal());
-        NamedValueContainer::convertValue(type->valueType, type->data);
+        acceptSeal(job->result, reader.seal(), request.requireSeal);
         qlonglong version = 0;
-        if (const auto& entry = reader.entry("version")) {
-            version = NamedValueContainer::convertValue(entry->valueType, entry->data).toLongLong();
+        QString message;
+        bool hasMessage = false;
+        try {
+            NamedValueContainer::convertValue(type->valueType, type->data);
+            if (const auto& entry = reader.entry("version")) {
+                version = NamedValueContainer::convertValue(entry->valueType, entry->data).toLongLong();
+            }
+            if (const auto& msg = reader.entry("msg")) {
+                message = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
+                hasMessage = true;
+            }
+        } catch (const std::exception&) {
+            // The password opened it (its type entry came first), but an entry does not read as its type.
+            throw PackageFailureError(failureOf(PackageFailure::Kind::Damaged));
         }
-        ReceivedFiles received(folder, job->overwriteExisting);
-        if (const auto& msg = reader.entry("msg")) {
-            job->resultMessage
-                = QString::fromUtf8(NamedValueContainer::convertValue(msg->valueType, msg->data).toByteArray());
-            const QByteArray text = job->resultMessage.toUtf8();
-            job->outputFiles.append(
+        ReceivedFiles received(folder, request.overwriteExisting);
+        if (hasMessage) {
+            job->result.message = message;
+            const QByteArray text = message.toUtf8();
+            job->result.outputFiles.append(
                 received.store(MessageFileName, [&folder, &text](const QString& name, CommitMode mode) {
                     const auto file = folder.createFile();
                     file->write(text);
@@ -840,53 +842,31 @@ void PackageEngine::runDecryptFile(const std::shared_ptr<Job>& job)
                 }));
         }
         if (reader.hasImg()) {
-            job->outputFiles.append(received.store(
+            job->result.outputFiles.append(received.store(
                 imageEntryFileName(QDateTime::currentDateTime()),
                 [&reader](const QString& name, CommitMode mode) { return reader.commitImg(name, mode); }));
         }
-        // A file that cannot be written fails the operation, but the others
-        // are still written; the first reason is the one reported.
-        QString firstFailure;
-        int failures = 0;
-        if (const auto& files = reader.entry("files"); files && files->valueType == ValueTypeStream) {
-            const QStringList names = parseNameList(files->data, version != 0);
-            for (qsizetype k = 0; k < names.size(); ++k) {
-                const QString name = safeFileName(names.at(k));
-                try {
-                    if (name.isEmpty()) {
-                        throw OperationError(QStringLiteral("the package names a file that cannot be stored: \"%1\"")
-                                                 .arg(shownName(names.at(k))));
-                    }
-                    job->outputFiles.append(
-                        received.store(name, [&reader, k](const QString& finalName, CommitMode mode) {
-                            return reader.commitNumbered(k, finalName, mode);
-                        }));
-                } catch (const std::exception& error) {
-                    if (failures++ == 0) {
-                        firstFailure = describe(error);
-                    }
-                }
-            }
+        std::optional<PackageFailureError> attachedFailure;
+        try {
+            storeAttachedFiles(reader, received, version, job->result.outputFiles);
+        } catch (const PackageFailureError& error) {
+            attachedFailure = error;
         }
         // The files stored are on the disk before the run reports on them.
         folder.sync();
-        if (failures > 0) {
-            throw OperationError(
-                failures == 1
-                    ? firstFailure
-                    : QStringLiteral("%1 files could not be stored; the first: %2").arg(failures).arg(firstFailure));
+        if (attachedFailure) {
+            throw *attachedFailure;
         }
-        success = true;
-        archive.commit();
+        job->result.success = true;
+        archive.keep();
     } catch (const std::exception& error) {
-        job->codec->burn();
-        job->errorText = describe(error);
-        success = false;
+        job->fail(packageFailureFrom(error));
     }
-    deliver(job, success);
+    archive.drop();
+    deliver(job);
 }
 
-PackageResult runAndWait(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)
+PackageResult runAndWait(PackageEngine& engine, const std::function<void()>& start)
 {
     QEventLoop loop;
     std::optional<PackageResult> delivered;
@@ -894,7 +874,7 @@ PackageResult runAndWait(PackageEngine& engine, PackageEngine::Operation operati
         delivered = result;
         loop.quit();
     };
-    (engine.*operation)(request);
+    start();
     // The synchronous operations have delivered already; a loop started now would wait for nothing.
     if (!delivered)
         loop.exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackageFailure.h"
 #include "PackageStreams.h"
 #include "PasswordCodec.h"
 #include "WorkerThreads.h"
@@ -17,37 +18,81 @@ namespace quorvel {
 // The operations of the engine. Packing a message alone reports as EncryptFiles: it makes a package too.
 enum class PackageOperation { EncryptText, DecryptText, EncryptFiles, DecryptFile };
 
-// What an operation takes. Each operation reads only the fields named for it.
-struct PackageRequest
+// The name a new package gets in its folder: counter 0 is tried first, then 1, 2 … while a name is taken.
+using PackageNamer = std::function<QString(int counter)>;
+
+// encryptText: a message into an armoured text.
+struct EncryptTextRequest
 {
+    static constexpr PackageOperation operation = PackageOperation::EncryptText;
     QString password;
-    // EncryptText, EncryptFiles, encryptMessageFile: the message to pack (may be empty with files).
     QString message;
-    // DecryptText: the armoured text to open.
-    QString armouredText;
-    // DecryptText: when set, the armoured text is read from this device as it comes (standard input, for one) in
-    // place of armouredText, and copied into its Incoming file on the way: only the message is held in memory, and
-    // a text that is no message fails within its first chunk.
-    std::shared_ptr<QIODevice> armouredInput;
-    // EncryptFiles: the files to pack, in order.
+    // The folder the copy of the armoured text is kept in, made when missing.
+    QString copyFolder;
+    // Append the seal (off: the bytes older programs write).
+    bool seal = true;
+};
+
+// encryptFiles: a message (may be empty) and files into a package. encryptMessageFile: a message alone into a
+// package (files stays empty).
+struct EncryptFilesRequest
+{
+    static constexpr PackageOperation operation = PackageOperation::EncryptFiles;
+    QString password;
+    QString message;
+    // The files to pack, in order.
     QStringList files;
-    // DecryptFile: the package to open.
+    // The folder the package is stored in, made when missing.
+    QString packageFolder;
+    PackageNamer packageName;
+    bool seal = true;
+};
+
+// An opened package's copy, kept apart from what it holds (the archive). The engine calls begin() on a reading
+// thread once the package has shown itself genuine, then exactly one of keep() (the whole opening succeeded) and
+// drop() (it failed: nothing of the copy may remain), both before the result is delivered.
+class PackageArchive
+{
+public:
+    virtual ~PackageArchive() = default;
+    virtual void begin() = 0;
+    virtual void keep() = 0;
+    virtual void drop() = 0;
+};
+
+// decryptText: an armoured text to its message.
+struct DecryptTextRequest
+{
+    static constexpr PackageOperation operation = PackageOperation::DecryptText;
+    QString password;
+    // The armoured text to open.
+    QString armouredText;
+    // When set, the armoured text is read from this device as it comes (standard input, for one) in place of
+    // armouredText, and copied into textCopyFolder on the way: only the message is held in memory, and a text that
+    // is no message fails within its first chunk.
+    std::shared_ptr<QIODevice> armouredInput;
+    // The folder the received message is kept in (as text), made when missing.
+    QString messageCopyFolder;
+    // The folder the received armoured text is kept in, made when missing.
+    QString textCopyFolder;
+    // Refuse a text without a seal.
+    bool requireSeal = false;
+};
+
+// decryptFile: a package to its message and files.
+struct DecryptFileRequest
+{
+    static constexpr PackageOperation operation = PackageOperation::DecryptFile;
+    QString password;
+    // The package to open.
     QString package;
-    // EncryptFiles, encryptMessageFile: the folder the package goes into (below a folder named after the peer).
-    // DecryptFile: the existing folder the received files are written into.
+    // The existing folder the received files are written into.
     QString outputFolder;
-    // EncryptText, DecryptText, DecryptFile: the folder below which the copies of texts and the archived package
-    // are kept ("Encrypted/PEER/Plaintextmsg", "Decrypted/…", "Incoming/…").
-    QString copiesRoot;
-    // The user's own ID and the peer's, for package names and folders; an empty peer ID means "nsu".
-    QString ownUserId;
-    QString peerUserId;
-    // DecryptFile: replace files of the same name in the output folder, or (by default) give the new ones the next
-    // free name.
+    // Keeps a copy of the package once it opened; none when null.
+    std::shared_ptr<PackageArchive> archive;
+    // Replace files of the same name in the output folder, or (by default) give the new ones the next free name.
     bool overwriteExisting = false;
-    // EncryptText, EncryptFiles, encryptMessageFile: append the seal (off: the bytes older programs write).
-    bool sealNewOutput = true;
-    // DecryptText, DecryptFile: refuse input without a seal.
+    // Refuse a package without a seal.
     bool requireSeal = false;
 };
 
@@ -64,13 +109,10 @@ struct PackageResult
     QString packagePath;
     // DecryptFile: the files written, in order: the message file, the image, the attached files.
     QStringList outputFiles;
-    // The peer ID used for names and folders ("nsu" when none was given).
-    QString peerUserId;
-    // Why the operation failed: what, on which path, and the reason. Empty after success, except when EncryptText
-    // made the text but could not keep its copy.
-    QString errorText;
+    // Why the operation failed. Set after success only when EncryptText made the text but could not keep its copy.
+    PackageFailure failure;
     // DecryptText, DecryptFile: what the seal of the opened input said (NotChecked when it did not decrypt: a wrong
-    // password). A failure with Broken or Refused failed over its seal.
+    // password).
     SealStatus seal = SealStatus::NotChecked;
 };
 
@@ -81,14 +123,8 @@ class PackageEngine
 {
 public:
     using ResultHandler = std::function<void(PackageEngine* engine, const PackageResult& result)>;
-    using Operation = void (PackageEngine::*)(const PackageRequest& request);
 
     static inline const QString MessageFileName = QStringLiteral("quorvel_msg.txt");
-    // Why an opening failed over its seal (errorText then holds one of them).
-    static inline const QString SealBrokenText
-        = QStringLiteral("The package was changed or damaged after it was packed.");
-    static inline const QString SealRefusedText
-        = QStringLiteral("Refused: it carries no seal, and unsealed packages are not accepted.");
 
     PackageEngine();
     ~PackageEngine();
@@ -102,24 +138,22 @@ public:
     ProgressHandler onProgress;
     ResultDispatcher dispatcher = defaultDispatcher();
 
-    // Synchronous: the result is delivered before they return. encryptText rethrows, after the result, a failure to
-    // keep the text's copy.
-    void encryptText(const PackageRequest& request);
-    void encryptMessageFile(const PackageRequest& request);
+    // Synchronous: the result is delivered before they return. A failure to keep the text's copy comes with
+    // success (the text was made) and the failure set.
+    void encryptText(const EncryptTextRequest& request);
+    void encryptMessageFile(const EncryptFilesRequest& request);
     // Asynchronous: they return at once and deliver from a worker thread, which works on a copy of the request.
-    void decryptText(const PackageRequest& request);
-    void encryptFiles(const PackageRequest& request);
-    void decryptFile(const PackageRequest& request);
+    void decryptText(const DecryptTextRequest& request);
+    void encryptFiles(const EncryptFilesRequest& request);
+    void decryptFile(const DecryptFileRequest& request);
 
 private:
-    struct Job;
-    std::shared_ptr<Job> snapshot(PackageOperation operation, const PackageRequest& request);
-    static void deliver(const std::shared_ptr<Job>& job, bool success);
-    static void runDecryptText(const std::shared_ptr<Job>& job);
-    static void runEncryptFiles(const std::shared_ptr<Job>& job);
-    static void runDecryptFile(const std::shared_ptr<Job>& job);
-    // Records the seal's verdict; throws when it refuses the input.
-    static void acceptSeal(Job& job, SealStatus status);
+    template <typename Request> struct Job;
+    template <typename Request> std::shared_ptr<Job<Request>> snapshot(const Request& request);
+    template <typename Request> static void deliver(const std::shared_ptr<Job<Request>>& job);
+    static void runDecryptText(const std::shared_ptr<Job<DecryptTextRequest>>& job);
+    static void runEncryptFiles(const std::shared_ptr<Job<EncryptFilesRequest>>& job);
+    static void runDecryptFile(const std::shared_ptr<Job<DecryptFileRequest>>& job);
     void reportNow(PackageResult result);
 
     std::shared_ptr<PasswordCodec> m_codec;
@@ -127,7 +161,14 @@ private:
 
 // Runs one operation to its result for a program without a window (the command line, the installation check, the
 // benchmarks): on the application's thread, an event loop turns until a worker has handed the result over. Sets
-// onResult.
-PackageResult runAndWait(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request);
+// onResult; start begins the operation.
+PackageResult runAndWait(PackageEngine& engine, const std::function<void()>& start);
+
+template <typename Request>
+PackageResult runAndWait(PackageEngine& engine, void (PackageEngine::*operation)(const Request&),
+                         const Request& request)
+{
+    return runAndWait(engine, [&engine, operation, &request] { (engine.*operation)(request); });
+}
 
 } // namespace quorvel

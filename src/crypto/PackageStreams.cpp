@@ -185,17 +185,21 @@ void PackageReader::beginEntry(const QByteArray& name, qint32 valueType, qint64 
     m_sealCheck->addEntry(name, valueType, dataLength, m_parser->entryStart());
     m_target = Target::Skip;
     if (++m_entries > EntryLimit) {
-        throw PackageLimitError(QStringLiteral("the package holds more than %1 entries; at most %1 are read")
-                                    .arg(EntryLimit)
-                                    .toStdString());
+        PackageFailure failure {.kind = PackageFailure::Kind::LimitReached,
+                                .limit = PackageFailure::Limit::EntryCount,
+                                .limitValue = EntryLimit};
+        throw PackageFailureError(failure);
+    }
+    if (m_entries == 1 && lowerName(name) == "type") {
+        m_keyAccepted = true;
     }
     m_smallSlot = smallSlotOf(name);
     if (m_smallSlot >= 0) {
         if (m_smallSlot == FilesSlot && dataLength > NameListLimit && !m_small[m_smallSlot]) {
-            throw PackageLimitError(QStringLiteral("the package's list of file names has %1 bytes; at most %2 are read")
-                                        .arg(dataLength)
-                                        .arg(NameListLimit)
-                                        .toStdString());
+            PackageFailure failure {.kind = PackageFailure::Kind::LimitReached,
+                                    .limit = PackageFailure::Limit::NameListSize,
+                                    .limitValue = NameListLimit};
+            throw PackageFailureError(failure);
         }
         if (!m_small[m_smallSlot]) {
             m_current = ContainerEntry {name, valueType, {}};

@@ -2,6 +2,7 @@
 
 #include "NamedValueContainer.h"
 #include "OutputFolder.h"
+#include "PackageFailure.h"
 #include "PasswordCodec.h"
 #include "Pipeline.h"
 #include "Seal.h"
@@ -39,14 +40,6 @@ constexpr qint64 PipelineChunk = 1024 * 1024;
 void writeArmoured(QIODevice& out, PasswordCodec& codec, const std::function<void(ChunkSink& sink)>& produce,
                    bool seal = false);
 
-// A package asks for more than the reader grants (a name list beyond its
-// limit): the message says what and how much.
-class PackageLimitError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Reads a package file piece by piece: armour, cipher and container are
 // undone on the fly. Small entries stay in memory. "img" and the numbered
 // entries go to the output folder: a large entry to a temporary file of its
@@ -69,8 +62,8 @@ public:
     PackageReader();
     ~PackageReader() override;
 
-    // Reads the whole package; throws when it cannot be read. A container that breaks off inside an entry is
-    // read as far as it goes: complete() says whether it ended on an entry boundary.
+    // Reads the whole package; throws when it cannot be read (PackageFailureError for a limit it reaches). A container
+    // that breaks off inside an entry is read as far as it goes: complete() says whether it ended on an entry boundary.
     void readFile(const QString& packagePath, PasswordCodec& codec, const ProgressHandler& progress);
     // The same for armour from any device, of total characters (for the progress).
     void read(QIODevice& armour, qint64 total, PasswordCodec& codec, const ProgressHandler& progress);
@@ -80,6 +73,9 @@ public:
     // Called once, on a thread of the reading, when the first entry has
     // been read whole: the password is right and the package is one.
     void onFirstEntry(std::function<void()> handler) { m_onFirstEntry = std::move(handler); }
+    // Whether the plaintext began with the head of the "type" entry: the password is right, so whatever fails
+    // after it is damage, not a wrong password. Read it once reading has ended.
+    bool keyAccepted() const { return m_keyAccepted; }
 
     // The first entry of each of the small names, when present.
     const std::optional<ContainerEntry>& entry(const QByteArray& name) const;
@@ -140,6 +136,7 @@ private:
     PasswordCodec* m_codec = nullptr;
     std::unique_ptr<SealCheck> m_sealCheck;
     bool m_complete = false;
+    bool m_keyAccepted = false;
     SealStatus m_seal = SealStatus::NotChecked;
 };
 

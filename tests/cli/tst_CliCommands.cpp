@@ -1,8 +1,12 @@
 // Runs the built command-line program as a child process: golden vectors,
 // round trips, usage errors, password sources and wiping.
+#include "NamedValueContainer.h"
+#include "PackageStreams.h"
+#include "PasswordCodec.h"
 #include "SmallDisk.h"
 #include "TestEnvironment.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -808,6 +813,74 @@ TEST_F(CliTest, FailuresSayWhatFailedWhereAndWhy)
     EXPECT_TRUE(opened.err.contains(disk.path().toUtf8())) << opened;
     EXPECT_TRUE(opened.err.contains(std::strerror(EROFS)) || opened.err.contains(std::strerror(EACCES))) << opened;
     EXPECT_FALSE(opened.err.contains("wrong password")) << opened;
+}
+
+// Each kind of failure, produced for real, is said in the command line's words: what failed, where and why. Every
+// one of them exits with 1.
+TEST_F(CliTest, EachFailureIsSaidInItsOwnWords)
+{
+    quorvel::test::FullDisk disk(256 * 1024);
+    const QString source = createFile("src/a.txt", "content");
+    const CliRun packed
+        = run({"encrypt-files", "--no-seal", "--out", path("packages"), "--own-id", "U1", source}, "pw");
+    ASSERT_EQ(packed.exitCode, 0) << packed;
+    const QString package = QString::fromUtf8(packed.out.trimmed());
+    // One character of the type entry's value changed: the password still fits, the package does not read.
+    QByteArray flipped = contentOf(package);
+    const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    flipped[32] = alphabet.at(alphabet.indexOf(flipped.at(32)) ^ 0x10);
+    const QString damaged = createFile("in/flipped.aes", flipped);
+    // One entry more than a received package may hold.
+    quorvel::NamedValueContainer many;
+    many.writeValue(QVariant::fromValue<uchar>(3), "type");
+    for (qint64 entry = 0; entry < quorvel::PackageReader::EntryLimit; ++entry) {
+        many.writeValue(QVariant::fromValue<uchar>(0), "x");
+    }
+    QBuffer plain;
+    plain.open(QIODevice::ReadWrite);
+    many.saveToStream(plain);
+    plain.seek(0);
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    quorvel::PasswordCodec codec;
+    codec.setPassword("pw");
+    codec.encryptStream(plain, cipher);
+    cipher.seek(0);
+    const QString tooMany = createFile("in/many.aes", quorvel::PasswordCodec::base64Encode(cipher).toLatin1());
+
+    struct Case
+    {
+        const char* name;
+        QString package;
+        QString password;
+        std::function<void()> breakIt;
+        QString out;
+        QByteArray said;
+    };
+    const QByteArray readOnly = std::strerror(disk.isTmpfs() ? EROFS : EACCES);
+    const QByteArray full = std::strerror(disk.isTmpfs() ? ENOSPC : EFBIG);
+    const QList<Case> cases {
+        {"wrong password", package, "not it", [] {}, path("opened"),
+         "decryption failed: wrong password, or the package is damaged or not a package"},
+        {"a flipped character", damaged, "pw", [] {}, path("opened"),
+         "decryption failed: the package is damaged: the password fits, but it does not read to its end"},
+        {"more entries than are read", tooMany, "pw", [] {}, path("opened"),
+         "decryption failed: the package holds more than 100000 entries; at most 100000 are read"},
+        {"a read-only folder", package, "pw", [&disk] { disk.setReadOnly(true); }, disk.path(),
+         "decryption failed: cannot write " + disk.path().toUtf8() + ": " + readOnly},
+        {"a full disk", package, "pw", [&disk] { disk.fill(); }, disk.path(),
+         "decryption failed: cannot write " + disk.path().toUtf8() + ": " + full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        const CliRun opened = run({"decrypt-file", "--out", c.out, c.package}, c.password);
+        disk.setReadOnly(false);
+        disk.drain();
+        EXPECT_EQ(opened.exitCode, 1) << opened;
+        EXPECT_TRUE(opened.err.contains("quorvel-cli: " + c.said)) << opened;
+        EXPECT_TRUE(opened.out.isEmpty());
+    }
 }
 
 // FAT (what USB sticks carry) has no hard links: packing and opening work there all the same.

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "PackageFolders.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,7 @@
 
 namespace quorvel::test {
 
-EngineOutcome runEngine(PackageEngine::Operation operation, const PackageRequest& request)
-{
-    PackageEngine engine;
-    return runEngine(engine, operation, request);
-}
-
-EngineOutcome runEngine(PackageEngine& engine, PackageEngine::Operation operation, const PackageRequest& request)
+EngineOutcome runEngine(PackageEngine& engine, const std::function<void()>& start)
 {
     EngineOutcome outcome;
     bool noticeSeen = false;
@@ -34,7 +29,7 @@ EngineOutcome runEngine(PackageEngine& engine, PackageEngine::Operation operatio
         outcome.noticeBeforeResult = noticeSeen;
         loop.quit();
     };
-    (engine.*operation)(request);
+    start();
     if (outcome.deliveries == 0) {
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         loop.exec();
@@ -45,11 +40,82 @@ EngineOutcome runEngine(PackageEngine& engine, PackageEngine::Operation operatio
     return outcome;
 }
 
-EngineOutcome EngineRun::run(PackageEngine::Operation operation)
+EncryptTextRequest EngineInputs::encryptText() const
 {
-    const EngineOutcome outcome = runEngine(engine, operation, request);
+    EncryptTextRequest request = data::PackageFolders(documentsRoot).encryptText(peerUserId);
+    request.password = password;
+    request.message = message;
+    request.seal = sealNewOutput;
+    return request;
+}
+
+EncryptFilesRequest EngineInputs::encryptFiles() const
+{
+    EncryptFilesRequest request;
+    request.password = password;
+    request.message = message;
+    request.files = files;
+    request.packageFolder = data::PackageFolders::peerFolder(packageParent, peerUserId);
+    request.packageName = data::PackageFolders::packageNamer(ownUserId, peerUserId);
+    request.seal = sealNewOutput;
+    return request;
+}
+
+DecryptTextRequest EngineInputs::decryptText() const
+{
+    DecryptTextRequest request = data::PackageFolders(documentsRoot).decryptText(peerUserId);
+    request.password = password;
+    request.armouredText = armouredText;
+    request.armouredInput = armouredInput;
+    request.requireSeal = requireSeal;
+    return request;
+}
+
+DecryptFileRequest EngineInputs::decryptFile() const
+{
+    DecryptFileRequest request = data::PackageFolders(documentsRoot).decryptFile(package, outputFolder, peerUserId);
+    request.password = password;
+    request.overwriteExisting = overwriteExisting;
+    request.requireSeal = requireSeal;
+    return request;
+}
+
+template <typename Request>
+EngineOutcome EngineRun::runRequest(void (PackageEngine::*operation)(const Request&), const Request& request)
+{
+    const EngineOutcome outcome = runEngine(engine, [this, operation, &request] { (engine.*operation)(request); });
     result = outcome.result;
     return outcome;
+}
+
+EngineOutcome EngineRun::run(void (PackageEngine::*operation)(const EncryptTextRequest&))
+{
+    return runRequest(operation, request.encryptText());
+}
+
+EngineOutcome EngineRun::run(void (PackageEngine::*operation)(const EncryptFilesRequest&))
+{
+    return runRequest(operation, request.encryptFiles());
+}
+
+EngineOutcome EngineRun::run(void (PackageEngine::*operation)(const DecryptTextRequest&))
+{
+    return runRequest(operation, request.decryptText());
+}
+
+EngineOutcome EngineRun::run(void (PackageEngine::*operation)(const DecryptFileRequest&))
+{
+    return runRequest(operation, request.decryptFile());
+}
+
+QString failureSummary(const PackageFailure& failure)
+{
+    return QStringLiteral("kind %1, path %2, reason %3, limit %4 (%5), files %6")
+        .arg(static_cast<int>(failure.kind))
+        .arg(failure.path, failure.systemReason)
+        .arg(static_cast<int>(failure.limit))
+        .arg(failure.limitValue)
+        .arg(failure.failedFiles);
 }
 
 QString vectorPath(const QString& fileName)

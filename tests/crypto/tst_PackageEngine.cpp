@@ -50,7 +50,7 @@ protected:
         engine.request.password = password;
         engine.request.package = package;
         engine.request.outputFolder = out();
-        engine.request.copiesRoot = docs();
+        engine.request.documentsRoot = docs();
         return engine.run(&PackageEngine::decryptFile);
     }
 
@@ -62,7 +62,7 @@ protected:
         engine.request.password = password;
         engine.request.message = message;
         engine.request.files = files;
-        engine.request.outputFolder = packages();
+        engine.request.packageParent = packages();
         engine.request.ownUserId = "U1";
         engine.request.peerUserId = peer;
         engine.request.sealNewOutput = m_seal;
@@ -120,7 +120,7 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
         if (isText) {
             engine.request.password = password;
             engine.request.armouredText = QString::fromLatin1(readAll(vectorPath(GetParam())));
-            engine.request.copiesRoot = docs();
+            engine.request.documentsRoot = docs();
             outcome = engine.run(&PackageEngine::decryptText);
         } else {
             outcome = decryptPackage(engine, vectorPath(GetParam()), password);
@@ -165,7 +165,7 @@ TEST_P(GoldenVector, DecryptsToTheManifestAndFailsWithAnotherPassword)
     if (isText) {
         wrong.request.password = password + "x";
         wrong.request.armouredText = QString::fromLatin1(readAll(vectorPath(GetParam())));
-        wrong.request.copiesRoot = docs();
+        wrong.request.documentsRoot = docs();
         outcome = wrong.run(&PackageEngine::decryptText);
     } else {
         outcome = decryptPackage(wrong, vectorPath(GetParam()), password + "x");
@@ -199,7 +199,7 @@ TEST_F(EngineTest, ReproducesTheTextVectorsByteForByte)
         EngineRun engine;
         engine.request.password = entry.value("password").toString();
         engine.request.message = entry.value("expect").toObject().value("message").toString();
-        engine.request.copiesRoot = docs();
+        engine.request.documentsRoot = docs();
         engine.request.sealNewOutput = false;
         engine.run(&PackageEngine::encryptText);
         EXPECT_EQ(engine.result.armouredText.toLatin1(), readAll(vectorPath(entry.value("file").toString())))
@@ -224,7 +224,7 @@ TEST_F(EngineTest, ReproducesThePackageVectorsByteForByte)
         EngineRun engine;
         engine.request.password = password;
         engine.request.message = expect.value("message").toString();
-        engine.request.outputFolder = target;
+        engine.request.packageParent = target;
         engine.request.ownUserId = "me";
         engine.request.sealNewOutput = false;
         if (expect.value("type").toInt() == 1) {
@@ -272,7 +272,7 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     EngineRun encryptor;
     encryptor.request.password = "shared secret";
     encryptor.request.message = message;
-    encryptor.request.copiesRoot = docs() + "/Encrypted";
+    encryptor.request.documentsRoot = docs();
     encryptor.run(&PackageEngine::encryptText);
     const int n = message.toUtf8().size();
     EXPECT_EQ(encryptor.result.armouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3)); // sealed by default
@@ -285,13 +285,12 @@ TEST_F(EngineTest, TextRoundTripKeepsTheMessageAndWritesTheCopies)
     EngineRun decryptor;
     decryptor.request.password = "shared secret";
     decryptor.request.armouredText = encryptor.result.armouredText;
-    decryptor.request.copiesRoot = docs();
+    decryptor.request.documentsRoot = docs();
     const EngineOutcome outcome = decryptor.run(&PackageEngine::decryptText);
     ASSERT_TRUE(outcome.result.success);
     EXPECT_EQ(outcome.result.operation, PackageOperation::DecryptText);
     EXPECT_EQ(outcome.result.seal, SealStatus::Verified);
     EXPECT_EQ(decryptor.result.message, message);
-    EXPECT_EQ(decryptor.result.peerUserId, "nsu");
     const QStringList texts = filesBelow(docs() + "/Decrypted/nsu/Plaintextmsg");
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d{6}_msg\\.txt$").match(texts.first()).hasMatch());
@@ -308,7 +307,7 @@ TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
         EngineRun engine;
         engine.request.password = password;
         engine.request.message = message;
-        engine.request.copiesRoot = docs();
+        engine.request.documentsRoot = docs();
         bool delivered = false, succeeded = true;
         QString armouredText;
         engine.engine.onResult = [&](PackageEngine*, const PackageResult& result) {
@@ -317,7 +316,7 @@ TEST_F(EngineTest, EncryptTextRefusesEmptyInput)
             armouredText = result.armouredText;
             EXPECT_EQ(result.operation, PackageOperation::EncryptText);
         };
-        engine.engine.encryptText(engine.request);
+        engine.engine.encryptText(engine.request.encryptText());
         EXPECT_TRUE(delivered);
         EXPECT_FALSE(succeeded);
         EXPECT_TRUE(armouredText.isEmpty());
@@ -346,14 +345,14 @@ TEST_P(ArmourVariants, OnlyTrailingLineBreaksAreHarmless)
     EngineRun encryptor;
     encryptor.request.password = "pw";
     encryptor.request.message = "A message that is long enough to be split in the middle.";
-    encryptor.request.copiesRoot = docs();
+    encryptor.request.documentsRoot = docs();
     encryptor.run(&PackageEngine::encryptText);
     const QString changed = GetParam().change(encryptor.result.armouredText);
 
     EngineRun text;
     text.request.password = "pw";
     text.request.armouredText = changed;
-    text.request.copiesRoot = docs();
+    text.request.documentsRoot = docs();
     EXPECT_EQ(text.run(&PackageEngine::decryptText).result.success, GetParam().opens) << GetParam().what;
 
     // The same armour as a package file.
@@ -378,7 +377,7 @@ TEST_F(EngineTest, FilesPackagePastedAsTextOpensWithAnEmptyMessage)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.armouredText = QString::fromLatin1(readAll(package));
-    engine.request.copiesRoot = docs();
+    engine.request.documentsRoot = docs();
     EXPECT_TRUE(engine.run(&PackageEngine::decryptText).result.success);
     EXPECT_TRUE(engine.result.message.isEmpty());
 }
@@ -386,7 +385,7 @@ TEST_F(EngineTest, FilesPackagePastedAsTextOpensWithAnEmptyMessage)
 TEST_F(EngineTest, DecryptTextWithoutPasswordOrTextSucceedsEmpty)
 {
     EngineRun engine;
-    engine.request.copiesRoot = docs();
+    engine.request.documentsRoot = docs();
     const EngineOutcome outcome = engine.run(&PackageEngine::decryptText);
     EXPECT_TRUE(outcome.result.success);
     EXPECT_TRUE(filesBelow(docs()).isEmpty());
@@ -410,7 +409,7 @@ TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.message = "only a message";
-    engine.request.outputFolder = path("packages");
+    engine.request.packageParent = path("packages");
     engine.request.ownUserId = "U1";
     bool succeeded = false;
     PackageOperation operation = PackageOperation::EncryptText;
@@ -419,7 +418,7 @@ TEST_F(EngineTest, MessageFilePackageOpensAsFileAndAsText)
         operation = result.operation;
         engine.result = result;
     };
-    engine.engine.encryptMessageFile(engine.request);
+    engine.engine.encryptMessageFile(engine.request.encryptFiles());
     ASSERT_TRUE(succeeded);
     EXPECT_EQ(operation, PackageOperation::EncryptFiles);
     EXPECT_EQ(readAll(engine.result.packagePath), engine.result.armouredText.toLatin1());
@@ -495,7 +494,7 @@ TEST_F(EngineTest, MissingFileToPackFailsWithoutLeavingAPackage)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.files = {source("a.txt", "x"), path("src/missing.txt")};
-    engine.request.outputFolder = out();
+    engine.request.packageParent = out();
     engine.request.ownUserId = "U1";
     const EngineOutcome outcome = engine.run(&PackageEngine::encryptFiles);
     EXPECT_FALSE(outcome.result.success);
@@ -507,11 +506,11 @@ TEST_F(EngineTest, EncryptFilesWithoutPasswordOrFilesReportsFailure)
 {
     EngineRun engine;
     engine.request.files = {source("a.txt", "x")};
-    engine.request.outputFolder = out();
+    engine.request.packageParent = out();
     EXPECT_FALSE(engine.run(&PackageEngine::encryptFiles).result.success);
     EngineRun noFiles;
     noFiles.request.password = "pw";
-    noFiles.request.outputFolder = out();
+    noFiles.request.packageParent = out();
     EXPECT_FALSE(noFiles.run(&PackageEngine::encryptFiles).result.success);
 }
 
@@ -521,7 +520,7 @@ TEST_F(EngineTest, DecryptFileNeedsAPackageAndARealOutputFolder)
     EngineRun noFolder;
     noFolder.request.password = "pw";
     noFolder.request.package = package;
-    noFolder.request.copiesRoot = docs();
+    noFolder.request.documentsRoot = docs();
     EngineOutcome outcome = noFolder.run(&PackageEngine::decryptFile);
     EXPECT_FALSE(outcome.result.success);
     EXPECT_TRUE(outcome.noticeBeforeResult);
@@ -581,7 +580,9 @@ TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
         addStream(container, "files", Bom + c.name.toUtf8() + "\r\nok.txt\r\n");
         EngineRun engine;
         EXPECT_FALSE(decryptPackage(engine, craft(container), "pw").result.success);
-        EXPECT_EQ(engine.result.errorText, "the package names a file that cannot be stored: \"" + c.shown + "\"");
+        EXPECT_EQ(engine.result.failure.kind, PackageFailure::Kind::LimitReached);
+        EXPECT_EQ(engine.result.failure.limit, PackageFailure::Limit::StorableName);
+        EXPECT_EQ(engine.result.failure.path, c.shown);
         EXPECT_EQ(filesBelow(out()), QStringList {"ok.txt"});
     }
 
@@ -599,8 +600,9 @@ TEST_F(EngineTest, OutsizedOrEscapingNamesAreRefusedAndShownSafely)
     QDir().mkpath(out());
     EngineRun engine;
     EXPECT_FALSE(decryptPackage(engine, path("huge.aes"), "pw").result.success);
-    EXPECT_TRUE(engine.result.errorText.contains("list of file names has 67108865 bytes"))
-        << engine.result.errorText.toStdString();
+    EXPECT_EQ(engine.result.failure.kind, PackageFailure::Kind::LimitReached);
+    EXPECT_EQ(engine.result.failure.limit, PackageFailure::Limit::NameListSize);
+    EXPECT_EQ(engine.result.failure.limitValue, PackageReader::NameListLimit);
     EXPECT_EQ(filesBelow(out()), QStringList {});
 }
 
@@ -620,11 +622,13 @@ TEST_F(EngineTest, PackageOfTooManyEntriesIsRefused)
         EngineRun engine;
         const bool opened = decryptPackage(engine, craft(container), "pw").result.success;
         if (entries <= PackageReader::EntryLimit) {
-            EXPECT_TRUE(opened) << engine.result.errorText.toStdString();
+            EXPECT_TRUE(opened) << failureSummary(engine.result.failure).toStdString();
             continue;
         }
         EXPECT_FALSE(opened);
-        EXPECT_EQ(engine.result.errorText, "the package holds more than 100000 entries; at most 100000 are read");
+        EXPECT_EQ(engine.result.failure.kind, PackageFailure::Kind::LimitReached);
+        EXPECT_EQ(engine.result.failure.limit, PackageFailure::Limit::EntryCount);
+        EXPECT_EQ(engine.result.failure.limitValue, PackageReader::EntryLimit);
         EXPECT_EQ(filesBelow(out()), QStringList {});
     }
 }
@@ -664,11 +668,12 @@ TEST_F(EngineTest, ReceiverMayDestroyTheEngineInsideTheResult)
 {
     const QString package = pack({source("a.txt", "x")});
     auto* engine = new PackageEngine;
-    PackageRequest request;
-    request.password = "pw";
-    request.package = package;
-    request.outputFolder = out();
-    request.copiesRoot = docs();
+    EngineInputs inputs;
+    inputs.password = "pw";
+    inputs.package = package;
+    inputs.outputFolder = out();
+    inputs.documentsRoot = docs();
+    const DecryptFileRequest request = inputs.decryptFile();
     int deliveries = 0;
     QEventLoop loop;
     engine->onResult = [&](PackageEngine* sender, const PackageResult&) {
@@ -687,7 +692,7 @@ TEST_F(EngineTest, ProgressReachesTheTotal)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.files = {source("big.bin", QByteArray(9 * 1024 * 1024, 'z'))};
-    engine.request.outputFolder = out();
+    engine.request.packageParent = out();
     engine.request.ownUserId = "U1";
     qint64 lastDone = -1, lastTotal = 0;
     engine.engine.onProgress = [&](qint64 done, qint64 total) {
@@ -740,10 +745,10 @@ TEST_F(EngineTest, JoiningWorkersOnTheApplicationThreadLetsTheirResultsThrough)
     EngineRun engine;
     engine.request.password = "pw";
     engine.request.armouredText = "not really armour, but enough to start a worker";
-    engine.request.copiesRoot = docs();
+    engine.request.documentsRoot = docs();
     int deliveries = 0;
     engine.engine.onResult = [&deliveries](PackageEngine*, const PackageResult&) { ++deliveries; };
-    engine.engine.decryptText(engine.request);
+    engine.engine.decryptText(engine.request.decryptText());
     // No event loop runs here: the worker's blocking hand-over must not deadlock the join.
     WorkerThreads::joinAll();
     EXPECT_EQ(deliveries, 1);

@@ -81,11 +81,11 @@ protected:
         engine.request.password = "pw";
         engine.request.message = message;
         engine.request.files = files;
-        engine.request.outputFolder = outputFolder;
+        engine.request.packageParent = outputFolder;
         engine.request.ownUserId = "U1";
         engine.request.peerUserId = "U2";
         const EngineOutcome outcome = engine.run(&PackageEngine::encryptFiles);
-        m_lastError = engine.result.errorText;
+        m_lastError = failureSummary(engine.result.failure);
         return outcome.result.success ? engine.result.packagePath : QString();
     }
 
@@ -94,7 +94,7 @@ protected:
         engine.request.password = "pw";
         engine.request.package = package;
         engine.request.outputFolder = output;
-        engine.request.copiesRoot = path("docs");
+        engine.request.documentsRoot = path("docs");
         engine.request.overwriteExisting = overwrite;
         return engine.run(&PackageEngine::decryptFile);
     }
@@ -120,7 +120,7 @@ TEST_F(FileSafetyTest, PlantedLinksAreNeverWrittenThrough)
         ASSERT_TRUE(QFile::link(victim, out() + "/absent.txt"));
         EngineRun engine;
         ASSERT_TRUE(decrypt(engine, craft(plain), out(), overwrite).result.success)
-            << engine.result.errorText.toStdString();
+            << failureSummary(engine.result.failure).toStdString();
         EXPECT_EQ(readAll(victim), "precious");
         if (overwrite) {
             EXPECT_FALSE(QFileInfo(out() + "/quorvel_msg.txt").isSymLink());
@@ -166,10 +166,11 @@ TEST_F(FileSafetyTest, AFullDiskIsAFailureNotAnEmptyFile)
     EngineRun engine;
     const EngineOutcome outcome = decrypt(engine, package, disk.path());
     EXPECT_FALSE(outcome.result.success);
-    EXPECT_TRUE(engine.result.errorText.contains(disk.path())) << engine.result.errorText.toStdString();
-    EXPECT_TRUE(engine.result.errorText.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))
-                || engine.result.errorText.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
-        << engine.result.errorText.toStdString();
+    EXPECT_TRUE(engine.result.failure.path.startsWith(disk.path()))
+        << failureSummary(engine.result.failure).toStdString();
+    EXPECT_TRUE(engine.result.failure.kind == PackageFailure::Kind::NoSpace
+                || engine.result.failure.limit == PackageFailure::Limit::FileSystemFileSize)
+        << failureSummary(engine.result.failure).toStdString();
     EXPECT_FALSE(QFileInfo::exists(disk.path() + "/quorvel_msg.txt"));
     EXPECT_TRUE(hiddenTemporaries(disk.path()).isEmpty());
 
@@ -177,14 +178,14 @@ TEST_F(FileSafetyTest, AFullDiskIsAFailureNotAnEmptyFile)
     EngineRun sender;
     sender.request.password = "pw";
     sender.request.message = QString::fromLatin1(big);
-    sender.request.copiesRoot = path("docs");
+    sender.request.documentsRoot = path("docs");
     sender.run(&PackageEngine::encryptText);
     EngineRun text;
     text.request.password = "pw";
     text.request.armouredText = sender.result.armouredText;
-    text.request.copiesRoot = disk.path();
+    text.request.documentsRoot = disk.path();
     EXPECT_FALSE(text.run(&PackageEngine::decryptText).result.success);
-    EXPECT_TRUE(text.result.errorText.contains(disk.path())) << text.result.errorText.toStdString();
+    EXPECT_TRUE(text.result.failure.path.startsWith(disk.path())) << failureSummary(text.result.failure).toStdString();
     for (const QString& file : filesBelow(disk.path())) {
         EXPECT_GT(QFileInfo(disk.path() + "/" + file).size(), 0) << file.toStdString();
     }

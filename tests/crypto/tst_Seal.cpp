@@ -140,10 +140,11 @@ protected:
         engine.request.password = Password;
         engine.request.message = QStringLiteral("the message");
         engine.request.files = {source("small.txt", "small content"), source("big.bin", big)};
-        engine.request.outputFolder = path("packages");
+        engine.request.packageParent = path("packages");
         engine.request.ownUserId = "U1";
         engine.request.sealNewOutput = seal;
-        EXPECT_TRUE(engine.run(&PackageEngine::encryptFiles).result.success) << engine.result.errorText.toStdString();
+        EXPECT_TRUE(engine.run(&PackageEngine::encryptFiles).result.success)
+            << failureSummary(engine.result.failure).toStdString();
         return readAll(engine.result.packagePath);
     }
 
@@ -151,7 +152,7 @@ protected:
     {
         bool success = false;
         SealStatus seal = SealStatus::NotChecked;
-        QString errorText;
+        PackageFailure failure;
         QStringList outputFiles;
     };
 
@@ -164,10 +165,10 @@ protected:
         engine.request.password = Password;
         engine.request.package = package;
         engine.request.outputFolder = out();
-        engine.request.copiesRoot = docs();
+        engine.request.documentsRoot = docs();
         engine.request.requireSeal = requireSeal;
         const PackageResult result = engine.run(&PackageEngine::decryptFile).result;
-        return {result.success, result.seal, result.errorText, result.outputFiles};
+        return {result.success, result.seal, result.failure, result.outputFiles};
     }
 
     Opening openText(const QByteArray& armour, bool requireSeal = false)
@@ -175,10 +176,10 @@ protected:
         EngineRun engine;
         engine.request.password = Password;
         engine.request.armouredText = QString::fromLatin1(armour);
-        engine.request.copiesRoot = docs();
+        engine.request.documentsRoot = docs();
         engine.request.requireSeal = requireSeal;
         const PackageResult result = engine.run(&PackageEngine::decryptText).result;
-        return {result.success, result.seal, result.errorText, {result.message}};
+        return {result.success, result.seal, result.failure, {result.message}};
     }
 
     void expectNothingKept()
@@ -255,26 +256,26 @@ TEST_F(SealTest, SealedPackageOpensInAReaderThatKnowsNothingOfSeals)
 TEST_F(SealTest, SealedOutputOfEveryKindOpensVerified)
 {
     const Opening package = openPackage(packSample());
-    EXPECT_TRUE(package.success) << package.errorText.toStdString();
+    EXPECT_TRUE(package.success) << failureSummary(package.failure).toStdString();
     EXPECT_EQ(package.seal, SealStatus::Verified);
     EXPECT_EQ(readAll(out() + "/small.txt"), "small content");
 
     EngineRun text;
     text.request.password = Password;
     text.request.message = QStringLiteral("a sealed text");
-    text.request.copiesRoot = docs();
+    text.request.documentsRoot = docs();
     text.run(&PackageEngine::encryptText);
     const int n = text.request.message.toUtf8().size();
     EXPECT_EQ(text.result.armouredText.size(), 4 * ((n + 40 + SealEntrySize + 2) / 3));
     const Opening opened = openText(text.result.armouredText.toLatin1(), true);
-    EXPECT_TRUE(opened.success) << opened.errorText.toStdString();
+    EXPECT_TRUE(opened.success) << failureSummary(opened.failure).toStdString();
     EXPECT_EQ(opened.seal, SealStatus::Verified);
     EXPECT_EQ(opened.outputFiles, QStringList {"a sealed text"});
 
     EngineRun message;
     message.request.password = Password;
     message.request.message = QStringLiteral("a sealed message package");
-    message.request.outputFolder = path("packages");
+    message.request.packageParent = path("packages");
     message.run(&PackageEngine::encryptMessageFile);
     QByteArrayList names;
     for (const EntryPlace& entry : entriesOf(openArmour(readAll(message.result.packagePath)).plain)) {
@@ -284,7 +285,7 @@ TEST_F(SealTest, SealedOutputOfEveryKindOpensVerified)
     QDir(out()).removeRecursively();
     QDir().mkpath(out());
     const Opening file = openPackage(readAll(message.result.packagePath), true);
-    EXPECT_TRUE(file.success) << file.errorText.toStdString();
+    EXPECT_TRUE(file.success) << failureSummary(file.failure).toStdString();
     EXPECT_EQ(file.seal, SealStatus::Verified);
 }
 
@@ -317,7 +318,7 @@ TEST_P(SealTampering, IsRefusedAsChangedAndLeavesNothing)
     const Opening opened = openPackage(armour);
     EXPECT_FALSE(opened.success);
     EXPECT_EQ(opened.seal, SealStatus::Broken);
-    EXPECT_EQ(opened.errorText, PackageEngine::SealBrokenText);
+    EXPECT_EQ(opened.failure.kind, PackageFailure::Kind::SealBroken);
     EXPECT_TRUE(opened.outputFiles.isEmpty());
     expectNothingKept();
 
@@ -325,7 +326,7 @@ TEST_P(SealTampering, IsRefusedAsChangedAndLeavesNothing)
     const Opening text = openText(armour);
     EXPECT_FALSE(text.success);
     EXPECT_EQ(text.seal, SealStatus::Broken);
-    EXPECT_EQ(text.errorText, PackageEngine::SealBrokenText);
+    EXPECT_EQ(text.failure.kind, PackageFailure::Kind::SealBroken);
     EXPECT_EQ(filesBelow(docs()), QStringList {});
 }
 
@@ -392,7 +393,7 @@ TEST_F(SealTest, CutJustBeforeTheSealOpensNotVerifiedAndIsRefusedWhenSealsAreReq
     const Opening refused = openPackage(armour, true);
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.seal, SealStatus::Refused);
-    EXPECT_EQ(refused.errorText, PackageEngine::SealRefusedText);
+    EXPECT_EQ(refused.failure.kind, PackageFailure::Kind::SealMissing);
     expectNothingKept();
     const Opening refusedText = openText(armour, true);
     EXPECT_FALSE(refusedText.success);
@@ -400,7 +401,7 @@ TEST_F(SealTest, CutJustBeforeTheSealOpensNotVerifiedAndIsRefusedWhenSealsAreReq
     EXPECT_EQ(filesBelow(docs()), QStringList {});
 
     const Opening opened = openPackage(armour);
-    EXPECT_TRUE(opened.success) << opened.errorText.toStdString();
+    EXPECT_TRUE(opened.success) << failureSummary(opened.failure).toStdString();
     EXPECT_EQ(opened.seal, SealStatus::NotVerified);
     EXPECT_EQ(readAll(out() + "/small.txt"), "small content");
     EXPECT_EQ(QFileInfo(out() + "/big.bin").size(), 300 * 1000);
@@ -418,7 +419,7 @@ TEST_F(SealTest, UnsealedGoldenVectorsOpenNotVerifiedAndAreRefusedWhenSealsAreRe
             QDir().mkpath(out());
             EngineRun engine;
             engine.request.password = entry.value("password").toString();
-            engine.request.copiesRoot = docs();
+            engine.request.documentsRoot = docs();
             engine.request.requireSeal = require;
             EngineOutcome outcome;
             if (isText) {
@@ -449,12 +450,12 @@ TEST_F(SealTest, WrongPasswordStaysTheOldFailure)
     engine.request.password = Password + "x";
     engine.request.package = package;
     engine.request.outputFolder = out();
-    engine.request.copiesRoot = docs();
+    engine.request.documentsRoot = docs();
     engine.request.requireSeal = true;
     EXPECT_FALSE(engine.run(&PackageEngine::decryptFile).result.success);
     EXPECT_EQ(engine.result.seal, SealStatus::NotChecked);
-    EXPECT_NE(engine.result.errorText, PackageEngine::SealBrokenText);
-    EXPECT_NE(engine.result.errorText, PackageEngine::SealRefusedText);
+    EXPECT_NE(engine.result.failure.kind, PackageFailure::Kind::SealBroken);
+    EXPECT_NE(engine.result.failure.kind, PackageFailure::Kind::SealMissing);
     expectNothingKept();
 }
 

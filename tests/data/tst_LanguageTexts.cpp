@@ -48,7 +48,10 @@ const QSet<qint64> kCatalogueNumbers {
     // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.
     496, 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514,
     // The keyboard shortcuts the about page lists: the table's heading, what each key does and the Ctrl key's name.
-    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545};
+    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545,
+    // Why a package or text failed: a wrong password, a file that cannot be read, changed or written, the limits of a
+    // package and of the file system, the system's resources and how many received files could not be stored.
+    560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571};
 
 class LanguageDbTest : public ::testing::Test
 {

@@ -7,9 +7,11 @@
 #include "NamedValueContainer.h"
 #include "OpenerPage.h"
 #include "PackageEngine.h"
+#include "PackageStreams.h"
 #include "PasswordCodec.h"
 #include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
+#include "SmallDisk.h"
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
@@ -59,6 +61,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 // Readable failure output for texts.
 
@@ -598,9 +603,10 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         QString where;
     };
     const QList<Case> cases {
-        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 64,
-         input("vanishing.txt")},
-        {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
+        {"attachment removed meanwhile", kPassword, [this] { QFile::remove(input("vanishing.txt")); }, 561,
+         input("vanishing.txt") + " (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")"},
+        {"output folder cannot be made", kPassword, [] {}, 302,
+         encryptedDir() + "/blocked (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")"},
     };
     form->store()->addContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
     for (const Case& c : cases) {
@@ -962,7 +968,7 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     }
     lastResult = handled.first();
     EXPECT_FALSE(lastResult.value(1).toBool());
-    ASSERT_EQ(dialogs.infos, QStringList({text(68)}));
+    ASSERT_EQ(dialogs.infos, QStringList({text(68) + "\r\n\r\n" + text(560)}));
     EXPECT_EQ(currentPage(), "decryptPage");
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
     EXPECT_EQ(listPaths("packageList").size(), 1);
@@ -977,7 +983,7 @@ TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
     ASSERT_EQ(listPaths("packageList"), QStringList({input("letter.txt")}));
     clickAndWaitForResult("decryptSendButton");
     EXPECT_FALSE(lastResult.value(1).toBool());
-    EXPECT_EQ(dialogs.infos, QStringList({text(68)}));
+    EXPECT_EQ(dialogs.infos, QStringList({text(68) + "\r\n\r\n" + text(560)}));
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
 }
 
@@ -1094,6 +1100,99 @@ TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
     EXPECT_FALSE(form->m_engineSlot->isBusy());
 }
 
+// Each kind of failure, produced for real, reaches the user as the headline and what went wrong where, in the
+// window's language.
+TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
+{
+    start();
+    const QString paragraph = QStringLiteral("\r\n\r\n");
+    const QString vector = quorvel::test::vectorsDir() + "/files_three.aes";
+    const QString vectorPassword = vectorCase("files_three.aes").value("password").toString();
+    const QString decryptedFolder = decryptedDir() + "/nsu/2026-03-07-1230";
+    quorvel::test::FullDisk disk(256 * 1024);
+    // The received files of "nsu" land on the small disk.
+    QDir(decryptedDir() + "/nsu").removeRecursively();
+    QDir().mkpath(decryptedDir());
+    ASSERT_TRUE(QFile::link(disk.path(), decryptedDir() + "/nsu"));
+
+    // One character of the type entry's value changed: the password still fits, the package does not read.
+    QByteArray flipped = readAll(vector);
+    const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    flipped[32] = alphabet.at(alphabet.indexOf(flipped.at(32)) ^ 0x10);
+    writeFile(input("flipped.aes"), flipped);
+    // One entry more than a received package may hold.
+    quorvel::NamedValueContainer many;
+    many.writeValue(QVariant::fromValue<uchar>(3), "type");
+    for (qint64 entry = 0; entry < quorvel::PackageReader::EntryLimit; ++entry)
+        many.writeValue(QVariant::fromValue<uchar>(0), "x");
+    QBuffer plain;
+    plain.open(QIODevice::ReadWrite);
+    many.saveToStream(plain);
+    plain.seek(0);
+    QBuffer cipher;
+    cipher.open(QIODevice::ReadWrite);
+    quorvel::PasswordCodec codec;
+    codec.setPassword(kPassword);
+    codec.encryptStream(plain, cipher);
+    cipher.seek(0);
+    writeFile(input("many.aes"), quorvel::PasswordCodec::base64Encode(cipher).toLatin1());
+
+    struct Case
+    {
+        const char* name;
+        QString package;
+        QString password;
+        std::function<void()> breakIt;
+        QString detail;
+    };
+    const QString readOnly = QString::fromLocal8Bit(std::strerror(disk.isTmpfs() ? EROFS : EACCES));
+    const QList<Case> cases {
+        {"wrong password", vector, "not the password", [] {}, text(560)},
+        {"a flipped character", input("flipped.aes"), vectorPassword, [] {}, text(304)},
+        {"more entries than are read", input("many.aes"), kPassword, [] {}, text(564).arg(100000)},
+        {"a read-only folder", vector, vectorPassword, [&disk] { disk.setReadOnly(true); },
+         text(302) + "\r\n" + decryptedFolder + " (" + readOnly + ")"},
+        {"a full disk", vector, vectorPassword, [&disk] { disk.fill(); },
+         text(disk.isTmpfs() ? 303 : 567) + "\r\n" + decryptedFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        goDecrypt(c.password);
+        form->m_decryptPage->addPackageToDecrypt(c.package);
+        c.breakIt();
+        dialogs.infos.clear();
+        QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+        click("decryptSendButton");
+        if (handled.isEmpty() && form->m_engineSlot->isBusy())
+            ASSERT_TRUE(handled.wait(60000));
+        disk.setReadOnly(false);
+        disk.drain();
+        ASSERT_EQ(dialogs.infos.size(), 1) << dialogs.log.join('\n').toStdString();
+        EXPECT_EQ(dialogs.infos.first(), text(68) + paragraph + c.detail);
+        EXPECT_EQ(currentPage(), "decryptPage");
+        EXPECT_FALSE(QFileInfo::exists(decryptedFolder)) << "nothing of a failure is kept";
+        form->m_decryptPage->reset();
+    }
+
+    // Packing into a folder that cannot be written names the folder and the system's reason.
+    QFile::remove(decryptedDir() + "/nsu");
+    QDir(encryptedDir() + "/nsu").removeRecursively();
+    QDir().mkpath(encryptedDir());
+    ASSERT_TRUE(QFile::link(disk.path(), encryptedDir() + "/nsu"));
+    writeFile(input("report.txt"), "figures");
+    goEncrypt(kPassword);
+    form->m_encryptPage->addAttachment(input("report.txt"));
+    disk.setReadOnly(true);
+    dialogs.infos.clear();
+    clickAndWaitForResult("sendButton");
+    disk.setReadOnly(false);
+    EXPECT_FALSE(lastResult.value(1).toBool());
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_EQ(dialogs.infos.first(),
+              text(69) + paragraph + text(302) + "\r\n" + encryptedDir() + "/nsu (" + readOnly + ")");
+    EXPECT_EQ(currentPage(), "encryptPage");
+}
+
 TEST_F(WorkflowTest, PackageWithNeitherMessageNorFilesLeavesNoEmptyFolder)
 {
     start();
@@ -1176,16 +1275,6 @@ TEST_F(WorkflowTest, FilesHandedOverByALaterStartOpenInTheRunningWindowWithoutLo
     EXPECT_EQ(listPaths("packageList"), QStringList({input("given.aes")}));
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "typed before");
     EXPECT_EQ(listPaths("attachments").size(), 2);
-}
-
-TEST_F(WorkflowTest, PasswordCheckTellsAWrongPasswordFromADamagedPackage)
-{
-    const QJsonObject vector = vectorCase("files_three.aes");
-    const QString package = quorvel::test::vectorsDir() + "/files_three.aes";
-    EXPECT_TRUE(quorvel::ui::passwordOpensPackage(package, vector.value("password").toString()));
-    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(package, "wrong"));
-    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(package, QString()));
-    EXPECT_FALSE(quorvel::ui::passwordOpensPackage(m_root.path() + "/missing.aes", "wrong"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "OutputFolder.h"
 #include "PackageEngine.h"
+#include "PackageFolders.h"
 #include "QuorvelSettings.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
@@ -13,6 +14,7 @@
 #include "widgets/Theme.h"
 #include "window/EngineSlot.h"
 #include "window/IWindowContext.h"
+#include "window/PackageFailureText.h"
 #include "window/ProgressPage.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <cerrno>
 #include <exception>
 #include <typeinfo>
 
@@ -231,16 +234,6 @@ void DecryptPage::onArmouredTextChanged()
     }
 }
 
-QString DecryptPage::outputFolderName(const QString& decryptedDir, const QString& peer, const QDateTime& now)
-{
-    const QString stamp = QDir(QDir(decryptedDir).filePath(safeIdComponent(peer)))
-                              .filePath(now.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
-    QString folder = stamp;
-    for (int counter = 1; QFileInfo::exists(folder); ++counter)
-        folder = stamp + QLatin1Char('-') + QString::number(counter);
-    return folder;
-}
-
 void DecryptPage::decrypt()
 {
     const QString password = m_decryptPasswordEdit->text();
@@ -265,15 +258,16 @@ void DecryptPage::decrypt()
         else if (!m_armouredText->toPlainText().isEmpty())
             startTextDecryption(password, peer);
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            packageFailureMessage(PackageOperation::DecryptFile, packageFailureFrom(error), m_context));
     }
 }
 
 namespace {
 
 // Creates the folder with its missing parents, for the owner only, and returns the ones it made, outermost first;
-// empty when it could not be made.
-QStringList makeFolders(const QString& folder)
+// empty, with the reason in failure, when it could not be made.
+QStringList makeFolders(const QString& folder, PackageFailure& failure)
 {
     QStringList missing;
     for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path);) {
@@ -286,11 +280,14 @@ QStringList makeFolders(const QString& folder)
     // Received messages and files are for the user alone: the folders made for them admit nobody else.
     try {
         platform::makeFolders(folder, platform::FolderAccess::OwnerOnly);
-    } catch (const platform::FileWriteError&) {
+    } catch (const platform::FileWriteError& error) {
+        failure = writeFailure(folder, error.errorNumber(), true);
         return {};
     }
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        failure = writeFailure(folder, ENOTDIR, true);
         return {};
+    }
     return missing;
 }
 
@@ -300,22 +297,16 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
 {
     if (m_engines->refuseWhileBusy())
         return;
-    const data::AppFolders& paths = m_context.settings()->paths();
-    PackageRequest request;
-    request.password = password;
-    request.peerUserId = peer;
-    request.copiesRoot = paths.documentsDir();
-    request.package = package;
-    request.requireSeal = m_context.settings()->requireSeal();
-
+    const data::PackageFolders folders(m_context.settings()->paths().documentsDir());
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    request.outputFolder = outputFolderName(paths.decryptedDir(), peer, now);
-    const QStringList created = makeFolders(request.outputFolder);
+    DecryptFileRequest request = folders.decryptFile(package, folders.newDecryptedFolder(peer, now), peer);
+    request.password = password;
+    request.requireSeal = m_context.settings()->requireSeal();
+    PackageFailure failure;
+    const QStringList created = makeFolders(request.outputFolder, failure);
     if (created.isEmpty()) {
         // Nothing could be written there: say so instead of letting the engine fail without a reason.
-        m_context.userDialogs().showInfo(m_context.languageText(68) + QStringLiteral("\r\n\r\n")
-                                         + m_context.languageText(302) + QStringLiteral("\r\n")
-                                         + QDir::toNativeSeparators(request.outputFolder));
+        m_context.userDialogs().showInfo(packageFailureMessage(PackageOperation::DecryptFile, failure, m_context));
         return;
     }
     m_engines->setCreatedFolders(created);
@@ -327,10 +318,8 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
 
 void DecryptPage::startTextDecryption(const QString& password, const QString& peer)
 {
-    PackageRequest request;
+    DecryptTextRequest request = data::PackageFolders(m_context.settings()->paths().documentsDir()).decryptText(peer);
     request.password = password;
-    request.peerUserId = peer;
-    request.copiesRoot = m_context.settings()->paths().documentsDir();
     request.requireSeal = m_context.settings()->requireSeal();
     // Mail and chat programs add line breaks and blanks around a pasted text; the armour itself has none.
     request.armouredText = m_armouredText->toPlainText().trimmed();

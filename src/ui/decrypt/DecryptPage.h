@@ -70,10 +70,6 @@ public:
     // Empties the screen: no password, text or packages.
     void reset();
 
-    // The folder a package decryption writes into: DECRYPTED/peer/"yyyy-MM-dd-HHmm", then "-1", "-2", … until
-    // the name is free.
-    static QString outputFolderName(const QString& decryptedDir, const QString& peer, const QDateTime& now);
-
 public slots:
     void pasteText();
     void choosePackage();

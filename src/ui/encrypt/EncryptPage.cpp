@@ -3,6 +3,7 @@
 #include "ContactStore.h"
 #include "FileUtils.h"
 #include "PackageEngine.h"
+#include "PackageFolders.h"
 #include "QuorvelSettings.h"
 #include "dialogs/IDialogs.h"
 #include "encrypt/AttachmentRow.h"
@@ -15,6 +16,7 @@
 #include "widgets/Theme.h"
 #include "window/EngineSlot.h"
 #include "window/IWindowContext.h"
+#include "window/PackageFailureText.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -411,7 +413,8 @@ void EncryptPage::send()
     try {
         startEncryption();
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            packageFailureMessage(PackageOperation::EncryptFiles, packageFailureFrom(error), m_context));
     }
 }
 
@@ -420,7 +423,7 @@ void EncryptPage::startEncryption()
     data::QuorvelSettings* settings = m_context.settings();
     if (!settings || m_engines->refuseWhileBusy())
         return;
-    PackageRequest request = encryptionRequest(*settings);
+    EncryptFilesRequest request = packageRequest(*settings);
     if (request.files.isEmpty()) {
         const std::optional<bool> plainText = askTextFormat();
         // Escape or the window's close button chooses neither format: nothing is written, the work stays.
@@ -430,7 +433,13 @@ void EncryptPage::startEncryption()
         }
         m_engines->showProgressPage(m_context.languageText(465));
         // Both report through the result handler before they return, which releases the engine.
-        m_engines->start(*plainText ? &PackageEngine::encryptText : &PackageEngine::encryptMessageFile, request);
+        if (*plainText) {
+            EncryptTextRequest text = textRequest(*settings);
+            m_engines->start(&PackageEngine::encryptText, text);
+            wipeString(text.password);
+        } else {
+            m_engines->start(&PackageEngine::encryptMessageFile, request);
+        }
     } else {
         m_engines->showProgressPage(m_context.languageText(465));
         m_engines->start(&PackageEngine::encryptFiles, request);
@@ -460,21 +469,31 @@ std::optional<bool> EncryptPage::askTextFormat()
     return std::nullopt;
 }
 
-PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& settings) const
+QString EncryptPage::peerUserId() const
 {
-    PackageRequest request;
-    request.password = m_encryptPasswordEdit->text();
-    request.ownUserId = settings.user().userId();
-    request.message = m_message->toPlainText();
-    // Only the chosen contact's own password names the contact in the package's name.
     const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
-    request.peerUserId = chosen && !chosen->password.isEmpty() && chosen->password == request.password
+    return chosen && !chosen->password.isEmpty() && chosen->password == m_encryptPasswordEdit->text()
         ? chosen->userId
         : data::kNoSpecifiedUser;
-    request.copiesRoot = settings.paths().encryptedDir();
-    request.outputFolder = settings.paths().encryptedDir();
+}
+
+EncryptTextRequest EncryptPage::textRequest(const data::QuorvelSettings& settings) const
+{
+    EncryptTextRequest request = data::PackageFolders(settings.paths().documentsDir()).encryptText(peerUserId());
+    request.password = m_encryptPasswordEdit->text();
+    request.message = m_message->toPlainText();
+    request.seal = settings.sealOutput();
+    return request;
+}
+
+EncryptFilesRequest EncryptPage::packageRequest(const data::QuorvelSettings& settings) const
+{
+    EncryptFilesRequest request
+        = data::PackageFolders(settings.paths().documentsDir()).encryptFiles(settings.user().userId(), peerUserId());
+    request.password = m_encryptPasswordEdit->text();
+    request.message = m_message->toPlainText();
     request.files = attachments();
-    request.sealNewOutput = settings.sealOutput();
+    request.seal = settings.sealOutput();
     return request;
 }
 

@@ -16,8 +16,9 @@ class QFrame;
 class QTimer;
 
 namespace quorvel {
-struct PackageRequest;
-}
+struct EncryptFilesRequest;
+struct EncryptTextRequest;
+} // namespace quorvel
 namespace quorvel::data {
 class QuorvelSettings;
 }
@@ -113,8 +114,11 @@ private:
     // The format of a message without files: true for the armoured text, false for a package, nothing when the
     // question was closed without an answer.
     std::optional<bool> askTextFormat();
-    // What Send packs: the password as typed, the message, the attachments, the folders and both user IDs.
-    PackageRequest encryptionRequest(const data::QuorvelSettings& settings) const;
+    // What Send packs: the password as typed, the message and the attachments, into the folders of the peer. The
+    // peer is the chosen contact only when the password is the contact's own.
+    QString peerUserId() const;
+    EncryptTextRequest textRequest(const data::QuorvelSettings& settings) const;
+    EncryptFilesRequest packageRequest(const data::QuorvelSettings& settings) const;
 
     IWindowContext& m_context;
     EngineSlot* m_engines = nullptr;

@@ -1,25 +1,20 @@
 #include "window/EngineSlot.h"
 
-#include "Base64Stream.h"
-#include "FileNames.h"
-#include "NamedValueContainer.h"
 #include "PackageEngine.h"
-#include "PasswordCodec.h"
 #include "decrypt/DecryptPage.h"
 #include "decrypt/DecryptResultPage.h"
 #include "dialogs/IDialogs.h"
 #include "encrypt/EncryptPage.h"
 #include "encrypt/EncryptResultPage.h"
 #include "window/IWindowContext.h"
+#include "window/PackageFailureText.h"
 #include "window/ProgressPage.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include <atomic>
@@ -29,50 +24,8 @@ namespace quorvel::ui {
 namespace {
 
 constexpr int kProgressIntervalMs = 100;
-const QString kParagraph = QStringLiteral("\r\n\r\n");
-
-// Free space below this share of what is to be written counts as the reason a write failed.
-bool lacksSpaceFor(const QString& folder, qint64 bytes)
-{
-    const QStorageInfo storage(folder);
-    return storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < bytes;
-}
-
-bool canWriteInto(const QString& folder)
-{
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
-}
 
 } // namespace
-
-bool passwordOpensPackage(const QString& packagePath, const QString& password)
-{
-    if (password.isEmpty())
-        return false;
-    try {
-        QFile package(packagePath);
-        if (!package.open(QIODevice::ReadOnly))
-            return false;
-        // 24 characters give the nonce and the first 10 bytes of the container.
-        const QByteArray text = package.read(24);
-        QByteArray bytes;
-        Base64StreamDecoder decoder;
-        decoder.decode(text.constData(), text.size(), bytes);
-        const QByteArray expected = NamedValueContainer::entryHeader("type", 0, 0).left(8);
-        if (bytes.size() < PasswordCodec::NonceSize + expected.size())
-            return false;
-        PasswordCodec codec;
-        codec.setPassword(password);
-        const std::unique_ptr<OfbStream> cipher = codec.createStream(bytes.left(PasswordCodec::NonceSize));
-        QByteArray head = bytes.mid(PasswordCodec::NonceSize, expected.size());
-        cipher->process(head.constData(), head.data(), head.size());
-        codec.burn();
-        return NamedValueContainer::namesEqual(head, expected);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // Lives as long as the engine it holds: the slot's window may close while a worker still runs.
 struct EngineSlot::Shared
@@ -119,7 +72,7 @@ bool EngineSlot::refuseWhileBusy()
     return true;
 }
 
-bool EngineSlot::start(PackageEngine::Operation operation, const PackageRequest& request)
+bool EngineSlot::startOperation(PackageOperation operation, const std::function<void(PackageEngine&)>& run)
 {
     if (refuseWhileBusy()) {
         removeCreatedFolders();
@@ -128,7 +81,6 @@ bool EngineSlot::start(PackageEngine::Operation operation, const PackageRequest&
     m_shared->engine = std::make_unique<PackageEngine>();
     m_shared->done = 0;
     m_shared->total = 0;
-    m_request = request;
     PackageEngine* engine = m_shared->engine.get();
     const std::weak_ptr<Shared> weak = m_shared;
     // The engine holds its callbacks; a strong reference there would keep the block alive forever.
@@ -151,36 +103,23 @@ bool EngineSlot::start(PackageEngine::Operation operation, const PackageRequest&
     };
     // The synchronous operations report, and so release the engine, before they return.
     try {
-        (engine->*operation)(request);
+        run(*engine);
     } catch (const std::exception& error) {
         // No worker could be started (the system has no thread or memory left). Without this the window would stay
         // on the progress page with an engine that never reports.
-        abandonStart(reportedOperation(operation), QString::fromUtf8(error.what()));
+        abandonStart(operation, packageFailureFrom(error));
         return false;
     }
     return true;
 }
 
-PackageOperation EngineSlot::reportedOperation(PackageEngine::Operation operation)
-{
-    if (operation == &PackageEngine::decryptFile)
-        return PackageOperation::DecryptFile;
-    if (operation == &PackageEngine::decryptText)
-        return PackageOperation::DecryptText;
-    if (operation == &PackageEngine::encryptText)
-        return PackageOperation::EncryptText;
-    // A message alone packs into a package too.
-    return PackageOperation::EncryptFiles;
-}
-
-void EngineSlot::abandonStart(PackageOperation operation, const QString& reason)
+void EngineSlot::abandonStart(PackageOperation operation, const PackageFailure& failure)
 {
     m_progressTimer->stop();
     m_pages.progress->stopProgress();
     m_shared->engine.reset();
     removeCreatedFolders();
-    wipeString(m_request.password);
-    showFailure(operation, reason);
+    showFailure(operation, failure);
     emit resultHandled(operation, false);
 }
 
@@ -212,23 +151,20 @@ void EngineSlot::handleResult(PackageEngine* engine, const PackageResult& result
     m_progressTimer->stop();
     m_pages.progress->stopProgress();
     try {
-        // The reason is read from the output folder before what the failure left there is removed.
-        const QString detail = result.success ? QString() : failureDetail(result);
         cleanUpOutput(result.operation, result.success);
         if (result.success)
             showSuccess(result);
         else
-            showFailure(result.operation, detail);
+            showFailure(result.operation, result.failure);
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            packageFailureMessage(result.operation, packageFailureFrom(error), m_context));
     }
     m_pages.encrypted->onEncryptedTextChanged();
     // Only now, with the result shown, may the next operation get an engine.
     if (m_shared->engine.get() == engine)
         m_shared->engine.reset();
     m_createdFolders.clear();
-    wipeString(m_request.password);
-    m_request = {};
     emit resultHandled(result.operation, result.success);
 }
 
@@ -240,7 +176,8 @@ void EngineSlot::showSuccess(const PackageResult& result)
         try {
             m_pages.decrypted->showDecryptedPackage(result.message, result.outputFiles);
         } catch (const std::exception& error) {
-            m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+            m_context.userDialogs().showPlainMessage(
+                packageFailureMessage(result.operation, packageFailureFrom(error), m_context));
         }
         m_pages.stack->setCurrentWidget(m_pages.decrypted);
         break;
@@ -256,67 +193,21 @@ void EngineSlot::showSuccess(const PackageResult& result)
     case PackageOperation::EncryptText:
         m_pages.stack->setCurrentWidget(m_pages.encrypted);
         m_pages.encrypted->showArmouredText(result.armouredText);
+        // The text was made, but its copy could not be kept: say why.
+        if (result.failure.failed())
+            m_context.userDialogs().showInfo(packageFailureDetail(result.failure, m_context));
         break;
     }
 }
 
-void EngineSlot::showFailure(PackageOperation operation, const QString& detail)
+void EngineSlot::showFailure(PackageOperation operation, const PackageFailure& failure)
 {
-    const auto withDetail
-        = [&detail](const QString& text) { return detail.isEmpty() ? text : text + kParagraph + detail; };
-    if (operation == PackageOperation::DecryptFile) {
+    const QString message = packageFailureMessage(operation, failure, m_context);
+    if (operation == PackageOperation::DecryptFile)
         m_pages.stack->setCurrentWidget(m_pages.decrypt);
-        m_context.userDialogs().showInfo(withDetail(m_context.languageText(68)));
-    } else if (operation == PackageOperation::DecryptText) {
-        m_context.userDialogs().showInfo(withDetail(m_context.languageText(68)));
-    } else {
+    else if (operation != PackageOperation::DecryptText)
         m_pages.stack->setCurrentWidget(m_pages.encrypt);
-        m_context.userDialogs().showInfo(withDetail(m_context.languageText(69)));
-    }
-}
-
-QString EngineSlot::failureDetail(const PackageResult& result) const
-{
-    // The right password opened it, but its seal refused it: say so, and not that the password was wrong.
-    if (result.seal == SealStatus::Broken)
-        return m_context.languageText(402);
-    if (result.seal == SealStatus::Refused)
-        return m_context.languageText(403);
-    const PackageOperation operation = result.operation;
-    const auto about = [this](int text, const QString& path) {
-        return m_context.languageText(text) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
-    };
-    const PackageRequest& request = m_request;
-    if (operation == PackageOperation::DecryptFile) {
-        if (!passwordOpensPackage(request.package, request.password))
-            return {};
-        const QString folder = request.outputFolder;
-        if (folder.isEmpty() || !canWriteInto(folder))
-            return about(302, folder.isEmpty() ? request.package : folder);
-        // Deciphered content is three quarters of its armour.
-        if (lacksSpaceFor(folder, QFileInfo(request.package).size() / 4 * 3))
-            return about(303, folder);
-        return m_context.languageText(304);
-    }
-    if (operation == PackageOperation::EncryptFiles) {
-        qint64 plainBytes = request.message.toUtf8().size();
-        for (const QString& file : request.files) {
-            const QFileInfo info(file);
-            if (!info.isFile() || !info.isReadable())
-                return about(64, file);
-            plainBytes += info.size();
-        }
-        const QString peer = request.peerUserId.isEmpty() ? NoSpecificUser : request.peerUserId;
-        const QString folder = QDir(request.outputFolder).filePath(safeIdComponent(peer));
-        if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
-            return about(302, folder);
-        const QString existing = QFileInfo(folder).isDir() ? folder : request.outputFolder;
-        if (!canWriteInto(existing))
-            return about(302, existing);
-        if (lacksSpaceFor(existing, plainBytes / 3 * 4))
-            return about(303, existing);
-    }
-    return {};
+    m_context.userDialogs().showInfo(message);
 }
 
 void EngineSlot::cleanUpOutput(PackageOperation operation, bool success)
@@ -324,8 +215,8 @@ void EngineSlot::cleanUpOutput(PackageOperation operation, bool success)
     if (operation != PackageOperation::DecryptFile || m_createdFolders.isEmpty())
         return;
     // A failed decryption leaves nothing of what it wrote: the innermost folder was made for it alone.
-    if (!success && m_createdFolders.last() == m_request.outputFolder)
-        QDir(m_request.outputFolder).removeRecursively();
+    if (!success)
+        QDir(m_createdFolders.last()).removeRecursively();
     for (auto folder = m_createdFolders.crbegin(); folder != m_createdFolders.crend(); ++folder) {
         if (!QFileInfo(*folder).isDir())
             continue;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QStackedWidget;
@@ -47,7 +48,11 @@ public:
     bool refuseWhileBusy();
     // Starts an operation on a new engine that reports to handleResult, e.g. start(&PackageEngine::decryptFile,
     // request); false, after telling the user, while the previous one is busy.
-    bool start(PackageEngine::Operation operation, const PackageRequest& request);
+    template <typename Request> bool start(void (PackageEngine::*operation)(const Request&), const Request& request)
+    {
+        return startOperation(Request::operation,
+                              [operation, &request](PackageEngine& engine) { (engine.*operation)(request); });
+    }
 
     // Folders made for the package decryption about to start, outermost first. The innermost one is removed with
     // what it holds when the decryption fails; each is removed when it is left empty.
@@ -71,13 +76,12 @@ signals:
 private:
     struct Shared;
 
+    // operation: what the result will report.
+    bool startOperation(PackageOperation operation, const std::function<void(PackageEngine&)>& run);
     void showSuccess(const PackageResult& result);
-    void showFailure(PackageOperation operation, const QString& detail);
+    void showFailure(PackageOperation operation, const PackageFailure& failure);
     // An operation whose worker could not be started: the screen comes back with its work and says why.
-    void abandonStart(PackageOperation operation, const QString& reason);
-    static PackageOperation reportedOperation(PackageEngine::Operation operation);
-    // What the user can do something about; empty when the password or the input is simply wrong.
-    QString failureDetail(const PackageResult& result) const;
+    void abandonStart(PackageOperation operation, const PackageFailure& failure);
     void cleanUpOutput(PackageOperation operation, bool success);
 
     IWindowContext& m_context;
@@ -85,12 +89,6 @@ private:
     std::shared_ptr<Shared> m_shared;
     QTimer* m_progressTimer;
     QStringList m_createdFolders;
-    // What the running operation was asked to do: a failure's reason is looked for there.
-    PackageRequest m_request;
 };
-
-// Whether the password opens the package: its first entry deciphers to the container's type entry. Tells a wrong
-// password (or a file that is no package) from a package that is damaged further on.
-bool passwordOpensPackage(const QString& packagePath, const QString& password);
 
 } // namespace quorvel::ui

@@ -7,6 +7,7 @@
 #include "LanguageTexts.h"
 #include "MessageSink.h"
 #include "PackageEngine.h"
+#include "PackageFolders.h"
 #include "QuorvelSettings.h"
 
 #include <QCommandLineParser>
@@ -141,11 +142,12 @@ int runInstallationCheck(const QStringList& arguments)
                     line(QStringLiteral("decrypted"), QStringLiteral("no contact named ") + parser.value(contact));
                     return 1;
                 }
-                PackageRequest request;
+                DecryptFileRequest request
+                    = data::PackageFolders(settings.paths().documentsDir())
+                          .decryptFile(QFileInfo(parser.value(decrypt)).absoluteFilePath(),
+                                       QDir(settings.paths().decryptedDir()).filePath(QStringLiteral("check")),
+                                       QString());
                 request.password = peerPassword;
-                request.package = QFileInfo(parser.value(decrypt)).absoluteFilePath();
-                request.outputFolder = QDir(settings.paths().decryptedDir()).filePath(QStringLiteral("check"));
-                request.copiesRoot = settings.paths().documentsDir();
                 QDir().mkpath(request.outputFolder);
                 PackageEngine engine;
                 const PackageResult result = runAndWait(engine, &PackageEngine::decryptFile, request);
