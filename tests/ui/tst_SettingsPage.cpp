@@ -71,10 +71,10 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
           Expected {"appSettingsButtonLabel", 161}, Expected {"pleaseWaitLabel", 36}})
         EXPECT_EQ(labelText(expected.control), german(expected.number).trimmed()) << expected.control;
     EXPECT_EQ(control<QCheckBox>("deleteAtStartBox")->text(), german(246));
-    EXPECT_EQ(form->m_settingsToolButton->toolTip(), german(25));
+    EXPECT_EQ(control<quorvel::ui::ActionButton>("settingsToolButton")->toolTip(), german(25));
     EXPECT_EQ(labelText("ownUserIdLabel"), german(4));
     EXPECT_EQ(control<QPushButton>("saveIdentityButton")->text(), german(490));
-    EXPECT_TRUE(form->m_statusBarLabel->text().endsWith(german(179)));
+    EXPECT_TRUE(control<QLabel>("statusBarLabel")->text().endsWith(german(179)));
     EXPECT_EQ(labelText("installationTypeLink"), german(179));
     EXPECT_EQ(control<QComboBox>("languageBox")->accessibleName(), german(54));
     EXPECT_EQ(control<QComboBox>("firstRunLanguageBox")->currentText(), "deutsch");
@@ -128,11 +128,15 @@ protected:
         const QImage image = form->grab().toImage();
         return image.pixelColor(inside->mapTo(form.get(), point));
     }
-    QColor pageGround() { return drawnAt(form->m_settingsPage, QPoint(4, form->m_settingsPage->height() - 4)); }
+    QColor pageGround()
+    {
+        return drawnAt(control<quorvel::ui::SettingsPage>("settingsPage"),
+                       QPoint(4, control<quorvel::ui::SettingsPage>("settingsPage")->height() - 4));
+    }
     QColor cardGround()
     {
         QWidget* card = control<QWidget>("appearanceBlock");
-        form->m_settingsPage->m_appSettingsScroll->ensureWidgetVisible(card);
+        control<quorvel::ui::SettingsPage>("settingsPage")->m_appSettingsScroll->ensureWidgetVisible(card);
         return drawnAt(card, QPoint(card->width() - 24, card->height() / 2));
     }
 
@@ -146,7 +150,8 @@ TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
     form->resize(800, 600);
     form->show();
     openSettings();
-    form->m_settingsPage->m_settingsPages->setAnimated(false); // the pictures show the page, not a slide
+    control<quorvel::ui::SettingsPage>("settingsPage")
+        ->m_settingsPages->setAnimated(false); // the pictures show the page, not a slide
     click("appSettingsButton");
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
               static_cast<int>(data::Appearance::FollowDesktop));
@@ -190,7 +195,7 @@ TEST_F(AppearanceTest, FollowingTheDesktopTakesItsChangesWhileOpen)
     form->resize(800, 600);
     form->show();
     openSettings();
-    form->m_settingsPage->m_settingsPages->setAnimated(false);
+    control<quorvel::ui::SettingsPage>("settingsPage")->m_settingsPages->setAnimated(false);
     click("appSettingsButton");
 
     ui::Theme::setDesktopScheme(ui::Theme::Scheme::Dark);
@@ -399,7 +404,8 @@ TEST_P(WipeNowTest, AsksThenWipesEveryFileAndSaysSo)
     EXPECT_TRUE(QDir(decryptedDir()).isEmpty())
         << QDir(decryptedDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
     EXPECT_TRUE(QFileInfo(decryptedDir()).isDir());
-    EXPECT_TRUE(form->m_settingsPage->findChild<QWidget*>("wipeButton")->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(control<quorvel::ui::SettingsPage>("settingsPage")->findChild<QWidget*>("wipeButton")->focusPolicy()
+                & Qt::TabFocus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WipeNowTest,
@@ -669,7 +675,7 @@ TEST_P(DeploymentLinksTest, OnlyConfiguredLinksAndUpdatePageAreOffered)
     EXPECT_EQ(control("updatesNote")->isHidden(), links.updatePage);
     EXPECT_EQ(labelText("updatesNote"), text(464));
     EXPECT_EQ(control("updateButton")->isHidden(), !links.updatePage);
-    for (QLabel* label : form->m_infoPage->findChildren<QLabel*>()) {
+    for (QLabel* label : control<quorvel::ui::AboutPage>("infoPage")->findChildren<QLabel*>()) {
         if (!label->isHidden()) {
             EXPECT_FALSE(label->text().contains("example")) << label->objectName().toStdString();
         }
@@ -692,7 +698,8 @@ TEST_F(SettingsPageTest, EveryClickableControlIsReachableByKeyboardAndNamed)
 {
     startReady();
     openSettings();
-    for (QWidget* page : {static_cast<QWidget*>(form->m_settingsPage), static_cast<QWidget*>(form->m_infoPage)}) {
+    for (QWidget* page : {static_cast<QWidget*>(control<quorvel::ui::SettingsPage>("settingsPage")),
+                          static_cast<QWidget*>(control<quorvel::ui::AboutPage>("infoPage"))}) {
         for (QWidget* widget : page->findChildren<QWidget*>()) {
             const bool clickable = qobject_cast<ui::ActionButton*>(widget) || qobject_cast<ui::ClickableLabel*>(widget)
                 || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget);
@@ -913,7 +920,7 @@ TEST_F(SettingsPageTest, Pictures)
         }
         click("appSettingsButton");
         save(form.get(), prefix + "_settings_app");
-        form->m_settingsPage->m_appSettingsScroll->verticalScrollBar()->setValue(10000);
+        control<quorvel::ui::SettingsPage>("settingsPage")->m_appSettingsScroll->verticalScrollBar()->setValue(10000);
         save(form.get(), prefix + "_settings_app_bottom");
         click("aboutToolButton");
         save(form.get(), prefix + "_about");
@@ -943,8 +950,8 @@ TEST_F(SettingsPageTest, Pictures)
 
         // The progress page while a copy runs.
         writeTextFile(programFolder() + "/quorvel", QByteArray(64 << 20, 'x'));
-        form->m_portableCopy->setProgramFile(programFolder() + "/quorvel");
-        form->m_portableCopy->cloneToUsb(m_root.path() + "/Stick" + prefix, true, false);
+        part<quorvel::ui::PortableCopy>()->setProgramFile(programFolder() + "/quorvel");
+        part<quorvel::ui::PortableCopy>()->cloneToUsb(m_root.path() + "/Stick" + prefix, true, false);
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return form->findChild<QProgressBar*>("copyProgressBar")->value() > 0; }, 20000));
         form->grab().save(folder + "/" + prefix + "_copy_progress.png");
@@ -952,7 +959,7 @@ TEST_F(SettingsPageTest, Pictures)
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();
         });
-        EXPECT_TRUE(QTest::qWaitFor([this] { return form->m_portableCopy->runningCopies() == 0; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return part<quorvel::ui::PortableCopy>()->runningCopies() == 0; }, 60000));
         form.reset();
         WorkerThreads::joinAll();
     }

@@ -216,8 +216,8 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
     options.animations = false;
     options.isFileTypeRegistered = [](const QString&) { return false; };
     auto form = std::make_unique<MainWindow>(lang, dialogs, options);
-    form->m_encryptToolButton->click();
-    ASSERT_EQ(form->m_pages->currentWidget(), form->m_encryptPage);
+    control<quorvel::ui::ActionButton>("encryptToolButton")->click();
+    ASSERT_EQ(pages()->currentWidget(), control<quorvel::ui::EncryptPage>("encryptPage"));
 
     QString status;
     dialogs.answerRecorder([&](const AudioRecorderRequest& request) {
@@ -244,11 +244,11 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
         return recorder.result() == ModalResult::OK;
     });
 
-    form->m_encryptPage->m_voiceNoteButton->click();
+    control<quorvel::ui::ActionButton>("voiceNoteButton")->click();
 
     EXPECT_EQ(status, "Recording in progress");
     EXPECT_TRUE(dialogs.plainMessages.isEmpty()) << dialogs.plainMessages.join('\n').toStdString();
-    const QStringList attached = FileList::pathsOf(form->m_encryptPage->m_attachments);
+    const QStringList attached = FileList::pathsOf(control<QListWidget>("attachments"));
     ASSERT_EQ(attached.size(), 1) << dialogs.log.join('\n').toStdString();
     const QString note = attached.first();
     EXPECT_TRUE(

@@ -42,9 +42,9 @@ public:
     QList<QLabel*> m_shortcutKeys;
     QList<QLabel*> m_shortcutActions;
 
-    // The maker's links and the update page as the deployment configured them (nothing else is offered), and the
-    // accessible names of the links; run after the language texts were applied.
-    void applyTexts();
+    // The texts in the current language with the program line, the maker's links and the update page as the
+    // deployment configured them (nothing else is offered), and the accessible names of the links.
+    void applyTexts(const QString& programLine);
 
 public slots:
     void openUpdatePage();

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace quorvel::ui {
 namespace {
@@ -412,6 +413,42 @@ void SettingsPage::fillFromSettings()
 
 void SettingsPage::applyTexts()
 {
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    const std::pair<QLabel*, int> labels[] = {
+        {m_settingsTitle, 25},
+        {m_settingsCaption, 25},
+        {m_userSettingsButtonLabel, 173},
+        {m_userSettingsTitle, 173},
+        {m_appSettingsButtonLabel, 161},
+        {m_userAccountLabel, 231},
+        {m_languageLabel, 54},
+        {m_fileAssociationTitle, 163},
+        {m_usbCloneButtonLabel, 194},
+        {m_pcCloneButtonLabel, 227},
+        {m_storageTitle, 228},
+        {m_documentsCaption, 213},
+        {m_decryptedFilesTitle, 88},
+        {m_sealTitle, 406},
+        {m_appearanceTitle, 528},
+        {m_contactDatabaseTitle, 23},
+        {m_newDatabaseLabel, 96},
+    };
+    for (const auto& [label, number] : labels)
+        showLanguageText(label, text(number));
+    const std::pair<QCheckBox*, int> boxes[] = {
+        {m_packageFilesBox, 164}, {m_contactListFilesBox, 165}, {m_deleteAtStartBox, 246},
+        {m_deleteAtExitBox, 245}, {m_sealOutputBox, 404},       {m_requireSealBox, 405},
+    };
+    for (const auto& [box, number] : boxes)
+        box->setText(text(number));
+    const std::pair<QWidget*, int> hints[] = {
+        {m_changeDocumentsFolderButton, 226}, {m_wipeButton, 244},
+        {m_showDecryptedFilesButton, 203},    {m_newDatabaseButton, 96},
+        {m_backupDatabaseButton, 115},        {m_updateButton, 240},
+    };
+    for (const auto& [control, number] : hints)
+        setHint(control, text(number));
+
     // The outlined buttons are named by their visible text.
     m_userSettingsButton->setAccessibleName(m_userSettingsButtonLabel->text());
     m_appSettingsButton->setAccessibleName(m_appSettingsButtonLabel->text());
