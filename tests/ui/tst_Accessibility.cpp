@@ -30,6 +30,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 
 namespace {
 
@@ -153,9 +154,10 @@ TEST(Accessibility, DialogFieldsCarryTheirLabels)
     AudioRecorderRequest request;
     request.texts = [](int number) { return number == 201 ? QStringLiteral("Record audio") : QString::number(number); };
     VoiceNoteRecorder recorder(request);
-    EXPECT_EQ(accessible(recorder.m_recordButton)->role(), QAccessible::Button);
-    EXPECT_EQ(nameOf(recorder.m_recordButton), "Record audio");
-    EXPECT_EQ(nameOf(recorder.m_stopButton), "390") << "the stop button is named by its own text";
+    EXPECT_EQ(accessible(child<quorvel::ui::ActionButton>(&recorder, "recordButton"))->role(), QAccessible::Button);
+    EXPECT_EQ(nameOf(child<quorvel::ui::ActionButton>(&recorder, "recordButton")), "Record audio");
+    EXPECT_EQ(nameOf(child<quorvel::ui::ActionButton>(&recorder, "stopButton")), "390")
+        << "the stop button is named by its own text";
 }
 
 // --- the main window ------------------------------------------------------------------------------------------------
