@@ -1549,8 +1549,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
 
             quorvel::ui::UserIdHelpDialog help(form.get());
             help.setWindowTitle(text(121));
-            help.m_headingLabel->setText(text(4));
-            help.m_okButton->setText(text(29));
+            help.setTexts(text(4), text(29));
             help.show();
             save(&help, "13_user_id_help");
         }

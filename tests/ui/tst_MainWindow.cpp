@@ -646,8 +646,7 @@ TEST_F(MainWindowTest, ContactListArgumentOpensTheContactList)
     MainWindowOptions opts = options();
     opts.arguments = {list};
     startReady({}, opts, "contactsPage");
-    EXPECT_EQ(control<quorvel::ui::ContactsPage>("contactsPage")->m_contactPages->currentWidget()->objectName(),
-              "contactListPage");
+    EXPECT_EQ(control<QStackedWidget>("contactPages")->currentWidget()->objectName(), "contactListPage");
 }
 
 // An encrypted company list as an organisation hands it out.
@@ -689,8 +688,7 @@ TEST_P(CompanyListArgumentTest, InstallsTheListAndReportsInAPlainMessage)
     opts.arguments = {list};
     startReady({}, opts, "contactsPage");
 
-    EXPECT_EQ(control<quorvel::ui::ContactsPage>("contactsPage")->m_contactPages->currentWidget()->objectName(),
-              "contactListPage");
+    EXPECT_EQ(control<QStackedWidget>("contactPages")->currentWidget()->objectName(), "contactListPage");
     ASSERT_EQ(dialogs.plainMessages.size(), 1) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(dialogs.plainMessages.first(), text(GetParam().message));
     EXPECT_EQ(QFileInfo::exists(settingsFolder() + "/company.db"), GetParam().rightKey);
@@ -802,24 +800,19 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         }
         pages()->setCurrentWidget(control<quorvel::ui::SettingsPage>("settingsPage"));
         control<quorvel::ui::SettingsPage>("settingsPage")->fillFromSettings();
-        control<quorvel::ui::SettingsPage>("settingsPage")
-            ->m_settingsPages->setCurrentWidget(control<quorvel::ui::SettingsPage>("settingsPage")->m_appSettingsPage);
+        control<QStackedWidget>("settingsPages")->setCurrentWidget(control("appSettingsPage"));
         save(prefix + "_20_Tab_AppSettings");
         pages()->setCurrentWidget(control<quorvel::ui::ContactsPage>("contactsPage"));
-        control<quorvel::ui::ContactsPage>("contactsPage")
-            ->m_contactPages->setCurrentWidget(control<quorvel::ui::ContactsPage>("contactsPage")->m_contactFormPage);
-        control<quorvel::ui::ContactsPage>("contactsPage")->m_personFields->show();
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactFormPage"));
+        control("personFields")->show();
         save(prefix + "_21_Tab_Contact_edit");
-        control<quorvel::ui::ContactsPage>("contactsPage")->m_personFields->hide();
-        control<quorvel::ui::ContactsPage>("contactsPage")->m_groupFields->show();
+        control("personFields")->hide();
+        control("groupFields")->show();
         save(prefix + "_22_Tab_Contact_edit_group");
-        control<quorvel::ui::ContactsPage>("contactsPage")
-            ->m_contactPages->setCurrentWidget(control<quorvel::ui::ContactsPage>("contactsPage")->m_groupMembersPage);
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("groupMembersPage"));
         save(prefix + "_23_Tab_GroupMembers");
-        control<quorvel::ui::ContactsPage>("contactsPage")
-            ->m_contactPages->setCurrentWidget(control<quorvel::ui::ContactsPage>("contactsPage")->m_contactListPage);
-        form->store()->refreshContactList(
-            *control<quorvel::ui::ContactsPage>("contactsPage")->m_contactList->contactModel());
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactListPage"));
+        form->store()->refreshContactList(*control<quorvel::ui::ContactListView>("contactList")->contactModel());
         save(prefix + "_24_Tab_Contact_List");
         control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->setDrawerWidth(320);
         form->store()->refreshContactList(*chooserList()->contactModel());

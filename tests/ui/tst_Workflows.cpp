@@ -1034,7 +1034,7 @@ TEST_F(WorkflowTest, TheSealOfAnOpenedTextIsShownAndABrokenOrMissingOneRefused)
             armour[at] = armour.at(at) == 'A' ? 'B' : 'A';
         }
         // The switch is flipped on the settings page, which stores it in the settings.
-        control<quorvel::ui::SettingsPage>("settingsPage")->m_requireSealBox->setChecked(c.requireSeal);
+        control<QCheckBox>("requireSealBox")->setChecked(c.requireSeal);
         EXPECT_EQ(form->settings()->requireSeal(), c.requireSeal);
 
         goDecrypt(kPassword);
@@ -1052,7 +1052,7 @@ TEST_F(WorkflowTest, TheSealOfAnOpenedTextIsShownAndABrokenOrMissingOneRefused)
             EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(c.text));
         }
     }
-    control<quorvel::ui::SettingsPage>("settingsPage")->m_requireSealBox->setChecked(false);
+    control<QCheckBox>("requireSealBox")->setChecked(false);
 }
 
 TEST_F(WorkflowTest, SaveTheOpenerPageWritesThePageWhereTheUserChoosesWithoutReplacingAnything)
