@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <ostream>
 
@@ -23,6 +25,15 @@ inline void PrintTo(const QString& text, std::ostream* out)
 QT_END_NAMESPACE
 
 namespace quorvel::test {
+
+// A control of a dialog or window, found by its object name as the user's tools would; the test fails where there
+// is none.
+template <typename T = QWidget> T* child(const QObject* owner, const char* name)
+{
+    T* found = owner->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 // Runs `action` on the modal dialog the code under test is about to show, so that its blocking exec() returns.
 // Should the action leave the dialog open, the dialog is rejected after a while and the test sees the wrong answer

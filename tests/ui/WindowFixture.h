@@ -87,8 +87,24 @@ protected:
         return found;
     }
 
+    // A part of the window that is no control (the engine slot, the contact chooser, a timer), by its type and,
+    // where several share it, its name.
+    template <typename T> T* part(const char* name = nullptr) const
+    {
+        T* found = name ? form->findChild<T*>(QLatin1String(name)) : form->findChild<T*>();
+        EXPECT_NE(found, nullptr) << (name ? name : "part");
+        return found;
+    }
+
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-    std::string currentPage() const { return form->m_pages->currentWidget()->objectName().toStdString(); }
+    // The window's stack of screens.
+    QStackedWidget* pages() const { return control<QStackedWidget>("pages"); }
+    std::string currentPage() const { return pages()->currentWidget()->objectName().toStdString(); }
+    // The list of the contact chooser drawer.
+    ui::ContactListView* chooserList() const
+    {
+        return control<QWidget>("contactChooserDrawer")->findChild<ui::ContactListView*>(QStringLiteral("chooserList"));
+    }
     QString text(int number) { return lang.getText(form->settings()->language(), number); }
 
     QString documentsRoot() const { return m_root.path() + "/Documents/Quorvel"; }

@@ -30,6 +30,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 
 namespace {
 
@@ -153,9 +154,10 @@ TEST(Accessibility, DialogFieldsCarryTheirLabels)
     AudioRecorderRequest request;
     request.texts = [](int number) { return number == 201 ? QStringLiteral("Record audio") : QString::number(number); };
     VoiceNoteRecorder recorder(request);
-    EXPECT_EQ(accessible(recorder.m_recordButton)->role(), QAccessible::Button);
-    EXPECT_EQ(nameOf(recorder.m_recordButton), "Record audio");
-    EXPECT_EQ(nameOf(recorder.m_stopButton), "390") << "the stop button is named by its own text";
+    EXPECT_EQ(accessible(child<quorvel::ui::ActionButton>(&recorder, "recordButton"))->role(), QAccessible::Button);
+    EXPECT_EQ(nameOf(child<quorvel::ui::ActionButton>(&recorder, "recordButton")), "Record audio");
+    EXPECT_EQ(nameOf(child<quorvel::ui::ActionButton>(&recorder, "stopButton")), "390")
+        << "the stop button is named by its own text";
 }
 
 // --- the main window ------------------------------------------------------------------------------------------------
@@ -204,33 +206,35 @@ TEST_F(WindowAccessibility, TheEncryptToolbarButtonPressedByAssistiveTechnologyO
 {
     start(true);
     ASSERT_EQ(currentPage(), "startPage");
-    EXPECT_EQ(nameOf(form->m_encryptToolButton), "Encrypt");
-    pressThroughAccessibility(form->m_encryptToolButton);
+    EXPECT_EQ(nameOf(control<quorvel::ui::ActionButton>("encryptToolButton")), "Encrypt");
+    pressThroughAccessibility(control<quorvel::ui::ActionButton>("encryptToolButton"));
     EXPECT_EQ(currentPage(), "encryptPage");
 
-    EncryptPage* page = form->m_encryptPage;
-    EXPECT_EQ(nameOf(page->m_encryptPasswordEdit), "Password");
-    EXPECT_TRUE(accessible(page->m_encryptPasswordEdit)->state().passwordEdit);
-    EXPECT_EQ(nameOf(page->m_message), "Text");
-    EXPECT_EQ(accessible(page->m_message)->role(), QAccessible::EditableText);
-    EXPECT_EQ(nameOf(page->m_sendButton), "Encrypt");
-    EXPECT_EQ(accessible(page->m_sendButton)->role(), QAccessible::Button);
+    auto* password = control<QLineEdit>("encryptPasswordEdit");
+    EXPECT_EQ(nameOf(password), "Password");
+    EXPECT_TRUE(accessible(password)->state().passwordEdit);
+    auto* message = control<QTextEdit>("message");
+    EXPECT_EQ(nameOf(message), "Text");
+    EXPECT_EQ(accessible(message)->role(), QAccessible::EditableText);
+    auto* send = control("sendButton");
+    EXPECT_EQ(nameOf(send), "Encrypt");
+    EXPECT_EQ(accessible(send)->role(), QAccessible::Button);
 }
 
 TEST_F(WindowAccessibility, FirstRunFieldsCarryTheirLabels)
 {
     start(false);
     ASSERT_EQ(currentPage(), "firstRunPage");
-    FirstRunPage* page = form->m_firstRunPage;
-    EXPECT_EQ(nameOf(page->m_userFirstNameEdit), page->m_userFirstNameLabel->text());
-    EXPECT_EQ(nameOf(page->m_userLastNameEdit), page->m_userLastNameLabel->text());
-    EXPECT_EQ(nameOf(page->m_userEmailEdit), page->m_userEmailLabel->text());
+    for (const auto& [edit, label] :
+         {std::pair {"userFirstNameEdit", "userFirstNameLabel"}, std::pair {"userLastNameEdit", "userLastNameLabel"},
+          std::pair {"userEmailEdit", "userEmailLabel"}})
+        EXPECT_EQ(nameOf(control(edit)), control<QLabel>(label)->text()) << edit;
     // A combo box is named by its value on this desktop; its label is announced through the labelled-by relation.
     bool labelled = false;
-    for (const auto& [other, relation] : accessible(page->m_firstRunLanguageBox)->relations(QAccessible::Label))
-        labelled = labelled || other->object() == page->m_firstRunLanguageLabel;
+    for (const auto& [other, relation] : accessible(control("firstRunLanguageBox"))->relations(QAccessible::Label))
+        labelled = labelled || other->object() == control("firstRunLanguageLabel");
     EXPECT_TRUE(labelled);
-    EXPECT_FALSE(nameOf(page->m_userFirstNameEdit).isEmpty());
+    EXPECT_FALSE(nameOf(control("userFirstNameEdit")).isEmpty());
 }
 
 } // namespace

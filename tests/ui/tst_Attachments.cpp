@@ -54,7 +54,7 @@ protected:
         return input(name);
     }
 
-    quorvel::ui::EncryptPage* encryptPage() const { return form->m_encryptPage; }
+    quorvel::ui::EncryptPage* encryptPage() const { return control<quorvel::ui::EncryptPage>("encryptPage"); }
     QStringList attached() const { return encryptPage()->attachments(); }
     AttachmentRow* row(int index) const { return encryptPage()->attachmentRow(index); }
 
@@ -135,7 +135,7 @@ TEST_F(AttachmentsTest, EachRowShowsTheNameTheSizeAndARemoveButtonNamedAfterTheF
         EXPECT_EQ(shown->nameLabel()->toolTip(), input(expected.name));
         EXPECT_EQ(shown->removeButton()->accessibleName(), text(27) + ' ' + expected.name);
         // Assistive technology reads the list item under the row: it is named after the file.
-        EXPECT_EQ(form->m_encryptPage->m_attachments->item(expected.index)->data(Qt::AccessibleTextRole).toString(),
+        EXPECT_EQ(control<QListWidget>("attachments")->item(expected.index)->data(Qt::AccessibleTextRole).toString(),
                   expected.name);
         EXPECT_GT(shown->height(), 0);
     }
@@ -341,7 +341,7 @@ TEST_F(AttachmentsTest, APackageDroppedAnywhereOnTheDecryptScreenIsTakenAndAFold
         EXPECT_TRUE(highlightDuringDrag);
         EXPECT_FALSE(highlight()->isVisible());
         ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(form->m_decryptPage->packageToDecrypt(), package);
+        EXPECT_EQ(control<quorvel::ui::DecryptPage>("decryptPage")->packageToDecrypt(), package);
         EXPECT_EQ(control<QLineEdit>("decryptPasswordEdit")->text(), "secret");
     }
 
@@ -349,13 +349,13 @@ TEST_F(AttachmentsTest, APackageDroppedAnywhereOnTheDecryptScreenIsTakenAndAFold
         SCOPED_TRACE(refused.toStdString());
         EXPECT_FALSE(drag(control("decryptTitleLabel"), {refused}, Ending::Drop));
         EXPECT_FALSE(highlightDuringDrag);
-        EXPECT_EQ(form->m_decryptPage->packageToDecrypt(), package);
+        EXPECT_EQ(control<quorvel::ui::DecryptPage>("decryptPage")->packageToDecrypt(), package);
     }
     // A package dropped on the text memo replaces any text there instead of becoming text.
     control<QTextEdit>("armouredText")->setPlainText(QStringLiteral("some armoured text"));
     const QString other = writeInput("other.aes", 64);
     EXPECT_TRUE(drag(control<QTextEdit>("armouredText")->viewport(), {other}, Ending::Drop));
-    EXPECT_EQ(form->m_decryptPage->packageToDecrypt(), other);
+    EXPECT_EQ(control<quorvel::ui::DecryptPage>("decryptPage")->packageToDecrypt(), other);
     EXPECT_TRUE(control<QTextEdit>("armouredText")->toPlainText().isEmpty());
 }
 

@@ -148,7 +148,10 @@ protected:
 
     std::string contactsSubPage() const
     {
-        return form->m_contactsPage->m_contactPages->currentWidget()->objectName().toStdString();
+        return control<quorvel::ui::ContactsPage>("contactsPage")
+            ->m_contactPages->currentWidget()
+            ->objectName()
+            .toStdString();
     }
 
     QString contactsDb() const { return settingsFolder() + "/contacts.db"; }
@@ -158,10 +161,10 @@ protected:
     void addContact(const Contact& c)
     {
         ASSERT_TRUE(form->store()->addContact(c.firstName, c.lastName, c.company, c.userId, int(c.type), c.password));
-        form->m_contactsPage->refreshContactLists();
+        control<quorvel::ui::ContactsPage>("contactsPage")->refreshContactLists();
     }
 
-    ContactListView* list() const { return form->m_contactsPage->m_contactList; }
+    ContactListView* list() const { return control<quorvel::ui::ContactsPage>("contactsPage")->m_contactList; }
 
     // The row of a list whose first text is `name`; -1 when none.
     static int rowNamed(ContactListView* view, const QString& name)
@@ -209,7 +212,7 @@ protected:
     void openTools()
     {
         click("contactToolsButton");
-        ASSERT_TRUE(form->m_contactToolsDrawer->isOpen());
+        ASSERT_TRUE(control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->isOpen());
     }
 
     QStringList revealed;
@@ -420,7 +423,7 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
     // Listed at once, here and in the contact chooser.
     const QString shown = person ? c.first + ' ' + c.last : c.first;
     EXPECT_GE(rowNamed(list(), shown), 0);
-    EXPECT_GE(rowNamed(form->m_contactChooserDrawer->m_chooserList, shown), 0);
+    EXPECT_GE(rowNamed(chooserList(), shown), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -617,7 +620,7 @@ TEST_F(ContactsScreenTest, SearchFindsNamesAndCompaniesWhateverTheirCase)
     search->setText(QStringLiteral("MÜLLER"));
     EXPECT_EQ(shownNames(), QStringList {"Jörg Müller"});
     // A refill empties the search, so no filter hides the new rows.
-    form->m_contactsPage->refreshContactLists();
+    control<quorvel::ui::ContactsPage>("contactsPage")->refreshContactLists();
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(shownNames().size(), 3);
     // A click on a filtered row opens that contact.
@@ -860,14 +863,15 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     startOnContacts();
     addContact({"Team", "", "Everyone", "team-pw", "team", 1});
     addContact({"Carol", "Chooser", "", "carol-pw", "carol", 0});
-    const int chooserRow = rowNamed(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    const int chooserRow = rowNamed(chooserList(), QStringLiteral("Carol Chooser"));
     ASSERT_GE(chooserRow, 0);
 
     const auto share = [this]() {
         clickRow(list(), QStringLiteral("Team"));
         click("shareContactButton");
         EXPECT_EQ(currentPage(), "exportUserPage");
-        EXPECT_EQ(form->m_exportUserPage->shareMode(), quorvel::ui::ShareContactsPage::SingleGroup);
+        EXPECT_EQ(control<quorvel::ui::ShareContactsPage>("exportUserPage")->shareMode(),
+                  quorvel::ui::ShareContactsPage::SingleGroup);
         EXPECT_TRUE(control("contactButtonBar")->isEnabled());
     };
 
@@ -900,9 +904,9 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     openContactsScreen();
     share();
     click("shareContactChooserButton");
-    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
-    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
-    EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
+    ASSERT_TRUE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
+    clickRow(chooserList(), QStringLiteral("Carol Chooser"));
+    EXPECT_FALSE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
     EXPECT_EQ(control<QLineEdit>("sharePasswordEdit")->text(), "carol-pw");
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), "Carol Chooser (carol)");
     click("exportButton");
@@ -912,7 +916,7 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     openContactsScreen();
     share();
     click("shareContactChooserButton");
-    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    clickRow(chooserList(), QStringLiteral("Carol Chooser"));
     control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("carol-pX"));
     click("exportButton");
     EXPECT_EQ(readContacts(typedFile, QStringLiteral("carol-pX")).size(), 1u);
@@ -927,7 +931,8 @@ TEST_F(ContactsScreenTest, PersonShareGivesOwnCardOrTheContactsCard)
     clickRow(list(), QStringLiteral("Bob Builder"));
     click("shareContactButton");
     ASSERT_EQ(currentPage(), "exportUserPage");
-    EXPECT_EQ(form->m_exportUserPage->shareMode(), quorvel::ui::ShareContactsPage::SingleContact);
+    EXPECT_EQ(control<quorvel::ui::ShareContactsPage>("exportUserPage")->shareMode(),
+              quorvel::ui::ShareContactsPage::SingleContact);
     EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(154) + ": Bob Builder");
     EXPECT_TRUE(control<QRadioButton>("shareWithContactRadio")->isChecked());
     EXPECT_EQ(control<QRadioButton>("shareWithContactRadio")->text(), "Bob Builder");
@@ -984,7 +989,8 @@ TEST_F(ContactsScreenTest, WholeListExportsGetCountersAndOpenOnlyWithTheSharePas
         openTools();
         click("exportListButton");
         ASSERT_EQ(currentPage(), "exportUserPage");
-        EXPECT_EQ(form->m_exportUserPage->shareMode(), quorvel::ui::ShareContactsPage::WholeList);
+        EXPECT_EQ(control<quorvel::ui::ShareContactsPage>("exportUserPage")->shareMode(),
+                  quorvel::ui::ShareContactsPage::WholeList);
         EXPECT_FALSE(control("shareCard")->isVisibleTo(form.get()));
         EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(95) + " (2)");
         EXPECT_FALSE(control("contactButtonBar")->isEnabled());
@@ -1090,7 +1096,7 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     dialogs.answerImport(QStringLiteral("wrong"));
     dialogs.answerImport(QStringLiteral("file-pw"));
     click("importContactsButton");
-    EXPECT_FALSE(form->m_contactToolsDrawer->isOpen());
+    EXPECT_FALSE(control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->isOpen());
     EXPECT_EQ(dialogs.chooserTitles, QStringList {text(42)});
     ASSERT_EQ(dialogs.importRequests.size(), 1);
     const quorvel::ui::ImportContactsRequest& request = dialogs.importRequests.first();
@@ -1148,7 +1154,7 @@ TEST_F(ContactsScreenTest, SharingWithoutUserIdsLeavesNoEmptyPlacesInNames)
     click("shareContactButton");
     ASSERT_EQ(currentPage(), "exportUserPage");
     click("shareContactChooserButton");
-    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Grace Hopper"));
+    clickRow(chooserList(), QStringLiteral("Grace Hopper"));
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), "Grace Hopper");
     click("exportButton");
     EXPECT_EQ(revealed, QStringList {exportFolder() + "/Contact_nsu.pwl"}) << dialogs.log.join('\n').toStdString();
@@ -1253,8 +1259,8 @@ TEST_F(ContactsScreenTest, DeleteCompanyListEntryShowsOnlyWhileTheListIsInstalle
     startOnContacts();
     openTools();
     EXPECT_FALSE(control("deleteCompanyListButton")->isVisibleTo(form.get()));
-    form->m_contactToolsDrawer->hideDrawer();
-    EXPECT_FALSE(form->m_contactToolsDrawer->isEnabled());
+    control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->hideDrawer();
+    EXPECT_FALSE(control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->isEnabled());
 
     const QString listFile = m_root.path() + "/in/acme.cpwl";
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
@@ -1543,8 +1549,7 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
 
             quorvel::ui::UserIdHelpDialog help(form.get());
             help.setWindowTitle(text(121));
-            help.m_headingLabel->setText(text(4));
-            help.m_okButton->setText(text(29));
+            help.setTexts(text(4), text(29));
             help.show();
             save(&help, "13_user_id_help");
         }

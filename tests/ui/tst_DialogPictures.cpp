@@ -2,6 +2,7 @@
 // Russian, for looking at them: set QUORVEL_SHOTS_DIR and run under a display.
 #include "FakeAudioCapture.h"
 #include "LanguageTexts.h"
+#include "UiTestSupport.h"
 #include "dialogs/FileInfoDialog.h"
 #include "dialogs/IDialogs.h"
 #include "dialogs/MessageDialog.h"
@@ -22,6 +23,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 
 namespace {
 
@@ -88,12 +90,12 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
         {
             VoiceNoteRecorder recorder(request);
             save(&recorder, prefix + "_audio_1_ready");
-            recorder.m_recordButton->click();
+            child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
             save(&recorder, prefix + "_audio_2_recording");
-            recorder.m_stopButton->click();
+            child<quorvel::ui::ActionButton>(&recorder, "stopButton")->click();
             save(&recorder, prefix + "_audio_3_finished");
             capture->failStart = true;
-            recorder.m_recordButton->click();
+            child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
             save(&recorder, prefix + "_audio_4_not_possible");
         }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace {
 
@@ -107,20 +108,21 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     options.animations = false;
     options.isFileTypeRegistered = [](const QString&) { return false; };
     auto form = std::make_unique<ui::MainWindow>(lang, dialogs, options);
-    ASSERT_EQ(form->m_pages->currentWidget()->objectName(), "firstRunPage");
+    ASSERT_EQ(form->findChild<QStackedWidget*>("pages")->currentWidget()->objectName(), "firstRunPage");
 
     form->findChild<QLineEdit*>("userFirstNameEdit")->setText("Ada");
     form->findChild<QLineEdit*>("userLastNameEdit")->setText("Lovelace");
     form->findChild<QLineEdit*>("userEmailEdit")->setText("ada@example.org");
     dialogs.answerNewPassword(QStringLiteral("db secret"));
     form->findChild<QPushButton*>("firstRunConfirmButton")->click();
-    ASSERT_EQ(form->m_pages->currentWidget()->objectName(), "startPage") << dialogs.log.join('\n').toStdString();
+    ASSERT_EQ(form->findChild<QStackedWidget*>("pages")->currentWidget()->objectName(), "startPage")
+        << dialogs.log.join('\n').toStdString();
     const QString settingsFile = onStick("Home/AppData/Quorvel/Settings/localsettings.ini");
     EXPECT_EQ(iniValue(settingsFile, "Email"), "ada@example.org");
     ASSERT_TRUE(QFileInfo::exists(onStick("Home/AppData/Quorvel/Settings/contacts.db")));
 
     // Settings saved again over the first file, twice.
-    QTest::mouseClick(form->m_settingsToolButton, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QWidget*>("settingsToolButton"), Qt::LeftButton);
     auto* language = form->findChild<QComboBox*>("languageBox");
     language->setCurrentIndex(language->findText("deutsch"));
     language->setCurrentIndex(language->findText("english"));
@@ -151,7 +153,7 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     form.reset();
     WorkerThreads::joinAll();
     form = std::make_unique<ui::MainWindow>(lang, dialogs, options);
-    ASSERT_EQ(form->m_pages->currentWidget()->objectName(), "startPage");
+    ASSERT_EQ(form->findChild<QStackedWidget*>("pages")->currentWidget()->objectName(), "startPage");
     dialogs.answerPassword(QStringLiteral("db secret"));
     ASSERT_TRUE(form->openContactDatabase());
     data::ContactListModel contacts;

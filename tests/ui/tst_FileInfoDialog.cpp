@@ -21,6 +21,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 using quorvel::test::whenModalShown;
 
 namespace {
@@ -77,17 +78,19 @@ TEST_F(FileInformation, AnAttachmentShowsItsNameIconDetailsAndFourActions)
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(dialog.windowTitle(), "quorvel");
-    EXPECT_EQ(dialog.m_titleLabel->text(), "notes.txt");
-    EXPECT_EQ(dialog.m_titleLabel->font().pixelSize(), 16);
-    EXPECT_EQ(dialog.m_typeIcon->size(), QSize(48, 48));
-    EXPECT_FALSE(dialog.m_typeIcon->pixmap().isNull()) << "the type icon is shown";
-    EXPECT_TRUE(dialog.m_titleBar->geometry().contains(dialog.m_typeIcon->geometry().center()));
+    EXPECT_EQ(child<QLabel>(&dialog, "titleLabel")->text(), "notes.txt");
+    EXPECT_EQ(child<QLabel>(&dialog, "titleLabel")->font().pixelSize(), 16);
+    EXPECT_EQ(child<QLabel>(&dialog, "typeIcon")->size(), QSize(48, 48));
+    EXPECT_FALSE(child<QLabel>(&dialog, "typeIcon")->pixmap().isNull()) << "the type icon is shown";
+    EXPECT_TRUE(child<QWidget>(&dialog, "titleBar")
+                    ->geometry()
+                    .contains(child<QLabel>(&dialog, "typeIcon")->geometry().center()));
 
     const QList<QPair<QPushButton*, QString>> column = {
-        {dialog.m_openButton, "Open"},
-        {dialog.m_propertiesButton, "Properties"},
-        {dialog.m_browseButton, "Browse"},
-        {dialog.m_removeButton, "Remove"},
+        {child<QPushButton>(&dialog, "openButton"), "Open"},
+        {child<QPushButton>(&dialog, "propertiesButton"), "Properties"},
+        {child<QPushButton>(&dialog, "browseButton"), "Browse"},
+        {child<QPushButton>(&dialog, "removeButton"), "Remove"},
     };
     int lastY = -1;
     for (const auto& [button, text] : column) {
@@ -95,17 +98,19 @@ TEST_F(FileInformation, AnAttachmentShowsItsNameIconDetailsAndFourActions)
         EXPECT_TRUE(button->isVisible());
         EXPECT_EQ(button->text(), text);
         EXPECT_EQ(button->size(), QSize(181, 32));
-        EXPECT_EQ(button->x(), dialog.m_openButton->x()) << "one column";
+        EXPECT_EQ(button->x(), child<QPushButton>(&dialog, "openButton")->x()) << "one column";
         EXPECT_GT(button->y(), lastY) << "top to bottom";
-        EXPECT_LT(button->geometry().right(), dialog.m_previewLabel->x()) << "left of the preview";
+        EXPECT_LT(button->geometry().right(), child<QLabel>(&dialog, "previewLabel")->x()) << "left of the preview";
         lastY = button->y();
     }
-    EXPECT_EQ(dialog.m_cancelButton->text(), "Cancel");
-    EXPECT_EQ(dialog.m_cancelButton->parentWidget(), dialog.m_buttonBar);
-    EXPECT_EQ(dialog.m_buttonBar->geometry().bottom(), dialog.height() - 1) << "the status bar is at the bottom";
-    EXPECT_GT(dialog.m_cancelButton->mapTo(&dialog, QPoint()).x(), dialog.width() / 2) << "Cancel sits at the right";
+    EXPECT_EQ(child<QPushButton>(&dialog, "cancelButton")->text(), "Cancel");
+    EXPECT_EQ(child<QPushButton>(&dialog, "cancelButton")->parentWidget(), child<QWidget>(&dialog, "buttonBar"));
+    EXPECT_EQ(child<QWidget>(&dialog, "buttonBar")->geometry().bottom(), dialog.height() - 1)
+        << "the status bar is at the bottom";
+    EXPECT_GT(child<QPushButton>(&dialog, "cancelButton")->mapTo(&dialog, QPoint()).x(), dialog.width() / 2)
+        << "Cancel sits at the right";
 
-    const QString details = dialog.m_detailsLabel->text();
+    const QString details = child<QLabel>(&dialog, "detailsLabel")->text();
     EXPECT_TRUE(details.contains("13 Bytes")) << details.toStdString();
     EXPECT_TRUE(details.startsWith("TXT (text/plain)")) << "the type is named: " << details.toStdString();
     EXPECT_TRUE(details.contains(QFileInfo(path).lastModified().toString("yyyy-MM-dd HH:mm"))) << details.toStdString();
@@ -116,9 +121,10 @@ TEST_F(FileInformation, ADecryptedFileHasNoRemoveButton)
     const QString path = makeText("received.txt", "x");
     FileInfoDialog dialog({path, false}, texts());
     showAndSettle(&dialog);
-    EXPECT_FALSE(dialog.m_removeButton->isVisible());
+    EXPECT_FALSE(child<QPushButton>(&dialog, "removeButton")->isVisible());
     for (QPushButton* button :
-         {dialog.m_openButton, dialog.m_propertiesButton, dialog.m_browseButton, dialog.m_cancelButton})
+         {child<QPushButton>(&dialog, "openButton"), child<QPushButton>(&dialog, "propertiesButton"),
+          child<QPushButton>(&dialog, "browseButton"), child<QPushButton>(&dialog, "cancelButton")})
         EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
 }
 
@@ -137,8 +143,8 @@ TEST_F(FileInformation, ThePreviewKeepsItsOwnSizeAndIsOnlyReducedToFit)
         showAndSettle(&dialog);
         const QImage preview = dialog.preview();
         ASSERT_FALSE(preview.isNull());
-        const QSize shown = dialog.m_previewLabel->pixmap().deviceIndependentSize().toSize();
-        const QSize room = dialog.m_previewLabel->contentsRect().size();
+        const QSize shown = child<QLabel>(&dialog, "previewLabel")->pixmap().deviceIndependentSize().toSize();
+        const QSize room = child<QLabel>(&dialog, "previewLabel")->contentsRect().size();
         if (c.fits) {
             EXPECT_EQ(shown, preview.size()) << "not enlarged";
         } else {
@@ -155,22 +161,24 @@ TEST_F(FileInformation, ALongNameIsShortenedInTheMiddleAndKeptWholeInTheToolTip)
     const QString name = QString("Quarterly_report_of_the_northern_division_").repeated(3) + "final.pdf";
     FileInfoDialog dialog({makeText(name, "%PDF"), true}, texts());
     showAndSettle(&dialog);
-    const QString shown = dialog.m_titleLabel->text();
+    const QString shown = child<QLabel>(&dialog, "titleLabel")->text();
     EXPECT_TRUE(shown.startsWith("Quarterly_report")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("final.pdf")) << shown.toStdString();
-    EXPECT_LE(dialog.m_titleLabel->fontMetrics().horizontalAdvance(shown), dialog.m_titleLabel->width());
-    EXPECT_LE(dialog.m_titleLabel->geometry().right(), dialog.m_titleBar->width());
-    EXPECT_EQ(dialog.m_titleLabel->toolTip(), name);
-    EXPECT_EQ(dialog.m_titleLabel->accessibleName(), name);
+    EXPECT_LE(child<QLabel>(&dialog, "titleLabel")->fontMetrics().horizontalAdvance(shown),
+              child<QLabel>(&dialog, "titleLabel")->width());
+    EXPECT_LE(child<QLabel>(&dialog, "titleLabel")->geometry().right(), child<QWidget>(&dialog, "titleBar")->width());
+    EXPECT_EQ(child<QLabel>(&dialog, "titleLabel")->toolTip(), name);
+    EXPECT_EQ(child<QLabel>(&dialog, "titleLabel")->accessibleName(), name);
 }
 
 TEST_F(FileInformation, AMissingFileSaysSoAndStillOffersTheActions)
 {
     FileInfoDialog dialog({m_dir.filePath("gone.pdf"), true}, texts());
     showAndSettle(&dialog);
-    EXPECT_EQ(dialog.m_titleLabel->text(), "gone.pdf");
-    EXPECT_EQ(dialog.m_detailsLabel->text(), "File not fond");
-    EXPECT_TRUE(dialog.m_removeButton->isVisible()) << "a vanished attachment can still be removed";
+    EXPECT_EQ(child<QLabel>(&dialog, "titleLabel")->text(), "gone.pdf");
+    EXPECT_EQ(child<QLabel>(&dialog, "detailsLabel")->text(), "File not fond");
+    EXPECT_TRUE(child<QPushButton>(&dialog, "removeButton")->isVisible())
+        << "a vanished attachment can still be removed";
 }
 
 TEST_F(FileInformation, EachButtonGivesItsChoice)
@@ -183,17 +191,18 @@ TEST_F(FileInformation, EachButtonGivesItsChoice)
         FileInfoChoice expected;
     };
     const QList<Case> cases = {
-        {"Open", [](FileInfoDialog* d) { d->m_openButton->click(); }, FileInfoChoice::Open},
-        {"Properties", [](FileInfoDialog* d) { d->m_propertiesButton->click(); }, FileInfoChoice::Properties},
-        {"Browse", [](FileInfoDialog* d) { d->m_browseButton->click(); }, FileInfoChoice::Browse},
-        {"Remove", [](FileInfoDialog* d) { d->m_removeButton->click(); }, FileInfoChoice::Remove},
-        {"Cancel", [](FileInfoDialog* d) { d->m_cancelButton->click(); }, FileInfoChoice::Cancel},
+        {"Open", [](FileInfoDialog* d) { child<QPushButton>(d, "openButton")->click(); }, FileInfoChoice::Open},
+        {"Properties", [](FileInfoDialog* d) { child<QPushButton>(d, "propertiesButton")->click(); },
+         FileInfoChoice::Properties},
+        {"Browse", [](FileInfoDialog* d) { child<QPushButton>(d, "browseButton")->click(); }, FileInfoChoice::Browse},
+        {"Remove", [](FileInfoDialog* d) { child<QPushButton>(d, "removeButton")->click(); }, FileInfoChoice::Remove},
+        {"Cancel", [](FileInfoDialog* d) { child<QPushButton>(d, "cancelButton")->click(); }, FileInfoChoice::Cancel},
         {"window border", [](FileInfoDialog* d) { d->close(); }, FileInfoChoice::Cancel},
         {"Escape", [](FileInfoDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, FileInfoChoice::Cancel},
         {"Enter on the focused Browse",
          [](FileInfoDialog* d) {
-             d->m_browseButton->setFocus();
-             QTest::keyClick(d->m_browseButton, Qt::Key_Return);
+             child<QPushButton>(d, "browseButton")->setFocus();
+             QTest::keyClick(child<QPushButton>(d, "browseButton"), Qt::Key_Return);
          },
          FileInfoChoice::Browse},
     };
@@ -214,11 +223,11 @@ TEST_F(FileInformation, EachButtonGivesItsChoice)
 TEST_F(FileInformation, TextsFollowTheLanguage)
 {
     FileInfoDialog dialog({makeText("b.txt", "b"), true}, texts(QStringLiteral("русский")));
-    EXPECT_EQ(dialog.m_openButton->text(), "Открыть");
-    EXPECT_EQ(dialog.m_propertiesButton->text(), "Свойства");
-    EXPECT_EQ(dialog.m_browseButton->text(), "Обзор");
-    EXPECT_EQ(dialog.m_removeButton->text(), "Убрать");
-    EXPECT_EQ(dialog.m_cancelButton->text(), "Отмена");
+    EXPECT_EQ(child<QPushButton>(&dialog, "openButton")->text(), "Открыть");
+    EXPECT_EQ(child<QPushButton>(&dialog, "propertiesButton")->text(), "Свойства");
+    EXPECT_EQ(child<QPushButton>(&dialog, "browseButton")->text(), "Обзор");
+    EXPECT_EQ(child<QPushButton>(&dialog, "removeButton")->text(), "Убрать");
+    EXPECT_EQ(child<QPushButton>(&dialog, "cancelButton")->text(), "Отмена");
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST_P(SendKeyTest, SendsTheMessageTypedOnTheEncryptScreen)
     focusOn("message");
     QTest::keyClicks(focused(), "see you at noon");
     dialogs.answerMessage(true); // the format question: an armoured text
-    QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+    QSignalSpy handled(part<quorvel::ui::EngineSlot>(), &quorvel::ui::EngineSlot::resultHandled);
 
     press(GetParam().key, GetParam().modifiers);
 
@@ -179,7 +179,7 @@ TEST_F(KeyboardTest, CtrlOOpensAPackageFromEveryScreen)
     for (const char* screen : {"homeButton", "encryptToolButton", "aboutToolButton", "decryptToolButton"}) {
         SCOPED_TRACE(screen);
         click(screen);
-        form->m_decryptPage->reset();
+        control<quorvel::ui::DecryptPage>("decryptPage")->reset();
         dialogs.answerFile(package);
         press(Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(currentPage(), "decryptPage");
@@ -191,13 +191,14 @@ TEST_F(KeyboardTest, CtrlOOpensAPackageFromEveryScreen)
     // An open contact list covers the screen: the keys of the window stay silent until it is closed.
     click("encryptToolButton");
     click("encryptChooserButton");
-    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen()) << dialogs.log.join('\n').toStdString();
+    ASSERT_TRUE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen())
+        << dialogs.log.join('\n').toStdString();
     for (const auto& [key, modifiers] :
          {std::pair {Qt::Key_O, Qt::ControlModifier}, std::pair {Qt::Key_Return, Qt::ControlModifier},
           std::pair {Qt::Key_F1, Qt::NoModifier}})
         press(key, modifiers);
     EXPECT_EQ(currentPage(), "encryptPage");
-    EXPECT_TRUE(form->m_contactChooserDrawer->isOpen());
+    EXPECT_TRUE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
     EXPECT_EQ(dialogs.unanswered(), QStringList());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.log.join('\n').toStdString();
 }
@@ -237,7 +238,7 @@ TEST_F(KeyboardTest, CtrlVPastesTheArmouredTextOnTheDecryptScreenOnly)
     EXPECT_EQ(control<QTextEdit>("armouredText")->toPlainText(), armoured);
     EXPECT_TRUE(control<QLineEdit>("decryptPasswordEdit")->text().isEmpty());
 
-    form->m_decryptPage->reset();
+    control<quorvel::ui::DecryptPage>("decryptPage")->reset();
     focusOn("decryptPasswordEdit");
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(control<QLineEdit>("decryptPasswordEdit")->text(), armoured);
@@ -395,17 +396,17 @@ TEST_F(KeyboardTest, ContactChooserOpensWithItsSearchFocused)
     start();
     ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
     ASSERT_TRUE(form->store()->addContact("Carol", "Singer", "", "carol", 0, "carol-pw"));
-    form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    form->store()->refreshContactList(*chooserList()->contactModel());
     for (const char* screen : {"encryptToolButton", "decryptToolButton"}) {
         SCOPED_TRACE(screen);
         click(screen);
         click(screen == std::string("encryptToolButton") ? "encryptChooserButton" : "decryptChooserButton");
-        quorvel::ui::ContactListView* list = form->m_contactChooserDrawer->m_chooserList;
+        quorvel::ui::ContactListView* list = chooserList();
         ASSERT_TRUE(list->isVisible()) << dialogs.log.join('\n').toStdString();
         ASSERT_EQ(focused(), list->searchBox()) << nameOf(focused());
         QTest::keyClicks(focused(), "caro");
         EXPECT_EQ(list->model()->rowCount(), 1);
-        form->m_contactChooserDrawer->hideDrawer();
+        control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->hideDrawer();
     }
 }
 
@@ -450,12 +451,12 @@ TEST_P(TabChainTest, TabReachesEveryShownControlOfTheScreenAndNothingElse)
     if (GetParam().contactType >= 0)
         control<QComboBox>("contactTypeCombo")->setCurrentIndex(GetParam().contactType);
     if (GetParam().shownPage)
-        form->m_pages->setCurrentWidget(control(GetParam().shownPage));
+        pages()->setCurrentWidget(control(GetParam().shownPage));
     // An open drawer covers the window: Tab stays inside it.
-    QWidget* drawer = form->m_contactChooserDrawer;
+    QWidget* drawer = control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer");
     const bool drawerOpen = drawer->isVisible();
-    QWidget* screen = drawerOpen ? drawer : form->m_pages->currentWidget();
-    QWidget* toolBar = drawerOpen ? drawer : form->m_toolBar;
+    QWidget* screen = drawerOpen ? drawer : pages()->currentWidget();
+    QWidget* toolBar = drawerOpen ? drawer : control("toolBar");
     QWidget* first = quorvel::ui::firstTabStop(screen);
     ASSERT_NE(first, nullptr);
     first->setFocus(Qt::TabFocusReason);

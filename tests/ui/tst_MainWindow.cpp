@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
 {
     start(options());
     EXPECT_EQ(currentPage(), "firstRunPage");
-    EXPECT_FALSE(form->m_toolBar->isEnabled());
+    EXPECT_FALSE(control("toolBar")->isEnabled());
     EXPECT_EQ(control<QLabel>("userFirstNameLabel")->text(), text(2));
 
     control<QLineEdit>("userFirstNameEdit")->setText(QStringLiteral("Ada"));
@@ -122,12 +122,12 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
     control<QPushButton>("firstRunConfirmButton")->click();
 
     EXPECT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
-    EXPECT_TRUE(form->m_toolBar->isEnabled());
-    EXPECT_TRUE(form->m_contactsToolButton->isVisibleTo(form.get()));
+    EXPECT_TRUE(control("toolBar")->isEnabled());
+    EXPECT_TRUE(control<quorvel::ui::ActionButton>("contactsToolButton")->isVisibleTo(form.get()));
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/localsettings.ini"));
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/contacts.db"));
     EXPECT_EQ(form->settings()->user().lastName(), "Lovelace");
-    EXPECT_EQ(form->m_statusBarLabel->text(), "quorvel 256 2.3.0.2 - " + text(179));
+    EXPECT_EQ(control<QLabel>("statusBarLabel")->text(), "quorvel 256 2.3.0.2 - " + text(179));
     EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
@@ -415,7 +415,7 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     control<QLabel>("recipientLabel")->setText(QStringLiteral("Bob Builder (bob)"));
     control<QLineEdit>("decryptPasswordEdit")->setText(QStringLiteral("pw"));
     control<QLabel>("senderLabel")->setText(QStringLiteral("Bob Builder (bob)"));
-    form->m_decryptPage->addPackageToDecrypt(package);
+    control<quorvel::ui::DecryptPage>("decryptPage")->addPackageToDecrypt(package);
     control<QTextEdit>("armouredText")->setPlainText(QStringLiteral("armoured"));
     control<QTextEdit>("decryptedMessage")->setPlainText(QStringLiteral("plain"));
     control<QListWidget>("decryptedFiles")->addItem(QStringLiteral("file"));
@@ -479,18 +479,18 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
     opts.passwordTimeoutMs = 3600 * 1000;
     startReady({}, opts);
     ASSERT_EQ(form->store()->contactsPassword(), "secret");
-    EXPECT_EQ(form->m_passwordTimer->interval(), opts.passwordTimeoutMs);
+    EXPECT_EQ(part<QTimer>("passwordTimer")->interval(), opts.passwordTimeoutMs);
 
     // Logged in since the database was created: the contacts screen opens without a question.
     click("contactsButton");
     EXPECT_EQ(currentPage(), "contactsPage");
     EXPECT_TRUE(dialogs.passwordRequests.isEmpty());
-    EXPECT_FALSE(form->m_passwordTimer->isActive()) << "the timer must stay off on the contacts screen";
+    EXPECT_FALSE(part<QTimer>("passwordTimer")->isActive()) << "the timer must stay off on the contacts screen";
 
     click("homeButton");
-    EXPECT_TRUE(form->m_passwordTimer->isActive());
+    EXPECT_TRUE(part<QTimer>("passwordTimer")->isActive());
     EXPECT_EQ(form->store()->contactsPassword(), "secret");
-    ASSERT_TRUE(QMetaObject::invokeMethod(form->m_passwordTimer, "timeout", Qt::DirectConnection));
+    ASSERT_TRUE(QMetaObject::invokeMethod(part<QTimer>("passwordTimer"), "timeout", Qt::DirectConnection));
     EXPECT_TRUE(form->store()->contactsPassword().isEmpty());
 
     dialogs.answerPassword(QStringLiteral("secret"));
@@ -646,7 +646,7 @@ TEST_F(MainWindowTest, ContactListArgumentOpensTheContactList)
     MainWindowOptions opts = options();
     opts.arguments = {list};
     startReady({}, opts, "contactsPage");
-    EXPECT_EQ(form->m_contactsPage->m_contactPages->currentWidget()->objectName(), "contactListPage");
+    EXPECT_EQ(control<QStackedWidget>("contactPages")->currentWidget()->objectName(), "contactListPage");
 }
 
 // An encrypted company list as an organisation hands it out.
@@ -688,7 +688,7 @@ TEST_P(CompanyListArgumentTest, InstallsTheListAndReportsInAPlainMessage)
     opts.arguments = {list};
     startReady({}, opts, "contactsPage");
 
-    EXPECT_EQ(form->m_contactsPage->m_contactPages->currentWidget()->objectName(), "contactListPage");
+    EXPECT_EQ(control<QStackedWidget>("contactPages")->currentWidget()->objectName(), "contactListPage");
     ASSERT_EQ(dialogs.plainMessages.size(), 1) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(dialogs.plainMessages.first(), text(GetParam().message));
     EXPECT_EQ(QFileInfo::exists(settingsFolder() + "/company.db"), GetParam().rightKey);
@@ -742,8 +742,8 @@ TEST_F(MainWindowTest, PagesFillNarrowWindowsAndKeepACentredColumnOf1024InWideOn
     for (const Case& sizeCase : {Case {1023, 1023, 0}, Case {1024, 1024, 0}, Case {1600, 1024, 288}}) {
         form->resize(sizeCase.width, 600);
         QCoreApplication::processEvents();
-        EXPECT_EQ(form->m_pages->width(), sizeCase.pagesWidth) << sizeCase.width;
-        EXPECT_EQ(form->m_pages->x(), sizeCase.left) << sizeCase.width;
+        EXPECT_EQ(pages()->width(), sizeCase.pagesWidth) << sizeCase.width;
+        EXPECT_EQ(pages()->x(), sizeCase.left) << sizeCase.width;
     }
 }
 
@@ -790,42 +790,42 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         const QStringList size = qEnvironmentVariable("QUORVEL_SHOTS_SIZE").split(QLatin1Char('x'));
         if (size.size() == 2)
             form->resize(size[0].toInt(), size[1].toInt());
-        form->m_decryptPage->addPackageToDecrypt(m_root.path() + "/in/message.aes");
+        control<quorvel::ui::DecryptPage>("decryptPage")->addPackageToDecrypt(m_root.path() + "/in/message.aes");
         int index = 1;
-        for (int page = 0; page < form->m_pages->count(); ++page) {
-            QWidget* widget = form->m_pages->widget(page);
-            form->m_pages->setCurrentWidget(widget);
+        for (int page = 0; page < pages()->count(); ++page) {
+            QWidget* widget = pages()->widget(page);
+            pages()->setCurrentWidget(widget);
             save(
                 QStringLiteral("%1_%2_%3").arg(prefix).arg(index++, 2, 10, QLatin1Char('0')).arg(widget->objectName()));
         }
-        form->m_pages->setCurrentWidget(form->m_settingsPage);
-        form->m_settingsPage->fillFromSettings();
+        pages()->setCurrentWidget(control<quorvel::ui::SettingsPage>("settingsPage"));
+        control<quorvel::ui::SettingsPage>("settingsPage")->fillFromSettings();
         control<QStackedWidget>("settingsPages")->setCurrentWidget(control("appSettingsPage"));
         save(prefix + "_20_Tab_AppSettings");
-        form->m_pages->setCurrentWidget(form->m_contactsPage);
-        form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_contactFormPage);
-        form->m_contactsPage->m_personFields->show();
+        pages()->setCurrentWidget(control<quorvel::ui::ContactsPage>("contactsPage"));
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactFormPage"));
+        control("personFields")->show();
         save(prefix + "_21_Tab_Contact_edit");
-        form->m_contactsPage->m_personFields->hide();
-        form->m_contactsPage->m_groupFields->show();
+        control("personFields")->hide();
+        control("groupFields")->show();
         save(prefix + "_22_Tab_Contact_edit_group");
-        form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_groupMembersPage);
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("groupMembersPage"));
         save(prefix + "_23_Tab_GroupMembers");
-        form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_contactListPage);
-        form->store()->refreshContactList(*form->m_contactsPage->m_contactList->contactModel());
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactListPage"));
+        form->store()->refreshContactList(*control<quorvel::ui::ContactListView>("contactList")->contactModel());
         save(prefix + "_24_Tab_Contact_List");
-        form->m_contactChooserDrawer->setDrawerWidth(320);
-        form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
-        form->m_contactChooserDrawer->showDrawer();
+        control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->setDrawerWidth(320);
+        form->store()->refreshContactList(*chooserList()->contactModel());
+        control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->showDrawer();
         save(prefix + "_25_MultiView2");
-        form->m_contactChooserDrawer->hideDrawer();
-        form->m_contactToolsDrawer->setDrawerWidth(270);
-        form->m_contactToolsDrawer->setEnabled(true);
-        form->m_contactToolsDrawer->showDrawer();
+        control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->hideDrawer();
+        control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->setDrawerWidth(270);
+        control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->setEnabled(true);
+        control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->showDrawer();
         save(prefix + "_26_MV_ContactTools");
-        form->m_contactToolsDrawer->hideDrawer();
+        control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->hideDrawer();
         form->resize(1100, 700);
-        form->m_pages->setCurrentWidget(form->m_startPage);
+        pages()->setCurrentWidget(control<quorvel::ui::StartPage>("startPage"));
         save(prefix + "_27_wide_start");
         form.reset();
     }

@@ -179,7 +179,7 @@ protected:
     // Runs one copy through its button and waits for the report.
     bool runCopy(const char* button)
     {
-        QSignalSpy finished(form->m_portableCopy, &ui::PortableCopy::finished);
+        QSignalSpy finished(part<quorvel::ui::PortableCopy>(), &ui::PortableCopy::finished);
         click(button);
         if (finished.isEmpty() && !finished.wait(120000))
             return false;
@@ -193,7 +193,7 @@ protected:
 TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
 {
     startReady();
-    form->m_portableCopy->setProgramFile(fakeProgram());
+    part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram());
     writeTextFile(documentsRoot() + "/Encrypted/peer/package.aes", "package");
     const QString target = m_root.path() + "/Stick/QuorvelWIN";
     openSettings();
@@ -247,7 +247,7 @@ TEST_F(PortableCopyTest, UsbCloneOfAllFilesSurvivesThePagesSlidingUnderTheReport
     form->show();
     clock.run(1000);
     ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
-    form->m_portableCopy->setProgramFile(fakeProgram());
+    part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram());
     writeTextFile(documentsRoot() + "/Encrypted/peer/package.aes", "package");
     writeTextFile(documentsRoot() + "/Decrypted/peer/letter.txt", "letter");
     openSettings();
@@ -274,7 +274,7 @@ TEST_F(PortableCopyTest, UsbCloneOfAllFilesSurvivesThePagesSlidingUnderTheReport
     EXPECT_EQ(currentPage(), "settingsPage");
     EXPECT_EQ(control("settingsPage")->pos(), QPoint(0, 0));
     QStringList strays;
-    for (QLabel* label : form->m_pages->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    for (QLabel* label : pages()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         strays << label->objectName();
     EXPECT_EQ(strays, QStringList());
 }
@@ -282,17 +282,17 @@ TEST_F(PortableCopyTest, UsbCloneOfAllFilesSurvivesThePagesSlidingUnderTheReport
 TEST_F(PortableCopyTest, UsbCloneDialogKeepsAskingForAMissingPathAndCancelCopiesNothing)
 {
     startReady();
-    form->m_portableCopy->setProgramFile(fakeProgram());
+    part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram());
     openSettings();
     dialogs.answerCloneApp({QString(), true, false});
     dialogs.cancelCloneApp();
-    QSignalSpy finished(form->m_portableCopy, &ui::PortableCopy::finished);
+    QSignalSpy finished(part<quorvel::ui::PortableCopy>(), &ui::PortableCopy::finished);
     click("usbCloneButton");
     EXPECT_EQ(dialogs.infos, QStringList {text(8)});
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
     QApplication::processEvents();
     EXPECT_TRUE(finished.isEmpty());
-    EXPECT_EQ(form->m_portableCopy->runningCopies(), 0);
+    EXPECT_EQ(part<quorvel::ui::PortableCopy>()->runningCopies(), 0);
 
     // "..." proposes a folder inside the one chosen.
     ASSERT_TRUE(dialogs.cloneRequests.first().proposeFolder);
@@ -306,8 +306,8 @@ TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSett
     ASSERT_FALSE(control("pcCloneButton")->isHidden());
     const QString desktop = m_root.path() + "/Desktop";
     writeTextFile(desktop + "/quorvel", "older program");
-    form->m_portableCopy->setProgramFile(fakeProgram("newer program"));
-    form->m_portableCopy->setDesktopFolder(desktop);
+    part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram("newer program"));
+    part<quorvel::ui::PortableCopy>()->setDesktopFolder(desktop);
     openSettings();
 
     dialogs.answerCopyToPc(true);
@@ -326,26 +326,27 @@ TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSett
 TEST_F(PortableCopyTest, TargetThatCannotBeCreatedCopiesNothingAndSaysSo)
 {
     startReady();
-    form->m_portableCopy->setProgramFile(fakeProgram());
+    part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram());
     writeTextFile(m_root.path() + "/Stick/plain file");
     openSettings();
-    EXPECT_FALSE(form->m_portableCopy->cloneToUsb(m_root.path() + "/Stick/plain file/QuorvelWIN", true, false));
+    EXPECT_FALSE(
+        part<quorvel::ui::PortableCopy>()->cloneToUsb(m_root.path() + "/Stick/plain file/QuorvelWIN", true, false));
     EXPECT_EQ(dialogs.plainMessages, QStringList {"Error, Could not create outputdir"});
     EXPECT_EQ(currentPage(), "settingsPage");
-    EXPECT_EQ(form->m_portableCopy->runningCopies(), 0);
+    EXPECT_EQ(part<quorvel::ui::PortableCopy>()->runningCopies(), 0);
 }
 
 TEST_F(PortableCopyTest, CloneIsNotStartedWithoutTheContactDatabasePassword)
 {
     startReady();
-    form->m_portableCopy->setProgramFile(fakeProgram());
+    part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram());
     form->store()->setContactsPassword(QString());
     openSettings();
     dialogs.answerCloneApp({m_root.path() + "/Stick/QuorvelWIN", true, false});
     dialogs.cancelPassword();
     click("usbCloneButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
-    EXPECT_EQ(form->m_portableCopy->runningCopies(), 0);
+    EXPECT_EQ(part<quorvel::ui::PortableCopy>()->runningCopies(), 0);
     EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/Stick/QuorvelWIN/quorvel"));
 }
 
@@ -428,7 +429,7 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
     ASSERT_TRUE(QFileInfo::exists(package)) << encrypt.readAllStandardError().toStdString();
     writeTextFile(work.filePath("password"), "secret\n");
 
-    form->m_portableCopy->setProgramFile(bundle + "/quorvel");
+    part<quorvel::ui::PortableCopy>()->setProgramFile(bundle + "/quorvel");
     openSettings();
     const QString full = stick.path() + "/QuorvelWIN";
     dialogs.answerCloneApp({full, true, true});
@@ -474,8 +475,8 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
     start(opts);
     ASSERT_EQ(currentPage(), "startPage") << dialogs.log.join('\n').toStdString();
     ASSERT_TRUE(form->settings()->portable());
-    form->m_portableCopy->setProgramFile(full + "/quorvel");
-    form->m_portableCopy->setDesktopFolder(freshHome.filePath("Desktop"));
+    part<quorvel::ui::PortableCopy>()->setProgramFile(full + "/quorvel");
+    part<quorvel::ui::PortableCopy>()->setDesktopFolder(freshHome.filePath("Desktop"));
     openSettings();
     dialogs.answerCopyToPc(true);
     ASSERT_TRUE(runCopy("pcCloneButton")) << m_report.toStdString();

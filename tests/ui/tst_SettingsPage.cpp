@@ -74,10 +74,10 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
           Expected {"appSettingsButtonLabel", 161}, Expected {"pleaseWaitLabel", 36}})
         EXPECT_EQ(labelText(expected.control), german(expected.number).trimmed()) << expected.control;
     EXPECT_EQ(control<QCheckBox>("deleteAtStartBox")->text(), german(246));
-    EXPECT_EQ(form->m_settingsToolButton->toolTip(), german(25));
+    EXPECT_EQ(control<quorvel::ui::ActionButton>("settingsToolButton")->toolTip(), german(25));
     EXPECT_EQ(labelText("ownUserIdLabel"), german(4));
     EXPECT_EQ(control<QPushButton>("saveIdentityButton")->text(), german(490));
-    EXPECT_TRUE(form->m_statusBarLabel->text().endsWith(german(179)));
+    EXPECT_TRUE(control<QLabel>("statusBarLabel")->text().endsWith(german(179)));
     EXPECT_EQ(labelText("installationTypeLink"), german(179));
     EXPECT_EQ(control<QComboBox>("languageBox")->accessibleName(), german(54));
     EXPECT_EQ(control<QComboBox>("firstRunLanguageBox")->currentText(), "deutsch");
@@ -131,7 +131,11 @@ protected:
         const QImage image = form->grab().toImage();
         return image.pixelColor(inside->mapTo(form.get(), point));
     }
-    QColor pageGround() { return drawnAt(form->m_settingsPage, QPoint(4, form->m_settingsPage->height() - 4)); }
+    QColor pageGround()
+    {
+        return drawnAt(control<quorvel::ui::SettingsPage>("settingsPage"),
+                       QPoint(4, control<quorvel::ui::SettingsPage>("settingsPage")->height() - 4));
+    }
     QColor cardGround()
     {
         QWidget* card = control<QWidget>("appearanceBlock");
@@ -374,7 +378,7 @@ TEST_F(SettingsPageTest, EverySwitchIsSavedAtOnceOrTheFailureIsShown)
                           {"requireSealBox", "RequireSeal"}};
     startReady();
     openSettings();
-    QSignalSpy changed(form->m_settingsPage, &ui::SettingsPage::settingsChanged);
+    QSignalSpy changed(control<ui::SettingsPage>("settingsPage"), &ui::SettingsPage::settingsChanged);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         auto* box = control<QCheckBox>(c.box);
@@ -480,7 +484,8 @@ TEST_P(WipeNowTest, AsksThenWipesEveryFileAndSaysSo)
     EXPECT_TRUE(QDir(decryptedDir()).isEmpty())
         << QDir(decryptedDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
     EXPECT_TRUE(QFileInfo(decryptedDir()).isDir());
-    EXPECT_TRUE(form->m_settingsPage->findChild<QWidget*>("wipeButton")->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(control<quorvel::ui::SettingsPage>("settingsPage")->findChild<QWidget*>("wipeButton")->focusPolicy()
+                & Qt::TabFocus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WipeNowTest,
@@ -750,7 +755,7 @@ TEST_P(DeploymentLinksTest, OnlyConfiguredLinksAndUpdatePageAreOffered)
     EXPECT_EQ(control("updatesNote")->isHidden(), links.updatePage);
     EXPECT_EQ(labelText("updatesNote"), text(464));
     EXPECT_EQ(control("updateButton")->isHidden(), !links.updatePage);
-    for (QLabel* label : form->m_infoPage->findChildren<QLabel*>()) {
+    for (QLabel* label : control<quorvel::ui::AboutPage>("infoPage")->findChildren<QLabel*>()) {
         if (!label->isHidden()) {
             EXPECT_FALSE(label->text().contains("example")) << label->objectName().toStdString();
         }
@@ -773,7 +778,8 @@ TEST_F(SettingsPageTest, EveryClickableControlIsReachableByKeyboardAndNamed)
 {
     startReady();
     openSettings();
-    for (QWidget* page : {static_cast<QWidget*>(form->m_settingsPage), static_cast<QWidget*>(form->m_infoPage)}) {
+    for (QWidget* page : {static_cast<QWidget*>(control<quorvel::ui::SettingsPage>("settingsPage")),
+                          static_cast<QWidget*>(control<quorvel::ui::AboutPage>("infoPage"))}) {
         for (QWidget* widget : page->findChildren<QWidget*>()) {
             const bool clickable = qobject_cast<ui::ActionButton*>(widget) || qobject_cast<ui::ClickableLabel*>(widget)
                 || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget);
@@ -1024,8 +1030,8 @@ TEST_F(SettingsPageTest, Pictures)
 
         // The progress page while a copy runs.
         writeTextFile(programFolder() + "/quorvel", QByteArray(64 << 20, 'x'));
-        form->m_portableCopy->setProgramFile(programFolder() + "/quorvel");
-        form->m_portableCopy->cloneToUsb(m_root.path() + "/Stick" + prefix, true, false);
+        part<quorvel::ui::PortableCopy>()->setProgramFile(programFolder() + "/quorvel");
+        part<quorvel::ui::PortableCopy>()->cloneToUsb(m_root.path() + "/Stick" + prefix, true, false);
         EXPECT_TRUE(
             QTest::qWaitFor([this] { return form->findChild<QProgressBar*>("copyProgressBar")->value() > 0; }, 20000));
         form->grab().save(folder + "/" + prefix + "_copy_progress.png");
@@ -1033,7 +1039,7 @@ TEST_F(SettingsPageTest, Pictures)
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();
         });
-        EXPECT_TRUE(QTest::qWaitFor([this] { return form->m_portableCopy->runningCopies() == 0; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return part<quorvel::ui::PortableCopy>()->runningCopies() == 0; }, 60000));
         form.reset();
         WorkerThreads::joinAll();
     }

@@ -4,6 +4,7 @@
 #include "FakeKnownFolders.h"
 #include "QuorvelSettings.h"
 #include "ScopedEnv.h"
+#include "UiTestSupport.h"
 #include "VoiceNoteContext.h"
 #include "WorkerThreads.h"
 #include "encrypt/EncryptPage.h"
@@ -34,6 +35,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 using quorvel::test::ScopedEnv;
 using quorvel::test::VoiceNoteContext;
 
@@ -216,39 +218,39 @@ TEST(VoiceNoteDevices, SpeechPlayedIntoTheVirtualMicrophoneEndsUpInTheAttachedNo
     options.animations = false;
     options.isFileTypeRegistered = [](const QString&) { return false; };
     auto form = std::make_unique<MainWindow>(lang, dialogs, options);
-    form->m_encryptToolButton->click();
-    ASSERT_EQ(form->m_pages->currentWidget(), form->m_encryptPage);
+    child<quorvel::ui::ActionButton>(form.get(), "encryptToolButton")->click();
+    ASSERT_EQ(child<QStackedWidget>(form.get(), "pages")->currentWidget(), child(form.get(), "encryptPage"));
 
     QString status;
     dialogs.answerRecorder([&](const AudioRecorderRequest& request) {
         VoiceNoteRecorder recorder(request, form.get());
         recorder.show();
-        recorder.m_recordButton->click();
-        status = recorder.m_recordingStatusLabel->text();
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
+        status = child<QLabel>(&recorder, "recordingStatusLabel")->text();
         // The capture runs once data reaches the file.
         if (!waitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000)) {
             ADD_FAILURE() << "nothing was captured into " << request.recordingFile.toStdString() << "; status "
-                          << recorder.m_recordingStatusLabel->text().toStdString();
+                          << child<QLabel>(&recorder, "recordingStatusLabel")->text().toStdString();
             return false;
         }
         const RunResult played = runTool(QStringLiteral("paplay"), {QStringLiteral("--device=virt"), speech});
         EXPECT_EQ(played.exitCode, 0) << played.output.toStdString();
-        recorder.m_stopButton->click();
-        if (!waitFor([&] { return recorder.m_okButton->isEnabled(); }, 30000)) {
+        child<quorvel::ui::ActionButton>(&recorder, "stopButton")->click();
+        if (!waitFor([&] { return child<QPushButton>(&recorder, "okButton")->isEnabled(); }, 30000)) {
             ADD_FAILURE() << "the recording did not finish; status "
-                          << recorder.m_recordingStatusLabel->text().toStdString();
+                          << child<QLabel>(&recorder, "recordingStatusLabel")->text().toStdString();
             return false;
         }
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "The recording is finished");
-        recorder.m_okButton->click();
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "The recording is finished");
+        child<QPushButton>(&recorder, "okButton")->click();
         return recorder.result() == ModalResult::OK;
     });
 
-    form->m_encryptPage->m_voiceNoteButton->click();
+    child<quorvel::ui::ActionButton>(form.get(), "voiceNoteButton")->click();
 
     EXPECT_EQ(status, "Recording in progress");
     EXPECT_TRUE(dialogs.plainMessages.isEmpty()) << dialogs.plainMessages.join('\n').toStdString();
-    const QStringList attached = FileList::pathsOf(form->m_encryptPage->m_attachments);
+    const QStringList attached = FileList::pathsOf(child<QListWidget>(form.get(), "attachments"));
     ASSERT_EQ(attached.size(), 1) << dialogs.log.join('\n').toStdString();
     const QString note = attached.first();
     EXPECT_TRUE(
@@ -281,7 +283,7 @@ TEST(VoiceNoteDevices, ClosingTheRecorderWhileItRecordsLeavesNoFile)
     context.dialogs.answerRecorder([&](const AudioRecorderRequest& request) {
         VoiceNoteRecorder recorder(request);
         recorder.show();
-        recorder.m_recordButton->click();
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
         wasCapturing = waitFor([&] { return QFileInfo(request.recordingFile).size() > 0; }, 30000);
         recorder.close();
         stillCapturing = request.capture->isCapturing();

@@ -24,6 +24,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 using quorvel::test::FakeCapture;
 using quorvel::test::VoiceNoteContext;
 
@@ -75,8 +76,8 @@ void settle()
 // Record, then stop, and wait for the finished file.
 void recordAndStop(VoiceNoteRecorder& recorder)
 {
-    recorder.m_recordButton->click();
-    recorder.m_stopButton->click();
+    child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
+    child<quorvel::ui::ActionButton>(&recorder, "stopButton")->click();
     settle();
 }
 
@@ -86,40 +87,40 @@ TEST_F(VoiceNote, TheRecorderGoesFromReadyThroughRecordingToFinished)
         EXPECT_EQ(recorder.size(), QSize(334, 207));
         EXPECT_TRUE(recorder.windowFlags().testFlag(Qt::Tool));
         EXPECT_EQ(recorder.windowTitle(), "Record audio");
-        EXPECT_EQ(recorder.m_titleLabel->text(), "Record audio");
-        EXPECT_EQ(recorder.m_titleLabel->font().pixelSize(), 16);
-        EXPECT_EQ(recorder.m_recordingStatusLabel->font().pixelSize(), 16);
-        EXPECT_TRUE(recorder.m_recordingStatusLabel->alignment().testFlag(Qt::AlignHCenter));
-        EXPECT_EQ(recorder.m_okButton->text(), "OK");
-        EXPECT_EQ(recorder.m_cancelButton->text(), "Cancel");
-        EXPECT_EQ(recorder.m_recordButton->toolTip(), "Record audio");
-        EXPECT_EQ(recorder.m_stopButton->toolTip(), "Stop recording");
+        EXPECT_EQ(child<QLabel>(&recorder, "titleLabel")->text(), "Record audio");
+        EXPECT_EQ(child<QLabel>(&recorder, "titleLabel")->font().pixelSize(), 16);
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->font().pixelSize(), 16);
+        EXPECT_TRUE(child<QLabel>(&recorder, "recordingStatusLabel")->alignment().testFlag(Qt::AlignHCenter));
+        EXPECT_EQ(child<QPushButton>(&recorder, "okButton")->text(), "OK");
+        EXPECT_EQ(child<QPushButton>(&recorder, "cancelButton")->text(), "Cancel");
+        EXPECT_EQ(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->toolTip(), "Record audio");
+        EXPECT_EQ(child<quorvel::ui::ActionButton>(&recorder, "stopButton")->toolTip(), "Stop recording");
 
         // Ready: only Record.
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Ready");
-        EXPECT_TRUE(recorder.m_recordButton->isEnabled());
-        EXPECT_FALSE(recorder.m_stopButton->isEnabled());
-        EXPECT_FALSE(recorder.m_okButton->isEnabled());
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Ready");
+        EXPECT_TRUE(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->isEnabled());
+        EXPECT_FALSE(child<quorvel::ui::ActionButton>(&recorder, "stopButton")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(&recorder, "okButton")->isEnabled());
 
         // Recording: only Stop (and Cancel).
-        recorder.m_recordButton->click();
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording in progress");
-        EXPECT_FALSE(recorder.m_recordButton->isEnabled());
-        EXPECT_TRUE(recorder.m_stopButton->isEnabled());
-        EXPECT_FALSE(recorder.m_okButton->isEnabled());
-        EXPECT_TRUE(recorder.m_cancelButton->isEnabled());
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Recording in progress");
+        EXPECT_FALSE(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->isEnabled());
+        EXPECT_TRUE(child<quorvel::ui::ActionButton>(&recorder, "stopButton")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(&recorder, "okButton")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(&recorder, "cancelButton")->isEnabled());
         EXPECT_EQ(capture->fileName(), context.recordingFile());
 
         // Finished: Record, OK and Cancel.
-        recorder.m_stopButton->click();
+        child<quorvel::ui::ActionButton>(&recorder, "stopButton")->click();
         settle();
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "The recording is finished");
-        EXPECT_TRUE(recorder.m_recordButton->isEnabled());
-        EXPECT_FALSE(recorder.m_stopButton->isEnabled());
-        EXPECT_TRUE(recorder.m_okButton->isEnabled());
-        EXPECT_TRUE(recorder.m_cancelButton->isEnabled());
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "The recording is finished");
+        EXPECT_TRUE(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->isEnabled());
+        EXPECT_FALSE(child<quorvel::ui::ActionButton>(&recorder, "stopButton")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(&recorder, "okButton")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(&recorder, "cancelButton")->isEnabled());
 
-        recorder.m_okButton->click();
+        child<QPushButton>(&recorder, "okButton")->click();
         return recorder.result() == ModalResult::OK;
     });
 
@@ -139,7 +140,7 @@ TEST_F(VoiceNote, RecordingTwiceBeforeOkAttachesOnlyTheSecondRecording)
         recordAndStop(recorder);
         capture->content = "RIFF second recording";
         recordAndStop(recorder);
-        recorder.m_okButton->click();
+        child<QPushButton>(&recorder, "okButton")->click();
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_EQ(capture->starts, 2);
@@ -156,9 +157,11 @@ TEST_F(VoiceNote, EveryOtherWayOfClosingLeavesNoRecordingBehind)
         std::function<void(VoiceNoteRecorder&)> close;
     };
     const QList<Case> cases {
-        {"Cancel after the recording", true, [](VoiceNoteRecorder& r) { r.m_cancelButton->click(); }},
+        {"Cancel after the recording", true,
+         [](VoiceNoteRecorder& r) { child<QPushButton>(&r, "cancelButton")->click(); }},
         {"window border after the recording", true, [](VoiceNoteRecorder& r) { r.close(); }},
-        {"Cancel while recording", false, [](VoiceNoteRecorder& r) { r.m_cancelButton->click(); }},
+        {"Cancel while recording", false,
+         [](VoiceNoteRecorder& r) { child<QPushButton>(&r, "cancelButton")->click(); }},
         {"window border while recording", false, [](VoiceNoteRecorder& r) { r.close(); }},
         {"Escape while recording", false, [](VoiceNoteRecorder& r) { QTest::keyClick(&r, Qt::Key_Escape); }},
     };
@@ -166,9 +169,9 @@ TEST_F(VoiceNote, EveryOtherWayOfClosingLeavesNoRecordingBehind)
         SCOPED_TRACE(c.name);
         capture = std::make_shared<FakeCapture>();
         const QString attached = record([&](VoiceNoteRecorder& recorder) {
-            recorder.m_recordButton->click();
+            child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
             if (c.stopFirst) {
-                recorder.m_stopButton->click();
+                child<quorvel::ui::ActionButton>(&recorder, "stopButton")->click();
                 settle();
             }
             c.close(recorder);
@@ -185,15 +188,15 @@ TEST_F(VoiceNote, ACaptureThatCannotStartSaysSoAndLetsTheUserTryAgain)
 {
     capture->failStart = true;
     const QString attached = record([&](VoiceNoteRecorder& recorder) {
-        recorder.m_recordButton->click();
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording is not possible");
-        EXPECT_TRUE(recorder.m_recordButton->isEnabled());
-        EXPECT_FALSE(recorder.m_okButton->isEnabled());
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Recording is not possible");
+        EXPECT_TRUE(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(&recorder, "okButton")->isEnabled());
 
         capture->failStart = false;
         recordAndStop(recorder);
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "The recording is finished");
-        recorder.m_okButton->click();
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "The recording is finished");
+        child<QPushButton>(&recorder, "okButton")->click();
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_EQ(context.dialogs.plainMessages, QStringList {"The device is busy."});
@@ -203,16 +206,16 @@ TEST_F(VoiceNote, ACaptureThatCannotStartSaysSoAndLetsTheUserTryAgain)
 TEST_F(VoiceNote, AStopThatFailsShowsTheMessageAndKeepsTheButtons)
 {
     const QString attached = record([&](VoiceNoteRecorder& recorder) {
-        recorder.m_recordButton->click();
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
         capture->failStop = true;
-        recorder.m_stopButton->click();
+        child<quorvel::ui::ActionButton>(&recorder, "stopButton")->click();
         settle();
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording in progress");
-        EXPECT_TRUE(recorder.m_stopButton->isEnabled());
-        EXPECT_FALSE(recorder.m_recordButton->isEnabled());
-        EXPECT_FALSE(recorder.m_okButton->isEnabled());
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Recording in progress");
+        EXPECT_TRUE(child<quorvel::ui::ActionButton>(&recorder, "stopButton")->isEnabled());
+        EXPECT_FALSE(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(&recorder, "okButton")->isEnabled());
         capture->failStop = false;
-        recorder.m_cancelButton->click();
+        child<QPushButton>(&recorder, "cancelButton")->click();
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_TRUE(attached.isEmpty());
@@ -279,12 +282,12 @@ TEST_F(VoiceNoteInRussian, TheRecorderAndTheErrorSpeakTheLanguage)
 {
     record([&](VoiceNoteRecorder& recorder) {
         EXPECT_EQ(recorder.windowTitle(), "Записать аудио");
-        EXPECT_EQ(recorder.m_titleLabel->text(), "Записать аудио");
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Готово");
-        EXPECT_EQ(recorder.m_cancelButton->text(), "Отмена");
-        recorder.m_recordButton->click();
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Идёт запись");
-        recorder.m_cancelButton->click();
+        EXPECT_EQ(child<QLabel>(&recorder, "titleLabel")->text(), "Записать аудио");
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Готово");
+        EXPECT_EQ(child<QPushButton>(&recorder, "cancelButton")->text(), "Отмена");
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->click();
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Идёт запись");
+        child<QPushButton>(&recorder, "cancelButton")->click();
         return false;
     });
     capture = nullptr;
@@ -297,14 +300,15 @@ TEST_F(VoiceNote, TheRecorderWorksFromTheKeyboard)
 {
     const QString attached = record([&](VoiceNoteRecorder& recorder) {
         recorder.activateWindow();
-        EXPECT_TRUE(recorder.m_recordButton->hasFocus() || QApplication::focusWidget() == nullptr);
-        recorder.m_recordButton->setFocus();
-        QTest::keyClick(recorder.m_recordButton, Qt::Key_Space);
-        EXPECT_EQ(recorder.m_recordingStatusLabel->text(), "Recording in progress");
-        QTest::keyClick(recorder.m_stopButton, Qt::Key_Return);
+        EXPECT_TRUE(child<quorvel::ui::ActionButton>(&recorder, "recordButton")->hasFocus()
+                    || QApplication::focusWidget() == nullptr);
+        child<quorvel::ui::ActionButton>(&recorder, "recordButton")->setFocus();
+        QTest::keyClick(child<quorvel::ui::ActionButton>(&recorder, "recordButton"), Qt::Key_Space);
+        EXPECT_EQ(child<QLabel>(&recorder, "recordingStatusLabel")->text(), "Recording in progress");
+        QTest::keyClick(child<quorvel::ui::ActionButton>(&recorder, "stopButton"), Qt::Key_Return);
         settle();
-        EXPECT_TRUE(recorder.m_okButton->isEnabled());
-        QTest::keyClick(recorder.m_okButton, Qt::Key_Space);
+        EXPECT_TRUE(child<QPushButton>(&recorder, "okButton")->isEnabled());
+        QTest::keyClick(child<QPushButton>(&recorder, "okButton"), Qt::Key_Space);
         return recorder.result() == ModalResult::OK;
     });
     EXPECT_FALSE(attached.isEmpty());

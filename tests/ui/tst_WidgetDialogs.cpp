@@ -40,6 +40,7 @@
 
 using namespace quorvel;
 using namespace quorvel::ui;
+using quorvel::test::child;
 using quorvel::test::ScriptedDialogs;
 using quorvel::test::whenModalShown;
 
@@ -110,16 +111,17 @@ TEST(MessageDialog, LayoutFollowsTheDesign)
     EXPECT_EQ(dialog.size(), QSize(346, 220));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the dialog keeps its size";
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
-    EXPECT_EQ(dialog.m_programIcon->size(), QSize(40, 40));
-    EXPECT_EQ(dialog.m_titleLabel->font().pixelSize(), 16);
-    EXPECT_EQ(dialog.m_textLabel->font().pixelSize(), 13);
-    EXPECT_LE(dialog.m_titleLabel->geometry().bottom(), 48) << "the title fills the top row";
-    EXPECT_GT(dialog.m_titleLabel->x(), dialog.m_programIcon->geometry().right()) << "the icon is left of the title";
-    EXPECT_EQ(dialog.m_textLabel->x(), 8);
-    EXPECT_EQ(dialog.m_textLabel->width(), 346 - 16);
-    EXPECT_EQ(dialog.m_textLabel->y(), 48 + 24);
-    EXPECT_EQ(dialog.m_okButton->size(), QSize(90, 32));
-    EXPECT_EQ(dialog.m_cancelButton->size(), QSize(90, 32));
+    EXPECT_EQ(child<QLabel>(&dialog, "programIcon")->size(), QSize(40, 40));
+    EXPECT_EQ(child<QLabel>(&dialog, "titleLabel")->font().pixelSize(), 16);
+    EXPECT_EQ(child<QLabel>(&dialog, "textLabel")->font().pixelSize(), 13);
+    EXPECT_LE(child<QLabel>(&dialog, "titleLabel")->geometry().bottom(), 48) << "the title fills the top row";
+    EXPECT_GT(child<QLabel>(&dialog, "titleLabel")->x(), child<QLabel>(&dialog, "programIcon")->geometry().right())
+        << "the icon is left of the title";
+    EXPECT_EQ(child<QLabel>(&dialog, "textLabel")->x(), 8);
+    EXPECT_EQ(child<QLabel>(&dialog, "textLabel")->width(), 346 - 16);
+    EXPECT_EQ(child<QLabel>(&dialog, "textLabel")->y(), 48 + 24);
+    EXPECT_EQ(child<QPushButton>(&dialog, "okButton")->size(), QSize(90, 32));
+    EXPECT_EQ(child<QPushButton>(&dialog, "cancelButton")->size(), QSize(90, 32));
 }
 
 TEST(MessageDialog, OkStaysAtTheRightWithOrWithoutTheSecondButton)
@@ -135,12 +137,13 @@ TEST(MessageDialog, OkStaysAtTheRightWithOrWithoutTheSecondButton)
         dialog.setOkText("OK");
         dialog.setCancelText(c.cancelText);
         showAndSettle(&dialog);
-        EXPECT_EQ(dialog.m_cancelButton->isVisible(), c.cancelVisible);
-        EXPECT_EQ(dialog.m_okButton->geometry().right(), dialog.width() - 8 - 1);
-        EXPECT_EQ(dialog.m_okButton->geometry().bottom(), dialog.height() - 8 - 1);
+        EXPECT_EQ(child<QPushButton>(&dialog, "cancelButton")->isVisible(), c.cancelVisible);
+        EXPECT_EQ(child<QPushButton>(&dialog, "okButton")->geometry().right(), dialog.width() - 8 - 1);
+        EXPECT_EQ(child<QPushButton>(&dialog, "okButton")->geometry().bottom(), dialog.height() - 8 - 1);
         if (c.cancelVisible) {
-            EXPECT_LT(dialog.m_cancelButton->geometry().right(), dialog.m_okButton->x());
-            EXPECT_EQ(dialog.m_cancelButton->y(), dialog.m_okButton->y());
+            EXPECT_LT(child<QPushButton>(&dialog, "cancelButton")->geometry().right(),
+                      child<QPushButton>(&dialog, "okButton")->x());
+            EXPECT_EQ(child<QPushButton>(&dialog, "cancelButton")->y(), child<QPushButton>(&dialog, "okButton")->y());
         }
     }
 }
@@ -155,10 +158,12 @@ TEST(MessageDialog, SeveralLinesMakeTheTextTallerNotTheDialog)
     fourLines.setText("Line one\r\nLine two\r\nLine three\r\nLine four");
     showAndSettle(&fourLines);
 
-    EXPECT_GT(fourLines.m_textLabel->height(), oneLine.m_textLabel->height() * 3);
+    EXPECT_GT(child<QLabel>(&fourLines, "textLabel")->height(), child<QLabel>(&oneLine, "textLabel")->height() * 3);
     EXPECT_EQ(fourLines.size(), oneLine.size());
-    EXPECT_EQ(fourLines.m_textLabel->text(), "Line one\nLine two\nLine three\nLine four");
-    EXPECT_GE(fourLines.m_okButton->y(), fourLines.m_textLabel->geometry().bottom()) << "the buttons stay clear";
+    EXPECT_EQ(child<QLabel>(&fourLines, "textLabel")->text(), "Line one\nLine two\nLine three\nLine four");
+    EXPECT_GE(child<QPushButton>(&fourLines, "okButton")->y(),
+              child<QLabel>(&fourLines, "textLabel")->geometry().bottom())
+        << "the buttons stay clear";
 }
 
 TEST(MessageDialog, TextsAreShownAsTypedAndFailuresInRed)
@@ -167,12 +172,12 @@ TEST(MessageDialog, TextsAreShownAsTypedAndFailuresInRed)
     dialog.setText("<b>IIIIIIIIIIIIIIIIIIII</b>");
     dialog.setErrorStyle(true);
     showAndSettle(&dialog);
-    EXPECT_EQ(dialog.m_textLabel->textFormat(), Qt::PlainText);
-    EXPECT_GT(pixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 20);
+    EXPECT_EQ(child<QLabel>(&dialog, "textLabel")->textFormat(), Qt::PlainText);
+    EXPECT_GT(pixelsNear(child<QLabel>(&dialog, "textLabel")->grab().toImage(), Qt::red), 20);
 
     dialog.setErrorStyle(false);
     QApplication::processEvents();
-    EXPECT_EQ(pixelsNear(dialog.m_textLabel->grab().toImage(), Qt::red), 0);
+    EXPECT_EQ(pixelsNear(child<QLabel>(&dialog, "textLabel")->grab().toImage(), Qt::red), 0);
 }
 
 TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
@@ -197,10 +202,10 @@ TEST(MessageDialog, OnlyTheOkButtonCountsAsOk)
             auto* dialog = qobject_cast<MessageDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             shown.caption = dialog->windowTitle();
-            shown.title = dialog->m_titleLabel->text();
-            shown.text = dialog->m_textLabel->text();
-            shown.okText = dialog->m_okButton->text();
-            shown.cancelText = dialog->m_cancelButton->text();
+            shown.title = child<QLabel>(dialog, "titleLabel")->text();
+            shown.text = child<QLabel>(dialog, "textLabel")->text();
+            shown.okText = child<QPushButton>(dialog, "okButton")->text();
+            shown.cancelText = child<QPushButton>(dialog, "cancelButton")->text();
             c.close(modal);
         });
         const bool answer = dialogs.askMessage({"quorvel 256", "Format", "Plain text or file?", "Plain text", "File"});
@@ -235,7 +240,7 @@ TEST(MessageDialog, AChoiceIsMadeOnlyByItsButtons)
         whenModalShown([&tip, &c](QWidget* modal) {
             auto* dialog = qobject_cast<MessageDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            tip = dialog->m_okButton->toolTip();
+            tip = child<QPushButton>(dialog, "okButton")->toolTip();
             c.close(modal);
         });
         MessageRequest question {"quorvel 256", "Format", "Plain text or file?", "Plain text", "File"};
@@ -280,13 +285,13 @@ TEST(InfoDialog, LayoutFollowsTheDesign)
 
     EXPECT_EQ(dialog.size(), QSize(372, 249));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(dialog.m_programIcon->size(), QSize(40, 40));
-    EXPECT_EQ(dialog.m_headingLabel->text(), "quorvel");
-    EXPECT_EQ(dialog.m_headingLabel->font().pixelSize(), 18);
-    EXPECT_EQ(dialog.m_textLabel->font().pixelSize(), 13);
-    EXPECT_EQ(dialog.m_okButton->size(), QSize(114, 32));
-    EXPECT_NEAR(dialog.m_okButton->geometry().center().x(), dialog.rect().center().x(), 1);
-    EXPECT_TRUE(dialog.m_okButton->isDefault());
+    EXPECT_EQ(child<QLabel>(&dialog, "programIcon")->size(), QSize(40, 40));
+    EXPECT_EQ(child<QLabel>(&dialog, "headingLabel")->text(), "quorvel");
+    EXPECT_EQ(child<QLabel>(&dialog, "headingLabel")->font().pixelSize(), 18);
+    EXPECT_EQ(child<QLabel>(&dialog, "textLabel")->font().pixelSize(), 13);
+    EXPECT_EQ(child<QPushButton>(&dialog, "okButton")->size(), QSize(114, 32));
+    EXPECT_NEAR(child<QPushButton>(&dialog, "okButton")->geometry().center().x(), dialog.rect().center().x(), 1);
+    EXPECT_TRUE(child<QPushButton>(&dialog, "okButton")->isDefault());
 
     const QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.pixelColor(0, image.height() / 2), Colors::InfoFrame) << "a one-pixel frame";
@@ -303,8 +308,8 @@ TEST(InfoDialog, EnterClosesItAndTheButtonSpeaksTheLanguage)
     whenModalShown([&](QWidget* modal) {
         auto* dialog = qobject_cast<InfoDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        text = dialog->m_textLabel->text();
-        okText = dialog->m_okButton->text();
+        text = child<QLabel>(dialog, "textLabel")->text();
+        okText = child<QPushButton>(dialog, "okButton")->text();
         QTest::keyClick(modal, Qt::Key_Return);
         QApplication::processEvents();
         closed = !modal->isVisible() && dialog->result() == ModalResult::OK;
@@ -380,15 +385,16 @@ TEST(WaitWindow, ShowsBothLinesOverTheRunningIndicatorUntilReleased)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isModal()) << "the other windows take no input meanwhile";
-    EXPECT_EQ(window->m_panel->size(), QSize(446, 296));
-    EXPECT_EQ(window->m_firstLineLabel->text(), "Please wait");
-    EXPECT_EQ(window->m_firstLineLabel->font().pixelSize(), 22);
-    EXPECT_TRUE(window->m_firstLineLabel->alignment().testFlag(Qt::AlignHCenter));
-    EXPECT_EQ(window->m_secondLineLabel->text(), "The decrypted files are deleted ...");
-    EXPECT_GT(window->m_secondLineLabel->y(), window->m_firstLineLabel->y());
-    EXPECT_TRUE(window->m_loadingIndicator->isAnimating());
-    EXPECT_TRUE(window->m_loadingIndicator->showsProgramEmblem());
-    EXPECT_GT(window->m_loadingIndicator->y(), window->m_secondLineLabel->geometry().bottom());
+    EXPECT_EQ(child<QWidget>(window, "waitPanel")->size(), QSize(446, 296));
+    EXPECT_EQ(child<QLabel>(window, "firstLineLabel")->text(), "Please wait");
+    EXPECT_EQ(child<QLabel>(window, "firstLineLabel")->font().pixelSize(), 22);
+    EXPECT_TRUE(child<QLabel>(window, "firstLineLabel")->alignment().testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(child<QLabel>(window, "secondLineLabel")->text(), "The decrypted files are deleted ...");
+    EXPECT_GT(child<QLabel>(window, "secondLineLabel")->y(), child<QLabel>(window, "firstLineLabel")->y());
+    EXPECT_TRUE(child<quorvel::ui::LoadingIndicator>(window, "loadingIndicator")->isAnimating());
+    EXPECT_TRUE(child<quorvel::ui::LoadingIndicator>(window, "loadingIndicator")->showsProgramEmblem());
+    EXPECT_GT(child<quorvel::ui::LoadingIndicator>(window, "loadingIndicator")->y(),
+              child<QLabel>(window, "secondLineLabel")->geometry().bottom());
     EXPECT_EQ(window->frameGeometry().center(), owner.frameGeometry().center()) << "centred on its owner";
 
     window->close(); // only the owner ends the wait

@@ -209,7 +209,7 @@ protected:
     // Clicks and waits until the engine's result has been handled.
     void clickAndWaitForResult(const char* name)
     {
-        QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+        QSignalSpy handled(part<quorvel::ui::EngineSlot>(), &quorvel::ui::EngineSlot::resultHandled);
         click(name);
         if (handled.isEmpty()) {
             ASSERT_TRUE(handled.wait(60000)) << "no result from the engine";
@@ -290,12 +290,12 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
     EXPECT_TRUE(package.startsWith(encryptedDir() + "/nsu/")) << package.toStdString();
     EXPECT_TRUE(control<QListWidget>("encryptedFiles")->item(0)->text().startsWith(QFileInfo(package).fileName()));
     EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(193));
-    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
     // The progress page got the engine's count of bytes.
-    form->m_engineSlot->refreshProgress();
-    EXPECT_GE(form->m_progressPage->m_progressBar->value(), 99);
-    EXPECT_TRUE(form->m_progressPage->m_progressBytesLabel->text().contains("KB"))
-        << form->m_progressPage->m_progressBytesLabel->text().toStdString();
+    part<quorvel::ui::EngineSlot>()->refreshProgress();
+    EXPECT_GE(control<QProgressBar>("progressBar")->value(), 99);
+    EXPECT_TRUE(control<QLabel>("progressBytesLabel")->text().contains("KB"))
+        << control<QLabel>("progressBytesLabel")->text().toStdString();
 
     const QString out = m_root.path() + "/cli-out";
     const CliResult cli
@@ -317,7 +317,7 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
     start();
     writeFile(input("a.txt"), "a");
     goEncrypt();
-    form->m_encryptPage->addAttachment(input("a.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("a.txt"));
     clickAndWaitForResult("sendButton");
     ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
     auto* folderLabel = control<QLabel>("encryptedFolderLabel");
@@ -348,11 +348,11 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     start();
     form->store()->addContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
     form->store()->loadContactList();
-    form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    form->store()->refreshContactList(*chooserList()->contactModel());
     goEncrypt(QString());
     click("encryptChooserButton");
-    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
-    auto* list = form->m_contactChooserDrawer->m_chooserList;
+    ASSERT_TRUE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
+    auto* list = chooserList();
     QModelIndex bob;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
@@ -360,8 +360,8 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
             bob = index;
     }
     ASSERT_TRUE(bob.isValid());
-    form->m_contactChooser->onChooserContactClicked(bob);
-    EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
+    part<quorvel::ui::ContactChooser>()->onChooserContactClicked(bob);
+    EXPECT_FALSE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
     EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), kPassword);
     EXPECT_EQ(control<QLabel>("recipientLabel")->text(), "Bob Builder (bob_b)");
 
@@ -378,8 +378,8 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
     // The decrypt screen takes the contact from the same chooser and names the output folder after it.
     click("decryptToolButton");
     click("decryptChooserButton");
-    ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
-    form->m_contactChooser->onChooserContactClicked(bob);
+    ASSERT_TRUE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
+    part<quorvel::ui::ContactChooser>()->onChooserContactClicked(bob);
     EXPECT_EQ(control<QLineEdit>("decryptPasswordEdit")->text(), kPassword);
     EXPECT_EQ(control<QLabel>("senderLabel")->text(), "Bob Builder (bob_b)");
     drop(control("packageDropZone"), {forBob});
@@ -411,7 +411,7 @@ TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
     dialogs.cancelPassword();
     click("encryptChooserButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
-    EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
+    EXPECT_FALSE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
     EXPECT_TRUE(control<QLineEdit>("encryptPasswordEdit")->text().isEmpty());
 }
 
@@ -440,7 +440,7 @@ TEST_F(WorkflowTest, MissingPasswordOrContentNamesAndMarksTheField)
         EXPECT_EQ(dialogs.messages.last().caption, "quorvel 256 – " + text(8));
         EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control(c.marked)));
         EXPECT_EQ(currentPage(), "encryptPage");
-        EXPECT_FALSE(form->m_engineSlot->isBusy());
+        EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
         QTest::keyClicks(control(c.typedInto), "x");
         EXPECT_FALSE(quorvel::ui::Theme::hasInputProblem(control(c.marked)));
         control<QTextEdit>("message")->clear();
@@ -525,7 +525,7 @@ TEST_F(WorkflowTest, FormatQuestionClosedWithoutAnAnswerWritesNothingAndKeepsThe
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().text, text(137) + "\n\n" + text(463));
     EXPECT_EQ(dialogs.messages.first().okToolTip, text(463));
-    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
     EXPECT_EQ(currentPage(), "encryptPage");
     QStringList written;
     for (QDirIterator it(documentsRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
@@ -613,24 +613,25 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         SCOPED_TRACE(c.name);
         writeFile(input("vanishing.txt"), "soon gone");
         // A failed send keeps the screen's work, also across screens: start each case empty.
-        form->m_encryptPage->clearAll();
+        control<quorvel::ui::EncryptPage>("encryptPage")->clearAll();
         goEncrypt(c.password);
         control<QTextEdit>("message")->setPlainText(QStringLiteral("kept"));
-        form->m_encryptPage->addAttachment(input("vanishing.txt"));
+        control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("vanishing.txt"));
         if (c.reason == 302) {
             // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
             form->store()->loadContactList();
-            form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
-            auto* list = form->m_contactChooserDrawer->m_chooserList;
+            form->store()->refreshContactList(*chooserList()->contactModel());
+            auto* list = chooserList();
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 const QModelIndex index = list->model()->index(row, 0);
                 if (list->contactModel()
                         ->item(list->modelRow(index))
                         .text(quorvel::data::ItemObject::Name)
                         .contains("Blocked"))
-                    form->m_contactChooser->takeIntoPasswordRow(
-                        list->contactModel()->itemObject(list->modelRow(index), "listId").toString().toLongLong(),
-                        form->m_encryptPage->m_encryptPasswordEdit, form->m_encryptPage->m_recipientLabel);
+                    control<quorvel::ui::EncryptPage>("encryptPage")
+                        ->takeContact(
+                            *part<quorvel::ui::ContactChooser>(),
+                            list->contactModel()->itemObject(list->modelRow(index), "listId").toString().toLongLong());
             }
             ASSERT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), "blocked pw");
         }
@@ -655,7 +656,7 @@ TEST_F(WorkflowTest, NoThreadForTheWorkerSaysWhyKeepsTheWorkAndTheNextSendRuns)
     writeFile(input("kept.txt"), "kept");
     goEncrypt(kPassword);
     control<QTextEdit>("message")->setPlainText(QStringLiteral("kept"));
-    form->m_encryptPage->addAttachment(input("kept.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("kept.txt"));
     dialogs.infos.clear();
 
     quorvel::WorkerThreads::failNextStartForTesting();
@@ -666,7 +667,7 @@ TEST_F(WorkflowTest, NoThreadForTheWorkerSaysWhyKeepsTheWorkAndTheNextSendRuns)
     EXPECT_TRUE(dialogs.infos.first().contains(
         QString::fromStdString(std::make_error_code(std::errc::resource_unavailable_try_again).message())));
     EXPECT_EQ(currentPage(), "encryptPage");
-    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "kept");
     EXPECT_EQ(listPaths("attachments"), QStringList({input("kept.txt")}));
 
@@ -696,16 +697,16 @@ TEST_F(WorkflowTest, TypingInTheMessageRestartsTheRunningPasswordTimer)
 {
     start();
     goEncrypt();
-    ASSERT_TRUE(form->m_passwordTimer->isActive());
-    ASSERT_EQ(form->m_passwordTimer->interval(), 180000);
+    ASSERT_TRUE(part<QTimer>("passwordTimer")->isActive());
+    ASSERT_EQ(part<QTimer>("passwordTimer")->interval(), 180000);
     // Let a second of the time-out pass (waiting on the condition, not for a fixed time), then type.
-    QTRY_VERIFY_WITH_TIMEOUT(form->m_passwordTimer->remainingTime() < 179000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(part<QTimer>("passwordTimer")->remainingTime() < 179000, 10000);
     QTest::keyClick(control("message"), Qt::Key_A);
-    EXPECT_GT(form->m_passwordTimer->remainingTime(), 179000);
+    EXPECT_GT(part<QTimer>("passwordTimer")->remainingTime(), 179000);
 
-    form->m_passwordTimer->stop();
+    part<QTimer>("passwordTimer")->stop();
     QTest::keyClick(control("message"), Qt::Key_B);
-    EXPECT_FALSE(form->m_passwordTimer->isActive());
+    EXPECT_FALSE(part<QTimer>("passwordTimer")->isActive());
 }
 
 TEST_F(WorkflowTest, AudioCaptionAndFieldNamesComeFromTheLanguage)
@@ -728,17 +729,17 @@ TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillRep
     start();
     writeFile(input("a.txt"), "a");
     goEncrypt();
-    form->m_encryptPage->addAttachment(input("a.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("a.txt"));
     // The worker hands its result over on this thread, so it waits until the event loop runs again.
     // Nothing here runs the event loop until the refusal has been seen.
-    QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
-    form->m_encryptPage->send();
-    ASSERT_TRUE(form->m_engineSlot->isBusy());
+    QSignalSpy handled(part<quorvel::ui::EngineSlot>(), &quorvel::ui::EngineSlot::resultHandled);
+    control<quorvel::ui::EncryptPage>("encryptPage")->send();
+    ASSERT_TRUE(part<quorvel::ui::EngineSlot>()->isBusy());
     EXPECT_EQ(currentPage(), "progressPage");
 
     control<QLineEdit>("decryptPasswordEdit")->setText("pw");
     control<QTextEdit>("armouredText")->setPlainText("AAAA");
-    form->m_decryptPage->decrypt();
+    control<quorvel::ui::DecryptPage>("decryptPage")->decrypt();
     ASSERT_EQ(dialogs.infos.size(), 1);
     EXPECT_EQ(dialogs.infos.first(), text(301));
 
@@ -747,7 +748,7 @@ TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillRep
     EXPECT_EQ(handled.first().value(0).value<quorvel::PackageOperation>(), quorvel::PackageOperation::EncryptFiles);
     EXPECT_TRUE(handled.first().value(1).toBool());
     EXPECT_EQ(currentPage(), "encryptedContentPage");
-    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
 }
 
 TEST_F(WorkflowTest, ClosingTheWindowWhileTheEngineWorksLetsItFinishSafely)
@@ -755,9 +756,9 @@ TEST_F(WorkflowTest, ClosingTheWindowWhileTheEngineWorksLetsItFinishSafely)
     start();
     writeFile(input("a.txt"), QByteArray(1024 * 1024, 'x'));
     goEncrypt();
-    form->m_encryptPage->addAttachment(input("a.txt"));
-    form->m_encryptPage->send();
-    ASSERT_TRUE(form->m_engineSlot->isBusy());
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("a.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->send();
+    ASSERT_TRUE(part<quorvel::ui::EngineSlot>()->isBusy());
     form.reset();
     quorvel::WorkerThreads::joinAll();
     EXPECT_EQ(filesBelow(encryptedDir() + "/nsu").size(), 1);
@@ -769,7 +770,7 @@ TEST_F(WorkflowTest, TypedWorkStaysAcrossTheScreensUntilItIsSentOrTheUserAgreesT
     writeFile(input("a.txt"), "attached");
     goEncrypt();
     control<QTextEdit>("message")->setPlainText(QStringLiteral("half written"));
-    form->m_encryptPage->addAttachment(input("a.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("a.txt"));
     goDecrypt(QStringLiteral("their secret"));
     control<QTextEdit>("armouredText")->setPlainText(QStringLiteral("not yet opened"));
 
@@ -824,9 +825,9 @@ TEST_F(WorkflowTest, ClosingWhileTheEngineWorksAsksFirst)
     start();
     writeFile(input("a.txt"), QByteArray(1024 * 1024, 'x'));
     goEncrypt();
-    form->m_encryptPage->addAttachment(input("a.txt"));
-    form->m_encryptPage->send();
-    ASSERT_TRUE(form->m_engineSlot->isBusy());
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("a.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->send();
+    ASSERT_TRUE(part<quorvel::ui::EngineSlot>()->isBusy());
     dialogs.answerMessage(false);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(dialogs.messages.last().text, text(521));
@@ -837,13 +838,14 @@ TEST_F(WorkflowTest, ClosingWhileTheEngineWorksAsksFirst)
 TEST_F(WorkflowTest, ProgressPageShowsPercentAndBytes)
 {
     start();
-    auto* progress = form->m_progressPage;
+    auto* progress = control<quorvel::ui::ProgressPage>("progressPage");
     progress->startProgress();
-    EXPECT_TRUE(progress->m_progressBar->isHidden());
+    auto* bar = control<QProgressBar>("progressBar");
+    EXPECT_TRUE(bar->isHidden());
     progress->setProgress(3 * 1024 * 1024, 12 * 1024 * 1024);
-    EXPECT_EQ(progress->m_progressBar->value(), 25);
-    EXPECT_EQ(progress->m_progressBytesLabel->text(), "3.0 MB of 12.0 MB");
-    EXPECT_FALSE(progress->m_progressBar->isHidden());
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_EQ(control<QLabel>("progressBytesLabel")->text(), "3.0 MB of 12.0 MB");
+    EXPECT_FALSE(bar->isHidden());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -961,7 +963,7 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     dialogs.answerFile(quorvel::test::vectorsDir() + "/files_three.aes");
     click("choosePackageButton");
     // Enter in the password field sends.
-    QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+    QSignalSpy handled(part<quorvel::ui::EngineSlot>(), &quorvel::ui::EngineSlot::resultHandled);
     QTest::keyClick(control("decryptPasswordEdit"), Qt::Key_Return);
     if (handled.isEmpty()) {
         ASSERT_TRUE(handled.wait(60000));
@@ -1097,7 +1099,7 @@ TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
     EXPECT_TRUE(dialogs.infos.first().startsWith(text(68) + "\r\n\r\n" + text(302)));
     EXPECT_TRUE(dialogs.infos.first().contains("2026-03-07-1230"));
     EXPECT_EQ(currentPage(), "decryptPage");
-    EXPECT_FALSE(form->m_engineSlot->isBusy());
+    EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
 }
 
 // Each kind of failure, produced for real, reaches the user as the headline and what went wrong where, in the
@@ -1318,21 +1320,21 @@ TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
         control<QTextEdit>("message")->setPlainText(
             QStringLiteral("Hello Bob,\n\nhere are the photo and my notes from the meeting. The photo is large, so "
                            "please wait until it has arrived.\n\nBest regards\nAda"));
-        form->m_encryptPage->addAttachment(input("holiday photo.png"));
-        form->m_encryptPage->addAttachment(input("notes.txt"));
+        control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("holiday photo.png"));
+        control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("notes.txt"));
         save("encrypt_message_and_files");
-        form->m_encryptPage->m_encryptScrollArea->verticalScrollBar()->setValue(0);
+        control<QScrollArea>("encryptScrollArea")->verticalScrollBar()->setValue(0);
         save("encrypt_message_top");
         click("encryptChooserButton");
         save("encrypt_chooser");
-        form->m_contactChooserDrawer->hideDrawer();
-        form->m_pages->setCurrentWidget(form->m_progressPage);
-        form->m_progressPage->startProgress();
-        form->m_progressPage->m_pleaseWaitLabel->setText(text(36) + "\n" + text(62));
-        form->m_progressPage->setProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
+        control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->hideDrawer();
+        pages()->setCurrentWidget(control<quorvel::ui::ProgressPage>("progressPage"));
+        control<quorvel::ui::ProgressPage>("progressPage")->startProgress();
+        control<QLabel>("pleaseWaitLabel")->setText(text(36) + "\n" + text(62));
+        control<quorvel::ui::ProgressPage>("progressPage")->setProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
         save("progress");
-        form->m_progressPage->stopProgress();
-        form->m_pages->setCurrentWidget(form->m_encryptPage);
+        control<quorvel::ui::ProgressPage>("progressPage")->stopProgress();
+        pages()->setCurrentWidget(control<quorvel::ui::EncryptPage>("encryptPage"));
         control<QLineEdit>("encryptPasswordEdit")->setText(kPassword);
         clickAndWaitForResult("sendButton");
         save("encrypted_package");
@@ -1357,7 +1359,7 @@ TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
         save("decrypt_package");
         clickAndWaitForResult("decryptSendButton");
         save("decrypted_package");
-        form->m_decryptedContentPage->m_decryptedScrollArea->verticalScrollBar()->setValue(10000);
+        control<QScrollArea>("decryptedScrollArea")->verticalScrollBar()->setValue(10000);
         save("decrypted_package_scrolled");
         click("decryptToolButton");
         control<QLineEdit>("decryptPasswordEdit")->setText("wrong");

@@ -1,5 +1,8 @@
 #include "contacts/ContactChooserDrawer.h"
 
+#include "widgets/PageWidgets.h"
+#include "window/IWindowContext.h"
+
 #include <QBoxLayout>
 
 namespace quorvel::ui {
@@ -12,6 +15,11 @@ ContactChooserDrawer::ContactChooserDrawer(IWindowContext& context, QWidget* hos
     contentLayout()->addWidget(m_chooserTitle);
     m_chooserList = new ContactListView(QStringLiteral("chooserList"), true, this);
     contentLayout()->addWidget(m_chooserList, 1);
+}
+
+void ContactChooserDrawer::applyTexts()
+{
+    showLanguageText(m_chooserTitle, m_context.languageText(23));
 }
 
 } // namespace quorvel::ui

@@ -17,6 +17,8 @@ public:
     static constexpr int kOpenWidth = 320;
 
     ContactChooserDrawer(IWindowContext& context, QWidget* host);
+    // The texts in the current language.
+    void applyTexts();
 
     QLabel* m_chooserTitle;
     ContactListView* m_chooserList;

@@ -10,6 +10,7 @@
 #include "contacts/ImportContactsDialog.h"
 #include "contacts/ShareContactsPage.h"
 #include "dialogs/IDialogs.h"
+#include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
 
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <utility>
 
 namespace quorvel::ui {
 namespace {
@@ -294,6 +297,24 @@ void ContactToolsDrawer::deleteCompanyList()
     m_host->contactsPage().m_contactList->contactModel()->clear();
     m_host->contactChooser().m_chooserList->contactModel()->clear();
     refreshBothLists();
+}
+
+void ContactToolsDrawer::applyTexts()
+{
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    const std::pair<QLabel*, int> labels[] = {
+        {m_toolsTitle, 187},
+        {m_importContactsLabel, 42},
+        {m_exportListLabel, 95},
+        {m_searchDuplicatesLabel, 135},
+        {m_backupContactsLabel, 115},
+        {m_restoreContactsLabel, 99},
+        {m_changeLoginLabel, 46},
+        {m_newContactDatabaseLabel, 96},
+        {m_deleteCompanyListLabel, 217},
+    };
+    for (const auto& [label, number] : labels)
+        showLanguageText(label, text(number));
 }
 
 } // namespace quorvel::ui

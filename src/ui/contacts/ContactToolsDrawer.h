@@ -38,6 +38,8 @@ public:
     QLabel* m_deleteCompanyListLabel;
 
     void bind(IContactsHost& host);
+    // The texts in the current language.
+    void applyTexts();
 
 public slots:
     void searchDuplicates();

@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 namespace quorvel::ui {
 namespace {
 
@@ -417,6 +419,34 @@ void ContactsPage::bind(IContactsHost& host)
 
 void ContactsPage::applyTexts()
 {
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    const std::pair<QLabel*, QString> labels[] = {
+        {m_contactsTitle, text(23)},
+        {m_addContactLabel, text(192)},
+        {m_editContactLabel, text(203) + QStringLiteral(" - ") + text(185) + QStringLiteral(" - ") + text(154)},
+        {m_contactToolsLabel, text(187)},
+        {m_contactTypeLabel, text(43)},
+        {m_firstNameLabel, text(2)},
+        {m_lastNameLabel, text(3)},
+        {m_companyLabel, text(5)},
+        {m_personUserIdLabel, text(4)},
+        {m_personPasswordLabel, text(38)},
+        {m_groupNameLabel, text(45)},
+        {m_groupDescriptionLabel, text(119)},
+        {m_groupUserIdLabel, text(4)},
+        {m_groupPasswordLabel, text(38)},
+    };
+    for (const auto& [label, shown] : labels)
+        showLanguageText(label, shown);
+    m_deleteContactButton->setText(text(78));
+    m_shareContactButton->setText(text(154));
+    m_cancelEditButton->setText(text(26));
+    m_saveContactButton->setText(text(29));
+    for (QWidget* show : {m_showPersonPasswordButton, m_showGroupPasswordButton})
+        setHint(show, text(203));
+    for (QWidget* generate : {m_generatePersonPasswordButton, m_generateGroupPasswordButton})
+        setHint(generate, text(184));
+
     // A field is announced by its label's text; the show/hide and generate icons by what they do.
     for (QLabel* label :
          {m_contactTypeLabel, m_firstNameLabel, m_lastNameLabel, m_companyLabel, m_personUserIdLabel,

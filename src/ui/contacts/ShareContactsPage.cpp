@@ -502,4 +502,14 @@ void ShareContactsPage::reset()
     showUnknownPassword();
 }
 
+void ShareContactsPage::applyTexts()
+{
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    showLanguageText(m_shareTitle, text(154));
+    showLanguageText(m_saveOpenerPageButton->findChild<QLabel*>(), text(460));
+    showLanguageText(m_shareContactChooserLabel, text(38));
+    showLanguageText(m_sharePasswordOwner, withoutPeer(text(74)));
+    setHint(m_exportButton, text(154));
+}
+
 } // namespace quorvel::ui

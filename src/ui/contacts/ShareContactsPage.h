@@ -30,6 +30,8 @@ public:
 
     // Empties the preview and every field.
     void reset();
+    // The texts in the current language.
+    void applyTexts();
 
     QLabel* m_shareTitle;
     QWidget* m_shareHeader;

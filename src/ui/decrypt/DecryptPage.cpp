@@ -6,6 +6,7 @@
 #include "PackageEngine.h"
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
+#include "contacts/ContactChooser.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/FileDropArea.h"
@@ -121,6 +122,7 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     connect(m_pasteTextButton, &ActionButton::clicked, this, &DecryptPage::pasteText);
     connect(m_choosePackageButton, &ActionButton::clicked, this, &DecryptPage::choosePackage);
     connect(m_decryptSendButton, &ActionButton::clicked, this, &DecryptPage::decrypt);
+    connect(m_decryptChooserButton, &ActionButton::clicked, this, &DecryptPage::contactChooserRequested);
     connect(m_decryptPasswordEdit, &QLineEdit::returnPressed, this, &DecryptPage::decrypt);
     connect(m_armouredText, &QTextEdit::textChanged, this, &DecryptPage::onArmouredTextChanged);
     // Only an existing file can be opened: a dragged folder or a missing path is not accepted anywhere.
@@ -135,8 +137,20 @@ DecryptPage::DecryptPage(IWindowContext& context, QWidget* parent)
     m_dropArea->alsoOn(m_decryptPasswordEdit);
 }
 
-void DecryptPage::applyLanguage()
+void DecryptPage::takeContact(ContactChooser& chooser, qint64 listId)
 {
+    chooser.takeIntoPasswordRow(listId, m_decryptPasswordEdit, m_senderLabel);
+}
+
+void DecryptPage::applyTexts()
+{
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    showLanguageText(m_decryptTitleLabel, text(22));
+    showLanguageText(m_decryptChooserLabel, text(38));
+    showLanguageText(m_senderLabel, withoutPeer(text(76)));
+    setHint(m_decryptSendButton, text(22));
+    showLanguageText(m_pasteTextLabel, text(188));
+    showLanguageText(m_choosePackageLabel, text(66));
     m_decryptPasswordEdit->setAccessibleName(m_context.languageText(38));
     m_armouredText->setAccessibleName(m_context.languageText(188));
     m_packageList->setAccessibleName(m_context.languageText(66));

@@ -99,8 +99,15 @@ void DecryptResultPage::showSealStatus(SealStatus status)
     m_sealStatusLabel->show();
 }
 
-void DecryptResultPage::applyLanguage()
+void DecryptResultPage::hideBrowseButton()
 {
+    m_browseDecryptedButton->hide();
+}
+
+void DecryptResultPage::applyTexts()
+{
+    showLanguageText(m_decryptedTitleLabel, m_context.languageText(41));
+    showLanguageText(m_browseDecryptedLabel, m_context.languageText(193));
     showSealStatus(m_sealStatus);
     m_decryptedMessage->setAccessibleName(m_context.languageText(41));
     m_decryptedFiles->setAccessibleName(m_context.languageText(88));

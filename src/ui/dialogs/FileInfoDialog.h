@@ -34,6 +34,14 @@ public:
     // The choice a modal result stands for; anything unknown (the window's own close) is Cancel.
     static FileInfoChoice choiceOf(int result);
 
+    // The preview as loaded, before it is fitted to the room it has.
+    QImage preview() const { return m_preview; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     QWidget* m_titleBar;
     QLabel* m_typeIcon;
     QLabel* m_titleLabel;
@@ -46,14 +54,6 @@ public:
     QWidget* m_buttonBar;
     QPushButton* m_cancelButton;
 
-    // The preview as loaded, before it is fitted to the room it has.
-    QImage preview() const { return m_preview; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void fitTitle();
     void fitPreview();
 

@@ -21,13 +21,14 @@ public:
     void setText(const QString& text);
     void setOkText(const QString& text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     QLabel* m_programIcon;
     QLabel* m_headingLabel;
     QLabel* m_textLabel;
     QPushButton* m_okButton;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace quorvel::ui

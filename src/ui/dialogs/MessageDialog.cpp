@@ -101,6 +101,11 @@ void MessageDialog::setOkText(const QString& text)
     m_okButton->setText(text);
 }
 
+void MessageDialog::setOkToolTip(const QString& text)
+{
+    m_okButton->setToolTip(text);
+}
+
 void MessageDialog::setCancelText(const QString& text)
 {
     m_cancelButton->setText(text);

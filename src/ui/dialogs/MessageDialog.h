@@ -24,17 +24,19 @@ public:
     // Red for a failure, black otherwise.
     void setErrorStyle(bool isError);
     void setOkText(const QString& text);
+    void setOkToolTip(const QString& text);
     // An empty text hides the second button.
     void setCancelText(const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* m_programIcon;
     QLabel* m_titleLabel;
     QLabel* m_textLabel;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace quorvel::ui

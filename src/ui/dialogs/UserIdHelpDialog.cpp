@@ -111,4 +111,11 @@ UserIdHelpDialog::UserIdHelpDialog(QWidget* parent)
     m_okButton->setFocus(Qt::OtherFocusReason);
 }
 
+void UserIdHelpDialog::setTexts(const QString& heading, const QString& okText)
+{
+    setPlainText(m_headingLabel, heading);
+    m_userIdPicture->setAccessibleName(heading);
+    m_okButton->setText(okText);
+}
+
 } // namespace quorvel::ui

@@ -16,6 +16,10 @@ class UserIdHelpDialog : public QDialog
 public:
     explicit UserIdHelpDialog(QWidget* parent = nullptr);
 
+    // The heading, which also names the picture for assistive technology, and the button's text.
+    void setTexts(const QString& heading, const QString& okText);
+
+private:
     QLabel* m_headingLabel;
     QWidget* m_userIdPicture;
     QPushButton* m_okButton;

@@ -82,6 +82,12 @@ void WaitDialog::startWaiting(const QString& firstLine, const QString& secondLin
     raise();
 }
 
+void WaitDialog::stopWaiting()
+{
+    m_loadingIndicator->stop();
+    hide();
+}
+
 void WaitDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -22,17 +22,19 @@ public:
 
     // Switches the indicator on, sets both lines and shows the window centred on its owner.
     void startWaiting(const QString& firstLine, const QString& secondLine);
-
-    QWidget* m_panel; // the visible window area; the rest carries its shadow
-    QLabel* m_firstLineLabel;
-    QLabel* m_secondLineLabel;
-    LoadingIndicator* m_loadingIndicator;
+    // Switches the indicator off and hides the window.
+    void stopWaiting();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* m_panel; // the visible window area; the rest carries its shadow
+    QLabel* m_firstLineLabel;
+    QLabel* m_secondLineLabel;
+    LoadingIndicator* m_loadingIndicator;
+
     void centreOnOwner();
 };
 

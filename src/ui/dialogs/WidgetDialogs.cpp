@@ -44,8 +44,7 @@ public:
     ~WaitWindowOnScreen() override
     {
         if (m_window) {
-            m_window->m_loadingIndicator->stop();
-            m_window->hide();
+            m_window->stopWaiting();
             delete m_window.data();
         }
     }
@@ -93,7 +92,7 @@ void fillMessageDialog(MessageDialog& dialog, const MessageRequest& request)
     dialog.setErrorStyle(request.isError);
     dialog.setOkText(request.okText);
     dialog.setCancelText(request.cancelText);
-    dialog.m_okButton->setToolTip(request.okToolTip);
+    dialog.setOkToolTip(request.okToolTip);
 }
 
 } // namespace
@@ -290,9 +289,7 @@ void WidgetDialogs::showUserIdHelp(const UserIdHelpRequest& request)
 {
     UserIdHelpDialog dialog(m_owner);
     dialog.setWindowTitle(request.caption);
-    setPlainText(dialog.m_headingLabel, request.heading);
-    dialog.m_userIdPicture->setAccessibleName(request.heading);
-    dialog.m_okButton->setText(request.okText);
+    dialog.setTexts(request.heading, request.okText);
     dialog.exec();
 }
 

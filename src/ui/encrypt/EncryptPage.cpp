@@ -5,6 +5,7 @@
 #include "PackageEngine.h"
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
+#include "contacts/ContactChooser.h"
 #include "dialogs/IDialogs.h"
 #include "encrypt/AttachmentRow.h"
 #include "encrypt/VoiceNoteRecorder.h"
@@ -151,6 +152,7 @@ EncryptPage::EncryptPage(IWindowContext& context, QWidget* parent)
     connect(m_addFilesButton, &ActionButton::clicked, this, &EncryptPage::addFiles);
     connect(m_voiceNoteButton, &ActionButton::clicked, this, &EncryptPage::recordVoiceNote);
     connect(m_sendButton, &ActionButton::clicked, this, &EncryptPage::send);
+    connect(m_encryptChooserButton, &ActionButton::clicked, this, &EncryptPage::contactChooserRequested);
     // Enter in the password field sends, as the button beside it does.
     connect(m_encryptPasswordEdit, &QLineEdit::returnPressed, this, &EncryptPage::send);
     connect(m_attachments, &QListWidget::itemClicked, this, &EncryptPage::onAttachmentClicked);
@@ -174,8 +176,21 @@ void EncryptPage::attach(EngineSlot& engines, QTimer& passwordTimer)
     m_passwordTimer = &passwordTimer;
 }
 
-void EncryptPage::applyLanguage()
+void EncryptPage::takeContact(ContactChooser& chooser, qint64 listId)
 {
+    chooser.takeIntoPasswordRow(listId, m_encryptPasswordEdit, m_recipientLabel);
+}
+
+void EncryptPage::applyTexts()
+{
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    showLanguageText(m_encryptTitleLabel, text(21));
+    showLanguageText(m_encryptChooserLabel, text(38));
+    showLanguageText(m_recipientLabel, withoutPeer(text(74)));
+    setHint(m_sendButton, text(21));
+    showLanguageText(m_writeTextLabel, text(188));
+    showLanguageText(m_addFilesLabel, text(66));
+    showLanguageText(m_clearAllLabel, text(189));
     m_voiceNoteLabel->setText(m_context.languageText(300));
     m_encryptPasswordEdit->setAccessibleName(m_context.languageText(38));
     m_message->setAccessibleName(m_context.languageText(188));

@@ -28,6 +28,7 @@ namespace quorvel::ui {
 class IWindowContext;
 class ActionButton;
 class AttachmentRow;
+class ContactChooser;
 class EngineSlot;
 class FileDropArea;
 class SvgIcon;
@@ -43,6 +44,65 @@ public:
     static constexpr int kEmptyMemoHeight = 42;
     static constexpr int kEmptyBackgroundHeight = 52;
     static constexpr int kEmptyListHeight = 30;
+
+    // The engine slot that Send uses, and the timer after which the contact-database password is forgotten, which
+    // activity on this screen restarts while it runs.
+    void attach(EngineSlot& engines, QTimer& passwordTimer);
+    // The texts in the current language, and names for assistive technology.
+    void applyTexts();
+    // Puts the chosen contact's password into the password field and its name into the recipient line.
+    void takeContact(ContactChooser& chooser, qint64 listId);
+
+    // Adds one file to the attachment list, as often as it is added.
+    void addAttachment(const QString& path);
+    QStringList attachments() const;
+    // The row that shows the attachment at `index`; null when there is none.
+    AttachmentRow* attachmentRow(int index) const;
+    // Takes the attachment at `index` out of the list; the message and the other attachments stay.
+    void removeAttachment(int index);
+    // The message memo as high as its text (at least 42), its background 10 higher.
+    void fitMessageToText();
+    // A typed message or attached files that were not sent yet.
+    bool hasUnsentContent() const;
+
+public slots:
+    // Clears message, attachments, password and owner label; the chosen contact itself stays selected.
+    void clearAll();
+    // The clear-all button: asks before it discards anything the user typed or attached.
+    void confirmClearAll();
+    void writeText();
+    void addFiles();
+    void recordVoiceNote();
+    void onAttachmentClicked(QListWidgetItem* item);
+    void onMessageChanged();
+    void send();
+    void addDroppedFiles(const QList<QUrl>& urls);
+
+signals:
+    // The contact-chooser button: the user wants to pick the recipient.
+    void contactChooserRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void restartPasswordTimer();
+    void fitAttachmentList();
+    void describeAttachment(AttachmentRow* row) const;
+    void removeAttachmentOf(const AttachmentRow* row);
+    void startEncryption();
+    // The format of a message without files: true for the armoured text, false for a package, nothing when the
+    // question was closed without an answer.
+    std::optional<bool> askTextFormat();
+    // What Send packs: the password as typed, the message and the attachments, into the folders of the peer. The
+    // peer is the chosen contact only when the password is the contact's own.
+    QString peerUserId() const;
+    EncryptTextRequest textRequest(const data::QuorvelSettings& settings) const;
+    EncryptFilesRequest packageRequest(const data::QuorvelSettings& settings) const;
+
+    IWindowContext& m_context;
+    EngineSlot* m_engines = nullptr;
+    QTimer* m_passwordTimer = nullptr;
 
     QLabel* m_encryptTitleLabel;
     QWidget* m_encryptChooserRow; // row with the contact-chooser button
@@ -70,59 +130,6 @@ public:
     SvgIcon* m_attachDropIcon;
     // Files dragged anywhere over the screen are attached; it shows the drop frame meanwhile.
     FileDropArea* m_dropArea;
-
-    // The engine slot that Send uses, and the timer after which the contact-database password is forgotten, which
-    // activity on this screen restarts while it runs.
-    void attach(EngineSlot& engines, QTimer& passwordTimer);
-    // Texts of this page that the window's language table does not cover, and names for assistive technology.
-    void applyLanguage();
-
-    // Adds one file to the attachment list, as often as it is added.
-    void addAttachment(const QString& path);
-    QStringList attachments() const;
-    // The row that shows the attachment at `index`; null when there is none.
-    AttachmentRow* attachmentRow(int index) const;
-    // Takes the attachment at `index` out of the list; the message and the other attachments stay.
-    void removeAttachment(int index);
-    // The message memo as high as its text (at least 42), its background 10 higher.
-    void fitMessageToText();
-    // A typed message or attached files that were not sent yet.
-    bool hasUnsentContent() const;
-
-public slots:
-    // Clears message, attachments, password and owner label; the chosen contact itself stays selected.
-    void clearAll();
-    // The clear-all button: asks before it discards anything the user typed or attached.
-    void confirmClearAll();
-    void writeText();
-    void addFiles();
-    void recordVoiceNote();
-    void onAttachmentClicked(QListWidgetItem* item);
-    void onMessageChanged();
-    void send();
-    void addDroppedFiles(const QList<QUrl>& urls);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void restartPasswordTimer();
-    void fitAttachmentList();
-    void describeAttachment(AttachmentRow* row) const;
-    void removeAttachmentOf(const AttachmentRow* row);
-    void startEncryption();
-    // The format of a message without files: true for the armoured text, false for a package, nothing when the
-    // question was closed without an answer.
-    std::optional<bool> askTextFormat();
-    // What Send packs: the password as typed, the message and the attachments, into the folders of the peer. The
-    // peer is the chosen contact only when the password is the contact's own.
-    QString peerUserId() const;
-    EncryptTextRequest textRequest(const data::QuorvelSettings& settings) const;
-    EncryptFilesRequest packageRequest(const data::QuorvelSettings& settings) const;
-
-    IWindowContext& m_context;
-    EngineSlot* m_engines = nullptr;
-    QTimer* m_passwordTimer = nullptr;
 };
 
 } // namespace quorvel::ui

@@ -74,8 +74,11 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
     connect(m_encryptedText, &QTextEdit::textChanged, this, &EncryptResultPage::onEncryptedTextChanged);
 }
 
-void EncryptResultPage::applyLanguage()
+void EncryptResultPage::applyTexts()
 {
+    showLanguageText(m_encryptedTitleLabel, m_context.languageText(190));
+    showLanguageText(m_revealOrCopyLabel, m_context.languageText(191));
+    showLanguageText(m_saveOpenerPageButton->findChild<QLabel*>(), m_context.languageText(460));
     m_encryptedText->setAccessibleName(m_context.languageText(190));
     m_encryptedFiles->setAccessibleName(m_context.languageText(87));
 }

@@ -23,21 +23,12 @@ public:
 
     static constexpr int kEmptyListHeight = 30;
 
-    QLabel* m_encryptedTitleLabel;
-    ActionButton* m_saveOpenerPageButton;
-    ActionButton* m_revealOrCopyButton;
-    QLabel* m_revealOrCopyLabel;
-    QLabel* m_outputFolderLabel; // where the package was saved
-    QScrollArea* m_encryptedScrollArea;
-    QTextEdit* m_encryptedText;
-    QListWidget* m_encryptedFiles;
-
     // A package result: the package with its size, and the action button shows it in the file manager.
     void showPackage(const QString& packagePath);
     // A text result: the armoured text, and the action button copies it.
     void showArmouredText(const QString& armouredText);
-    // Names for assistive technology, in the current language.
-    void applyLanguage();
+    // The texts in the current language, and names for assistive technology.
+    void applyTexts();
     // Empties the page of the last result.
     void reset();
 
@@ -51,6 +42,14 @@ private:
     void revealInFileManager(const QString& path);
 
     IWindowContext& m_context;
+    QLabel* m_encryptedTitleLabel;
+    ActionButton* m_saveOpenerPageButton;
+    ActionButton* m_revealOrCopyButton;
+    QLabel* m_revealOrCopyLabel;
+    QLabel* m_outputFolderLabel; // where the package was saved
+    QScrollArea* m_encryptedScrollArea;
+    QTextEdit* m_encryptedText;
+    QListWidget* m_encryptedFiles;
 };
 
 } // namespace quorvel::ui

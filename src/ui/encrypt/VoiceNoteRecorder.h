@@ -61,6 +61,13 @@ public:
     explicit VoiceNoteRecorder(const AudioRecorderRequest& request, QWidget* parent = nullptr);
     ~VoiceNoteRecorder() override;
 
+public slots:
+    void startRecording();
+    void stopRecording();
+    // Closing the window in any way ends a running capture first, so no half-written file stays behind.
+    void done(int result) override;
+
+private:
     QWidget* m_titleBar;
     QLabel* m_titleLabel;
     ActionButton* m_recordButton;
@@ -71,13 +78,6 @@ public:
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 
-public slots:
-    void startRecording();
-    void stopRecording();
-    // Closing the window in any way ends a running capture first, so no half-written file stays behind.
-    void done(int result) override;
-
-private:
     QString text(int number) const;
     void setStatus(int number);
     void captureFinished();

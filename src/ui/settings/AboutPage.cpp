@@ -15,6 +15,8 @@
 #include <QGridLayout>
 #include <QScrollArea>
 
+#include <utility>
+
 namespace quorvel::ui {
 namespace {
 
@@ -142,8 +144,16 @@ void AboutPage::applyShortcutTexts()
     }
 }
 
-void AboutPage::applyTexts()
+void AboutPage::applyTexts(const QString& programLine)
 {
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    const std::pair<QLabel*, QString> labels[] = {
+        {m_aboutTitle, text(121)},   {m_versionInfoLabel, programLine}, {m_checkUpdateLabel, text(240)},
+        {m_cipherTitle, text(122)},  {m_cipherInfo, text(123)},         {m_openerPageInfo, text(462)},
+        {m_updatesTitle, text(129)}, {m_updatesInfoLink, text(130)},
+    };
+    for (const auto& [label, shown] : labels)
+        showLanguageText(label, shown);
     applyShortcutTexts();
     const data::QuorvelSettings* settings = m_context.settings();
     const QString web = settings ? makerWebAddress(*settings) : QString();

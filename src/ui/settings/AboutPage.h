@@ -20,9 +20,9 @@ class AboutPage : public QWidget
 public:
     explicit AboutPage(IWindowContext& context, QWidget* parent = nullptr);
 
-    // The maker's links and the update page as the deployment configured them (nothing else is offered), and the
-    // accessible names of the links; run after the language texts were applied.
-    void applyTexts();
+    // The texts in the current language with the program line, the maker's links and the update page as the
+    // deployment configured them (nothing else is offered), and the accessible names of the links.
+    void applyTexts(const QString& programLine);
 
 public slots:
     void openUpdatePage();

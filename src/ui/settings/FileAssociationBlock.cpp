@@ -4,6 +4,7 @@
 #include "QuorvelSettings.h"
 #include "dialogs/IDialogs.h"
 #include "settings/SettingsTexts.h"
+#include "widgets/PageWidgets.h"
 #include "window/IWindowContext.h"
 
 #include <QBoxLayout>
@@ -83,6 +84,13 @@ void FileAssociationBlock::applyAssociation(QCheckBox* box, bool& applied, bool 
                 + outcome.machineDetail;
     if (!problems.isEmpty())
         m_context.userDialogs().showInfo(problems.join(kLineBreak));
+}
+
+void FileAssociationBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(163));
+    m_packageFilesBox->setText(text(164));
+    m_contactListFilesBox->setText(text(165));
 }
 
 } // namespace quorvel::ui

@@ -20,6 +20,7 @@ public:
 
     // Nothing of this block is in the settings object.
     void load(const data::QuorvelSettings& /*settings*/) override { }
+    void showLanguageTexts(const TextSource& text) override;
     // Shows the desktop's registrations without applying them.
     void showRegistrations(bool packages, bool contactLists);
     // Applies a box whose state differs from what the desktop was last given (leaving the page does this too).

@@ -242,4 +242,11 @@ QString IdentityBlock::languageAt(int index) const
     return m_languageBox->itemText(index);
 }
 
+void IdentityBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(173));
+    showLanguageText(m_userAccountLabel, text(231));
+    showLanguageText(m_languageLabel, text(54));
+}
+
 } // namespace quorvel::ui

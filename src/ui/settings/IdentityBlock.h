@@ -23,6 +23,7 @@ public:
     // Puts the user's names, e-mail and user ID into their fields; proposes a user ID from the names when the user
     // has none and the organisation assigns none.
     void load(const data::QuorvelSettings& settings) override;
+    void showLanguageTexts(const TextSource& text) override;
     // The trimmed fields into the identity; a user ID the organisation assigns stays as it is.
     void save(data::QuorvelSettings& settings) const override;
     void applyTexts() override;

@@ -583,13 +583,12 @@ void PortableCopy::start(const std::shared_ptr<Job>& job)
             m_bar->setRange(0, 100);
             m_bar->setFixedWidth(320);
             m_bar->setAccessibleName(settingsMessage(SettingsText::Copying, language()));
-            if (auto* layout = qobject_cast<QBoxLayout*>(page->layout()))
-                layout->insertWidget(layout->indexOf(page->m_loadingIndicator) + 1, m_bar, 0, Qt::AlignHCenter);
+            page->addBelowIndicator(m_bar);
         }
         m_bar->setValue(0);
         m_bar->show();
-        page->m_pleaseWaitLabel->setText(settingsMessage(SettingsText::Copying, language()));
-        page->m_loadingIndicator->start();
+        page->showActivity(settingsMessage(SettingsText::Copying, language()));
+        page->runIndicator(true);
     }
     if (m_host.showProgressPage)
         m_host.showProgressPage();
@@ -634,9 +633,9 @@ void PortableCopy::end(const std::shared_ptr<Job>& job)
         if (m_bar)
             m_bar->hide();
         if (m_host.progressPage) {
-            m_host.progressPage->m_loadingIndicator->stop();
+            m_host.progressPage->runIndicator(false);
             // The page serves the encryption too, under its own heading.
-            m_host.progressPage->m_pleaseWaitLabel->setText(text(36));
+            m_host.progressPage->showActivity(text(36));
         }
         if (m_host.showSettingsPage)
             m_host.showSettingsPage();

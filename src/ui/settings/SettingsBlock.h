@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -27,7 +29,11 @@ public:
     virtual void load(const data::QuorvelSettings& settings) = 0;
     // Blocks that only act (buttons, links) have nothing to save.
     virtual void save(data::QuorvelSettings& /*settings*/) const { }
-    // The accessible names and texts this block sets itself; run after the language texts were applied.
+    // Language texts by number.
+    using TextSource = std::function<QString(int number)>;
+    // The heading and the controls in the current language.
+    virtual void showLanguageTexts(const TextSource& text) = 0;
+    // The accessible names and texts this block derives from what it shows; run after showLanguageTexts.
     virtual void applyTexts() { }
 
 signals:

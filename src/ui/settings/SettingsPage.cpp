@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quorvel::ui {
 
@@ -35,7 +36,8 @@ SettingsPage::SettingsPage(IWindowContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("settingsPage"));
     QVBoxLayout* layout = makePageColumn(this);
-    layout->addWidget(makeTitle(QStringLiteral("settingsTitle"), this));
+    m_settingsTitle = makeTitle(QStringLiteral("settingsTitle"), this);
+    layout->addWidget(m_settingsTitle);
 
     auto* buttons = makeBlock(QStringLiteral("sectionButtons"), this, Qt::Horizontal);
     const auto addButton = [buttons](const QString& name, const QString& icon, const QString& labelName) {
@@ -167,13 +169,25 @@ void SettingsPage::fillIdentity()
 
 void SettingsPage::applyTexts()
 {
-    // The outlined buttons are named by their visible text.
-    for (ActionButton* button : {m_userSettingsButton, m_appSettingsButton, m_usbCloneButton, m_pcCloneButton}) {
-        if (const QLabel* label = button->findChild<QLabel*>())
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    showLanguageText(m_settingsTitle, text(25));
+    const std::pair<ActionButton*, int> buttons[] = {
+        {m_userSettingsButton, 173},
+        {m_appSettingsButton, 161},
+        {m_usbCloneButton, 194},
+        {m_pcCloneButton, 227},
+    };
+    // The outlined buttons show their text in a label and are named by it.
+    for (const auto& [button, number] : buttons) {
+        if (QLabel* label = button->findChild<QLabel*>()) {
+            showLanguageText(label, text(number));
             button->setAccessibleName(label->text());
+        }
     }
-    for (SettingsBlock* block : std::as_const(m_blocks))
+    for (SettingsBlock* block : std::as_const(m_blocks)) {
+        block->showLanguageTexts(text);
         block->applyTexts();
+    }
 }
 
 void SettingsPage::setCopyToPcOffered(bool offered)

@@ -104,6 +104,7 @@ private:
 
     IWindowContext& m_context;
     std::function<bool(const QString& folder)> m_wipeFolder;
+    QLabel* m_settingsTitle;
     ActionButton* m_userSettingsButton;
     ActionButton* m_appSettingsButton;
     ActionButton* m_usbCloneButton;

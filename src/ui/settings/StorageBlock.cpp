@@ -78,4 +78,12 @@ void StorageBlock::applyTexts()
     m_settingsFolderLink->setAccessibleName(m_settingsCaption->text() + QStringLiteral(": ") + m_settingsPath->text());
 }
 
+void StorageBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(228));
+    showLanguageText(m_documentsCaption, text(213));
+    showLanguageText(m_settingsCaption, text(25));
+    setHint(m_changeDocumentsFolderButton, text(226));
+}
+
 } // namespace quorvel::ui

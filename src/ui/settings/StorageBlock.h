@@ -16,6 +16,7 @@ public:
     explicit StorageBlock(QWidget* parent);
 
     void load(const data::QuorvelSettings& settings) override;
+    void showLanguageTexts(const TextSource& text) override;
     void applyTexts() override;
     // Shows these folders; an empty one leaves its line as it is.
     void showFolders(const QString& documents, const QString& settingsFolder);

@@ -138,4 +138,25 @@ void AppearanceBlock::applyTexts()
     m_appearanceBox->setAccessibleName(title()->text());
 }
 
+void ShredderBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(88));
+    m_deleteAtStartBox->setText(text(246));
+    m_deleteAtExitBox->setText(text(245));
+    setHint(m_wipeButton, text(244));
+    setHint(m_showDecryptedFilesButton, text(203));
+}
+
+void SealBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(406));
+    m_sealOutputBox->setText(text(404));
+    m_requireSealBox->setText(text(405));
+}
+
+void AppearanceBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(528));
+}
+
 } // namespace quorvel::ui

@@ -19,6 +19,7 @@ public:
     explicit ShredderBlock(QWidget* parent);
 
     void load(const data::QuorvelSettings& settings) override;
+    void showLanguageTexts(const TextSource& text) override;
     void save(data::QuorvelSettings& settings) const override;
 
 signals:
@@ -41,6 +42,7 @@ public:
     explicit SealBlock(QWidget* parent);
 
     void load(const data::QuorvelSettings& settings) override;
+    void showLanguageTexts(const TextSource& text) override;
     void save(data::QuorvelSettings& settings) const override;
 
 private:
@@ -57,6 +59,7 @@ public:
     AppearanceBlock(IWindowContext& context, QWidget* parent);
 
     void load(const data::QuorvelSettings& settings) override;
+    void showLanguageTexts(const TextSource& text) override;
     void save(data::QuorvelSettings& settings) const override;
     void applyTexts() override;
 

@@ -94,4 +94,17 @@ void ProgramBlock::applyTexts()
     m_updateButton->setVisible(settings && !updatePageAddress(*settings).isEmpty());
 }
 
+void ContactDatabaseBlock::showLanguageTexts(const TextSource& text)
+{
+    showLanguageText(title(), text(23));
+    showLanguageText(m_newDatabaseLabel, text(96));
+    setHint(m_newDatabaseButton, text(96));
+    setHint(m_backupDatabaseButton, text(115));
+}
+
+void ProgramBlock::showLanguageTexts(const TextSource& text)
+{
+    setHint(m_updateButton, text(240));
+}
+
 } // namespace quorvel::ui

@@ -17,6 +17,7 @@ public:
     explicit ContactDatabaseBlock(QWidget* parent);
 
     void load(const data::QuorvelSettings& /*settings*/) override { }
+    void showLanguageTexts(const TextSource& text) override;
     void applyTexts() override;
 
 signals:
@@ -39,6 +40,7 @@ public:
     ProgramBlock(IWindowContext& context, QWidget* parent);
 
     void load(const data::QuorvelSettings& settings) override;
+    void showLanguageTexts(const TextSource& text) override;
     void applyTexts() override;
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "PasswordCodec.h"
 #include "widgets/Accessibility.h"
+#include "widgets/DialogLook.h"
 #include "widgets/Theme.h"
 
 #include <QBoxLayout>
@@ -155,6 +156,24 @@ PasswordField makePasswordField(const PasswordFieldNames& names, QWidget* parent
     field.row->layout()->addWidget(field.edit);
     field.row->layout()->addWidget(field.sendButton);
     return field;
+}
+
+void showLanguageText(QLabel* label, QString text)
+{
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    setPlainText(label, text);
+}
+
+void setHint(QWidget* control, const QString& text)
+{
+    control->setToolTip(text);
+    control->setAccessibleName(text);
+}
+
+QString withoutPeer(const QString& caption)
+{
+    return caption + QStringLiteral(" (nsu)");
 }
 
 } // namespace quorvel::ui

@@ -36,6 +36,13 @@ ActionButton* addOutlinedButton(QWidget* row, const QString& name, const QString
 // A label with the heading role, for the titles of cards and drawers.
 QLabel* makeHeading(const QString& objectName, QWidget* parent, const QString& text = QString());
 
+// A language text on a label, as plain text; the empty lines some texts end in would only make the label taller.
+void showLanguageText(QLabel* label, QString text);
+// The words of an icon control: its tool tip and its accessible name.
+void setHint(QWidget* control, const QString& text);
+// A password owner's label while no contact is chosen: the caption followed by " (nsu)".
+QString withoutPeer(const QString& caption);
+
 // The column of a page: the page margin on every side and the common spacing.
 QVBoxLayout* makePageColumn(QWidget* owner);
 // A column without margins, for the content of a scroll area.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 namespace quorvel::ui {
 
@@ -105,6 +106,62 @@ FirstRunPage::FirstRunPage(IWindowContext& context, QWidget* parent)
     // Enter in any edit confirms.
     for (QLineEdit* edit : {m_userFirstNameEdit, m_userLastNameEdit, m_userEmailEdit})
         connect(edit, &QLineEdit::returnPressed, m_firstRunConfirmButton, &QPushButton::click);
+    connect(m_firstRunConfirmButton, &QPushButton::clicked, this, &FirstRunPage::confirmRequested);
+    connect(m_firstRunLanguageBox, &QComboBox::currentIndexChanged, this, &FirstRunPage::languageChosen);
+}
+
+FirstRunPage::Entries FirstRunPage::entries() const
+{
+    return {m_userFirstNameEdit->text().trimmed(), m_userLastNameEdit->text().trimmed(),
+            m_userEmailEdit->text().trimmed()};
+}
+
+void FirstRunPage::showIdentity(const QString& firstName, const QString& lastName, const QString& email, bool portable)
+{
+    m_userFirstNameEdit->setText(firstName);
+    m_userLastNameEdit->setText(lastName);
+    m_userEmailEdit->setText(email);
+    (portable ? m_portableInstallationButton : m_localInstallationButton)->setChecked(true);
+}
+
+void FirstRunPage::setLanguages(const QStringList& languages)
+{
+    const QSignalBlocker blocker(m_firstRunLanguageBox);
+    m_firstRunLanguageBox->clear();
+    m_firstRunLanguageBox->addItems(languages);
+    m_firstRunLanguageBox->setCurrentIndex(-1);
+}
+
+void FirstRunPage::selectLanguage(const QString& language)
+{
+    selectLanguage(language.isEmpty() ? -1 : m_firstRunLanguageBox->findText(language));
+}
+
+void FirstRunPage::selectLanguage(int index)
+{
+    m_firstRunLanguageBox->setCurrentIndex(index);
+}
+
+int FirstRunPage::languageIndex() const
+{
+    return m_firstRunLanguageBox->currentIndex();
+}
+
+QString FirstRunPage::languageAt(int index) const
+{
+    return m_firstRunLanguageBox->itemText(index);
+}
+
+void FirstRunPage::applyTexts()
+{
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    showLanguageText(m_introTitle, text(1));
+    showLanguageText(m_firstRunLanguageLabel, text(54));
+    showLanguageText(m_userDetailsHeading, text(173));
+    showLanguageText(m_userFirstNameLabel, text(2));
+    showLanguageText(m_userLastNameLabel, text(3));
+    showLanguageText(m_userEmailLabel, text(6));
+    m_firstRunConfirmButton->setText(text(29));
 }
 
 } // namespace quorvel::ui

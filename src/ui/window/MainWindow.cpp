@@ -36,6 +36,7 @@
 #include "window/StartUpSequence.h"
 #include "window/WindowContactsHost.h"
 #include "window/WindowFileOpener.h"
+#include "window/WindowProfile.h"
 #include "window/WindowSettingsView.h"
 #include "window/WindowShortcuts.h"
 #include "window/WindowTexts.h"
@@ -66,6 +67,7 @@
 
 #include <atomic>
 #include <exception>
+#include <utility>
 
 namespace quorvel::ui {
 namespace {
@@ -102,22 +104,60 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this,
             [this] { setStyleSheet(Theme::windowStyleSheet()); });
     buildWindow();
+    m_profile = std::make_unique<WindowProfile>(WindowProfile::Sources {.lang = m_lang,
+                                                                        .dialogs = m_dialogs,
+                                                                        .folders = *m_folders,
+                                                                        .view = m_settingsView.get(),
+                                                                        .storeMessages = m_storeMessages,
+                                                                        .loginView = *this});
     m_settingsPage->setWipeFolder(m_options.wipeFolder);
     connectHandlers();
     buildWorkflows();
     installShortcuts();
     resize(kDesignWidth, kDesignHeight);
-    m_startUp = std::make_unique<StartUpSequence>(*this);
-    m_fileOpener = std::make_unique<WindowFileOpener>(*this);
+    m_startUp = std::make_unique<StartUpSequence>(StartUpSequence::Parts {.window = *this,
+                                                                          .profile = *m_profile,
+                                                                          .lang = m_lang,
+                                                                          .options = m_options,
+                                                                          .startPage = *m_startPage,
+                                                                          .firstRunPage = *m_firstRunPage,
+                                                                          .settingsPage = *m_settingsPage,
+                                                                          .contactTools = *m_contactToolsDrawer});
+    m_fileOpener = std::make_unique<WindowFileOpener>(WindowFileOpener::Parts {.window = *this,
+                                                                               .encryptPage = *m_encryptPage,
+                                                                               .decryptPage = *m_decryptPage,
+                                                                               .contactsPage = *m_contactsPage});
     m_startUp->run();
 }
 
 MainWindow::~MainWindow()
 {
-    // The store refers to the settings object, the login to both.
-    m_login.reset();
-    m_store.reset();
-    m_settings.reset();
+    m_profile.reset();
+}
+
+bool MainWindow::startFailed() const
+{
+    return m_startUp->failedBeforeShown();
+}
+
+data::QuorvelSettings* MainWindow::profileSettings() const
+{
+    return m_profile ? m_profile->settings() : nullptr;
+}
+
+data::ContactStore* MainWindow::store()
+{
+    return m_profile ? m_profile->store() : nullptr;
+}
+
+DatabaseLogin* MainWindow::login()
+{
+    return m_profile->login();
+}
+
+bool MainWindow::hasProfile() const
+{
+    return m_profile && m_profile->settingsFound();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -179,6 +219,7 @@ void MainWindow::buildWorkflows()
     m_engineSlot = new EngineSlot(
         *this, {m_pages, m_encryptPage, m_decryptPage, m_encryptedContentPage, m_decryptedContentPage, m_progressPage},
         this);
+    m_engineSlot->setObjectName(QStringLiteral("engineSlot"));
     m_encryptPage->attach(*m_engineSlot, *m_passwordTimer);
     m_decryptPage->attach(*m_engineSlot);
     // The work on the encrypt and decrypt screens stays across navigation until it has been sent.
@@ -195,18 +236,15 @@ void MainWindow::buildWorkflows()
 
     m_contactChooser = new ContactChooser(
         *this, *m_contactChooserDrawer, *m_pages, [this] { return openContactDatabase(); }, this);
-    connect(m_encryptPage->m_encryptChooserButton, &ActionButton::clicked, m_contactChooser,
+    m_contactChooser->setObjectName(QStringLiteral("contactChooser"));
+    connect(m_encryptPage, &EncryptPage::contactChooserRequested, m_contactChooser,
             &ContactChooser::chooseEncryptPassword);
-    connect(m_decryptPage->m_decryptChooserButton, &ActionButton::clicked, m_contactChooser,
+    connect(m_decryptPage, &DecryptPage::contactChooserRequested, m_contactChooser,
             &ContactChooser::chooseDecryptPassword);
-    m_contactChooser->setTaker(m_encryptPage, [this](qint64 listId) {
-        m_contactChooser->takeIntoPasswordRow(listId, m_encryptPage->m_encryptPasswordEdit,
-                                              m_encryptPage->m_recipientLabel);
-    });
-    m_contactChooser->setTaker(m_decryptPage, [this](qint64 listId) {
-        m_contactChooser->takeIntoPasswordRow(listId, m_decryptPage->m_decryptPasswordEdit,
-                                              m_decryptPage->m_senderLabel);
-    });
+    m_contactChooser->setTaker(m_encryptPage,
+                               [this](qint64 listId) { m_encryptPage->takeContact(*m_contactChooser, listId); });
+    m_contactChooser->setTaker(m_decryptPage,
+                               [this](qint64 listId) { m_decryptPage->takeContact(*m_contactChooser, listId); });
 }
 
 void MainWindow::setToolBarEnabled(bool enabled)
@@ -251,28 +289,25 @@ QWidget* MainWindow::buildToolBar()
 void MainWindow::connectHandlers()
 {
     connect(m_homeButton, &ActionButton::clicked, this, &MainWindow::goHome);
-    connect(m_startPage->m_encryptButton, &ActionButton::clicked, this, &MainWindow::openEncryptScreen);
+    connect(m_startPage, &StartPage::encryptRequested, this, &MainWindow::openEncryptScreen);
     connect(m_encryptToolButton, &ActionButton::clicked, this, &MainWindow::openEncryptScreen);
-    connect(m_startPage->m_decryptButton, &ActionButton::clicked, this, &MainWindow::openDecryptScreen);
+    connect(m_startPage, &StartPage::decryptRequested, this, &MainWindow::openDecryptScreen);
     connect(m_decryptToolButton, &ActionButton::clicked, this, &MainWindow::openDecryptScreen);
-    connect(m_startPage->m_contactsButton, &ActionButton::clicked, this, &MainWindow::openContacts);
+    connect(m_startPage, &StartPage::contactsRequested, this, &MainWindow::openContacts);
     connect(m_contactsToolButton, &ActionButton::clicked, this, &MainWindow::openContacts);
     connect(m_aboutToolButton, &ActionButton::clicked, this, &MainWindow::openAbout);
     connect(m_settingsToolButton, &ActionButton::clicked, this, &MainWindow::openSettings);
-    connect(m_startPage->m_folderInfoLabel, &ClickableLabel::clicked, this, &MainWindow::revealEncryptedFolder);
-    connect(m_startPage->m_appInfoLabel, &ClickableLabel::clicked, this, &MainWindow::revealEncryptedFolder);
+    connect(m_startPage, &StartPage::revealFolderRequested, this, &MainWindow::revealEncryptedFolder);
     connect(m_pages, &QStackedWidget::currentChanged, this, &MainWindow::onPageChanged);
     connect(m_passwordTimer, &QTimer::timeout, this, &MainWindow::forgetContactsPassword);
-    connect(m_firstRunPage->m_firstRunLanguageBox, &QComboBox::currentIndexChanged, this,
-            &MainWindow::onFirstRunLanguageChosen);
-    connect(m_firstRunPage->m_firstRunConfirmButton, &QPushButton::clicked, this,
-            [this] { m_startUp->confirmFirstRun(); });
+    connect(m_firstRunPage, &FirstRunPage::languageChosen, this, &MainWindow::onFirstRunLanguageChosen);
+    connect(m_firstRunPage, &FirstRunPage::confirmRequested, this, [this] { m_startUp->confirmFirstRun(); });
     connect(m_contactToolsDrawer, &Drawer::hidden, m_contactToolsDrawer,
             [this] { m_contactToolsDrawer->setEnabled(false); });
     // --- settings screen and portable copies ---
     connect(m_settingsPage, &SettingsPage::languageChosen, this, [this](int index) {
-        m_firstRunPage->m_firstRunLanguageBox->setCurrentIndex(index);
-        fillUserBlock();
+        m_firstRunPage->selectLanguage(index);
+        m_settingsPage->fillIdentity();
         updateFolderInfo();
     });
     connect(m_settingsPage, &SettingsPage::decryptedFilesChanged, this, &MainWindow::updateFolderInfo);
@@ -283,18 +318,28 @@ void MainWindow::connectHandlers()
     copyHost.showSettingsPage = [this] { m_pages->slideTo(m_settingsPage); };
     copyHost.progressPage = m_progressPage;
     m_portableCopy = new PortableCopy(*this, copyHost, this);
+    m_portableCopy->setObjectName(QStringLiteral("portableCopy"));
     connect(m_settingsPage, &SettingsPage::usbCloneRequested, m_portableCopy, &PortableCopy::createUsbClone);
     connect(m_settingsPage, &SettingsPage::pcCloneRequested, m_portableCopy, &PortableCopy::createPcClone);
     connect(m_settingsPage, &SettingsPage::newContactDatabaseRequested, m_contactToolsDrawer,
             &ContactToolsDrawer::createNewDatabase);
     connect(m_settingsPage, &SettingsPage::contactBackupRequested, m_contactToolsDrawer,
             &ContactToolsDrawer::backupDatabase);
-    connect(m_startPage->m_makerWebButton, &ActionButton::clicked, this, [this] {
-        if (m_settings)
-            openMakerWeb(*m_settings);
+    connect(m_startPage, &StartPage::makerWebRequested, this, [this] {
+        if (settings())
+            openMakerWeb(*settings());
     });
 
-    m_contactsHost = std::make_unique<WindowContactsHost>(*this);
+    m_contactsHost = std::make_unique<WindowContactsHost>(WindowContactsHost::Parts {
+        .window = *this,
+        .pages = *m_pages,
+        .startPage = *m_startPage,
+        .passwordTimer = *m_passwordTimer,
+        .contactsPage = *m_contactsPage,
+        .exportUserPage = *m_exportUserPage,
+        .contactTools = *m_contactToolsDrawer,
+        .contactChooser = *m_contactChooserDrawer,
+    });
     m_contactsPage->bind(*m_contactsHost);
     m_exportUserPage->bind(*m_contactsHost);
     m_contactToolsDrawer->bind(*m_contactsHost);
@@ -356,9 +401,40 @@ void MainWindow::restoreBackup()
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up
 
-void MainWindow::fillUserBlock()
+void MainWindow::showPage(QWidget* page)
 {
-    m_settingsPage->fillIdentity();
+    m_pages->setCurrentWidget(page);
+}
+
+void MainWindow::setContactsVisible(bool visible)
+{
+    m_contactsToolButton->setVisible(visible);
+    m_startPage->setContactsVisible(visible);
+}
+
+void MainWindow::clearStatusLine()
+{
+    m_statusBarLabel->clear();
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    const QRect workArea = display->availableGeometry();
+    QSize size = this->size();
+    if (workArea.width() > kMinimumWidth)
+        size.setWidth(kMinimumWidth);
+    if (workArea.height() > kMinimumHeight)
+        size.setHeight(kMinimumHeight);
+    applyMinimumSize();
+    resize(size);
+    move(workArea.center() - rect().center());
+    if (width() < kMinimumWidth || height() < kMinimumHeight)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void MainWindow::applyMinimumSize()
@@ -381,40 +457,45 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
-QString MainWindow::aboutText() const
-{
-    return languageText(123).trimmed();
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Language
 
 QString MainWindow::languageText(int number) const
 {
-    const QString language = m_settings ? m_settings->language() : QStringLiteral("english");
+    const data::QuorvelSettings* current = profileSettings();
+    const QString language = current ? current->language() : QStringLiteral("english");
     return m_lang.getText(language, number);
 }
 
 void MainWindow::onFirstRunLanguageChosen(int index)
 {
-    if (index < 0 || !m_settings || m_lang.databaseFile().isEmpty())
+    if (index < 0 || !settings() || m_lang.databaseFile().isEmpty())
         return;
-    m_settings->setLanguage(m_firstRunPage->m_firstRunLanguageBox->itemText(index));
+    settings()->setLanguage(m_firstRunPage->languageAt(index));
     applyLanguageTexts();
 }
 
 QString MainWindow::programLine() const
 {
-    const QString version = m_settings ? m_settings->version() : kProgramVersion;
-    const QString built = m_settings ? m_settings->buildDate() : kBuildDate;
-    const QLocale locale = languageLocale(m_settings ? m_settings->language() : QStringLiteral("english"));
-    return WindowTexts::programLine(version, built, languageText(251), languageText(468), locale);
+    const data::QuorvelSettings* current = profileSettings();
+    const QString version = current ? current->version() : kProgramVersion;
+    const QString built = current ? current->buildDate() : kBuildDate;
+    const QLocale locale = languageLocale(current ? current->language() : QStringLiteral("english"));
+    return ui::programLine(version, built, languageText(251), languageText(468), locale);
 }
 
 void MainWindow::applyLanguageTexts()
 {
     const auto text = [this](int number) { return languageText(number); };
-    WindowTexts(text).apply(this, programLine());
+    const std::pair<ActionButton*, QString> toolButtons[]
+        = {{m_homeButton, kCaption},         {m_encryptToolButton, text(21)}, {m_decryptToolButton, text(22)},
+           {m_contactsToolButton, text(23)}, {m_aboutToolButton, text(121)},  {m_settingsToolButton, text(25)}};
+    for (const auto& [button, hint] : toolButtons)
+        setHint(button, hint);
+    const QString line = programLine();
+    m_startPage->applyTexts(line);
+    m_firstRunPage->applyTexts();
+    m_progressPage->applyTexts();
 
     QComboBox* types = m_contactsPage->m_contactTypeCombo;
     {
@@ -425,17 +506,18 @@ void MainWindow::applyLanguageTexts()
     }
     m_pwlFilter = text(165) + QStringLiteral("|*.pwl");
 
-    m_startPage->m_aboutLabel->setText(aboutText());
     m_contactsPage->m_importDropZone->setToolTip(text(42));
     m_contactsPage->applyTexts();
-    m_encryptPage->applyLanguage();
-    m_decryptPage->applyLanguage();
-    m_encryptedContentPage->applyLanguage();
-    m_decryptedContentPage->applyLanguage();
-    // The start page's globe leads to the maker's site only where the deployment named one.
-    m_startPage->m_makerWebButton->setVisible(m_settings && !makerWebAddress(*m_settings).isEmpty());
+    m_exportUserPage->applyTexts();
+    m_contactChooserDrawer->applyTexts();
+    m_contactToolsDrawer->applyTexts();
+    m_encryptPage->applyTexts();
+    m_decryptPage->applyTexts();
+    m_encryptedContentPage->applyTexts();
+    m_decryptedContentPage->applyTexts();
+    m_startPage->showMakerWeb(settings() && !makerWebAddress(*settings()).isEmpty());
     m_settingsPage->applyTexts();
-    m_infoPage->applyTexts();
+    m_infoPage->applyTexts(line);
     nameFieldsByLabels(this);
 }
 
@@ -444,11 +526,12 @@ void MainWindow::applyLanguageTexts()
 
 void MainWindow::updateFolderInfo()
 {
-    if (!m_settings)
+    const data::QuorvelSettings* current = profileSettings();
+    if (!current)
         return;
-    m_startPage->showFolderSummary(m_settings->paths());
-    m_statusBarLabel->setText(kCaption + QLatin1Char(' ') + m_settings->version() + QStringLiteral(" - ")
-                              + languageText(m_settings->portable() ? 180 : 179));
+    m_startPage->showFolderSummary(current->paths());
+    m_statusBarLabel->setText(kCaption + QLatin1Char(' ') + current->version() + QStringLiteral(" - ")
+                              + languageText(current->portable() ? 180 : 179));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -477,7 +560,7 @@ void MainWindow::openDecryptScreen()
 void MainWindow::prepareDecryptScreen()
 {
     m_decryptPage->prepareScreen();
-    m_decryptedContentPage->m_browseDecryptedButton->hide();
+    m_decryptedContentPage->hideBrowseButton();
 }
 
 void MainWindow::openContacts()
@@ -505,9 +588,9 @@ void MainWindow::openSettings()
 
 void MainWindow::revealEncryptedFolder()
 {
-    if (!m_settings)
+    if (!settings())
         return;
-    const QString folder = m_settings->paths().encryptedDir();
+    const QString folder = settings()->paths().encryptedDir();
     platform::showInExplorer(folder,
                              tellNothingOpened(
                                  m_dialogs, [this](int number) { return languageText(number); }, folder));
@@ -529,8 +612,8 @@ void MainWindow::resetWorkScreens()
     };
     resetPage([this] { m_contactsPage->reset(); });
     resetPage([this] {
-        if (m_store)
-            m_store->selectedUser().clear();
+        if (store())
+            store()->selectedUser().clear();
     });
     resetPage([this] { m_decryptedContentPage->reset(); });
     resetPage([this] { m_encryptedContentPage->reset(); });
@@ -552,8 +635,8 @@ void MainWindow::onPageChanged(int)
 void MainWindow::forgetContactsPassword()
 {
     m_passwordTimer->stop();
-    if (m_store)
-        m_store->setContactsPassword(QString());
+    if (store())
+        store()->setContactsPassword(QString());
     m_passwordTimer->start();
 }
 
@@ -562,7 +645,7 @@ void MainWindow::forgetContactsPassword()
 
 bool MainWindow::openContactDatabase()
 {
-    return m_login && m_login->openContactDatabase();
+    return m_profile && m_profile->login() && m_profile->login()->openContactDatabase();
 }
 
 data::ContactListModel* MainWindow::contactList()
@@ -578,6 +661,12 @@ data::ContactListModel* MainWindow::contactChooser()
 void MainWindow::showContactListPage()
 {
     m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
+}
+
+void MainWindow::refreshContactList()
+{
+    if (store())
+        store()->refreshContactList(*contactList());
 }
 
 void MainWindow::showStartPage()
@@ -703,27 +792,26 @@ void MainWindow::shutDown()
     m_closed = true;
     m_passwordTimer->stop();
 
-    if (m_settings && m_settings->deleteAtExit()) {
+    data::QuorvelSettings* current = profileSettings();
+    if (current && current->deleteAtExit()) {
         hide();
         ExitWipe(m_dialogs, m_options.wipeFolder)
-            .run(m_settings->paths().decryptedDir(), languageText(36), languageText(250));
+            .run(current->paths().decryptedDir(), languageText(36), languageText(250));
     }
 
-    if (m_settings) {
+    if (current) {
         try {
-            m_settings->saveSettings();
+            current->saveSettings();
         } catch (const std::exception& error) {
             m_dialogs.showPlainMessage(errorText(error));
         }
-        const QString temp = m_settings->paths().tempDir();
+        const QString temp = current->paths().tempDir();
         if (!temp.isEmpty() && QFileInfo(temp).isDir())
             QDir(temp).removeRecursively();
     }
 
     try {
-        m_login.reset();
-        m_store.reset();
-        m_settings.reset();
+        m_profile->release();
     } catch (...) {
         // Nothing is left to do with them.
     }

@@ -28,7 +28,10 @@ class ContactStore;
 namespace quorvel::ui {
 
 class ActionButton;
+class ContactChooser;
+class EngineSlot;
 class WindowContactsHost;
+class WindowProfile;
 class StartUpSequence;
 class WindowFileOpener;
 class WindowSettingsView;
@@ -88,7 +91,7 @@ public:
     MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowOptions options = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
     // True when the start-up failed before the window was shown (the error has been shown): the program ends.
-    bool startFailed() const { return m_startFailed; }
+    bool startFailed() const;
 
     // --- operations other screens use ------------------------------------------------------------------------------
     void applyLanguageTexts();
@@ -112,8 +115,90 @@ public:
     // --- IWindowContext ---------------------------------------------------------------------------------------------
     QString languageText(int number) const override;
     IDialogs& userDialogs() override { return m_dialogs; }
-    data::QuorvelSettings* settings() override { return m_settings.get(); }
-    data::ContactStore* store() override { return m_store.get(); }
+    data::QuorvelSettings* settings() override { return profileSettings(); }
+    data::ContactStore* store() override;
+
+    // --- the window's parts, for the workflows that span pages -------------------------------------------------------
+    DatabaseLogin* login();
+    // The window's part of the contacts screen: navigation, login, company-list install, the file manager.
+    WindowContactsHost& contactsHost() { return *m_contactsHost; }
+    // The missing-database dialog's restore: the tools-drawer command that restores a backup.
+    void restoreBackup() override;
+    // Whether the settings of a confirmed first run were found: the window is ready for work.
+    bool hasProfile() const;
+    // Brings one of the window's pages to the front at once (no slide).
+    void showPage(QWidget* page);
+    // Disabled until settings exist; dimmed so that it also looks disabled.
+    void setToolBarEnabled(bool enabled);
+    // The contacts buttons of the tool bar and the start page.
+    void setContactsVisible(bool visible);
+    void clearStatusLine();
+    // The contacts screen's list (not its form) and the contacts in it, from the store.
+    void showContactListPage() override;
+    void refreshContactList();
+    // The decrypt screen as its button leaves it: the paste button only with text to paste, no old result.
+    void prepareDecryptScreen();
+    // The first size and place: 800 × 600 centred where the screen offers that much, else maximised.
+    void placeOnScreen();
+
+public slots:
+    void goHome();
+    void openEncryptScreen();
+    void openDecryptScreen();
+    void openContacts();
+    void openAbout();
+    void openSettings();
+    void revealEncryptedFolder();
+    void onPageChanged(int index);
+    void forgetContactsPassword();
+    void onFirstRunLanguageChosen(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The shutdown sequence; runs once.
+    void shutDown();
+    // Asks before a close would lose running work or an unsent message.
+    bool confirmClose();
+    void fitPageColumn();
+
+    void buildWindow();
+    QWidget* buildToolBar();
+    // Ctrl+Q, Ctrl+Enter, Ctrl+O, Ctrl+V and F1; each only where its screen is shown (see WindowShortcuts).
+    void installShortcuts();
+    // Ctrl+O: the decrypt screen's open dialog, from any screen of a ready window.
+    void openPackageByKey();
+    // F1: the help of the shown screen; where a screen has none, the About page.
+    void showHelp();
+    // While a drawer covers the window, the keys of the screen below it stay silent.
+    bool drawerOpen() const;
+    void connectHandlers();
+    void applyMinimumSize();
+
+    // IDatabaseLoginView
+    data::ContactListModel* contactList() override;
+    data::ContactListModel* contactChooser() override;
+    void showStartPage() override;
+    void hideContactTools() override;
+    void startPasswordTimeout() override;
+
+    data::QuorvelSettings* profileSettings() const;
+
+    data::LanguageTexts& m_lang;
+    IDialogs& m_dialogs;
+    MainWindowOptions m_options;
+    std::unique_ptr<platform::IKnownFolders> m_ownFolders;
+    const platform::IKnownFolders* m_folders;
+    PlainMessageSink m_storeMessages;
+    std::unique_ptr<WindowSettingsView> m_settingsView;
+    // The settings object, the contact store and the login of the running start.
+    std::unique_ptr<WindowProfile> m_profile;
+
+    QString m_pwlFilter;
+    bool m_closed = false;
 
     // --- controls ---------------------------------------------------------------------------------------------------
     QWidget* m_toolBar;
@@ -143,92 +228,9 @@ public:
     ContactToolsDrawer* m_contactToolsDrawer;
 
     // --- encrypt and decrypt screens, file information, voice notes ---
-    class EngineSlot* m_engineSlot; // the one engine of both screens and its result handler
-    class ContactChooser* m_contactChooser; // the drawer m_contactChooserDrawer with m_chooserList
-
-    // --- contacts screen, sharing, import, password generator ---
-    DatabaseLogin* login() { return m_login.get(); }
-    // The window's part of the contacts screen: navigation, login, company-list install, the file manager.
-    WindowContactsHost& contactsHost() { return *m_contactsHost; }
-    // The missing-database dialog's restore: the tools-drawer command that restores a backup.
-    void restoreBackup() override;
-
-    // --- settings screen and portable copies ---
-    PortableCopy* m_portableCopy;
-
-public slots:
-    void goHome();
-    void openEncryptScreen();
-    void openDecryptScreen();
-    void openContacts();
-    void openAbout();
-    void openSettings();
-    void revealEncryptedFolder();
-    void onPageChanged(int index);
-    void forgetContactsPassword();
-    void onFirstRunLanguageChosen(int index);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    // The start-up and the file opening work on the window's pages and profile.
-    friend class StartUpSequence;
-    friend class WindowFileOpener;
-
-    // The shutdown sequence; runs once.
-    void shutDown();
-    // Asks before a close would lose running work or an unsent message.
-    bool confirmClose();
-    void fitPageColumn();
-
-    void buildWindow();
-    QWidget* buildToolBar();
-    // Ctrl+Q, Ctrl+Enter, Ctrl+O, Ctrl+V and F1; each only where its screen is shown (see WindowShortcuts).
-    void installShortcuts();
-    // Ctrl+O: the decrypt screen's open dialog, from any screen of a ready window.
-    void openPackageByKey();
-    // F1: the help of the shown screen; where a screen has none, the About page.
-    void showHelp();
-    // While a drawer covers the window, the keys of the screen below it stay silent.
-    bool drawerOpen() const;
-    // Disabled until settings exist; dimmed so that it also looks disabled.
-    void setToolBarEnabled(bool enabled);
-    void connectHandlers();
-    void applyMinimumSize();
-    void prepareDecryptScreen();
-    void fillUserBlock();
-    QString aboutText() const;
-
-    // IDatabaseLoginView
-    data::ContactListModel* contactList() override;
-    data::ContactListModel* contactChooser() override;
-    void showContactListPage() override;
-    void showStartPage() override;
-    void hideContactTools() override;
-    void startPasswordTimeout() override;
-
-    data::LanguageTexts& m_lang;
-    IDialogs& m_dialogs;
-    MainWindowOptions m_options;
-    std::unique_ptr<platform::IKnownFolders> m_ownFolders;
-    const platform::IKnownFolders* m_folders;
-    PlainMessageSink m_storeMessages;
-    std::unique_ptr<WindowSettingsView> m_settingsView;
-
-    std::unique_ptr<data::QuorvelSettings> m_settings;
-    std::unique_ptr<data::ContactStore> m_store;
-    std::unique_ptr<DatabaseLogin> m_login;
-
-    QString m_pwlFilter;
-    bool m_settingsFound = false;
-    bool m_closed = false;
-    bool m_startFailed = false;
-
-    // --- encrypt and decrypt screens, file information, voice notes ---
     void buildWorkflows();
+    EngineSlot* m_engineSlot; // the one engine of both screens and its result handler
+    ContactChooser* m_contactChooser; // the drawer m_contactChooserDrawer with its list
 
     // --- contacts screen, sharing, import, password generator ---
     std::unique_ptr<WindowContactsHost> m_contactsHost;
@@ -237,6 +239,7 @@ private:
     std::unique_ptr<WindowFileOpener> m_fileOpener;
 
     // --- settings screen and portable copies ---
+    PortableCopy* m_portableCopy;
 };
 
 } // namespace quorvel::ui

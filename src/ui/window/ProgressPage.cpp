@@ -41,6 +41,30 @@ ProgressPage::ProgressPage(IWindowContext& context, QWidget* parent)
     setProgress(0, 0);
 }
 
+void ProgressPage::applyTexts()
+{
+    showActivity(m_context.languageText(36));
+}
+
+void ProgressPage::showActivity(const QString& heading)
+{
+    m_pleaseWaitLabel->setText(heading);
+}
+
+void ProgressPage::addBelowIndicator(QWidget* bar)
+{
+    auto* column = static_cast<QBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(m_loadingIndicator) + 1, bar, 0, Qt::AlignHCenter);
+}
+
+void ProgressPage::runIndicator(bool running)
+{
+    if (running)
+        m_loadingIndicator->start();
+    else
+        m_loadingIndicator->stop();
+}
+
 void ProgressPage::startProgress()
 {
     setProgress(0, 0);

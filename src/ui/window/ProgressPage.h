@@ -18,10 +18,14 @@ class ProgressPage : public QWidget
 public:
     explicit ProgressPage(IWindowContext& context, QWidget* parent = nullptr);
 
-    QLabel* m_pleaseWaitLabel;
-    LoadingIndicator* m_loadingIndicator;
-    QProgressBar* m_progressBar;
-    QLabel* m_progressBytesLabel;
+    // "Please wait" in the current language, the heading until an operation names its own.
+    void applyTexts();
+    // The heading over the indicator: what runs.
+    void showActivity(const QString& heading);
+    // A bar of the caller's own (a copy's progress), shown just below the indicator.
+    void addBelowIndicator(QWidget* bar);
+    // The indicator alone, for work that reports its progress elsewhere.
+    void runIndicator(bool running);
 
     // Switches the indicator on and forgets the progress of an earlier operation.
     void startProgress();
@@ -34,6 +38,10 @@ public:
 
 private:
     IWindowContext& m_context;
+    QLabel* m_pleaseWaitLabel;
+    LoadingIndicator* m_loadingIndicator;
+    QProgressBar* m_progressBar;
+    QLabel* m_progressBytesLabel;
 };
 
 } // namespace quorvel::ui

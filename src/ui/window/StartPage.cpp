@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QScrollArea>
 
+#include <utility>
+
 namespace quorvel::ui {
 
 StartPage::StartPage(IWindowContext& context, QWidget* parent)
@@ -108,6 +110,40 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
 
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
+
+    connect(m_encryptButton, &ActionButton::clicked, this, &StartPage::encryptRequested);
+    connect(m_decryptButton, &ActionButton::clicked, this, &StartPage::decryptRequested);
+    connect(m_contactsButton, &ActionButton::clicked, this, &StartPage::contactsRequested);
+    connect(m_folderInfoLabel, &ClickableLabel::clicked, this, &StartPage::revealFolderRequested);
+    connect(m_appInfoLabel, &ClickableLabel::clicked, this, &StartPage::revealFolderRequested);
+    connect(m_makerWebButton, &ActionButton::clicked, this, &StartPage::makerWebRequested);
+}
+
+void StartPage::applyTexts(const QString& programLine)
+{
+    const auto text = [this](int number) { return m_context.languageText(number); };
+    const std::pair<ActionButton*, int> actions[]
+        = {{m_encryptButton, 21}, {m_decryptButton, 22}, {m_contactsButton, 23}};
+    for (const auto& [button, number] : actions)
+        showLanguageText(button->findChild<QLabel*>(), text(number));
+    showLanguageText(m_appInfoLabel, programLine);
+    m_aboutLabel->setText(text(123).trimmed());
+    setHint(m_makerWebButton, text(150));
+}
+
+void StartPage::showMakerWeb(bool shown)
+{
+    m_makerWebButton->setVisible(shown);
+}
+
+void StartPage::showPortable(bool portable)
+{
+    m_portableIcon->setVisible(portable);
+}
+
+void StartPage::setContactsVisible(bool visible)
+{
+    m_contactsButton->setVisible(visible);
 }
 
 void StartPage::showFolderSummary(const data::AppFolders& paths)

@@ -25,7 +25,24 @@ public:
 
     // The folder summary: the root of the output folders and, for each existing one, its name and file count.
     void showFolderSummary(const data::AppFolders& paths);
+    // The texts in the current language, with the program line under the information column.
+    void applyTexts(const QString& programLine);
+    // The globe leads to the maker's site only where the deployment named one.
+    void showMakerWeb(bool shown);
+    // The portable-installation mark.
+    void showPortable(bool portable);
+    void setContactsVisible(bool visible);
 
+signals:
+    void encryptRequested();
+    void decryptRequested();
+    void contactsRequested();
+    // The folder summary or the program line was clicked: the encrypted files are shown in the file manager.
+    void revealFolderRequested();
+    void makerWebRequested();
+
+private:
+    IWindowContext& m_context;
     ActionButton* m_encryptButton; // encrypt
     ActionButton* m_decryptButton; // decrypt
     ActionButton* m_contactsButton;
@@ -35,9 +52,6 @@ public:
     QLabel* m_aboutLabel;
     SvgIcon* m_portableIcon; // portable-installation mark
     ActionButton* m_makerWebButton; // the maker's web site
-
-private:
-    IWindowContext& m_context;
 };
 
 } // namespace quorvel::ui

@@ -1,30 +1,23 @@
 #include "window/StartUpSequence.h"
 
 #include "ContactStore.h"
-#include "Deployment.h"
 #include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "WorkerThreads.h"
 #include "contacts/ContactToolsDrawer.h"
-#include "contacts/ContactsPage.h"
 #include "contacts/DatabaseLogin.h"
-#include "decrypt/DecryptPage.h"
-#include "encrypt/EncryptPage.h"
 #include "settings/SettingsPage.h"
 #include "widgets/Theme.h"
 #include "window/FirstRunPage.h"
 #include "window/MainWindow.h"
 #include "window/StartPage.h"
-#include "window/WindowSettingsView.h"
+#include "window/WindowProfile.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QScreen>
 #include <QSignalBlocker>
 
 namespace quorvel::ui {
@@ -46,8 +39,10 @@ QString shortenedText(const QString& text)
 
 } // namespace
 
-StartUpSequence::StartUpSequence(MainWindow& window)
-    : m_window(window)
+StartUpSequence::StartUpSequence(const Parts& parts)
+    : m_parts(parts)
+    , m_window(parts.window)
+    , m_profile(parts.profile)
 {
 }
 
@@ -57,97 +52,72 @@ void StartUpSequence::run()
         runSteps();
     } catch (const data::SettingsError& error) {
         // An unreachable documents folder (a stick not plugged in, a file in its place, a path too long).
-        m_window.m_startFailed = !m_window.isVisible();
-        m_window.m_dialogs.showPlainMessage(m_window.languageText(421) + QStringLiteral("\n\n")
-                                            + shortenedText(errorText(error)));
+        m_failedBeforeShown = !m_window.isVisible();
+        m_window.userDialogs().showPlainMessage(m_window.languageText(421) + QStringLiteral("\n\n")
+                                                + shortenedText(errorText(error)));
     } catch (const std::exception& error) {
-        m_window.m_startFailed = !m_window.isVisible();
-        m_window.m_dialogs.showPlainMessage(shortenedText(errorText(error)));
+        m_failedBeforeShown = !m_window.isVisible();
+        m_window.userDialogs().showPlainMessage(shortenedText(errorText(error)));
     }
 }
 
 void StartUpSequence::runSteps()
 {
     showEmptyWindow();
-    loadProfile();
-    m_window.m_settingsFound = m_window.m_settings->loadSettings();
-    if (m_window.m_settingsFound)
+    m_profile.load(MainWindow::kProgramVersion, MainWindow::kBuildDate);
+    m_profile.setSettingsFound(m_profile.settings()->loadSettings());
+    if (m_profile.settingsFound())
         showProfile();
     else
-        m_window.m_pages->setCurrentWidget(m_window.m_firstRunPage);
+        m_window.showPage(&m_parts.firstRunPage);
 
-    m_window.m_startPage->m_aboutLabel->setText(m_window.aboutText());
-    applyWindowSize();
-    if (m_window.m_settings->deleteAtStartup())
+    m_parts.startPage.applyTexts(m_window.programLine());
+    m_window.placeOnScreen();
+    if (m_profile.settings()->deleteAtStartup())
         wipeReceivedFilesInBackground();
 
     QCoreApplication::processEvents();
     m_window.show();
+    m_window.setContactsVisible(true);
 
-    for (QWidget* row : {m_window.m_encryptPage->m_encryptChooserRow, m_window.m_encryptPage->m_encryptPasswordRow,
-                         m_window.m_decryptPage->m_decryptChooserRow, m_window.m_decryptPage->m_decryptPasswordRow})
-        row->show();
-    m_window.m_contactsToolButton->show();
-    m_window.m_startPage->m_contactsButton->show();
+    if (m_profile.settingsFound())
+        m_window.openFiles(m_parts.options.arguments);
 
-    if (m_window.m_settingsFound)
-        m_window.openFiles(m_window.m_options.arguments);
-
-    m_window.m_contactToolsDrawer->hideDrawer();
-    m_window.m_contactToolsDrawer->setDrawerWidth(0);
+    m_parts.contactTools.hideDrawer();
+    m_parts.contactTools.setDrawerWidth(0);
 }
 
 void StartUpSequence::showEmptyWindow()
 {
-    m_window.m_startPage->m_portableIcon->hide();
-    m_window.m_login.reset();
-    m_window.m_store.reset();
-    m_window.m_settings.reset();
+    m_parts.startPage.showPortable(false);
+    m_profile.release();
 
-    m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
-    m_window.m_settingsPage->reset();
+    m_window.showContactListPage();
+    m_parts.settingsPage.reset();
 
     m_window.setToolBarEnabled(false);
-    m_window.m_startPage->m_contactsButton->hide();
-    m_window.m_contactsToolButton->hide();
-    m_window.m_statusBarLabel->clear();
-}
-
-void StartUpSequence::loadProfile()
-{
-    m_window.m_settings
-        = std::make_unique<data::QuorvelSettings>(m_window.m_lang, *m_window.m_folders, m_window.m_settingsView.get());
-    m_window.m_settings->applyDeployment(data::DeploymentConfig::load(*m_window.m_folders));
-    m_window.m_settings->setVersion(MainWindow::kProgramVersion);
-    m_window.m_settings->setBuildDate(MainWindow::kBuildDate);
-    m_window.m_settings->setLanguageVersion(0);
-    m_window.m_settings->setLanguage(QStringLiteral("english"));
-
-    m_window.m_store = data::ContactStore::create(QString(), QString(), *m_window.m_settings, m_window.m_lang,
-                                                  m_window.m_storeMessages);
-    m_window.m_login
-        = std::make_unique<DatabaseLogin>(m_window.m_dialogs, m_window.m_store, *m_window.m_settings, m_window.m_lang,
-                                          m_window.m_storeMessages, static_cast<IDatabaseLoginView&>(m_window));
+    m_window.setContactsVisible(false);
+    m_window.clearStatusLine();
 }
 
 void StartUpSequence::showProfile()
 {
-    m_window.m_settingsPage->showProfile(*m_window.m_settings);
-    Theme::applyAppearance(forcedScheme(m_window.m_settings->appearance()));
-    if (m_window.m_store)
-        m_window.m_store->setCompanyDatabase(m_window.m_settings->paths().companyDb());
+    data::QuorvelSettings& settings = *m_profile.settings();
+    SettingsPage& settingsPage = m_parts.settingsPage;
+    settingsPage.showProfile(settings);
+    Theme::applyAppearance(forcedScheme(settings.appearance()));
+    if (m_profile.store())
+        m_profile.store()->setCompanyDatabase(settings.paths().companyDb());
     m_window.updateFolderInfo();
-    m_window.fillUserBlock();
-    m_window.m_settingsPage->showFileAssociations(m_window.m_options.isFileTypeRegistered(QStringLiteral(".aes")),
-                                                  m_window.m_options.isFileTypeRegistered(QStringLiteral(".pwl")));
-    if (m_window.m_settings->languageDataOutdated())
-        m_window.m_settings->updateLanguageData();
+    settingsPage.showFileAssociations(m_parts.options.isFileTypeRegistered(QStringLiteral(".aes")),
+                                      m_parts.options.isFileTypeRegistered(QStringLiteral(".pwl")));
+    if (settings.languageDataOutdated())
+        settings.updateLanguageData();
 
-    m_window.m_pages->setCurrentWidget(m_window.m_startPage);
+    m_window.showPage(&m_parts.startPage);
     m_window.setToolBarEnabled(true);
-    m_window.m_startPage->m_contactsButton->show();
-    m_window.m_contactsToolButton->show();
-    m_window.m_startPage->m_portableIcon->setVisible(m_window.m_settings->portable());
+    m_window.setContactsVisible(true);
+    m_parts.startPage.showPortable(settings.portable());
     openOrCreateContactDatabase();
     fillLanguageBoxes();
 }
@@ -155,17 +125,17 @@ void StartUpSequence::showProfile()
 void StartUpSequence::openOrCreateContactDatabase()
 {
     const QString contactsDb = contactsDatabasePath();
-    m_window.m_settings->paths().setContactsDb(contactsDb);
+    m_profile.settings()->paths().setContactsDb(contactsDb);
     if (!QFileInfo::exists(contactsDb))
-        m_window.m_login->createContactDatabase();
-    else if (m_window.m_store)
-        m_window.m_store->setContactsDatabase(contactsDb);
+        m_profile.login()->createContactDatabase();
+    else if (m_profile.store())
+        m_profile.store()->setContactsDatabase(contactsDb);
 }
 
 void StartUpSequence::wipeReceivedFilesInBackground()
 {
-    const QString folder = m_window.m_settings->paths().decryptedDir();
-    const auto wipe = m_window.m_options.wipeFolder;
+    const QString folder = m_profile.settings()->paths().decryptedDir();
+    const auto wipe = m_parts.options.wipeFolder;
     WorkerThreads::start([wipe, folder] {
         try {
             wipe(folder);
@@ -177,45 +147,19 @@ void StartUpSequence::wipeReceivedFilesInBackground()
 
 QString StartUpSequence::contactsDatabasePath() const
 {
-    const QString folder = m_window.m_settings->portable() ? m_window.m_settings->portableSettingsFolder()
-                                                           : m_window.m_settings->installedSettingsFolder();
+    const data::QuorvelSettings& settings = *m_profile.settings();
+    const QString folder = settings.portable() ? settings.portableSettingsFolder() : settings.installedSettingsFolder();
     return QDir(folder).filePath(QStringLiteral("contacts.db"));
 }
 
 void StartUpSequence::fillLanguageBoxes()
 {
-    const QStringList languages = m_window.m_lang.fillLanguageList();
-    QComboBox* first = m_window.m_firstRunPage->m_firstRunLanguageBox;
-    {
-        const QSignalBlocker blockFirst(first);
-        first->clear();
-        first->addItems(languages);
-        first->setCurrentIndex(-1);
-    }
-    m_window.m_settingsPage->setLanguageList(languages);
-    // Selecting the language runs the box's change handler, which applies the texts.
-    first->setCurrentIndex(languages.indexOf(m_window.m_settings->language()));
-    m_window.m_settingsPage->showLanguage(first->currentText());
-}
-
-void StartUpSequence::applyWindowSize()
-{
-    const QScreen* display = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
-    if (!display)
-        return;
-    const QRect workArea = display->availableGeometry();
-    QSize size = m_window.size();
-    if (workArea.width() > MainWindow::kMinimumWidth)
-        size.setWidth(MainWindow::kMinimumWidth);
-    if (workArea.height() > MainWindow::kMinimumHeight)
-        size.setHeight(MainWindow::kMinimumHeight);
-    m_window.applyMinimumSize();
-    m_window.resize(size);
-    m_window.move(workArea.center() - m_window.rect().center());
-    if (m_window.width() < MainWindow::kMinimumWidth || m_window.height() < MainWindow::kMinimumHeight)
-        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
-    else
-        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
+    const QStringList languages = m_parts.lang.fillLanguageList();
+    m_parts.firstRunPage.setLanguages(languages);
+    m_parts.settingsPage.setLanguageList(languages);
+    // Selecting the language runs the first-run page's language handler, which applies the texts.
+    m_parts.firstRunPage.selectLanguage(m_profile.settings()->language());
+    m_parts.settingsPage.showLanguage(m_parts.firstRunPage.languageAt(m_parts.firstRunPage.languageIndex()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -223,17 +167,16 @@ void StartUpSequence::applyWindowSize()
 
 void StartUpSequence::confirmFirstRun()
 {
+    const FirstRunPage::Entries entries = m_parts.firstRunPage.entries();
     struct Field
     {
-        QLineEdit* edit;
+        const QString& value;
         int label;
     };
-    const Field fields[] = {{m_window.m_firstRunPage->m_userFirstNameEdit, 2},
-                            {m_window.m_firstRunPage->m_userLastNameEdit, 3},
-                            {m_window.m_firstRunPage->m_userEmailEdit, 6}};
+    const Field fields[] = {{entries.firstName, 2}, {entries.lastName, 3}, {entries.email, 6}};
     QString missing;
     for (const Field& field : fields) {
-        if (field.edit->text().trimmed().isEmpty())
+        if (field.value.isEmpty())
             missing += QStringLiteral("- ") + m_window.languageText(field.label) + kCrLf;
     }
     if (!missing.isEmpty()) {
@@ -241,18 +184,20 @@ void StartUpSequence::confirmFirstRun()
         return;
     }
     try {
-        data::UserIdentity& user = m_window.m_settings->user();
-        user.setFirstName(m_window.m_firstRunPage->m_userFirstNameEdit->text().trimmed());
-        user.setLastName(m_window.m_firstRunPage->m_userLastNameEdit->text().trimmed());
-        user.setEmail(m_window.m_firstRunPage->m_userEmailEdit->text().trimmed());
-        m_window.m_settings->saveSettings();
-        if (m_window.m_lang.databaseFile() == QStringLiteral(":memory:")) {
-            const QString folder = QFileInfo(m_window.m_settings->paths().settingsFile()).absolutePath();
-            m_window.m_lang.setDatabaseFile(QDir(folder).filePath(QStringLiteral("language.db")));
-            m_window.m_lang.createLanguageDatabase();
+        data::QuorvelSettings& settings = *m_profile.settings();
+        data::UserIdentity& user = settings.user();
+        user.setFirstName(entries.firstName);
+        user.setLastName(entries.lastName);
+        user.setEmail(entries.email);
+        settings.saveSettings();
+        data::LanguageTexts& lang = m_parts.lang;
+        if (lang.databaseFile() == QStringLiteral(":memory:")) {
+            const QString folder = QFileInfo(settings.paths().settingsFile()).absolutePath();
+            lang.setDatabaseFile(QDir(folder).filePath(QStringLiteral("language.db")));
+            lang.createLanguageDatabase();
         }
     } catch (const std::exception& error) {
-        m_window.m_dialogs.showPlainMessage(errorText(error));
+        m_window.userDialogs().showPlainMessage(errorText(error));
         return;
     }
     run();

@@ -9,15 +9,15 @@
 #include "contacts/ContactsPage.h"
 #include "widgets/PageWidgets.h"
 #include "window/MainWindow.h"
-#include "window/StartPage.h"
 
 #include <QTimer>
 
 namespace quorvel::ui {
 
-WindowContactsHost::WindowContactsHost(MainWindow& window)
-    : m_window(window)
-    , m_reveal([&window](const QString& path) {
+WindowContactsHost::WindowContactsHost(const Parts& parts)
+    : m_parts(parts)
+    , m_window(parts.window)
+    , m_reveal([&window = parts.window](const QString& path) {
         platform::showInExplorer(
             path,
             tellNothingOpened(
@@ -43,8 +43,8 @@ bool WindowContactsHost::importCompanyList(const QString& path)
     if (!store->installCompanyList(path, key, settings->paths().companyDb()))
         return false;
     store->setCompanyPassword(key);
-    store->refreshContactList(*m_window.m_contactsPage->m_contactList->contactModel());
-    store->refreshContactList(*m_window.m_contactChooserDrawer->m_chooserList->contactModel());
+    store->refreshContactList(*m_parts.contactsPage.m_contactList->contactModel());
+    store->refreshContactList(*m_parts.contactChooser.m_chooserList->contactModel());
     return true;
 }
 
@@ -60,22 +60,22 @@ void WindowContactsHost::resetWorkScreens()
 
 void WindowContactsHost::showScreen(QWidget* page)
 {
-    m_window.m_pages->slideTo(page);
+    m_parts.pages.slideTo(page);
 }
 
 void WindowContactsHost::showStartScreen()
 {
-    m_window.m_pages->slideTo(m_window.m_startPage, true);
+    m_parts.pages.slideTo(&m_parts.startPage, true);
 }
 
 bool WindowContactsHost::isScreenShowing(const QWidget* page) const
 {
-    return m_window.m_pages->currentWidget() == page;
+    return m_parts.pages.currentWidget() == page;
 }
 
 void WindowContactsHost::stopPasswordTimeout()
 {
-    m_window.m_passwordTimer->stop();
+    m_parts.passwordTimer.stop();
 }
 
 void WindowContactsHost::revealFile(const QString& path)
@@ -91,22 +91,22 @@ QWidget* WindowContactsHost::dialogParent()
 
 ContactsPage& WindowContactsHost::contactsPage()
 {
-    return *m_window.m_contactsPage;
+    return m_parts.contactsPage;
 }
 
 ShareContactsPage& WindowContactsHost::exportUserPage()
 {
-    return *m_window.m_exportUserPage;
+    return m_parts.exportUserPage;
 }
 
 ContactToolsDrawer& WindowContactsHost::contactTools()
 {
-    return *m_window.m_contactToolsDrawer;
+    return m_parts.contactTools;
 }
 
 ContactChooserDrawer& WindowContactsHost::contactChooser()
 {
-    return *m_window.m_contactChooserDrawer;
+    return m_parts.contactChooser;
 }
 
 } // namespace quorvel::ui

@@ -4,15 +4,35 @@
 
 #include <functional>
 
+class QTimer;
+
 namespace quorvel::ui {
 
+class ContactChooserDrawer;
+class ContactToolsDrawer;
+class ContactsPage;
 class MainWindow;
+class ShareContactsPage;
+class SlideStack;
 
 // The main window as the contacts screen sees it.
 class WindowContactsHost final : public IContactsHost
 {
 public:
-    explicit WindowContactsHost(MainWindow& window);
+    // The window's pages and drawers the contacts screen works with.
+    struct Parts
+    {
+        MainWindow& window;
+        SlideStack& pages;
+        QWidget& startPage;
+        QTimer& passwordTimer;
+        ContactsPage& contactsPage;
+        ShareContactsPage& exportUserPage;
+        ContactToolsDrawer& contactTools;
+        ContactChooserDrawer& contactChooser;
+    };
+
+    explicit WindowContactsHost(const Parts& parts);
 
     // Replaces the file manager (tests watch what would be revealed).
     void setFileRevealer(std::function<void(const QString& path)> reveal) { m_reveal = std::move(reveal); }
@@ -33,6 +53,7 @@ public:
     ContactChooserDrawer& contactChooser() override;
 
 private:
+    Parts m_parts;
     MainWindow& m_window;
     std::function<void(const QString& path)> m_reveal;
 };

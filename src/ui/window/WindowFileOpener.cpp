@@ -4,11 +4,9 @@
 #include "contacts/ContactsPage.h"
 #include "decrypt/DecryptPage.h"
 #include "encrypt/EncryptPage.h"
-#include "widgets/SlideStack.h"
 #include "window/MainWindow.h"
 
 #include <QFileInfo>
-#include <QStackedWidget>
 
 namespace quorvel::ui {
 namespace {
@@ -17,8 +15,9 @@ const QStringList kDocumentTypes = {QStringLiteral("aes"), QStringLiteral("pwl")
 
 } // namespace
 
-WindowFileOpener::WindowFileOpener(MainWindow& window)
-    : m_window(window)
+WindowFileOpener::WindowFileOpener(const Parts& parts)
+    : m_parts(parts)
+    , m_window(parts.window)
 {
 }
 
@@ -36,10 +35,10 @@ void WindowFileOpener::openFiles(const QStringList& paths)
         else
             attachments << file.absoluteFilePath();
     }
-    if (!attachments.isEmpty() && m_window.m_settingsFound) {
-        m_window.m_pages->setCurrentWidget(m_window.m_encryptPage);
+    if (!attachments.isEmpty() && m_window.hasProfile()) {
+        m_window.showPage(&m_parts.encryptPage);
         for (const QString& attachment : attachments)
-            m_window.m_encryptPage->addAttachment(attachment);
+            m_parts.encryptPage.addAttachment(attachment);
     }
     if (!document.isEmpty())
         openFileByType(document);
@@ -53,32 +52,31 @@ void WindowFileOpener::openFileByType(const QString& path)
     const QString extension = file.suffix().toLower();
     if (extension == QStringLiteral("aes")) {
         // The same preparation as the decrypt button gives, then the package.
-        m_window.m_pages->setCurrentWidget(m_window.m_decryptPage);
+        m_window.showPage(&m_parts.decryptPage);
         m_window.resetWorkScreens();
-        m_window.m_decryptPage->reset();
+        m_parts.decryptPage.reset();
         m_window.prepareDecryptScreen();
-        m_window.m_decryptPage->addPackageToDecrypt(file.absoluteFilePath());
+        m_parts.decryptPage.addPackageToDecrypt(file.absoluteFilePath());
     } else if (extension == QStringLiteral("pwl")) {
         if (!m_window.openContactDatabase())
             return;
-        if (m_window.m_store)
-            m_window.m_store->refreshContactList(*m_window.contactList());
-        m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
-        m_window.m_pages->setCurrentWidget(m_window.m_contactsPage);
-        m_window.m_contactsPage->importPersonalList(file.absoluteFilePath());
+        m_window.refreshContactList();
+        m_window.showContactListPage();
+        m_window.showPage(&m_parts.contactsPage);
+        m_parts.contactsPage.importPersonalList(file.absoluteFilePath());
     } else if (extension == QStringLiteral("cpwl")) {
         if (!m_window.openContactDatabase())
             return;
-        m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
-        m_window.m_pages->setCurrentWidget(m_window.m_contactsPage);
-        if (m_window.m_store)
-            m_window.m_store->refreshContactList(*m_window.contactList());
+        m_window.showContactListPage();
+        m_window.showPage(&m_parts.contactsPage);
+        m_window.refreshContactList();
         const bool installed = m_window.importCompanyList(file.absoluteFilePath());
         // A list that opened but is not a contact file says so; only a list that did not open is a wrong key.
-        const QString refusal = installed || !m_window.m_store ? QString() : m_window.m_store->lastRefusal();
-        m_window.m_dialogs.showPlainMessage(installed               ? m_window.languageText(83)
-                                                : refusal.isEmpty() ? m_window.languageText(211)
-                                                                    : refusal);
+        data::ContactStore* store = m_window.store();
+        const QString refusal = installed || !store ? QString() : store->lastRefusal();
+        m_window.userDialogs().showPlainMessage(installed               ? m_window.languageText(83)
+                                                    : refusal.isEmpty() ? m_window.languageText(211)
+                                                                        : refusal);
     }
 }
 

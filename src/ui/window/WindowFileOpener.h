@@ -4,6 +4,9 @@
 
 namespace quorvel::ui {
 
+class ContactsPage;
+class DecryptPage;
+class EncryptPage;
 class MainWindow;
 
 // Opens the files named on the command line or handed over by a later start: a package on the decrypt screen, a
@@ -11,12 +14,21 @@ class MainWindow;
 class WindowFileOpener
 {
 public:
-    explicit WindowFileOpener(MainWindow& window);
+    struct Parts
+    {
+        MainWindow& window;
+        EncryptPage& encryptPage;
+        DecryptPage& decryptPage;
+        ContactsPage& contactsPage;
+    };
+
+    explicit WindowFileOpener(const Parts& parts);
 
     void openFiles(const QStringList& paths);
     void openFileByType(const QString& path);
 
 private:
+    Parts m_parts;
     MainWindow& m_window;
 };
 

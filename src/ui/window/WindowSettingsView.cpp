@@ -6,8 +6,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace quorvel::ui {
@@ -28,10 +26,7 @@ void WindowSettingsView::setCopyToPcVisible(bool visible)
 void WindowSettingsView::showIdentity(const QString& firstName, const QString& lastName, const QString& email,
                                       bool portable)
 {
-    m_firstRun.m_userFirstNameEdit->setText(firstName);
-    m_firstRun.m_userLastNameEdit->setText(lastName);
-    m_firstRun.m_userEmailEdit->setText(email);
-    (portable ? m_firstRun.m_portableInstallationButton : m_firstRun.m_localInstallationButton)->setChecked(true);
+    m_firstRun.showIdentity(firstName, lastName, email, portable);
 }
 
 void WindowSettingsView::showDocumentsFolder(const QString& folder)
@@ -41,25 +36,18 @@ void WindowSettingsView::showDocumentsFolder(const QString& folder)
 
 void WindowSettingsView::setLanguageList(const QStringList& languages)
 {
-    QComboBox* box = m_firstRun.m_firstRunLanguageBox;
-    {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(languages);
-        box->setCurrentIndex(-1);
-    }
+    m_firstRun.setLanguages(languages);
     m_settings.setLanguageList(languages);
 }
 
 void WindowSettingsView::selectLanguage(data::LanguageBox box, const QString& language)
 {
     // The first-run box applies its choice through its change handler; the settings box follows silently.
-    if (box == data::LanguageBox::Settings) {
-        m_settings.showLanguage(language);
+    if (box == data::LanguageBox::FirstRun) {
+        m_firstRun.selectLanguage(language);
         return;
     }
-    QComboBox* combo = m_firstRun.m_firstRunLanguageBox;
-    combo->setCurrentIndex(language.isEmpty() ? -1 : combo->findText(language));
+    m_settings.showLanguage(language);
 }
 
 } // namespace quorvel::ui
