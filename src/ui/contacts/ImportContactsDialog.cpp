@@ -2,6 +2,7 @@
 
 #include "ContactListModel.h"
 #include "ContactStore.h"
+#include "contacts/ContactOutcomeText.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
@@ -160,24 +161,21 @@ void ImportContactsDialog::showFileContents()
     m_dialogs.showPlainMessage(refusal.isEmpty() ? failureText : refusal);
 }
 
-void listReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request)
+void listReceivedFileThrough(data::ContactStore& store, const TextLookup& text, ImportContactsRequest& request)
 {
     auto refusal = std::make_shared<QString>();
     data::ContactStore* source = &store;
     const QString file = request.file;
-    request.showContents = [source, file, refusal](const QString& password, data::ContactListModel& list) {
+    request.showContents = [source, file, refusal, text](const QString& password, data::ContactListModel& list) {
         refusal->clear();
-        try {
-            if (!source->canOpen(file, password)) {
-                *refusal = source->lastRefusal();
-                return false;
-            }
-            return source->fillListFromFile(file, password, list);
-        } catch (const data::NotAContactFile& error) {
-            // It opened as an exchange file of another kind (a company list offered as a personal one).
-            *refusal = QString::fromUtf8(error.what());
-            return false;
-        }
+        data::ContactOutcome outcome = source->contacts().canOpen(file, password);
+        if (outcome)
+            outcome = source->exchange().fillListFromFile(file, password, list);
+        // A file that opened but is no contact file of this kind (a company list offered as a personal one) says
+        // why; any other failure is the dialog's own text.
+        if (outcome.kind == data::ContactOutcome::Kind::NotAContactFile)
+            *refusal = contactOutcomeText(outcome, text);
+        return outcome.ok();
     };
     request.refusalText = [refusal] { return *refusal; };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacts/ContactOutcomeText.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -76,6 +78,6 @@ private:
 
 // Lets the request list `request.file` through the store: a password that does not open the file shows the
 // request's failure text, a file that opens but is no contact file shows why it was refused (the store's refusal).
-void listReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request);
+void listReceivedFileThrough(data::ContactStore& store, const TextLookup& text, ImportContactsRequest& request);
 
 } // namespace quorvel::ui

@@ -467,7 +467,7 @@ PackageRequest EncryptPage::encryptionRequest(const data::QuorvelSettings& setti
     request.ownUserId = settings.user().userId();
     request.message = m_message->toPlainText();
     // Only the chosen contact's own password names the contact in the package's name.
-    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->contacts().selectedUser() : nullptr;
     request.peerUserId = chosen && !chosen->password.isEmpty() && chosen->password == request.password
         ? chosen->userId
         : data::kNoSpecifiedUser;

@@ -84,7 +84,6 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     , m_lang(lang)
     , m_dialogs(dialogs)
     , m_options(std::move(options))
-    , m_storeMessages(dialogs)
 {
     if (!m_options.folders)
         m_ownFolders = platform::createKnownFolders();
@@ -291,9 +290,7 @@ void MainWindow::connectHandlers()
     });
 
     m_contactsHost = std::make_unique<WindowContactsHost>(*this);
-    m_contactsPage->bind(*m_contactsHost);
-    m_exportUserPage->bind(*m_contactsHost);
-    m_contactToolsDrawer->bind(*m_contactsHost);
+    m_contactsHost->connectPages();
 }
 
 void MainWindow::installShortcuts()
@@ -331,8 +328,7 @@ void MainWindow::showHelp()
 {
     if (!m_toolBar->isEnabled() || drawerOpen())
         return;
-    const bool contactForm = m_pages->currentWidget() == m_contactsPage
-        && m_contactsPage->m_contactPages->currentWidget() == m_contactsPage->m_contactFormPage;
+    const bool contactForm = m_pages->currentWidget() == m_contactsPage && m_contactsPage->isEditingContact();
     if (contactForm)
         m_contactsPage->showUserIdHelp();
     else
@@ -412,17 +408,9 @@ void MainWindow::applyLanguageTexts()
     const auto text = [this](int number) { return languageText(number); };
     WindowTexts(text).apply(this, programLine());
 
-    QComboBox* types = m_contactsPage->m_contactTypeCombo;
-    {
-        const QSignalBlocker blocker(types);
-        types->clear();
-        types->addItems({text(44), text(45)});
-        types->setCurrentIndex(-1);
-    }
     m_pwlFilter = text(165) + QStringLiteral("|*.pwl");
 
     m_startPage->m_aboutLabel->setText(aboutText());
-    m_contactsPage->m_importDropZone->setToolTip(text(42));
     m_contactsPage->applyTexts();
     m_encryptPage->applyLanguage();
     m_decryptPage->applyLanguage();
@@ -480,7 +468,7 @@ void MainWindow::openContacts()
 {
     QTimer::singleShot(0, this, [this] { resetWorkScreens(); });
     if (openContactDatabase()) {
-        m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
+        m_contactsPage->showContactList();
         m_pages->slideTo(m_contactsPage);
         // The password stays held while the contacts screen is used.
         m_passwordTimer->stop();
@@ -526,7 +514,7 @@ void MainWindow::resetWorkScreens()
     resetPage([this] { m_contactsPage->reset(); });
     resetPage([this] {
         if (m_store)
-            m_store->selectedUser().clear();
+            m_store->contacts().selectedUser().clear();
     });
     resetPage([this] { m_decryptedContentPage->reset(); });
     resetPage([this] { m_encryptedContentPage->reset(); });
@@ -549,7 +537,7 @@ void MainWindow::forgetContactsPassword()
 {
     m_passwordTimer->stop();
     if (m_store)
-        m_store->setContactsPassword(QString());
+        m_store->contacts().setContactsPassword(QString());
     m_passwordTimer->start();
 }
 
@@ -563,17 +551,17 @@ bool MainWindow::openContactDatabase()
 
 data::ContactListModel* MainWindow::contactList()
 {
-    return m_contactsPage->m_contactList->contactModel();
+    return &m_contactsPage->contactListModel();
 }
 
 data::ContactListModel* MainWindow::contactChooser()
 {
-    return m_contactChooserDrawer->m_chooserList->contactModel();
+    return &m_contactChooserDrawer->contactModel();
 }
 
 void MainWindow::showContactListPage()
 {
-    m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
+    m_contactsPage->showContactList();
 }
 
 void MainWindow::showStartPage()
@@ -604,7 +592,7 @@ void MainWindow::openFileByType(const QString& path)
     m_fileOpener->openFileByType(path);
 }
 
-bool MainWindow::importCompanyList(const QString& path)
+data::ContactOutcome MainWindow::importCompanyList(const QString& path)
 {
     return m_contactsHost->importCompanyList(path);
 }

@@ -105,7 +105,7 @@ void StartUpSequence::showEmptyWindow()
     m_window.m_store.reset();
     m_window.m_settings.reset();
 
-    m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
+    m_window.m_contactsPage->showContactList();
     m_window.m_settingsPage->m_settingsPages->setCurrentWidget(m_window.m_settingsPage->m_userSettingsPage);
 
     m_window.setToolBarEnabled(false);
@@ -124,11 +124,11 @@ void StartUpSequence::loadProfile()
     m_window.m_settings->setLanguageVersion(0);
     m_window.m_settings->setLanguage(QStringLiteral("english"));
 
-    m_window.m_store = data::ContactStore::create(QString(), QString(), *m_window.m_settings, m_window.m_lang,
-                                                  m_window.m_storeMessages);
-    m_window.m_login
-        = std::make_unique<DatabaseLogin>(m_window.m_dialogs, m_window.m_store, *m_window.m_settings, m_window.m_lang,
-                                          m_window.m_storeMessages, static_cast<IDatabaseLoginView&>(m_window));
+    m_window.m_store = data::ContactStore::create(QString(), QString(), *m_window.m_settings, m_window.m_lang);
+    if (!m_window.m_store)
+        m_window.m_dialogs.showPlainMessage(QStringLiteral("Error creating PWLConnection"));
+    m_window.m_login = std::make_unique<DatabaseLogin>(m_window.m_dialogs, m_window.m_store, *m_window.m_settings,
+                                                       m_window.m_lang, static_cast<IDatabaseLoginView&>(m_window));
 }
 
 void StartUpSequence::showProfile()
@@ -136,7 +136,7 @@ void StartUpSequence::showProfile()
     m_window.m_settingsPage->showStoredSwitches(*m_window.m_settings);
     Theme::applyAppearance(forcedScheme(m_window.m_settings->appearance()));
     if (m_window.m_store)
-        m_window.m_store->setCompanyDatabase(m_window.m_settings->paths().companyDb());
+        m_window.m_store->contacts().setCompanyDatabase(m_window.m_settings->paths().companyDb());
     m_window.updateFolderInfo();
     m_window.fillUserBlock();
     m_window.m_settingsPage->m_languageBox->setCurrentIndex(
@@ -166,7 +166,7 @@ void StartUpSequence::openOrCreateContactDatabase()
     if (!QFileInfo::exists(contactsDb))
         m_window.m_login->createContactDatabase();
     else if (m_window.m_store)
-        m_window.m_store->setContactsDatabase(contactsDb);
+        m_window.m_store->contacts().setContactsDatabase(contactsDb);
 }
 
 void StartUpSequence::wipeReceivedFilesInBackground()

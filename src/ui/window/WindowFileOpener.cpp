@@ -61,24 +61,17 @@ void WindowFileOpener::openFileByType(const QString& path)
     } else if (extension == QStringLiteral("pwl")) {
         if (!m_window.openContactDatabase())
             return;
-        if (m_window.m_store)
-            m_window.m_store->refreshContactList(*m_window.contactList());
-        m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
+        m_window.m_contactsPage->refreshContactLists();
+        m_window.m_contactsPage->showContactList();
         m_window.m_pages->setCurrentWidget(m_window.m_contactsPage);
         m_window.m_contactsPage->importPersonalList(file.absoluteFilePath());
     } else if (extension == QStringLiteral("cpwl")) {
         if (!m_window.openContactDatabase())
             return;
-        m_window.m_contactsPage->m_contactPages->setCurrentWidget(m_window.m_contactsPage->m_contactListPage);
+        m_window.m_contactsPage->showContactList();
         m_window.m_pages->setCurrentWidget(m_window.m_contactsPage);
-        if (m_window.m_store)
-            m_window.m_store->refreshContactList(*m_window.contactList());
-        const bool installed = m_window.importCompanyList(file.absoluteFilePath());
-        // A list that opened but is not a contact file says so; only a list that did not open is a wrong key.
-        const QString refusal = installed || !m_window.m_store ? QString() : m_window.m_store->lastRefusal();
-        m_window.m_dialogs.showPlainMessage(installed               ? m_window.languageText(83)
-                                                : refusal.isEmpty() ? m_window.languageText(211)
-                                                                    : refusal);
+        m_window.m_contactsPage->refreshContactLists();
+        m_window.m_contactsPage->importCompanyList(file.absoluteFilePath());
     }
 }
 
