@@ -166,8 +166,7 @@ void ContactDatabase::pointLocalAt(const QString& file, const QString& password)
     m_local.copyFrom(fresh);
 }
 
-void ContactDatabase::configureTemporary(DbConnection& connection, const QString& file,
-                                         const QString& password) const
+void ContactDatabase::configureTemporary(DbConnection& connection, const QString& file, const QString& password) const
 {
     connection.setSettings(m_local.settings());
     connection.setDatabase(file);
@@ -273,7 +272,7 @@ ContactOutcome ContactDatabase::resetDatabase(const QString& newPassword)
     } catch (const DbError& error) {
         outcome = ContactOutcome::failed(Kind::Statement, m_contactsDbPath, error.message());
     }
-    const Contact starting {QStringLiteral("Service"), QStringLiteral("key"), QStringLiteral("General Support"),
+    const Contact starting {QStringLiteral("Service"), QStringLiteral("key"),        QStringLiteral("General Support"),
                             QStringLiteral("Service"), m_settings.resetContactKey(), ContactType::Group};
     // The new password is not held yet (the caller replaces the database afterwards), so the local connection as
     // pointed above takes the starting contact.
@@ -690,7 +689,8 @@ ListRebuild ContactDatabase::refreshContactList(ContactListModel& list)
     pointLocalAt(m_contactsDbPath, m_contactsPassword);
     ListRebuild rebuild = loadContactList();
     if (rebuild && !fillContactList(list))
-        rebuild.outcome = ContactOutcome::failed(Kind::Statement, QString(), QStringLiteral("the working list is empty"));
+        rebuild.outcome
+            = ContactOutcome::failed(Kind::Statement, QString(), QStringLiteral("the working list is empty"));
     return rebuild;
 }
 
@@ -760,8 +760,8 @@ ContactOutcome ContactDatabase::fillPersonalList(ContactListModel& list)
         const ContactColumns c(read);
         QList<ListedContact> contacts;
         while (read.step()) {
-            contacts.append({read.text(c.firstName), read.text(c.lastName), read.text(c.company),
-                             read.text(c.userId), contactType(read, c.type)});
+            contacts.append({read.text(c.firstName), read.text(c.lastName), read.text(c.company), read.text(c.userId),
+                             contactType(read, c.type)});
         }
         fillPersonalItems(contacts, list);
         return ContactOutcome::done();

@@ -46,8 +46,7 @@ enum PwColumn { PwId, PwFirstName, PwLastName, PwCompany, PwPassword, PwUserId, 
 
 // Runs an operation and turns what it raises into its outcome; `path` names the file a plain database error is
 // about.
-template<typename Operation>
-ContactOutcome reported(const QString& path, Operation&& operation)
+template <typename Operation> ContactOutcome reported(const QString& path, Operation&& operation)
 {
     try {
         return operation();
@@ -272,8 +271,7 @@ ContactOutcome ContactExchange::importContacts(const QString& file, const QStrin
     });
 }
 
-ContactOutcome ContactExchange::fillListFromFile(const QString& file, const QString& password,
-                                                 ContactListModel& list)
+ContactOutcome ContactExchange::fillListFromFile(const QString& file, const QString& password, ContactListModel& list)
 {
     return reported(file, [&] {
         requireFile(file);

@@ -98,8 +98,8 @@ void settleSideFile(ContactFiles& files, const QString& databasePath)
         fail(Kind::FileStep, side, QStringLiteral("the side file of an earlier run cannot be cleared"));
 }
 
-void placeCopy(ContactFiles& files, const QString& from, const QString& target,
-               const std::optional<QString>& password, const OpensCheck& opens, bool stampTimes)
+void placeCopy(ContactFiles& files, const QString& from, const QString& target, const std::optional<QString>& password,
+               const OpensCheck& opens, bool stampTimes)
 {
     requireFile(from);
     TemporaryFile copy(target);
@@ -156,8 +156,8 @@ ContactOutcome outcomeOf(const std::exception& error, const QString& path)
     if (const auto* failure = dynamic_cast<const ContactFailure*>(&error))
         return failure->outcome();
     if (const auto* refused = dynamic_cast<const ReceivedFileRefused*>(&error)) {
-        const Kind kind = refused->kind() == ReceivedFileRefused::Kind::NotExpected ? Kind::NotAContactFile
-                                                                                    : Kind::DoesNotOpen;
+        const Kind kind
+            = refused->kind() == ReceivedFileRefused::Kind::NotExpected ? Kind::NotAContactFile : Kind::DoesNotOpen;
         return ContactOutcome::failed(kind, refused->file(), refused->reason());
     }
     if (const auto* database = dynamic_cast<const DbError*>(&error))

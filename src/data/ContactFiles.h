@@ -62,8 +62,8 @@ QString sideFilePath(const QString& databasePath);
 void settleSideFile(ContactFiles& files, const QString& databasePath);
 // Copies a file beside its target, checks that the copy opens with the password (when one is given) and renames it
 // into place.
-void placeCopy(ContactFiles& files, const QString& from, const QString& target,
-               const std::optional<QString>& password, const OpensCheck& opens, bool stampTimes);
+void placeCopy(ContactFiles& files, const QString& from, const QString& target, const std::optional<QString>& password,
+               const OpensCheck& opens, bool stampTimes);
 // Puts a complete new database file in place of a database. The previous file waits in the side file until the
 // new one opens with the password; on any failure it goes back. False when the new file does not take its place.
 bool replaceDatabaseFile(ContactFiles& files, const QString& newFile, const QString& databasePath,

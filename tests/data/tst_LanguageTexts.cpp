@@ -48,7 +48,10 @@ const QSet<qint64> kCatalogueNumbers {
     // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.
     496, 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514,
     // The keyboard shortcuts the about page lists: the table's heading, what each key does and the Ctrl key's name.
-    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545};
+    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545,
+    // How a contact operation failed: a missing file, a wrong password, no login, an empty password, a file step and
+    // a database error.
+    610, 611, 612, 613, 614, 615};
 
 class LanguageDbTest : public ::testing::Test
 {

@@ -148,7 +148,7 @@ protected:
 
     std::string contactsSubPage() const
     {
-        return form->m_contactsPage->m_contactPages->currentWidget()->objectName().toStdString();
+        return control<QStackedWidget>("contactPages")->currentWidget()->objectName().toStdString();
     }
 
     QString contactsDb() const { return settingsFolder() + "/contacts.db"; }
@@ -157,11 +157,12 @@ protected:
 
     void addContact(const Contact& c)
     {
-        ASSERT_TRUE(form->store()->addContact(c.firstName, c.lastName, c.company, c.userId, int(c.type), c.password));
+        ASSERT_TRUE(form->store()->contacts().addContact(
+            {c.firstName, c.lastName, c.company, c.userId, c.password, int(c.type)}));
         form->m_contactsPage->refreshContactLists();
     }
 
-    ContactListView* list() const { return form->m_contactsPage->m_contactList; }
+    ContactListView* list() const { return control<quorvel::ui::ContactListView>("contactList"); }
 
     // The row of a list whose first text is `name`; -1 when none.
     static int rowNamed(ContactListView* view, const QString& name)
@@ -247,7 +248,7 @@ TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
     EXPECT_LE(password.size(), 24);
     EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), password);
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->store()->selectedUser().id, -1);
+    EXPECT_EQ(form->store()->contacts().selectedUser().id, -1);
 
     control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
     EXPECT_TRUE(control("groupFields")->isVisibleTo(form.get()));
@@ -420,7 +421,10 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
     // Listed at once, here and in the contact chooser.
     const QString shown = person ? c.first + ' ' + c.last : c.first;
     EXPECT_GE(rowNamed(list(), shown), 0);
-    EXPECT_GE(rowNamed(form->m_contactChooserDrawer->m_chooserList, shown), 0);
+    EXPECT_GE(
+        rowNamed(form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList")),
+                 shown),
+        0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -684,7 +688,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
     const QString listFile = m_root.path() + "/in/acme.cpwl";
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
     ASSERT_TRUE(form->importCompanyList(listFile));
-    form->store()->localConnection().close();
+    form->store()->contacts().localConnection().close();
     const QByteArray contacts = fileBytes(contactsDb());
     const QByteArray installed = fileBytes(settingsFolder() + "/company.db");
     ASSERT_FALSE(installed.isEmpty());
@@ -702,7 +706,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
     const auto expectRefusedAndUnchanged = [&](const QString& shown) {
         EXPECT_TRUE(shown.startsWith(text(420) + '\n')) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("hostile.pwl"))) << shown.toStdString();
-        form->store()->localConnection().close();
+        form->store()->contacts().localConnection().close();
         EXPECT_EQ(fileBytes(contactsDb()), contacts);
         EXPECT_EQ(fileBytes(settingsFolder() + "/company.db"), installed);
     };
@@ -813,20 +817,20 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
     EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
     ASSERT_GE(rowNamed(list(), QStringLiteral("Board")), 0);
     ContactListModel members;
-    ASSERT_TRUE(store->fillGroupMembers(9, members));
+    ASSERT_TRUE(store->contacts().fillGroupMembers(9, members));
     ASSERT_EQ(members.rowCount(), 1);
     EXPECT_EQ(members.item(0).text(ItemObject::Name), "Bea Berg\n");
 
     // Another e-mail address: the list no longer opens, is moved aside and its rows go.
     form->settings()->user().setEmail(QStringLiteral("other@example.org"));
-    ASSERT_TRUE(store->loadContactList());
+    ASSERT_TRUE(store->contacts().loadContactList());
     EXPECT_EQ(dialogs.plainMessages.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
     ContactListModel rows;
-    store->fillContactList(rows);
+    store->contacts().fillContactList(rows);
     EXPECT_EQ(rows.rowCount(), 1) << "only the built-in test contact";
     members.clear();
-    ASSERT_TRUE(store->fillGroupMembers(9, members));
+    ASSERT_TRUE(store->contacts().fillGroupMembers(9, members));
     EXPECT_EQ(members.rowCount(), 0);
 }
 
@@ -840,12 +844,12 @@ TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
     ASSERT_TRUE(form->importCompanyList(listFile));
     ContactListModel earlier;
-    ASSERT_TRUE(form->store()->fillContactList(earlier));
+    ASSERT_TRUE(form->store()->contacts().fillContactList(earlier));
     ContactListModel later;
-    ASSERT_TRUE(form->store()->refreshContactList(later));
+    ASSERT_TRUE(form->store()->contacts().refreshContactList(later));
     for (int row = 0; row < earlier.rowCount(); ++row) {
-        ASSERT_TRUE(form->store()->selectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
-        const quorvel::data::SelectedContact& selected = form->store()->selectedUser();
+        ASSERT_TRUE(form->store()->contacts().selectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
+        const quorvel::data::SelectedContact& selected = form->store()->contacts().selectedUser();
         const QString name
             = selected.contactType == 0 ? selected.firstName + ' ' + selected.lastName : selected.firstName;
         EXPECT_EQ(name, earlier.itemObject(row, "name").toString());
@@ -860,7 +864,9 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     startOnContacts();
     addContact({"Team", "", "Everyone", "team-pw", "team", 1});
     addContact({"Carol", "Chooser", "", "carol-pw", "carol", 0});
-    const int chooserRow = rowNamed(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    const int chooserRow = rowNamed(
+        form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList")),
+        QStringLiteral("Carol Chooser"));
     ASSERT_GE(chooserRow, 0);
 
     const auto share = [this]() {
@@ -901,7 +907,8 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     share();
     click("shareContactChooserButton");
     ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
-    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    clickRow(form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList")),
+             QStringLiteral("Carol Chooser"));
     EXPECT_FALSE(form->m_contactChooserDrawer->isOpen());
     EXPECT_EQ(control<QLineEdit>("sharePasswordEdit")->text(), "carol-pw");
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), "Carol Chooser (carol)");
@@ -912,7 +919,8 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     openContactsScreen();
     share();
     click("shareContactChooserButton");
-    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Carol Chooser"));
+    clickRow(form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList")),
+             QStringLiteral("Carol Chooser"));
     control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("carol-pX"));
     click("exportButton");
     EXPECT_EQ(readContacts(typedFile, QStringLiteral("carol-pX")).size(), 1u);
@@ -1067,8 +1075,8 @@ TEST_F(ContactsScreenTest, DroppedCompanyListInCapitalsIsInstalledAndAPersonalLi
     // A personal list: the dialog comes only after the drop has been handled.
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(
-        form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(personal, QStringLiteral("file-pw"),
+                                                        {"Fred", "Friend", "", "fred", "fred-pw", 0}));
     dialogs.answerImport(QStringLiteral("file-pw"));
     drop(personal);
     EXPECT_TRUE(dialogs.importRequests.isEmpty());
@@ -1083,8 +1091,8 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(
-        form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(personal, QStringLiteral("file-pw"),
+                                                        {"Fred", "Friend", "", "fred", "fred-pw", 0}));
     openTools();
     dialogs.answerFile(personal);
     dialogs.answerImport(QStringLiteral("wrong"));
@@ -1111,8 +1119,8 @@ TEST_F(ContactsScreenTest, AContactImportedWithoutAUserIdIsSavedAndCanBeGivenOne
     startOnContacts();
     const QString card = m_root.path() + "/in/Contact_nsu.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(
-        form->store()->exportContact(card, QStringLiteral("card-pw"), "Grace", "Hopper", "", "", 0, "grace-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(card, QStringLiteral("card-pw"),
+                                                        {"Grace", "Hopper", "", "", "grace-pw", 0}));
     openTools();
     dialogs.answerFile(card);
     dialogs.answerImport(QStringLiteral("card-pw"));
@@ -1148,7 +1156,8 @@ TEST_F(ContactsScreenTest, SharingWithoutUserIdsLeavesNoEmptyPlacesInNames)
     click("shareContactButton");
     ASSERT_EQ(currentPage(), "exportUserPage");
     click("shareContactChooserButton");
-    clickRow(form->m_contactChooserDrawer->m_chooserList, QStringLiteral("Grace Hopper"));
+    clickRow(form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList")),
+             QStringLiteral("Grace Hopper"));
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), "Grace Hopper");
     click("exportButton");
     EXPECT_EQ(revealed, QStringList {exportFolder() + "/Contact_nsu.pwl"}) << dialogs.log.join('\n').toStdString();
@@ -1170,17 +1179,18 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
     addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,
-                                             "fred-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(personal, QStringLiteral("file-pw"),
+                                                        {"Fred", "Friend", "Acme", "fred", "fred-pw", 0}));
     quorvel::data::ContactStore* store = form->store();
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = personal;
     dialog.failureText = text(72);
     dialog.showContents = [store, personal](const QString& password, ContactListModel& files) {
-        return store->canOpen(personal, password) && store->fillListFromFile(personal, password, files);
+        return store->contacts().canOpen(personal, password)
+            && store->exchange().fillListFromFile(personal, password, files);
     };
     dialog.m_okButton->setEnabled(false);
-    store->refreshContactList(*dialog.m_chooserList->contactModel());
+    store->contacts().refreshContactList(*dialog.m_chooserList->contactModel());
 
     QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
     QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
@@ -1299,7 +1309,7 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("backupContactsButton");
-    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::backupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactExchange::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_EQ(dialogs.messages.last().title, text(103));
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
@@ -1356,7 +1366,7 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + text(469));
     EXPECT_FALSE(dialogs.messages.last().text.contains(kDbPassword)) << "a password is never shown";
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Olga", "Old", "", "olga-pw", "olga", 0}}));
-    EXPECT_EQ(form->store()->contactsPassword(), kDbPassword);
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), kDbPassword);
     EXPECT_GE(rowNamed(list(), QStringLiteral("Olga Old")), 0);
 }
 
@@ -1366,11 +1376,11 @@ TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPasswo
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("backupContactsButton");
-    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::backupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactExchange::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
 
     click("homeButton");
-    form->store()->setContactsPassword(QString());
+    form->store()->contacts().setContactsPassword(QString());
     ASSERT_TRUE(QFile::remove(contactsDb()));
     dialogs.answerDatabaseMissing(quorvel::ui::DatabaseMissingChoice::Restore);
     dialogs.answerFile(backup);
@@ -1379,7 +1389,7 @@ TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPasswo
     EXPECT_EQ(dialogs.missingRequests.size(), 1);
     ASSERT_TRUE(QFileInfo::exists(contactsDb())) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Acme", "bob-pw", "bob", 0}}));
-    EXPECT_EQ(form->store()->contactsPassword(), kDbPassword);
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), kDbPassword);
 
     click("contactsToolButton");
     EXPECT_EQ(currentPage(), "contactsPage");
@@ -1534,8 +1544,8 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             import.m_okButton->setFixedWidth(150);
             import.m_cancelButton->setFixedWidth(150);
             import.m_fileNameLabel->setText(QStringLiteral("friends.pwl"));
-            form->store()->fillPersonalList(*import.m_fileContactList->contactModel());
-            form->store()->refreshContactList(*import.m_chooserList->contactModel());
+            form->store()->contacts().fillPersonalList(*import.m_fileContactList->contactModel());
+            form->store()->contacts().refreshContactList(*import.m_chooserList->contactModel());
             import.show();
             save(&import, "11_import");
             import.chooseContactPassword();

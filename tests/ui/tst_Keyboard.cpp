@@ -393,14 +393,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstFieldTest,
 TEST_F(KeyboardTest, ContactChooserOpensWithItsSearchFocused)
 {
     start();
-    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
-    ASSERT_TRUE(form->store()->addContact("Carol", "Singer", "", "carol", 0, "carol-pw"));
-    form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    ASSERT_TRUE(form->store()->contacts().addContact({"Bob", "Builder", "Acme", "bob", "bob-pw", 0}));
+    ASSERT_TRUE(form->store()->contacts().addContact({"Carol", "Singer", "", "carol", "carol-pw", 0}));
+    form->store()->contacts().refreshContactList(form->m_contactChooserDrawer->contactModel());
     for (const char* screen : {"encryptToolButton", "decryptToolButton"}) {
         SCOPED_TRACE(screen);
         click(screen);
         click(screen == std::string("encryptToolButton") ? "encryptChooserButton" : "decryptChooserButton");
-        quorvel::ui::ContactListView* list = form->m_contactChooserDrawer->m_chooserList;
+        quorvel::ui::ContactListView* list
+            = form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList"));
         ASSERT_TRUE(list->isVisible()) << dialogs.log.join('\n').toStdString();
         ASSERT_EQ(focused(), list->searchBox()) << nameOf(focused());
         QTest::keyClicks(focused(), "caro");
@@ -442,7 +443,7 @@ class TabChainTest : public KeyboardTest, public ::testing::WithParamInterface<T
 TEST_P(TabChainTest, TabReachesEveryShownControlOfTheScreenAndNothingElse)
 {
     start();
-    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
+    ASSERT_TRUE(form->store()->contacts().addContact({"Bob", "Builder", "Acme", "bob", "bob-pw", 0}));
     for (const char* name : GetParam().clicks) {
         click(name);
         QCoreApplication::processEvents();

@@ -425,8 +425,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     control<QLineEdit>("recordFirstName")->setText(QStringLiteral("Bob"));
     control<QLineEdit>("contactPassword")->setText(QStringLiteral("pw"));
     control("contactButtonBar")->setEnabled(false);
-    form->store()->selectedUser().firstName = QStringLiteral("Bob");
-    form->store()->selectedUser().id = 3;
+    form->store()->contacts().selectedUser().firstName = QStringLiteral("Bob");
+    form->store()->contacts().selectedUser().id = 3;
 
     click(GetParam().button);
 
@@ -450,8 +450,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     EXPECT_TRUE(control<QLineEdit>("contactPassword")->text().isEmpty());
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), unknown);
     EXPECT_TRUE(control("contactButtonBar")->isEnabled());
-    EXPECT_EQ(form->store()->selectedUser().id, -1);
-    EXPECT_TRUE(form->store()->selectedUser().firstName.isEmpty());
+    EXPECT_EQ(form->store()->contacts().selectedUser().id, -1);
+    EXPECT_TRUE(form->store()->contacts().selectedUser().firstName.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NavigationTest,
@@ -478,7 +478,7 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
     MainWindowOptions opts = options();
     opts.passwordTimeoutMs = 3600 * 1000;
     startReady({}, opts);
-    ASSERT_EQ(form->store()->contactsPassword(), "secret");
+    ASSERT_EQ(form->store()->contacts().contactsPassword(), "secret");
     EXPECT_EQ(form->m_passwordTimer->interval(), opts.passwordTimeoutMs);
 
     // Logged in since the database was created: the contacts screen opens without a question.
@@ -489,15 +489,15 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
 
     click("homeButton");
     EXPECT_TRUE(form->m_passwordTimer->isActive());
-    EXPECT_EQ(form->store()->contactsPassword(), "secret");
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), "secret");
     ASSERT_TRUE(QMetaObject::invokeMethod(form->m_passwordTimer, "timeout", Qt::DirectConnection));
-    EXPECT_TRUE(form->store()->contactsPassword().isEmpty());
+    EXPECT_TRUE(form->store()->contacts().contactsPassword().isEmpty());
 
     dialogs.answerPassword(QStringLiteral("secret"));
     click("contactsToolButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
     EXPECT_EQ(currentPage(), "contactsPage");
-    EXPECT_EQ(form->store()->contactsPassword(), "secret");
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), "secret");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -646,7 +646,7 @@ TEST_F(MainWindowTest, ContactListArgumentOpensTheContactList)
     MainWindowOptions opts = options();
     opts.arguments = {list};
     startReady({}, opts, "contactsPage");
-    EXPECT_EQ(form->m_contactsPage->m_contactPages->currentWidget()->objectName(), "contactListPage");
+    EXPECT_EQ(control<QStackedWidget>("contactPages")->currentWidget()->objectName(), "contactListPage");
 }
 
 // An encrypted company list as an organisation hands it out.
@@ -688,7 +688,7 @@ TEST_P(CompanyListArgumentTest, InstallsTheListAndReportsInAPlainMessage)
     opts.arguments = {list};
     startReady({}, opts, "contactsPage");
 
-    EXPECT_EQ(form->m_contactsPage->m_contactPages->currentWidget()->objectName(), "contactListPage");
+    EXPECT_EQ(control<QStackedWidget>("contactPages")->currentWidget()->objectName(), "contactListPage");
     ASSERT_EQ(dialogs.plainMessages.size(), 1) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(dialogs.plainMessages.first(), text(GetParam().message));
     EXPECT_EQ(QFileInfo::exists(settingsFolder() + "/company.db"), GetParam().rightKey);
@@ -803,19 +803,20 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         form->m_settingsPage->m_settingsPages->setCurrentWidget(form->m_settingsPage->m_appSettingsPage);
         save(prefix + "_20_Tab_AppSettings");
         form->m_pages->setCurrentWidget(form->m_contactsPage);
-        form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_contactFormPage);
-        form->m_contactsPage->m_personFields->show();
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactFormPage"));
+        control("personFields")->show();
         save(prefix + "_21_Tab_Contact_edit");
-        form->m_contactsPage->m_personFields->hide();
-        form->m_contactsPage->m_groupFields->show();
+        control("personFields")->hide();
+        control("groupFields")->show();
         save(prefix + "_22_Tab_Contact_edit_group");
-        form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_groupMembersPage);
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("groupMembersPage"));
         save(prefix + "_23_Tab_GroupMembers");
-        form->m_contactsPage->m_contactPages->setCurrentWidget(form->m_contactsPage->m_contactListPage);
-        form->store()->refreshContactList(*form->m_contactsPage->m_contactList->contactModel());
+        form->m_contactsPage->m_contactPages->setCurrentWidget(control<quorvel::ui::ContactListView>("contactList")
+                                                                   Page);
+        form->store()->contacts().refreshContactList(form->m_contactsPage->contactListModel());
         save(prefix + "_24_Tab_Contact_List");
         form->m_contactChooserDrawer->setDrawerWidth(320);
-        form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+        form->store()->contacts().refreshContactList(form->m_contactChooserDrawer->contactModel());
         form->m_contactChooserDrawer->showDrawer();
         save(prefix + "_25_MultiView2");
         form->m_contactChooserDrawer->hideDrawer();

@@ -730,27 +730,27 @@ protected:
     {
         auto maker = data::ContactStore::create(QString(), password, m_settings, m_lang, m_sink);
         ASSERT_NE(maker, nullptr);
-        ASSERT_TRUE(maker->createDatabase(contactsDb()));
+        ASSERT_TRUE(maker->contacts().createDatabase(contactsDb()));
         for (const QString& name : firstNames)
-            ASSERT_TRUE(
-                maker->addContact(name, "Kovač", "Example", name.toLower(), data::ContactType::Person, "pw-" + name));
+            ASSERT_TRUE(maker->contacts().addContact(
+                {name, "Kovač", "Example", name.toLower(), "pw-" + name, data::ContactType::Person}));
     }
 
     bool opensWith(const QString& password)
     {
         auto probe = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
-        return probe && probe->canOpen(contactsDb(), password);
+        return probe && probe->contacts().canOpen(contactsDb(), password);
     }
 
     // The personal contacts as the file holds them, read with the held password.
     QStringList personalContacts()
     {
         data::ContactListModel model;
-        m_store->fillPersonalList(model);
+        m_store->contacts().fillPersonalList(model);
         return Names(model);
     }
 
-    QString held() const { return m_store->contactsPassword(); }
+    QString held() const { return m_store->contacts().contactsPassword(); }
 
     QTemporaryDir m_dir;
     test::FakeKnownFolders m_folders;
@@ -777,7 +777,7 @@ TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
     EXPECT_EQ(QStringList({asked.title, asked.label, asked.okText, asked.cancelText}),
               QStringList({"Database login", "Password", "OK", "Cancel"}));
     EXPECT_EQ(held(), "correct horse");
-    EXPECT_TRUE(m_store->localConnection().isOpen());
+    EXPECT_TRUE(m_store->contacts().localConnection().isOpen());
     const QStringList expected {"Anna Kovač", "Bruno Kovač", kGlobalTestKey};
     EXPECT_EQ(Names(m_view.list), expected);
     EXPECT_EQ(Names(m_view.chooser), expected);
@@ -848,7 +848,7 @@ TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
                           Case {"create", DatabaseMissingChoice::Create, true, true, 0}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(contactsDb());
-        m_store->setContactsPassword(QString());
+        m_store->contacts().setContactsPassword(QString());
         m_dialogs.missingRequests.clear();
         m_dialogs.newPasswordRequests.clear();
         m_view.restoresStarted = 0;
@@ -885,8 +885,8 @@ TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
 TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPassword)
 {
     makeDatabase("kept secret", {"Anna"});
-    m_store->setContactsDatabase(contactsDb());
-    m_store->setContactsPassword("kept secret");
+    m_store->contacts().setContactsDatabase(contactsDb());
+    m_store->contacts().setContactsPassword("kept secret");
 
     m_dialogs.answerMessage(false);
     m_login->createNewDatabase();
@@ -1000,7 +1000,7 @@ TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoL
     m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
     // Another copy of the program replaced the file meanwhile.
-    m_store->localConnection().close();
+    m_store->contacts().localConnection().close();
     ASSERT_TRUE(QFile::remove(contactsDb()));
     makeDatabase("someone else's");
 
@@ -1023,7 +1023,7 @@ TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
     makeDatabase("old secret", {"Anna", "Bruno"});
     m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
-    m_store->setCompanyDatabase(m_dir.filePath("company.db"));
+    m_store->contacts().setCompanyDatabase(m_dir.filePath("company.db"));
     const data::ContactStore* oldStore = m_store.get();
 
     m_dialogs.answerMessage(true);
@@ -1045,7 +1045,7 @@ TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
     EXPECT_TRUE(login.okText.isEmpty() && login.cancelText.isEmpty()) << "the buttons keep their own texts";
 
     EXPECT_NE(m_store.get(), oldStore) << "a fresh store";
-    EXPECT_EQ(m_store->companyDbPath(), m_dir.filePath("company.db"));
+    EXPECT_EQ(m_store->contacts().companyDbPath(), m_dir.filePath("company.db"));
     EXPECT_EQ(held(), "reset secret");
     EXPECT_EQ(m_view.startPageShown, 1);
     EXPECT_TRUE(opensWith("reset secret"));

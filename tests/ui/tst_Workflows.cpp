@@ -341,13 +341,13 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
 TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordGivesNsu)
 {
     start();
-    form->store()->addContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
-    form->store()->loadContactList();
-    form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
+    form->store()->contacts().addContact({"Bob", "Builder", "Acme", "bob_b", kPassword, 0});
+    form->store()->contacts().loadContactList();
+    form->store()->contacts().refreshContactList(form->m_contactChooserDrawer->contactModel());
     goEncrypt(QString());
     click("encryptChooserButton");
     ASSERT_TRUE(form->m_contactChooserDrawer->isOpen());
-    auto* list = form->m_contactChooserDrawer->m_chooserList;
+    auto* list = form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList"));
     QModelIndex bob;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
@@ -401,7 +401,7 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
 TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
 {
     start();
-    form->store()->setContactsPassword(QString());
+    form->store()->contacts().setContactsPassword(QString());
     goEncrypt(QString());
     dialogs.cancelPassword();
     click("encryptChooserButton");
@@ -602,7 +602,7 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
          input("vanishing.txt")},
         {"output folder cannot be made", kPassword, [] {}, 302, encryptedDir() + "/blocked"},
     };
-    form->store()->addContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    form->store()->contacts().addContact({"Blocked", "Peer", "", "blocked", "blocked pw", 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(input("vanishing.txt"), "soon gone");
@@ -613,9 +613,10 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         form->m_encryptPage->addAttachment(input("vanishing.txt"));
         if (c.reason == 302) {
             // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
-            form->store()->loadContactList();
-            form->store()->refreshContactList(*form->m_contactChooserDrawer->m_chooserList->contactModel());
-            auto* list = form->m_contactChooserDrawer->m_chooserList;
+            form->store()->contacts().loadContactList();
+            form->store()->contacts().refreshContactList(form->m_contactChooserDrawer->contactModel());
+            auto* list
+                = form->m_contactChooserDrawer->findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList"));
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 const QModelIndex index = list->model()->index(row, 0);
                 if (list->contactModel()

@@ -2,8 +2,8 @@
 
 #include "ContactListModel.h"
 #include "ContactStore.h"
-#include "contacts/ContactOutcomeText.h"
 #include "QuorvelSettings.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/DatabaseLogin.h"
 #include "contacts/IContactsHost.h"
 #include "contacts/ImportContactsDialog.h"
@@ -229,9 +229,9 @@ void ContactToolsDrawer::restoreDatabase()
     contacts.setContactsDatabase(settings->paths().contactsDb());
     const QString held = contacts.contactsPassword();
     const QString caption = dialogCaption(text(Text::RestoreDatabase));
-    const data::ContactOutcome opens
-        = held.isEmpty() ? data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn)
-                         : contacts.canOpen(file, held);
+    const data::ContactOutcome opens = held.isEmpty()
+        ? data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn)
+        : contacts.canOpen(file, held);
     if (opens) {
         const data::ContactOutcome done = store->exchange().restoreDatabase(file, held, held);
         if (done)

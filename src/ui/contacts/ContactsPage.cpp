@@ -3,11 +3,11 @@
 #include "ContactListModel.h"
 #include "ContactNaming.h"
 #include "ContactStore.h"
-#include "contacts/ContactOutcomeText.h"
 #include "PasswordCodec.h"
 #include "PasswordGenerator.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/IContactsHost.h"
 #include "contacts/ImportContactsDialog.h"
 #include "dialogs/IDialogs.h"
@@ -832,8 +832,9 @@ void ContactsPage::importListFile(const QString& path)
 
 void ContactsPage::importCompanyList(const QString& path)
 {
-    const data::ContactOutcome imported
-        = m_host ? m_host->importCompanyList(path) : data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn);
+    const data::ContactOutcome imported = m_host
+        ? m_host->importCompanyList(path)
+        : data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn);
     // A list that opened but is not a contact file says so; any other failure (a wrong key above all) is text 211.
     const QString said = imported.ok() ? m_context.languageText(Text::DataImported)
         : imported.kind == data::ContactOutcome::Kind::NotAContactFile

@@ -11,7 +11,7 @@ class QPushButton;
 namespace quorvel::data {
 class ContactListModel;
 struct ContactOutcome;
-}
+} // namespace quorvel::data
 
 namespace quorvel::ui {
 

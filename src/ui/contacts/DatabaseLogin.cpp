@@ -2,10 +2,10 @@
 
 #include "ContactListModel.h"
 #include "ContactStore.h"
-#include "contacts/ContactOutcomeText.h"
 #include "LanguageTexts.h"
 #include "PasswordStrength.h"
 #include "QuorvelSettings.h"
+#include "contacts/ContactOutcomeText.h"
 #include "widgets/PasswordStrengthMeter.h"
 
 #include <QFileInfo>
@@ -41,8 +41,7 @@ constexpr int ProcessFailed = 211;
 } // namespace
 
 DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactStore>& store,
-                             const data::QuorvelSettings& settings, data::LanguageTexts& lang,
-                             IDatabaseLoginView& view)
+                             const data::QuorvelSettings& settings, data::LanguageTexts& lang, IDatabaseLoginView& view)
     : m_dialogs(dialogs)
     , m_store(store)
     , m_settings(settings)
@@ -191,8 +190,7 @@ void DatabaseLogin::resetDatabase()
 // The old store goes only once a new one exists, so the window is never left without one.
 void DatabaseLogin::replaceStore(const QString& password)
 {
-    std::unique_ptr<data::ContactStore> fresh
-        = data::ContactStore::create(contactsDb(), password, m_settings, m_lang);
+    std::unique_ptr<data::ContactStore> fresh = data::ContactStore::create(contactsDb(), password, m_settings, m_lang);
     if (!fresh) {
         m_dialogs.showPlainMessage(QStringLiteral("Error creating PWLConnection"));
         m_store->contacts().setContactsPassword(password);

@@ -5,10 +5,10 @@
 #include "ContactListModel.h"
 #include "ContactNaming.h"
 #include "ContactStore.h"
-#include "contacts/ContactOutcomeText.h"
 #include "FileNames.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/IContactsHost.h"
@@ -339,8 +339,7 @@ void ShareContactsPage::openForWholeList()
     m_wholeListBlock->show();
     m_shareCard->hide();
     setMode(WholeList);
-    if (const data::ContactOutcome listed = store->contacts().fillPersonalList(*m_wholeList->contactModel());
-        !listed) {
+    if (const data::ContactOutcome listed = store->contacts().fillPersonalList(*m_wholeList->contactModel()); !listed) {
         m_wholeList->contactModel()->clear();
         m_context.userDialogs().showPlainMessage(
             contactOutcomeText(listed, [this](int number) { return m_context.languageText(number); }));
@@ -459,7 +458,7 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
     try {
         if (!QDir().mkpath(folder)) {
             failure = described(data::ContactOutcome::failed(data::ContactOutcome::Kind::FileStep, folder,
-                                                              QStringLiteral("cannot create the folder")));
+                                                             QStringLiteral("cannot create the folder")));
             return QString();
         }
         QString target;
@@ -471,9 +470,10 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
             const QString userId = person ? m_contactUserId->text() : m_recordUserId->text();
             target = QDir(folder).filePath(sharedContactFileName(
                 person ? QStringLiteral("Contact") : QStringLiteral("Group"), userId, receiverTag()));
-            const data::Contact record {m_recordFirstName->text(), m_recordLastName->text(), m_recordCompany->text(),
-                                        m_recordUserId->text(),    m_recordPassword->text(),
-                                        person ? data::ContactType::Person : data::ContactType::Group};
+            const data::Contact record {
+                m_recordFirstName->text(), m_recordLastName->text(),
+                m_recordCompany->text(),   m_recordUserId->text(),
+                m_recordPassword->text(),  person ? data::ContactType::Person : data::ContactType::Group};
             written = store->exchange().exportContact(target, password, record);
             break;
         }

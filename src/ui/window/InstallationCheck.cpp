@@ -118,13 +118,15 @@ int runInstallationCheck(const QStringList& arguments)
             data::ContactDatabase& contacts = store->contacts();
             contacts.setCompanyDatabase(settings.paths().companyDb());
             data::ContactListModel list;
-            const data::ListRebuild rebuild
-                = QFileInfo::exists(contactsDb) && contacts.openLocal() ? contacts.loadContactList() : data::ListRebuild();
+            const data::ListRebuild rebuild = QFileInfo::exists(contactsDb) && contacts.openLocal()
+                ? contacts.loadContactList()
+                : data::ListRebuild();
             if (rebuild.droppedCompanyList)
                 std::fprintf(stderr, "quorvel: the company list %s did not open: %s\n",
                              rebuild.droppedCompanyList->path.toUtf8().constData(),
                              rebuild.droppedCompanyList->reason.toUtf8().constData());
-            if (!QFileInfo::exists(contactsDb) || !contacts.openLocal() || !rebuild || !contacts.fillContactList(list)) {
+            if (!QFileInfo::exists(contactsDb) || !contacts.openLocal() || !rebuild
+                || !contacts.fillContactList(list)) {
                 line(QStringLiteral("contacts"), QStringLiteral("cannot be opened"));
                 return 1;
             }
