@@ -9,7 +9,6 @@
 #include "Database.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "MessageSink.h"
 #include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
 #include "contacts/ContactsPage.h"
@@ -254,8 +253,7 @@ int main(int argc, char** argv)
     const QString contactsDb = settingsFolder + QStringLiteral("/contacts.db");
     createPersonalContacts(contactsDb);
 
-    NullMessageSink sink;
-    auto store = ContactStore::create(QString(), QString(), settings, lang, sink);
+    auto store = ContactStore::create(QString(), QString(), settings, lang);
     if (!store)
         return 1;
     store->contacts().setContactsDatabase(contactsDb);
@@ -278,10 +276,11 @@ int main(int argc, char** argv)
         std::vector<std::unique_ptr<ContactStore>> fresh;
         std::vector<std::unique_ptr<ContactListModel>> freshLists;
         report("first rebuild + fill of a new store (copies the list)", timeRuns(kRuns, [&] {
-                   fresh.push_back(ContactStore::create(contactsDb, kPassword, settings, lang, sink));
+                   fresh.push_back(ContactStore::create(contactsDb, kPassword, settings, lang));
                    freshLists.push_back(std::make_unique<ContactListModel>());
-                   fresh.back()->setCompanyDatabase(companyDb);
-                   ok = fresh.back()->loadContactList() && fresh.back()->fillContactList(*freshLists.back()) && ok;
+                   ContactDatabase& contacts = fresh.back()->contacts();
+                   contacts.setCompanyDatabase(companyDb);
+                   ok = contacts.loadContactList() && contacts.fillContactList(*freshLists.back()) && ok;
                }));
     }
     report("LoadContactList + FillContactList", timeRuns(kRuns, [&] {

@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/ImportContactsDialog.h"
@@ -768,7 +769,8 @@ TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
     quorvel::ui::ImportContactsRequest request;
     request.file = file;
     request.failureText = text(72);
-    quorvel::ui::listReceivedFileThrough(*form->store(), request);
+    quorvel::ui::listReceivedFileThrough(
+        *form->store(), [this](int number) { return text(number); }, request);
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = file;
     dialog.failureText = request.failureText;
@@ -823,8 +825,9 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
 
     // Another e-mail address: the list no longer opens, is moved aside and its rows go.
     form->settings()->user().setEmail(QStringLiteral("other@example.org"));
-    ASSERT_TRUE(store->contacts().loadContactList());
-    EXPECT_EQ(dialogs.plainMessages.size(), 1);
+    form->m_contactsPage->refreshContactLists();
+    ASSERT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_EQ(dialogs.plainMessages.first(), text(60) + "\n\n" + text(242) + "\n" + text(243));
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
     ContactListModel rows;
     store->contacts().fillContactList(rows);
@@ -1354,7 +1357,7 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     EXPECT_TRUE(dialogs.importRequests[0].okEnabled);
     EXPECT_EQ(dialogs.importRequests[0].okText, text(156));
     EXPECT_TRUE(dialogs.messages.last().isError);
-    EXPECT_EQ(dialogs.messages.last().text, text(211));
+    EXPECT_EQ(dialogs.messages.last().text, text(211) + kCrLf + text(611).arg(backup)) << "says which file and why";
     EXPECT_TRUE(storedContacts().empty());
 
     openTools();
@@ -1562,6 +1565,39 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
         QFile::remove(contactsDb());
         QFile::remove(settingsFolder() + "/company.db");
         QFile::remove(listFile);
+    }
+}
+
+// Every failure of a contact operation is put into words that say what failed, on which file and why.
+TEST(ContactOutcomeText, SaysWhatFailedWhereAndWhy)
+{
+    using quorvel::data::ContactOutcome;
+    using Kind = ContactOutcome::Kind;
+    const quorvel::ui::TextLookup text
+        = [](int number) { return QString::number(number) + QStringLiteral(": %1 | %2"); };
+    const QString file = QStringLiteral("/home/anna/friends.pwl");
+    const struct
+    {
+        ContactOutcome outcome;
+        QString words;
+    } cases[] = {
+        {ContactOutcome::done(), QString()},
+        {ContactOutcome::failed(Kind::NotLoggedIn, file), "612: %1 | %2"},
+        {ContactOutcome::failed(Kind::FileMissing, file), "610: " + file + " | %2"},
+        {ContactOutcome::failed(Kind::DoesNotOpen, file, "file is not a database"), "611: " + file + " | %2"},
+        {ContactOutcome::failed(Kind::NotAContactFile, file, "a view named pw"),
+         "420: %1 | %2\n" + file + ": a view named pw"},
+        {ContactOutcome::failed(Kind::PasswordRequired, file), "613: %1 | %2"},
+        {ContactOutcome::failed(Kind::FileStep, file, "No space left on device"),
+         "614: " + file + " | No space left on device"},
+        {ContactOutcome::failed(Kind::Statement, file, "database is locked"), "615: " + file + " | database is locked"},
+        {ContactOutcome::failed(Kind::CompanyListUnreadable, file, "wrong key"),
+         "60: %1 | %2\n\n242: %1 | %2\n243: %1 | %2"},
+    };
+    for (const auto& [outcome, words] : cases) {
+        SCOPED_TRACE(int(outcome.kind));
+        EXPECT_EQ(quorvel::ui::contactOutcomeText(outcome, text), words);
+        EXPECT_EQ(outcome.ok(), outcome.kind == Kind::Done);
     }
 }
 

@@ -811,8 +811,7 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         save(prefix + "_22_Tab_Contact_edit_group");
         control<QStackedWidget>("contactPages")->setCurrentWidget(control("groupMembersPage"));
         save(prefix + "_23_Tab_GroupMembers");
-        form->m_contactsPage->m_contactPages->setCurrentWidget(control<quorvel::ui::ContactListView>("contactList")
-                                                                   Page);
+        control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactListPage"));
         form->store()->contacts().refreshContactList(form->m_contactsPage->contactListModel());
         save(prefix + "_24_Tab_Contact_List");
         form->m_contactChooserDrawer->setDrawerWidth(320);

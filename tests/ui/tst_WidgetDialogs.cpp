@@ -706,14 +706,13 @@ protected:
     DatabaseFlows()
         : m_folders(m_dir.path() + "/home/Documents", m_dir.path() + "/home/.config", m_dir.path() + "/program")
         , m_settings(m_lang, m_folders)
-        , m_sink(m_dialogs)
     {
         m_lang.setDatabaseFile(m_dir.filePath("language.db"));
         EXPECT_TRUE(m_lang.createLanguageDatabase());
         m_settings.paths().setContactsDb(contactsDb());
-        m_store = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
+        m_store = data::ContactStore::create(QString(), QString(), m_settings, m_lang);
         EXPECT_NE(m_store, nullptr);
-        m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_sink, m_view);
+        m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_view);
     }
 
     ~DatabaseFlows() override
@@ -728,7 +727,7 @@ protected:
     // A contact database made elsewhere, holding one contact per name.
     void makeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
     {
-        auto maker = data::ContactStore::create(QString(), password, m_settings, m_lang, m_sink);
+        auto maker = data::ContactStore::create(QString(), password, m_settings, m_lang);
         ASSERT_NE(maker, nullptr);
         ASSERT_TRUE(maker->contacts().createDatabase(contactsDb()));
         for (const QString& name : firstNames)
@@ -738,7 +737,7 @@ protected:
 
     bool opensWith(const QString& password)
     {
-        auto probe = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
+        auto probe = data::ContactStore::create(QString(), QString(), m_settings, m_lang);
         return probe && probe->contacts().canOpen(contactsDb(), password);
     }
 
@@ -757,7 +756,6 @@ protected:
     data::LanguageTexts m_lang;
     data::QuorvelSettings m_settings;
     ScriptedDialogs m_dialogs;
-    PlainMessageSink m_sink;
     RecordingLoginView m_view;
     std::unique_ptr<data::ContactStore> m_store;
     std::unique_ptr<DatabaseLogin> m_login;
