@@ -776,17 +776,17 @@ TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
     dialog.failureText = request.failureText;
     dialog.showContents = request.showContents;
     dialog.refusalText = request.refusalText;
-    dialog.m_okButton->setEnabled(false);
+    dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->setEnabled(false);
 
-    QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
-    dialog.m_passwordEdit->setText(QStringLiteral("file-pw"));
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
+    dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("file-pw"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
     ASSERT_EQ(dialogs.plainMessages.size(), 2);
     EXPECT_EQ(dialogs.plainMessages[0], text(72));
     EXPECT_TRUE(dialogs.plainMessages[1].startsWith(text(420) + '\n')) << dialogs.plainMessages[1].toStdString();
-    EXPECT_FALSE(dialog.m_okButton->isEnabled());
-    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
 }
 
 // The company rows are copied from "company.db" once and kept while the file stays the same; a new list, a
@@ -1192,37 +1192,48 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
         return store->contacts().canOpen(personal, password)
             && store->exchange().fillListFromFile(personal, password, files);
     };
-    dialog.m_okButton->setEnabled(false);
-    store->contacts().refreshContactList(*dialog.m_chooserList->contactModel());
+    dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->setEnabled(false);
+    store->contacts().refreshContactList(
+        *dialog.findChild<ContactListView*>(QStringLiteral("chooserList"))->contactModel());
 
-    QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
     EXPECT_EQ(dialogs.plainMessages, QStringList {text(72)});
-    EXPECT_FALSE(dialog.m_okButton->isEnabled());
-    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
 
     // Picking a contact fills the password without showing the file.
-    QTest::mouseClick(dialog.m_contactChooserButton, Qt::LeftButton);
-    EXPECT_TRUE(dialog.m_chooserDrawer->isOpen());
-    const int row = rowNamed(dialog.m_chooserList, QStringLiteral("Carol Chooser"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("contactChooserButton")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.findChild<quorvel::ui::Drawer*>(QStringLiteral("chooserDrawer"))->isOpen());
+    const int row
+        = rowNamed(dialog.findChild<ContactListView*>(QStringLiteral("chooserList")), QStringLiteral("Carol Chooser"));
     ASSERT_GE(row, 0);
-    dialog.onChooserContactClicked(dialog.m_chooserList->model()->index(row, 0));
+    dialog.onChooserContactClicked(
+        dialog.findChild<ContactListView*>(QStringLiteral("chooserList"))->model()->index(row, 0));
     EXPECT_EQ(dialog.password(), "file-pw");
-    EXPECT_FALSE(dialog.m_chooserDrawer->isOpen());
-    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
-    EXPECT_FALSE(dialog.m_okButton->isEnabled());
+    EXPECT_FALSE(dialog.findChild<quorvel::ui::Drawer*>(QStringLiteral("chooserDrawer"))->isOpen());
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
 
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
-    EXPECT_TRUE(dialog.m_okButton->isEnabled());
-    ASSERT_EQ(dialog.m_fileContactList->model()->rowCount(), 1);
-    EXPECT_EQ(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::NameRole).toString(),
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+    ASSERT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))
+                  ->model()
+                  ->index(0, 0)
+                  .data(ContactListModel::NameRole)
+                  .toString(),
               "Fred Friend");
     // The file's passwords are not shown.
-    EXPECT_TRUE(
-        dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::PasswordRole).toString().isEmpty());
+    EXPECT_TRUE(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))
+                    ->model()
+                    ->index(0, 0)
+                    .data(ContactListModel::PasswordRole)
+                    .toString()
+                    .isEmpty());
     // Changing the password afterwards does not disable OK again.
-    QTest::keyClick(dialog.m_passwordEdit, Qt::Key_Backspace);
-    EXPECT_TRUE(dialog.m_okButton->isEnabled());
+    QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), Qt::Key_Backspace);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
 }
 
 TEST_F(ContactsScreenTest, ContactListGivenAtStartOpensTheImportDialog)
@@ -1540,15 +1551,17 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
 
             quorvel::ui::ImportContactsDialog import(dialogs, form.get());
             import.setWindowTitle(quorvel::ui::dialogCaption(text(42)));
-            import.m_titleLabel->setText(text(42));
-            import.m_contactChooserLabel->setText(text(38));
-            import.m_okButton->setText(text(42));
-            import.m_cancelButton->setText(text(26));
-            import.m_okButton->setFixedWidth(150);
-            import.m_cancelButton->setFixedWidth(150);
-            import.m_fileNameLabel->setText(QStringLiteral("friends.pwl"));
-            form->store()->contacts().fillPersonalList(*import.m_fileContactList->contactModel());
-            form->store()->contacts().refreshContactList(*import.m_chooserList->contactModel());
+            import.findChild<QLabel*>(QStringLiteral("titleLabel"))->setText(text(42));
+            import.findChild<QLabel*>(QStringLiteral("contactChooserLabel"))->setText(text(38));
+            import.findChild<QPushButton*>(QStringLiteral("okButton"))->setText(text(42));
+            import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setText(text(26));
+            import.findChild<QPushButton*>(QStringLiteral("okButton"))->setFixedWidth(150);
+            import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setFixedWidth(150);
+            import.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->setText(QStringLiteral("friends.pwl"));
+            form->store()->contacts().fillPersonalList(
+                *import.findChild<ContactListView*>(QStringLiteral("fileContactList"))->contactModel());
+            form->store()->contacts().refreshContactList(
+                *import.findChild<ContactListView*>(QStringLiteral("chooserList"))->contactModel());
             import.show();
             save(&import, "11_import");
             import.chooseContactPassword();

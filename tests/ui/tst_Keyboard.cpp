@@ -541,7 +541,11 @@ template <typename Dialog, typename Member> DialogFocusCase dialogCase(const cha
                     dialog = new Dialog(messages);
                 else
                     dialog = new Dialog();
-                return {dialog, dialog->*member};
+                // A dialog that keeps its controls to itself is reached by the control's object name.
+                if constexpr (std::is_same_v<Member, const char*>)
+                    return {dialog, dialog->template findChild<QWidget*>(QLatin1String(member))};
+                else
+                    return {dialog, dialog->*member};
             }};
 }
 
@@ -554,7 +558,8 @@ TEST(ImportDialogKeyboard, ContactListOpensWithItsSearchFocused)
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.chooseContactPassword();
-    EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(dialog.m_chooserList->searchBox()));
+    EXPECT_EQ(nameOf(QApplication::focusWidget()),
+              nameOf(dialog.findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList"))->searchBox()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -564,8 +569,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         &quorvel::ui::DatabasePasswordDialog::m_passwordEdit),
         dialogCase<quorvel::ui::ChangeDatabasePasswordDialog>(
             "NewDatabasePassword", &quorvel::ui::ChangeDatabasePasswordDialog::m_passwordEdit),
-        dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts",
-                                                      &quorvel::ui::ImportContactsDialog::m_passwordEdit),
+        dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts", "passwordEdit"),
         dialogCase<quorvel::ui::PasswordGeneratorDialog>("PasswordGenerator",
                                                          &quorvel::ui::PasswordGeneratorDialog::m_passwordEdit),
         dialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", &quorvel::ui::UsbCloneDialog::m_pathEdit),

@@ -1009,7 +1009,8 @@ TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoL
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     const MessageRequest& failure = m_dialogs.messages.first();
     EXPECT_EQ(failure.title, "Change DB Login");
-    EXPECT_EQ(failure.text, "The process could not be completed.");
+    EXPECT_EQ(failure.text,
+              "The process could not be completed.\r\nThe file does not open with this password: " + contactsDb());
     EXPECT_TRUE(failure.isError);
     EXPECT_TRUE(failure.cancelText.isEmpty());
     EXPECT_TRUE(held().isEmpty()) << "the next command asks for the password again";

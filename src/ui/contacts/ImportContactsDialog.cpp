@@ -8,6 +8,7 @@
 #include "widgets/PageWidgets.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +160,31 @@ void ImportContactsDialog::showFileContents()
     m_fileContactList->contactModel()->clear();
     const QString refusal = refusalText ? refusalText() : QString();
     m_dialogs.showPlainMessage(refusal.isEmpty() ? failureText : refusal);
+}
+
+void ImportContactsDialog::configure(const ImportContactsRequest& request)
+{
+    setWindowTitle(request.caption);
+    setPlainText(m_titleLabel, request.title);
+    m_okButton->setText(request.okText);
+    m_cancelButton->setText(request.cancelText);
+    // At least the width asked for; a longer text in another language widens the button instead of being cut.
+    for (QPushButton* button : {m_okButton, m_cancelButton}) {
+        button->setMinimumWidth(request.buttonWidth);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setMinimumWidth(qMax(request.buttonWidth, button->sizeHint().width()));
+    }
+    m_okButton->setEnabled(request.okEnabled);
+    m_contactChooserLabel->setText(request.passwordLabel);
+    m_passwordEdit->setAccessibleName(request.passwordLabel);
+    m_chooserDrawer->hideDrawer();
+    if (request.fillChooser)
+        request.fillChooser(*m_chooserList->contactModel());
+    fileName = request.file;
+    showContents = request.showContents;
+    failureText = request.failureText;
+    refusalText = request.refusalText;
+    setPlainText(m_fileNameLabel, QFileInfo(request.file).fileName());
 }
 
 void listReceivedFileThrough(data::ContactStore& store, const TextLookup& text, ImportContactsRequest& request)
