@@ -9,7 +9,6 @@
 #include "Database.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "MessageSink.h"
 #include "QuorvelSettings.h"
 #include "ScriptedDialogs.h"
 #include "contacts/ContactsPage.h"
@@ -159,7 +158,7 @@ void benchmarkSearch(ContactStore& store, bool& ok)
 {
     quorvel::ui::ContactListView view(QStringLiteral("contactList"), true);
     view.resize(800, 600);
-    ok = store.fillContactList(*view.contactModel()) && ok;
+    ok = store.contacts().fillContactList(*view.contactModel()) && ok;
     view.show();
     QCoreApplication::processEvents();
     QLineEdit* search = view.searchBox();
@@ -177,7 +176,7 @@ void benchmarkSearch(ContactStore& store, bool& ok)
                kRuns, [&] { typeAndPaint(QStringLiteral("7")); },
                [&] {
                    emptySearch();
-                   store.fillContactList(*view.contactModel());
+                   store.contacts().fillContactList(*view.contactModel());
                }));
     report("  a second character (\"72\")",
            timeRuns(
@@ -203,7 +202,7 @@ void benchmarkContactsScreen(LanguageTexts& lang, const BenchFolders& folders, b
         form.repaint();
     };
     report("open the contacts screen: login, both lists filled", timeRuns(kRuns, [&] {
-               form.store()->setContactsPassword(QString());
+               form.store()->contacts().setContactsPassword(QString());
                form.m_pages->setCurrentWidget(form.m_startPage);
                dialogs.answerPassword(kPassword);
                openScreen();
@@ -212,7 +211,8 @@ void benchmarkContactsScreen(LanguageTexts& lang, const BenchFolders& folders, b
                form.m_pages->setCurrentWidget(form.m_startPage);
                openScreen();
            }));
-    const int rows = form.m_contactsPage->m_contactList->model()->rowCount();
+    const int rows
+        = form.m_contactsPage->findChild<QAbstractItemView*>(QStringLiteral("contactList"))->model()->rowCount();
     std::printf("  rows in the list: %d\n", rows);
     ok = ok && form.m_pages->currentWidget() == form.m_contactsPage && rows == kEntries + kPersonal + 2;
 }
@@ -253,16 +253,15 @@ int main(int argc, char** argv)
     const QString contactsDb = settingsFolder + QStringLiteral("/contacts.db");
     createPersonalContacts(contactsDb);
 
-    NullMessageSink sink;
-    auto store = ContactStore::create(QString(), QString(), settings, lang, sink);
+    auto store = ContactStore::create(QString(), QString(), settings, lang);
     if (!store)
         return 1;
-    store->setContactsDatabase(contactsDb);
-    store->setContactsPassword(kPassword);
+    store->contacts().setContactsDatabase(contactsDb);
+    store->contacts().setContactsPassword(kPassword);
     const QString companyDb = settingsFolder + QStringLiteral("/company.db");
-    store->setCompanyDatabase(companyDb);
+    store->contacts().setCompanyDatabase(companyDb);
     setup.restart();
-    if (!store->installCompanyList(listFile, companyListPassword(kEmail, kCompanyKey), companyDb)) {
+    if (!store->exchange().installCompanyList(listFile, companyListPassword(kEmail, kCompanyKey), companyDb)) {
         std::fprintf(stderr, "the company list did not install\n");
         return 1;
     }
@@ -271,30 +270,32 @@ int main(int argc, char** argv)
     ContactListModel list;
     bool ok = true;
     report("open an encrypted file (key derivation)",
-           timeRuns(kRuns, [&] { ok = store->canOpen(contactsDb, kPassword) && ok; }));
+           timeRuns(kRuns, [&] { ok = store->contacts().canOpen(contactsDb, kPassword) && ok; }));
     {
         // Released after the timing, as a store lives as long as the window.
         std::vector<std::unique_ptr<ContactStore>> fresh;
         std::vector<std::unique_ptr<ContactListModel>> freshLists;
         report("first rebuild + fill of a new store (copies the list)", timeRuns(kRuns, [&] {
-                   fresh.push_back(ContactStore::create(contactsDb, kPassword, settings, lang, sink));
+                   fresh.push_back(ContactStore::create(contactsDb, kPassword, settings, lang));
                    freshLists.push_back(std::make_unique<ContactListModel>());
-                   fresh.back()->setCompanyDatabase(companyDb);
-                   ok = fresh.back()->loadContactList() && fresh.back()->fillContactList(*freshLists.back()) && ok;
+                   ContactDatabase& contacts = fresh.back()->contacts();
+                   contacts.setCompanyDatabase(companyDb);
+                   ok = contacts.loadContactList() && contacts.fillContactList(*freshLists.back()) && ok;
                }));
     }
-    report("LoadContactList + FillContactList",
-           timeRuns(kRuns, [&] { ok = store->loadContactList() && store->fillContactList(list) && ok; }));
+    report("LoadContactList + FillContactList", timeRuns(kRuns, [&] {
+               ok = store->contacts().loadContactList() && store->contacts().fillContactList(list) && ok;
+           }));
     std::printf("  rows in the contact list: %lld\n", static_cast<long long>(list.rowCount()));
-    report("  of which LoadContactList", timeRuns(kRuns, [&] { ok = store->loadContactList() && ok; }));
-    report("  of which FillContactList", timeRuns(kRuns, [&] { ok = store->fillContactList(list) && ok; }));
+    report("  of which LoadContactList", timeRuns(kRuns, [&] { ok = store->contacts().loadContactList() && ok; }));
+    report("  of which FillContactList", timeRuns(kRuns, [&] { ok = store->contacts().fillContactList(list) && ok; }));
     report("RefreshContactList (also re-opens contacts.db)",
-           timeRuns(kRuns, [&] { ok = store->refreshContactList(list) && ok; }));
+           timeRuns(kRuns, [&] { ok = store->contacts().refreshContactList(list) && ok; }));
 
     ContactListModel members;
     report("FillGroupMembers of the largest group", timeRuns(kRuns, [&] {
                members.clear();
-               ok = store->fillGroupMembers(1, members) && ok;
+               ok = store->contacts().fillGroupMembers(1, members) && ok;
            }));
     std::printf("  members listed: %lld\n", static_cast<long long>(members.rowCount()));
 

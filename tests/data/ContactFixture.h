@@ -1,15 +1,15 @@
 #pragma once
 
 // A contact store in a temporary installation: settings with folders and an organisation, the language texts,
-// a recording message sink, and helpers to build company lists with the company-list writer.
+// and helpers to build company lists with the company-list writer.
 #include "CompanyList.h"
+#include "ContactFiles.h"
 #include "ContactListModel.h"
 #include "ContactStore.h"
 #include "Database.h"
 #include "FakeKnownFolders.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "MessageSink.h"
 #include "QuorvelSettings.h"
 
 #include <QDir>
@@ -28,13 +28,6 @@ using namespace quorvel::data;
 inline const QString kEmail = QStringLiteral("anna@example.org");
 inline const QString kCompanyKey = QStringLiteral("K3y-Örg");
 inline const QString kPassword = QStringLiteral("db-Pässwort 1");
-
-class RecordingSink final : public IMessageSink
-{
-public:
-    void showMessage(const QString& text) override { messages << text; }
-    QStringList messages;
-};
 
 inline QByteArray fileBytes(const QString& path)
 {
@@ -131,12 +124,12 @@ protected:
     void SetUp() override
     {
         // As the window does: an empty store first, then the database and its password.
-        m_store = ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
+        m_store = ContactStore::create(QString(), QString(), m_settings, m_lang);
         ASSERT_TRUE(m_store);
-        m_store->setCompanyDatabase(companyDb());
-        m_store->setContactsDatabase(contactsDb());
-        m_store->setContactsPassword(kPassword);
-        ASSERT_TRUE(m_store->createDatabase(contactsDb()));
+        m_store->contacts().setCompanyDatabase(companyDb());
+        m_store->contacts().setContactsDatabase(contactsDb());
+        m_store->contacts().setContactsPassword(kPassword);
+        ASSERT_TRUE(m_store->contacts().createDatabase(contactsDb()));
     }
 
     QString settingsFolder() const { return m_dir.path() + "/home/.config/Quorvel/Settings"; }
@@ -150,8 +143,8 @@ protected:
     void addPerson(const QString& firstName, const QString& lastName = "Muster", const QString& company = "ACME",
                    const QString& password = "secret")
     {
-        ASSERT_TRUE(
-            m_store->addContact(firstName, lastName, company, firstName + "_id", ContactType::Person, password));
+        ASSERT_TRUE(m_store->contacts().addContact(
+            {firstName, lastName, company, firstName + "_id", password, ContactType::Person}));
     }
 
     // Two entries: "Sales" (id 10) with three members, "Board" (id 20) with one.
@@ -180,13 +173,14 @@ protected:
 
     void installSampleCompanyList()
     {
-        ASSERT_TRUE(m_store->installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(), companyDb()));
+        ASSERT_TRUE(m_store->exchange().installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(),
+                                                           companyDb()));
     }
 
     // The working list as the contact list shows it.
     ContactListModel& refreshedList()
     {
-        EXPECT_TRUE(m_store->refreshContactList(m_list));
+        EXPECT_TRUE(m_store->contacts().refreshContactList(m_list));
         return m_list;
     }
 
@@ -195,7 +189,6 @@ protected:
     quorvel::test::FakeKnownFolders m_folders;
     LanguageTexts m_lang;
     QuorvelSettings m_settings;
-    RecordingSink m_sink;
     std::unique_ptr<ContactStore> m_store;
     ContactListModel m_list;
 };

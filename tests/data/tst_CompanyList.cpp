@@ -172,10 +172,10 @@ TEST_F(CompanyListTest, CommandBuildsAListThatInstallsAndLists)
     EXPECT_TRUE(run.out.contains("2 entries, 2 members")) << qPrintable(run.out);
     EXPECT_EQ(filesIn(path("out")), QStringList({"example.cpwl"}));
 
-    ASSERT_TRUE(m_store->installCompanyList(out, companyPassword(), companyDb()));
+    ASSERT_TRUE(m_store->exchange().installCompanyList(out, companyPassword(), companyDb()));
     EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Board", "quorvel 256", "Sales"}));
     ContactListModel membersList;
-    ASSERT_TRUE(m_store->fillGroupMembers(10, membersList));
+    ASSERT_TRUE(m_store->contacts().fillGroupMembers(10, membersList));
     EXPECT_EQ(column(membersList, ItemObject::Name), QStringList({"Zoe Zeller\n"}));
 }
 

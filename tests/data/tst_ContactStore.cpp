@@ -24,29 +24,29 @@ QString withoutSemicolon(QString statement)
 // ---------------------------------------------------------------------------------------------------------------
 // Creation and the contact database
 
-TEST_F(ContactStoreTest, CreationThatCannotOpenTheDatabaseShowsTheMessageAndGivesNoStore)
+TEST_F(ContactStoreTest, CreationThatCannotOpenTheDatabaseGivesNoStore)
 {
-    RecordingSink sink;
     // contacts.db exists, but the password is another one.
-    EXPECT_FALSE(ContactStore::create(contactsDb(), "wrong", m_settings, m_lang, sink));
+    EXPECT_FALSE(ContactStore::create(contactsDb(), "wrong", m_settings, m_lang));
     // A folder where the database file is expected.
     QDir().mkpath(path("folder.db"));
-    EXPECT_FALSE(ContactStore::create(path("folder.db"), kPassword, m_settings, m_lang, sink));
-    EXPECT_EQ(sink.messages, QStringList({"Error creating PWLConnection", "Error creating PWLConnection"}));
+    EXPECT_FALSE(ContactStore::create(path("folder.db"), kPassword, m_settings, m_lang));
 }
 
 TEST_F(ContactStoreTest, TablesAreCreatedByTheirExactStatements)
 {
-    EXPECT_EQ(schemaOf(m_store->localConnection(), "pw"), withoutSemicolon(ContactSchema::kContactsTable));
-    EXPECT_EQ(schemaOf(m_store->workingList(), "pw"), withoutSemicolon(ContactSchema::kWorkingContactsTable));
-    EXPECT_EQ(schemaOf(m_store->workingList(), "users"), withoutSemicolon(ContactSchema::kWorkingMembersTable));
+    EXPECT_EQ(schemaOf(m_store->contacts().localConnection(), "pw"), withoutSemicolon(ContactSchema::kContactsTable));
+    EXPECT_EQ(schemaOf(m_store->contacts().workingList(), "pw"),
+              withoutSemicolon(ContactSchema::kWorkingContactsTable));
+    EXPECT_EQ(schemaOf(m_store->contacts().workingList(), "users"),
+              withoutSemicolon(ContactSchema::kWorkingMembersTable));
     EXPECT_TRUE(ContactSchema::kContactsTable.contains("(id\tINTEGER PRIMARY KEY"));
 }
 
 TEST_F(ContactStoreTest, CreateDatabaseReplacesTheFileWithAnEmptyOneUnderTheHeldPassword)
 {
     addPerson("Anna");
-    ASSERT_TRUE(m_store->createDatabase(contactsDb()));
+    ASSERT_TRUE(m_store->contacts().createDatabase(contactsDb()));
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
     EXPECT_FALSE(opensWith(contactsDb(), "other"));
     EXPECT_TRUE(firstNamesIn(contactsDb(), kPassword).isEmpty());
@@ -69,52 +69,53 @@ TEST_F(ContactStoreTest, OpenLocalNeedsTheFileAndTheRightPassword)
         {"missing file", path("missing.db"), kPassword, false},
     };
     for (const Case& c : cases) {
-        m_store->localConnection().close();
-        m_store->setContactsDatabase(c.file);
-        m_store->setContactsPassword(c.password);
-        EXPECT_EQ(m_store->openLocal(), c.opens) << c.name;
+        m_store->contacts().localConnection().close();
+        m_store->contacts().setContactsDatabase(c.file);
+        m_store->contacts().setContactsPassword(c.password);
+        EXPECT_EQ(m_store->contacts().openLocal(), c.opens) << c.name;
     }
     EXPECT_FALSE(QFileInfo::exists(path("missing.db"))) << "a test open must not create the file";
 }
 
 TEST_F(ContactStoreTest, CanOpenTellsWhetherAFileOpensWithAPassword)
 {
-    EXPECT_TRUE(m_store->canOpen(contactsDb(), kPassword));
-    EXPECT_FALSE(m_store->canOpen(contactsDb(), "wrong"));
-    EXPECT_FALSE(m_store->canOpen(contactsDb(), ""));
+    EXPECT_TRUE(m_store->contacts().canOpen(contactsDb(), kPassword));
+    EXPECT_FALSE(m_store->contacts().canOpen(contactsDb(), "wrong"));
+    EXPECT_FALSE(m_store->contacts().canOpen(contactsDb(), ""));
     writeBytes(path("text.db"), "just some text, long enough to be no database header at all.....");
-    EXPECT_FALSE(m_store->canOpen(path("text.db"), kPassword));
-    EXPECT_FALSE(m_store->canOpen(path("missing.db"), kPassword));
+    EXPECT_FALSE(m_store->contacts().canOpen(path("text.db"), kPassword));
+    EXPECT_FALSE(m_store->contacts().canOpen(path("missing.db"), kPassword));
     EXPECT_FALSE(QFileInfo::exists(path("missing.db")));
 }
 
 TEST_F(ContactStoreTest, ContactsAreAddedUpdatedAndDeletedByDatabaseId)
 {
     const QString hostile = "Robert'); DROP TABLE pw;--";
-    ASSERT_TRUE(m_store->addContact(hostile, "O'Brien", "ACME", "rob", ContactType::Person, "p1"));
-    ASSERT_TRUE(m_store->addContact("Team", "", "Our team", "team", ContactType::Group, "p2"));
+    ASSERT_TRUE(m_store->contacts().addContact({hostile, "O'Brien", "ACME", "rob", "p1", ContactType::Person}));
+    ASSERT_TRUE(m_store->contacts().addContact({"Team", "", "Our team", "team", "p2", ContactType::Group}));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({hostile, "Team"}));
 
-    ASSERT_TRUE(m_store->updateContact(2, "Crew", "", "Our crew", "crew", ContactType::Group, "p3"));
+    ASSERT_TRUE(m_store->contacts().updateContact(2, {"Crew", "", "Our crew", "crew", "p3", ContactType::Group}));
     refreshedList();
-    ASSERT_TRUE(m_store->selectContact(m_list.itemObject(0, "listId").toString().toLongLong()));
-    EXPECT_EQ(m_store->selectedUser().firstName, "Crew");
-    EXPECT_EQ(m_store->selectedUser().company, "Our crew");
-    EXPECT_EQ(m_store->selectedUser().password, "p3");
-    EXPECT_EQ(m_store->selectedUser().oldId, 2);
+    ASSERT_TRUE(m_store->contacts().selectContact(m_list.itemObject(0, "listId").toString().toLongLong()));
+    EXPECT_EQ(m_store->contacts().selectedUser().firstName, "Crew");
+    EXPECT_EQ(m_store->contacts().selectedUser().company, "Our crew");
+    EXPECT_EQ(m_store->contacts().selectedUser().password, "p3");
+    EXPECT_EQ(m_store->contacts().selectedUser().oldId, 2);
 
-    ASSERT_TRUE(m_store->deleteContact(1));
+    ASSERT_TRUE(m_store->contacts().deleteContact(1));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Crew"}));
 }
 
 TEST_F(ContactStoreTest, ContactChangesFailWhenTheDatabaseDoesNotOpen)
 {
-    m_store->localConnection().close();
-    m_store->setContactsPassword("wrong");
-    EXPECT_FALSE(m_store->addContact("Anna", "A", "", "anna", ContactType::Person, "p"));
-    EXPECT_FALSE(m_store->deleteContact(1));
-    EXPECT_FALSE(m_store->updateContact(1, "Anna", "A", "", "anna", ContactType::Person, "p"));
-    EXPECT_EQ(m_store->findDuplicates(true), 0);
+    m_store->contacts().localConnection().close();
+    m_store->contacts().setContactsPassword("wrong");
+    EXPECT_FALSE(m_store->contacts().addContact({"Anna", "A", "", "anna", "p", ContactType::Person}));
+    EXPECT_FALSE(m_store->contacts().deleteContact(1));
+    EXPECT_FALSE(m_store->contacts().updateContact(1, {"Anna", "A", "", "anna", "p", ContactType::Person}));
+    EXPECT_EQ(m_store->contacts().countDuplicates(), 0);
+    EXPECT_EQ(m_store->contacts().removeDuplicates().kind, ContactOutcome::Kind::NotLoggedIn);
 }
 
 TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
@@ -124,19 +125,17 @@ TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
     m_settings.applyDeployment(deployment);
     addPerson("Anna");
 
-    m_store->resetDatabase("new password");
-    EXPECT_TRUE(m_sink.messages.isEmpty()) << qPrintable(m_sink.messages.join('|'));
-    EXPECT_EQ(m_store->contactsPassword(), kPassword) << "the caller replaces the store afterwards";
+    EXPECT_TRUE(m_store->contacts().resetDatabase("new password"));
+    EXPECT_EQ(m_store->contacts().contactsPassword(), kPassword) << "the caller replaces the store afterwards";
     EXPECT_FALSE(opensWith(contactsDb(), kPassword));
 
-    RecordingSink sink;
-    auto store = ContactStore::create(contactsDb(), "new password", m_settings, m_lang, sink);
+    auto store = ContactStore::create(contactsDb(), "new password", m_settings, m_lang);
     ASSERT_TRUE(store);
-    store->setContactsDatabase(contactsDb());
-    store->setContactsPassword("new password");
-    ASSERT_TRUE(store->refreshContactList(m_list));
-    ASSERT_TRUE(store->selectContact(m_list.itemObject(1, "listId").toString().toLongLong()));
-    const SelectedContact& service = store->selectedUser();
+    store->contacts().setContactsDatabase(contactsDb());
+    store->contacts().setContactsPassword("new password");
+    ASSERT_TRUE(store->contacts().refreshContactList(m_list));
+    ASSERT_TRUE(store->contacts().selectContact(m_list.itemObject(1, "listId").toString().toLongLong()));
+    const SelectedContact& service = store->contacts().selectedUser();
     EXPECT_EQ(QStringList({service.firstName, service.lastName, service.company, service.userId, service.password}),
               QStringList({"Service", "key", "General Support", "Service", "deployment-reset-key"}));
     EXPECT_EQ(service.contactType, ContactType::Group);
@@ -144,28 +143,30 @@ TEST_F(ContactStoreTest, ResetDatabaseStartsANewFileWithTheStartingContact)
     EXPECT_EQ(m_list.itemObject(1, "detail"), "General Support");
 }
 
-TEST_F(ContactStoreTest, ResetDatabaseThatCannotCreateTheFileShowsBothMessages)
+TEST_F(ContactStoreTest, ResetDatabaseThatCannotCreateTheFileSaysWhere)
 {
-    m_store->setContactsDatabase(path("no-such-folder/contacts.db"));
-    m_store->resetDatabase("new password");
-    ASSERT_EQ(m_sink.messages.size(), 2);
-    EXPECT_EQ(m_sink.messages.last(), "Fehler");
+    const QString missing = path("no-such-folder/contacts.db");
+    m_store->contacts().setContactsDatabase(missing);
+    const ContactOutcome reset = m_store->contacts().resetDatabase("new password");
+    EXPECT_EQ(reset.kind, ContactOutcome::Kind::Statement);
+    EXPECT_EQ(reset.path, missing);
+    EXPECT_FALSE(reset.reason.isEmpty());
 }
 
 TEST_F(ContactStoreTest, ChangePasswordReEncryptsAndHoldsTheNewPassword)
 {
     addPerson("Anna");
-    EXPECT_FALSE(m_store->changePassword("wrong", "next"));
-    EXPECT_FALSE(m_store->changePassword(kPassword, "")) << "an empty password would decrypt the file";
+    EXPECT_FALSE(m_store->contacts().changePassword("wrong", "next"));
+    EXPECT_FALSE(m_store->contacts().changePassword(kPassword, "")) << "an empty password would decrypt the file";
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
-    EXPECT_EQ(m_store->contactsPassword(), kPassword);
+    EXPECT_EQ(m_store->contacts().contactsPassword(), kPassword);
 
-    ASSERT_TRUE(m_store->changePassword(kPassword, "next"));
-    EXPECT_EQ(m_store->contactsPassword(), "next");
+    ASSERT_TRUE(m_store->contacts().changePassword(kPassword, "next"));
+    EXPECT_EQ(m_store->contacts().contactsPassword(), "next");
     EXPECT_TRUE(opensWith(contactsDb(), "next"));
     EXPECT_FALSE(opensWith(contactsDb(), kPassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), "next"), QStringList({"Anna"}));
-    EXPECT_TRUE(m_store->addContact("Ben", "B", "", "ben", ContactType::Person, "p"));
+    EXPECT_TRUE(m_store->contacts().addContact({"Ben", "B", "", "ben", "p", ContactType::Person}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -175,8 +176,8 @@ TEST_F(ContactStoreTest, ContactListShowsEveryTypeWithItsObjects)
 {
     m_settings.setOrganisationValues("Example Ltd", "anna", kCompanyKey, "svc-key", "Help Desk");
     addPerson("bruno", "Braun", "ACME", "p-bruno");
-    ASSERT_TRUE(m_store->addContact("Alpha team", "", "Team desc", "alpha", ContactType::Group, "p-team"));
-    ASSERT_TRUE(m_store->addContact("Odd", "", "Odd company", "odd", 7, "p-odd"));
+    ASSERT_TRUE(m_store->contacts().addContact({"Alpha team", "", "Team desc", "alpha", "p-team", ContactType::Group}));
+    ASSERT_TRUE(m_store->contacts().addContact({"Odd", "", "Odd company", "odd", "p-odd", 7}));
     installSampleCompanyList();
 
     const ContactListModel& list = refreshedList();
@@ -194,8 +195,8 @@ TEST_F(ContactStoreTest, ContactListShowsEveryTypeWithItsObjects)
     EXPECT_EQ(column(list, ItemObject::UserId),
               QStringList({"alpha", "board", "bruno_id", "HelpDesk", "odd", "GlobalTest", "sales"}));
     for (int row = 0; row < list.rowCount(); ++row) {
-        ASSERT_TRUE(m_store->selectContact(list.itemObject(row, "listId").toString().toLongLong()));
-        EXPECT_EQ(m_store->selectedUser().password, list.item(row).text(ItemObject::Password));
+        ASSERT_TRUE(m_store->contacts().selectContact(list.itemObject(row, "listId").toString().toLongLong()));
+        EXPECT_EQ(m_store->contacts().selectedUser().password, list.item(row).text(ItemObject::Password));
     }
     // The roles carry the object names, so a view can bind to them.
     EXPECT_EQ(list.roleNames().value(ContactListModel::roleOf(ItemObject::Image)), "image");
@@ -241,8 +242,8 @@ TEST_F(ContactStoreTest, ServiceKeyContactIsNamedAfterItsCaption)
         refreshedList();
         bool found = false;
         for (int row = 0; row < m_list.rowCount(); ++row) {
-            m_store->selectContact(m_list.itemObject(row, "listId").toString().toLongLong());
-            const SelectedContact& user = m_store->selectedUser();
+            m_store->contacts().selectContact(m_list.itemObject(row, "listId").toString().toLongLong());
+            const SelectedContact& user = m_store->contacts().selectedUser();
             if (user.contactType != ContactType::ServiceKey)
                 continue;
             found = true;
@@ -264,27 +265,27 @@ TEST_F(ContactStoreTest, RebuildWithoutPasswordListsOnlyTheCompanyEntries)
 {
     addPerson("Anna");
     installSampleCompanyList();
-    m_store->setContactsPassword(QString());
-    ASSERT_TRUE(m_store->loadContactList());
-    ASSERT_TRUE(m_store->fillContactList(m_list));
+    m_store->contacts().setContactsPassword(QString());
+    ASSERT_TRUE(m_store->contacts().loadContactList());
+    ASSERT_TRUE(m_store->contacts().fillContactList(m_list));
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Sales"}));
 
     // Logging in and out again: the personal contacts do not stay, the company entries are not doubled.
-    m_store->setContactsPassword(kPassword);
+    m_store->contacts().setContactsPassword(kPassword);
     refreshedList();
     EXPECT_EQ(m_list.rowCount(), 4);
-    m_store->setContactsPassword(QString());
-    ASSERT_TRUE(m_store->loadContactList());
-    ASSERT_TRUE(m_store->fillContactList(m_list));
+    m_store->contacts().setContactsPassword(QString());
+    ASSERT_TRUE(m_store->contacts().loadContactList());
+    ASSERT_TRUE(m_store->contacts().fillContactList(m_list));
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Sales"}));
 }
 
 TEST_F(ContactStoreTest, EmptyWorkingListFillsNothing)
 {
-    m_store->setContactsPassword(QString());
+    m_store->contacts().setContactsPassword(QString());
     m_list.appendItem(ContactListItem());
-    ASSERT_TRUE(m_store->loadContactList());
-    EXPECT_FALSE(m_store->fillContactList(m_list));
+    ASSERT_TRUE(m_store->contacts().loadContactList());
+    EXPECT_FALSE(m_store->contacts().fillContactList(m_list));
     EXPECT_EQ(m_list.rowCount(), 0);
 }
 
@@ -292,9 +293,10 @@ TEST_F(ContactStoreTest, RebuildWithAPasswordThatDoesNotOpenFails)
 {
     addPerson("Anna");
     refreshedList();
-    m_store->setContactsPassword("wrong");
-    EXPECT_FALSE(m_store->refreshContactList(m_list));
-    EXPECT_TRUE(m_sink.messages.isEmpty());
+    m_store->contacts().setContactsPassword("wrong");
+    const ListRebuild rebuild = m_store->contacts().refreshContactList(m_list);
+    EXPECT_EQ(rebuild.outcome.kind, ContactOutcome::Kind::NotLoggedIn);
+    EXPECT_FALSE(rebuild.droppedCompanyList);
 }
 
 TEST_F(ContactStoreTest, CompanyEntriesKeepTheirDatabaseIdAndSource)
@@ -303,11 +305,11 @@ TEST_F(ContactStoreTest, CompanyEntriesKeepTheirDatabaseIdAndSource)
     refreshedList();
     const int sales = rowOf(m_list, "Sales");
     ASSERT_GE(sales, 0);
-    ASSERT_TRUE(m_store->selectContact(m_list.itemObject(sales, "listId").toString().toLongLong()));
-    EXPECT_EQ(m_store->selectedUser().source, ContactSource::Company);
-    EXPECT_EQ(m_store->selectedUser().oldId, 10);
-    EXPECT_EQ(m_store->selectedUser().contactType, ContactType::CompanyEntry);
-    EXPECT_EQ(m_store->companyPassword(), companyPassword());
+    ASSERT_TRUE(m_store->contacts().selectContact(m_list.itemObject(sales, "listId").toString().toLongLong()));
+    EXPECT_EQ(m_store->contacts().selectedUser().source, ContactSource::Company);
+    EXPECT_EQ(m_store->contacts().selectedUser().oldId, 10);
+    EXPECT_EQ(m_store->contacts().selectedUser().contactType, ContactType::CompanyEntry);
+    EXPECT_EQ(m_store->contacts().companyPassword(), companyPassword());
 }
 
 TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
@@ -316,7 +318,7 @@ TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
     refreshedList();
     ContactListModel members;
     members.setSearchText("filter");
-    ASSERT_TRUE(m_store->fillGroupMembers(10, members));
+    ASSERT_TRUE(m_store->contacts().fillGroupMembers(10, members));
     EXPECT_EQ(members.searchText(), "");
     EXPECT_EQ(column(members, ItemObject::Name), QStringList({"Bea Berg\n", "Zoe Zeller\n", "adam Ames\n"}));
     EXPECT_EQ(column(members, ItemObject::Detail),
@@ -324,10 +326,10 @@ TEST_F(ContactStoreTest, GroupMembersAreListedWithTheirDetails)
     EXPECT_EQ(column(members, ItemObject::Image), QStringList({"3", "3", "3"}));
 
     // The caller empties the list; the store appends.
-    ASSERT_TRUE(m_store->fillGroupMembers(20, members));
+    ASSERT_TRUE(m_store->contacts().fillGroupMembers(20, members));
     EXPECT_EQ(members.rowCount(), 4);
     members.clear();
-    ASSERT_TRUE(m_store->fillGroupMembers(99, members));
+    ASSERT_TRUE(m_store->contacts().fillGroupMembers(99, members));
     EXPECT_EQ(members.rowCount(), 0);
 }
 
@@ -344,10 +346,10 @@ TEST_F(ContactStoreTest, GroupIdsStoredAsTextStillMatch)
                            "INSERT INTO pw VALUES (5, 'Ops', '', 'X', 'ops-pw', 'ops', '2');"
                            "INSERT INTO users VALUES ('Olga', 'O', '', '', '', '', '', '5');");
     }
-    ASSERT_TRUE(m_store->installCompanyList(list, companyPassword(), companyDb()));
+    ASSERT_TRUE(m_store->exchange().installCompanyList(list, companyPassword(), companyDb()));
     refreshedList();
     ContactListModel members;
-    ASSERT_TRUE(m_store->fillGroupMembers(5, members));
+    ASSERT_TRUE(m_store->contacts().fillGroupMembers(5, members));
     EXPECT_EQ(column(members, ItemObject::Name), QStringList({"Olga O\n"}));
     EXPECT_EQ(m_list.itemObject(0, "image"), 2);
 }
@@ -359,10 +361,13 @@ TEST_F(ContactStoreTest, UnreadableCompanyListMovesToTheBackupFolderWithItsMessa
     writeBytes(backupDir() + "/err_company.cpwl", "an older one");
     addPerson("Anna");
 
-    EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
-    EXPECT_EQ(m_sink.messages,
-              QStringList({"Error\n\nThe company database could not be loaded.\n"
-                           "The incorrect database is deleted."}));
+    const ListRebuild rebuild = m_store->contacts().refreshContactList(m_list);
+    ASSERT_TRUE(rebuild) << "the list is rebuilt without the company list";
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
+    ASSERT_TRUE(rebuild.droppedCompanyList);
+    EXPECT_EQ(rebuild.droppedCompanyList->kind, ContactOutcome::Kind::CompanyListUnreadable);
+    EXPECT_EQ(rebuild.droppedCompanyList->path, companyDb());
+    EXPECT_FALSE(m_store->contacts().refreshContactList(m_list).droppedCompanyList) << "said once";
     EXPECT_FALSE(QFileInfo::exists(companyDb()));
     EXPECT_EQ(fileBytes(backupDir() + "/err_company.cpwl"), bytes);
     EXPECT_EQ(filesIn(backupDir()), QStringList({"err_company.cpwl"}));
@@ -373,8 +378,9 @@ TEST_F(ContactStoreTest, UnreadableCompanyListStaysWhenItCannotBeKept)
     quorvel::data::writeCompanyList(sampleCompanyList(), companyDb(), "another key");
     QDir(backupDir()).removeRecursively();
     writeBytes(backupDir(), "a file where the backup folder should be");
-    EXPECT_TRUE(m_store->loadContactList());
-    EXPECT_EQ(m_sink.messages.size(), 1);
+    const ListRebuild rebuild = m_store->contacts().loadContactList();
+    EXPECT_TRUE(rebuild);
+    EXPECT_TRUE(rebuild.droppedCompanyList);
     EXPECT_TRUE(QFileInfo::exists(companyDb()));
 }
 
@@ -382,7 +388,7 @@ TEST_F(ContactStoreTest, ReadOnlyCompanyListIsMadeWritable)
 {
     installSampleCompanyList();
     QFile::setPermissions(companyDb(), QFileDevice::ReadOwner);
-    ASSERT_TRUE(m_store->loadContactList());
+    ASSERT_TRUE(m_store->contacts().loadContactList());
     EXPECT_TRUE(QFileInfo(companyDb()).permissions() & QFileDevice::WriteOwner);
 }
 
@@ -390,10 +396,10 @@ TEST_F(ContactStoreTest, RefreshPointsTheConnectionAtTheCurrentDatabase)
 {
     addPerson("Anna");
     refreshedList();
-    m_store->setContactsDatabase(path("second.db"));
-    ASSERT_TRUE(m_store->createDatabase(path("second.db")));
-    ASSERT_TRUE(m_store->addContact("Second", "S", "", "s", ContactType::Person, "p"));
-    m_store->setContactsDatabase(contactsDb());
+    m_store->contacts().setContactsDatabase(path("second.db"));
+    ASSERT_TRUE(m_store->contacts().createDatabase(path("second.db")));
+    ASSERT_TRUE(m_store->contacts().addContact({"Second", "S", "", "s", "p", ContactType::Person}));
+    m_store->contacts().setContactsDatabase(contactsDb());
     EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Anna Muster", "quorvel 256"}));
 }
 
@@ -403,10 +409,10 @@ TEST_F(ContactStoreTest, RefreshPointsTheConnectionAtTheCurrentDatabase)
 TEST_F(ContactStoreTest, PersonalListShowsNoPasswords)
 {
     addPerson("Zed", "Z", "Zcorp", "pz");
-    ASSERT_TRUE(m_store->addContact("crew", "", "Crew desc", "crew", ContactType::Group, "pc"));
-    ASSERT_TRUE(m_store->addContact("Entry", "", "Co", "entry", ContactType::CompanyEntry, "pe"));
+    ASSERT_TRUE(m_store->contacts().addContact({"crew", "", "Crew desc", "crew", "pc", ContactType::Group}));
+    ASSERT_TRUE(m_store->contacts().addContact({"Entry", "", "Co", "entry", "pe", ContactType::CompanyEntry}));
     m_list.appendItem(ContactListItem());
-    m_store->fillPersonalList(m_list);
+    m_store->contacts().fillPersonalList(m_list);
     ASSERT_EQ(m_list.rowCount(), 3);
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"crew", "", "Zed Z"}));
     EXPECT_EQ(column(m_list, ItemObject::Image), QStringList({"1", "-1", "0"}));
@@ -417,8 +423,8 @@ TEST_F(ContactStoreTest, PersonalListShowsNoPasswords)
     }
     EXPECT_EQ(m_list.itemObject(2, "userId"), "Zed_id");
 
-    m_store->setContactsPassword(QString());
-    m_store->fillPersonalList(m_list);
+    m_store->contacts().setContactsPassword(QString());
+    m_store->contacts().fillPersonalList(m_list);
     EXPECT_EQ(m_list.rowCount(), 3) << "logged out: the list is left alone";
 }
 
@@ -428,26 +434,26 @@ TEST_F(ContactStoreTest, SelectingAnUnknownIdLeavesNsu)
     refreshedList();
     const qint64 anna = m_list.itemObject(0, "listId").toString().toLongLong();
 
-    ASSERT_TRUE(m_store->selectContact(anna));
-    EXPECT_FALSE(m_store->selectContact(4711));
-    const SelectedContact& user = m_store->selectedUser();
+    ASSERT_TRUE(m_store->contacts().selectContact(anna));
+    EXPECT_FALSE(m_store->contacts().selectContact(4711));
+    const SelectedContact& user = m_store->contacts().selectedUser();
     EXPECT_EQ(user.userId, "nsu");
     EXPECT_EQ(QStringList({user.firstName, user.lastName, user.company, user.password, user.source}),
               QStringList({"", "", "", "", ""}));
     EXPECT_EQ(user.id, -1);
     EXPECT_EQ(user.oldId, -1);
     EXPECT_EQ(user.contactType, -1);
-    m_store->selectedUser().clear();
-    EXPECT_EQ(m_store->selectedUser().userId, "");
+    m_store->contacts().selectedUser().clear();
+    EXPECT_EQ(m_store->contacts().selectedUser().userId, "");
 
-    ASSERT_TRUE(m_store->selectPasswordContact(anna));
-    EXPECT_EQ(m_store->selectedPw().password, "secret");
-    EXPECT_EQ(m_store->selectedPw().userId, "Anna_id");
-    EXPECT_FALSE(m_store->selectPasswordContact(4711));
-    EXPECT_EQ(m_store->selectedPw().userId, "nsu");
-    EXPECT_EQ(m_store->selectedPw().password, "");
-    m_store->selectedPw().clear();
-    EXPECT_EQ(m_store->selectedPw().userId, "nsu");
+    ASSERT_TRUE(m_store->contacts().selectPasswordContact(anna));
+    EXPECT_EQ(m_store->contacts().selectedPw().password, "secret");
+    EXPECT_EQ(m_store->contacts().selectedPw().userId, "Anna_id");
+    EXPECT_FALSE(m_store->contacts().selectPasswordContact(4711));
+    EXPECT_EQ(m_store->contacts().selectedPw().userId, "nsu");
+    EXPECT_EQ(m_store->contacts().selectedPw().password, "");
+    m_store->contacts().selectedPw().clear();
+    EXPECT_EQ(m_store->contacts().selectedPw().userId, "nsu");
 }
 
 TEST_F(ContactStoreTest, DuplicateSearchCountsGroupsAndKeepsTheLowestId)
@@ -459,17 +465,17 @@ TEST_F(ContactStoreTest, DuplicateSearchCountsGroupsAndKeepsTheLowestId)
     addPerson("Cleo", "Cruz", "ACME", "pc1");
     addPerson("Cleo", "Cruz", "ACME", "pc2");
 
-    EXPECT_EQ(m_store->findDuplicates(false), 2);
+    EXPECT_EQ(m_store->contacts().countDuplicates(), 2);
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword).size(), 7);
-    EXPECT_EQ(m_store->findDuplicates(true), 2) << "the count from before the deletion";
+    EXPECT_TRUE(m_store->contacts().removeDuplicates());
 
-    DbQuery ids(m_store->localConnection(), "select id, firstname from pw order by id");
+    DbQuery ids(m_store->contacts().localConnection(), "select id, firstname from pw order by id");
     ids.open();
     QStringList rows;
     for (ids.first(); !ids.eof(); ids.next())
         rows << QString::number(ids.fieldInteger("id")) + ids.fieldText("firstname");
     EXPECT_EQ(rows, QStringList({"1Anna", "4Ben", "5Ben", "6Cleo", "7Cleo"}));
-    EXPECT_EQ(m_store->findDuplicates(false), 1) << "the two that differ only in company remain";
+    EXPECT_EQ(m_store->contacts().countDuplicates(), 1) << "the two that differ only in company remain";
 }
 
 } // namespace

@@ -65,21 +65,21 @@ protected:
     // its file there.
     void prepare()
     {
-        m_store->setContactsDatabase(onDisk("contacts.db"));
-        m_store->setCompanyDatabase(onDisk("company.db"));
-        ASSERT_TRUE(m_store->createDatabase(onDisk("contacts.db")));
+        m_store->contacts().setContactsDatabase(onDisk("contacts.db"));
+        m_store->contacts().setCompanyDatabase(onDisk("company.db"));
+        ASSERT_TRUE(m_store->contacts().createDatabase(onDisk("contacts.db")));
         addPerson("Anna");
         QDir().mkpath(onDisk("backup"));
-        ASSERT_TRUE(m_store->backupDatabase(onDisk("contacts.db"), onDisk("backup/DB_backup.bak")));
-        ASSERT_TRUE(m_store->exportDatabase(onDisk("export.pwl"), "share"));
-        ASSERT_TRUE(m_store->installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(),
-                                                onDisk("company.db")));
+        ASSERT_TRUE(m_store->exchange().backupDatabase(onDisk("contacts.db"), onDisk("backup/DB_backup.bak")));
+        ASSERT_TRUE(m_store->exchange().exportDatabase(onDisk("export.pwl"), "share"));
+        ASSERT_TRUE(m_store->exchange().installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(),
+                                                           onDisk("company.db")));
         m_diskSettings.user().setFirstName("Anna");
         m_diskSettings.saveSettings();
         // Enough new content that every copy has to grow beyond what is there.
         for (int i = 0; i < 200; ++i)
             addPerson("Person" + QString::number(i), QString(200, 'x'));
-        m_store->localConnection().close();
+        m_store->contacts().localConnection().close();
         m_diskSettings.user().setFirstName(QString(5000, 'n'));
         m_restoreSource = contactFile("restore.bak");
         CompanyListContent bigger = sampleCompanyList();
@@ -90,14 +90,13 @@ protected:
 
     QString contactFile(const QString& name)
     {
-        RecordingSink sink;
-        auto other = ContactStore::create(QString(), QString(), m_settings, m_lang, sink);
-        other->setContactsPassword(kPassword);
+        auto other = ContactStore::create(QString(), QString(), m_settings, m_lang);
+        other->contacts().setContactsPassword(kPassword);
         const QString file = path(name);
-        EXPECT_TRUE(other->createDatabase(file));
+        EXPECT_TRUE(other->contacts().createDatabase(file));
         for (int i = 0; i < 200; ++i)
-            EXPECT_TRUE(other->addContact("R" + QString::number(i), QString(200, 'r'), "C", "r" + QString::number(i),
-                                          ContactType::Person, "pw"));
+            EXPECT_TRUE(other->contacts().addContact({"R" + QString::number(i), QString(200, 'r'), "C",
+                                                      "r" + QString::number(i), "pw", ContactType::Person}));
         return file;
     }
 
@@ -143,19 +142,24 @@ TEST_F(FileFaultTest, FailedOperationsLeaveThePreviousFilesByteIdenticalAndNothi
     const std::vector<Operation> operations = {
         {"backup",
          [&](bool noSource) {
-             return m_store->backupDatabase(noSource ? missing : onDisk("contacts.db"), onDisk("backup/DB_backup.bak"));
+             return m_store->exchange()
+                 .backupDatabase(noSource ? missing : onDisk("contacts.db"), onDisk("backup/DB_backup.bak"))
+                 .ok();
          }},
         {"restore",
          [&](bool noSource) {
-             return m_store->restoreDatabase(noSource ? missing : m_restoreSource, kPassword, kPassword);
+             return m_store->exchange()
+                 .restoreDatabase(noSource ? missing : m_restoreSource, kPassword, kPassword)
+                 .ok();
          }},
         {"company-list install",
          [&](bool noSource) {
-             return m_store->installCompanyList(noSource ? missing : m_listSource, companyPassword(),
-                                                onDisk("company.db"));
+             return m_store->exchange()
+                 .installCompanyList(noSource ? missing : m_listSource, companyPassword(), onDisk("company.db"))
+                 .ok();
          }},
         // The export reads the open database; the settings have no source file.
-        {"export", [&](bool) { return m_store->exportDatabase(onDisk("export.pwl"), "share"); }, false},
+        {"export", [&](bool) { return m_store->exchange().exportDatabase(onDisk("export.pwl"), "share").ok(); }, false},
         {"settings save",
          [&](bool) {
              try {

@@ -37,7 +37,7 @@ public:
     bool renameFile(const QString& from, const QString& to) override
     {
         const bool intoPlace = quorvel::platform::isTemporaryName(QFileInfo(from).fileName());
-        if (m_step == Step::MoveAside && to == ContactStore::sideFilePath(from))
+        if (m_step == Step::MoveAside && to == ContactExchange::sideFilePath(from))
             return false;
         if (m_step == Step::RenameIntoPlace && intoPlace)
             return false;
@@ -79,17 +79,17 @@ protected:
     // A contact file with these first names, under a password.
     QString contactFile(const QString& name, const QStringList& firstNames, const QString& password)
     {
-        RecordingSink sink;
-        auto other = ContactStore::create(QString(), QString(), m_settings, m_lang, sink);
-        other->setContactsPassword(password);
+        auto other = ContactStore::create(QString(), QString(), m_settings, m_lang);
+        other->contacts().setContactsPassword(password);
         const QString file = path(name);
-        EXPECT_TRUE(other->createDatabase(file));
+        EXPECT_TRUE(other->contacts().createDatabase(file));
         for (const QString& firstName : firstNames)
-            EXPECT_TRUE(other->addContact(firstName, "L", "C", firstName.toLower(), ContactType::Person, "pw"));
+            EXPECT_TRUE(
+                other->contacts().addContact({firstName, "L", "C", firstName.toLower(), "pw", ContactType::Person}));
         return file;
     }
 
-    QString backupFile() const { return backupDir() + "/" + ContactStore::backupFileName(QDate::currentDate()); }
+    QString backupFile() const { return backupDir() + "/" + ContactExchange::backupFileName(QDate::currentDate()); }
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -97,31 +97,31 @@ protected:
 
 TEST_F(ContactFilesTest, BackupFileIsNamedByItsDay)
 {
-    EXPECT_EQ(ContactStore::backupFileName(QDate(2024, 3, 7)), "DB_backup_2024-03-07.bak");
+    EXPECT_EQ(ContactExchange::backupFileName(QDate(2024, 3, 7)), "DB_backup_2024-03-07.bak");
 }
 
 TEST_F(ContactFilesTest, BackupCopiesTheDatabaseWithFreshTimes)
 {
     addPerson("Anna");
-    m_store->localConnection().close();
+    m_store->contacts().localConnection().close();
     quorvel::platform::setFileTimes(contactsDb(), kLongAgo, kLongAgo, kLongAgo);
 
-    ASSERT_TRUE(m_store->backupDatabase(contactsDb(), backupFile()));
+    ASSERT_TRUE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
     EXPECT_EQ(fileBytes(backupFile()), fileBytes(contactsDb()));
     EXPECT_TRUE(opensWith(backupFile(), kPassword));
     EXPECT_TRUE(isRecent(backupFile()));
     EXPECT_TRUE(isOwnerOnly(backupFile()));
-    EXPECT_EQ(filesIn(backupDir()), QStringList({ContactStore::backupFileName(QDate::currentDate())}));
+    EXPECT_EQ(filesIn(backupDir()), QStringList({ContactExchange::backupFileName(QDate::currentDate())}));
 }
 
 TEST_F(ContactFilesTest, BackupCopiesTheCompanyListOnlyWhenThereIsOne)
 {
     writeBytes(backupDir() + "/bak_company.cpwl", "older company backup");
-    ASSERT_TRUE(m_store->backupDatabase(contactsDb(), backupFile()));
+    ASSERT_TRUE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
     EXPECT_EQ(fileBytes(backupDir() + "/bak_company.cpwl"), "older company backup");
 
     installSampleCompanyList();
-    ASSERT_TRUE(m_store->backupDatabase(contactsDb(), backupFile()));
+    ASSERT_TRUE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
     EXPECT_EQ(fileBytes(backupDir() + "/bak_company.cpwl"), fileBytes(companyDb()));
     EXPECT_TRUE(isRecent(backupDir() + "/bak_company.cpwl"));
 }
@@ -129,9 +129,9 @@ TEST_F(ContactFilesTest, BackupCopiesTheCompanyListOnlyWhenThereIsOne)
 TEST_F(ContactFilesTest, SecondBackupOfTheDayReplacesTheFirst)
 {
     addPerson("Anna");
-    ASSERT_TRUE(m_store->backupDatabase(contactsDb(), backupFile()));
+    ASSERT_TRUE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
     addPerson("Ben");
-    ASSERT_TRUE(m_store->backupDatabase(contactsDb(), backupFile()));
+    ASSERT_TRUE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
     EXPECT_EQ(firstNamesIn(backupFile(), kPassword), QStringList({"Anna", "Ben"}));
     EXPECT_EQ(filesIn(backupDir()).size(), 1);
 }
@@ -139,20 +139,20 @@ TEST_F(ContactFilesTest, SecondBackupOfTheDayReplacesTheFirst)
 TEST_F(ContactFilesTest, FailedBackupKeepsTheEarlierOne)
 {
     addPerson("Anna");
-    ASSERT_TRUE(m_store->backupDatabase(contactsDb(), backupFile()));
+    ASSERT_TRUE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
     const QByteArray earlier = fileBytes(backupFile());
     addPerson("Ben");
     for (const Step step : {Step::Copy, Step::RenameIntoPlace}) {
         failAt(step);
-        EXPECT_FALSE(m_store->backupDatabase(contactsDb(), backupFile()));
+        EXPECT_FALSE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
         EXPECT_EQ(fileBytes(backupFile()), earlier);
         EXPECT_EQ(filesIn(backupDir()).size(), 1) << "no partial copy stays behind";
     }
     stopFailing();
-    EXPECT_FALSE(m_store->backupDatabase(path("missing.db"), backupFile()));
+    EXPECT_FALSE(m_store->exchange().backupDatabase(path("missing.db"), backupFile()));
     QDir(backupDir()).removeRecursively();
     writeBytes(backupDir(), "a file where the backup folder should be");
-    EXPECT_FALSE(m_store->backupDatabase(contactsDb(), backupFile()));
+    EXPECT_FALSE(m_store->exchange().backupDatabase(contactsDb(), backupFile()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -162,7 +162,7 @@ TEST_F(ContactFilesTest, RestoreUnderTheSamePasswordReplacesTheDatabase)
 {
     const QString backup = contactFile("backup.bak", {"Restored"}, kPassword);
     addPerson("Current");
-    ASSERT_TRUE(m_store->restoreDatabase(backup, kPassword, kPassword));
+    ASSERT_TRUE(m_store->exchange().restoreDatabase(backup, kPassword, kPassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Restored"}));
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
     EXPECT_TRUE(isOwnerOnly(contactsDb()));
@@ -172,11 +172,11 @@ TEST_F(ContactFilesTest, RestoreUnderTheSamePasswordReplacesTheDatabase)
 TEST_F(ContactFilesTest, RestoreUnderAnotherPasswordEndsEncryptedUnderTheCurrentOne)
 {
     const QString backup = contactFile("backup.bak", {"Restored"}, "old backup password");
-    ASSERT_TRUE(m_store->restoreDatabase(backup, "old backup password", kPassword));
+    ASSERT_TRUE(m_store->exchange().restoreDatabase(backup, "old backup password", kPassword));
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
     EXPECT_FALSE(opensWith(contactsDb(), "old backup password"));
     EXPECT_TRUE(opensWith(backup, "old backup password")) << "the source is not touched";
-    EXPECT_EQ(m_store->contactsPassword(), kPassword);
+    EXPECT_EQ(m_store->contacts().contactsPassword(), kPassword);
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Restored"}));
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
 }
@@ -184,7 +184,7 @@ TEST_F(ContactFilesTest, RestoreUnderAnotherPasswordEndsEncryptedUnderTheCurrent
 TEST_F(ContactFilesTest, FailedRestoreLeavesThePreviousDatabase)
 {
     addPerson("Current");
-    m_store->localConnection().close();
+    m_store->contacts().localConnection().close();
     const QByteArray before = fileBytes(contactsDb());
     const QString backup = contactFile("backup.bak", {"Restored"}, "backup password");
     QDir().mkpath(path("folder.bak"));
@@ -208,31 +208,32 @@ TEST_F(ContactFilesTest, FailedRestoreLeavesThePreviousDatabase)
     };
     for (const Case& c : cases) {
         failAt(c.step);
-        EXPECT_FALSE(m_store->restoreDatabase(c.source, c.sourcePassword, kPassword)) << c.name;
+        EXPECT_FALSE(m_store->exchange().restoreDatabase(c.source, c.sourcePassword, kPassword)) << c.name;
         EXPECT_EQ(fileBytes(contactsDb()), before) << c.name;
         EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"})) << c.name;
-        EXPECT_EQ(m_store->contactsPassword(), kPassword) << c.name;
+        EXPECT_EQ(m_store->contacts().contactsPassword(), kPassword) << c.name;
     }
     stopFailing();
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Current"}));
-    EXPECT_FALSE(m_store->restoreDatabase(backup, "backup password", "")) << "never re-encrypted to no password";
+    EXPECT_FALSE(m_store->exchange().restoreDatabase(backup, "backup password", ""))
+        << "never re-encrypted to no password";
 }
 
 // A run that stopped between moving the database aside and renaming its copy into place left only the side file.
 TEST_F(ContactFilesTest, SideFileOfAnInterruptedRunGoesBackIntoPlace)
 {
     addPerson("Current");
-    m_store->localConnection().close();
-    ASSERT_TRUE(QFile::rename(contactsDb(), ContactStore::sideFilePath(contactsDb())));
-    EXPECT_FALSE(m_store->restoreDatabase(path("missing.bak"), kPassword, kPassword));
+    m_store->contacts().localConnection().close();
+    ASSERT_TRUE(QFile::rename(contactsDb(), ContactExchange::sideFilePath(contactsDb())));
+    EXPECT_FALSE(m_store->exchange().restoreDatabase(path("missing.bak"), kPassword, kPassword));
     const QString backup = contactFile("backup.bak", {"Restored"}, "backup password");
-    EXPECT_FALSE(m_store->restoreDatabase(backup, "wrong", kPassword));
+    EXPECT_FALSE(m_store->exchange().restoreDatabase(backup, "wrong", kPassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Current"}));
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
 
     // Beside an existing database the side file is a leftover and goes.
-    writeBytes(ContactStore::sideFilePath(contactsDb()), "leftover");
-    ASSERT_TRUE(m_store->restoreDatabase(backup, "backup password", kPassword));
+    writeBytes(ContactExchange::sideFilePath(contactsDb()), "leftover");
+    ASSERT_TRUE(m_store->exchange().restoreDatabase(backup, "backup password", kPassword));
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
 }
 
@@ -243,12 +244,12 @@ TEST_F(ContactFilesTest, WholeListExportOpensWithTheSharePasswordOnly)
 {
     addPerson("Anna");
     addPerson("Ben");
-    m_store->localConnection().close();
+    m_store->contacts().localConnection().close();
     quorvel::platform::setFileTimes(contactsDb(), kLongAgo, kLongAgo, kLongAgo);
     const QString target = exportDir() + "/DB_anna.pwl";
     writeBytes(target, "an earlier export");
 
-    ASSERT_TRUE(m_store->exportDatabase(target, "share pw"));
+    ASSERT_TRUE(m_store->exchange().exportDatabase(target, "share pw"));
     EXPECT_TRUE(opensWith(target, "share pw"));
     EXPECT_FALSE(opensWith(target, kPassword));
     EXPECT_EQ(firstNamesIn(target, "share pw"), QStringList({"Anna", "Ben"}));
@@ -264,23 +265,24 @@ TEST_F(ContactFilesTest, FailedWholeListExportKeepsAnEarlierFile)
     const QString target = exportDir() + "/DB_anna.pwl";
     writeBytes(target, "an earlier export");
 
-    EXPECT_FALSE(m_store->exportDatabase(target, "")) << "never without a password";
+    EXPECT_FALSE(m_store->exchange().exportDatabase(target, "")) << "never without a password";
     failAt(Step::Copy);
-    EXPECT_FALSE(m_store->exportDatabase(target, "share pw"));
+    EXPECT_FALSE(m_store->exchange().exportDatabase(target, "share pw"));
     failAt(Step::RenameIntoPlace);
-    EXPECT_THROW(m_store->exportDatabase(target, "share pw"), ContactStoreError) << "errors after the copy raise";
+    EXPECT_EQ(m_store->exchange().exportDatabase(target, "share pw").kind, ContactOutcome::Kind::FileStep)
+        << "a failure after the copy names the step";
     EXPECT_EQ(fileBytes(target), "an earlier export");
     EXPECT_EQ(filesIn(exportDir()), QStringList({"DB_anna.pwl"}));
     stopFailing();
-    EXPECT_FALSE(m_store->exportDatabase(path("no-such-folder/x.pwl"), "share pw"));
+    EXPECT_FALSE(m_store->exchange().exportDatabase(path("no-such-folder/x.pwl"), "share pw"));
 }
 
 TEST_F(ContactFilesTest, SingleRecordExportHoldsOneContact)
 {
     const QString target = exportDir() + "/Contact_anna_nsu.pwl";
     writeBytes(target, "an earlier export");
-    ASSERT_TRUE(
-        m_store->exportContact(target, "share pw", "Anna", "Alt", "ACME", "anna", ContactType::Person, "contact pw"));
+    ASSERT_TRUE(m_store->exchange().exportContact(target, "share pw",
+                                                  {"Anna", "Alt", "ACME", "anna", "contact pw", ContactType::Person}));
     EXPECT_FALSE(opensWith(target, kPassword));
     EXPECT_TRUE(isOwnerOnly(target));
 
@@ -298,9 +300,13 @@ TEST_F(ContactFilesTest, SingleRecordExportHoldsOneContact)
     schema.open();
     EXPECT_EQ(schema.fieldText("sql") + ";", ContactSchema::kContactsTable);
 
-    EXPECT_THROW(m_store->exportContact(target, "", "A", "B", "C", "d", 0, "p"), ContactStoreError);
-    EXPECT_THROW(m_store->exportContact(path("no-such-folder/x.pwl"), "s", "A", "B", "C", "d", 0, "p"),
-                 ContactStoreError);
+    EXPECT_EQ(m_store->exchange().exportContact(target, "", {"A", "B", "C", "d", "p", 0}).kind,
+              ContactOutcome::Kind::PasswordRequired);
+    const ContactOutcome noFolder
+        = m_store->exchange().exportContact(path("no-such-folder/x.pwl"), "s", {"A", "B", "C", "d", "p", 0});
+    EXPECT_EQ(noFolder.kind, ContactOutcome::Kind::FileStep);
+    EXPECT_EQ(noFolder.path, path("no-such-folder/x.pwl"));
+    EXPECT_FALSE(noFolder.reason.isEmpty());
     EXPECT_EQ(filesIn(exportDir()), QStringList({"Contact_anna_nsu.pwl"}));
 }
 
@@ -311,38 +317,41 @@ TEST_F(ContactFilesTest, ImportingTwiceDoublesTheContacts)
 {
     addPerson("Own");
     const QString file = contactFile("friends.pwl", {"Zed", "Amy"}, "share pw");
-    ASSERT_TRUE(m_store->importContacts(file, "share pw"));
-    ASSERT_TRUE(m_store->importContacts(file, "share pw"));
+    ASSERT_TRUE(m_store->exchange().importContacts(file, "share pw"));
+    ASSERT_TRUE(m_store->exchange().importContacts(file, "share pw"));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Own", "Amy", "Zed", "Amy", "Zed"}));
-    EXPECT_EQ(m_store->findDuplicates(false), 2);
+    EXPECT_EQ(m_store->contacts().countDuplicates(), 2);
 }
 
 TEST_F(ContactFilesTest, ImportThatCannotReadTheFileChangesNothing)
 {
     addPerson("Own");
     const QString file = contactFile("friends.pwl", {"Zed"}, "share pw");
-    EXPECT_THROW(m_store->importContacts(file, "wrong"), DbError);
-    EXPECT_THROW(m_store->importContacts(path("missing.pwl"), "share pw"), ContactStoreError);
+    EXPECT_EQ(m_store->exchange().importContacts(file, "wrong").kind, ContactOutcome::Kind::DoesNotOpen);
+    const ContactOutcome missing = m_store->exchange().importContacts(path("missing.pwl"), "share pw");
+    EXPECT_EQ(missing.kind, ContactOutcome::Kind::FileMissing);
+    EXPECT_EQ(missing.path, path("missing.pwl"));
     EXPECT_FALSE(QFileInfo::exists(path("missing.pwl")));
-    m_store->localConnection().close();
-    m_store->setContactsPassword(QString());
-    EXPECT_THROW(m_store->importContacts(file, "share pw"), ContactStoreError);
+    m_store->contacts().localConnection().close();
+    m_store->contacts().setContactsPassword(QString());
+    EXPECT_EQ(m_store->exchange().importContacts(file, "share pw").kind, ContactOutcome::Kind::NotLoggedIn);
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Own"}));
 }
 
 TEST_F(ContactFilesTest, WholeListExportImportsIntoAnotherDatabase)
 {
     addPerson("Anna");
-    ASSERT_TRUE(m_store->exportDatabase(exportDir() + "/all.pwl", "share pw"));
-    ASSERT_TRUE(m_store->createDatabase(contactsDb()));
-    ASSERT_TRUE(m_store->importContacts(exportDir() + "/all.pwl", "share pw"));
+    ASSERT_TRUE(m_store->exchange().exportDatabase(exportDir() + "/all.pwl", "share pw"));
+    ASSERT_TRUE(m_store->contacts().createDatabase(contactsDb()));
+    ASSERT_TRUE(m_store->exchange().importContacts(exportDir() + "/all.pwl", "share pw"));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Anna"}));
 }
 
 TEST_F(ContactFilesTest, FileIsListedWithoutPasswords)
 {
     const QString file = path("mixed.pwl");
-    ASSERT_TRUE(m_store->exportContact(file, "share pw", "Bob", "Bauer", "B Co", "bob", ContactType::Person, "x"));
+    ASSERT_TRUE(
+        m_store->exchange().exportContact(file, "share pw", {"Bob", "Bauer", "B Co", "bob", "x", ContactType::Person}));
     {
         DbConnection connection(ContactSchema::kFileSettings);
         connection.setDatabase(file);
@@ -351,12 +360,13 @@ TEST_F(ContactFilesTest, FileIsListedWithoutPasswords)
                            "insert into pw (firstname, pw, t) values ('Corp', 'z', 2)");
     }
     m_list.appendItem(ContactListItem());
-    ASSERT_TRUE(m_store->fillListFromFile(file, "share pw", m_list));
+    ASSERT_TRUE(m_store->exchange().fillListFromFile(file, "share pw", m_list));
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"anna team", "Bob Bauer", ""}));
     EXPECT_EQ(column(m_list, ItemObject::Password), QStringList({"", "", ""}));
     EXPECT_EQ(column(m_list, ItemObject::Image), QStringList({"1", "0", "-1"}));
-    EXPECT_THROW(m_store->fillListFromFile(file, "wrong", m_list), DbError);
-    EXPECT_THROW(m_store->fillListFromFile(path("missing.pwl"), "share pw", m_list), ContactStoreError);
+    EXPECT_EQ(m_store->exchange().fillListFromFile(file, "wrong", m_list).kind, ContactOutcome::Kind::DoesNotOpen);
+    EXPECT_EQ(m_store->exchange().fillListFromFile(path("missing.pwl"), "share pw", m_list).kind,
+              ContactOutcome::Kind::FileMissing);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -365,7 +375,7 @@ TEST_F(ContactFilesTest, FileIsListedWithoutPasswords)
 TEST_F(ContactFilesTest, InstalledCompanyListKeepsItsPassword)
 {
     const QString list = writeCompanyList(sampleCompanyList());
-    ASSERT_TRUE(m_store->installCompanyList(list, companyPassword(), companyDb()));
+    ASSERT_TRUE(m_store->exchange().installCompanyList(list, companyPassword(), companyDb()));
     EXPECT_EQ(fileBytes(companyDb()), fileBytes(list));
     EXPECT_TRUE(opensWith(companyDb(), companyPassword()));
     EXPECT_TRUE(isOwnerOnly(companyDb()));
@@ -376,7 +386,8 @@ TEST_F(ContactFilesTest, InstalledCompanyListKeepsItsPassword)
     CompanyListContent newer = sampleCompanyList();
     newer.entries[0].firstName = "Marketing";
     QFile::setPermissions(companyDb(), QFileDevice::ReadOwner);
-    ASSERT_TRUE(m_store->installCompanyList(writeCompanyList(newer, "newer.cpwl"), companyPassword(), companyDb()));
+    ASSERT_TRUE(
+        m_store->exchange().installCompanyList(writeCompanyList(newer, "newer.cpwl"), companyPassword(), companyDb()));
     EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Board", "Marketing", "quorvel 256"}));
 }
 
@@ -405,7 +416,7 @@ TEST_F(ContactFilesTest, FailedInstallKeepsThePreviousCompanyList)
     };
     for (const Case& c : cases) {
         failAt(c.step);
-        EXPECT_FALSE(m_store->installCompanyList(c.list, c.password, companyDb())) << c.name;
+        EXPECT_FALSE(m_store->exchange().installCompanyList(c.list, c.password, companyDb())) << c.name;
         EXPECT_EQ(fileBytes(companyDb()), before) << c.name;
         EXPECT_EQ(filesIn(settingsFolder()), QStringList({"company.db", "contacts.db"})) << c.name;
     }
@@ -416,7 +427,8 @@ TEST_F(ContactFilesTest, FailedInstallKeepsThePreviousCompanyList)
 TEST_F(ContactFilesTest, FailedFirstInstallLeavesNoCompanyList)
 {
     failAt(Step::CorruptIntoPlace);
-    EXPECT_FALSE(m_store->installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(), companyDb()));
+    EXPECT_FALSE(
+        m_store->exchange().installCompanyList(writeCompanyList(sampleCompanyList()), companyPassword(), companyDb()));
     EXPECT_EQ(filesIn(settingsFolder()), QStringList({"contacts.db"}));
 }
 
@@ -425,24 +437,22 @@ TEST_F(ContactFilesTest, DeletingTheCompanyListRebuildsTheWorkingList)
     installSampleCompanyList();
     refreshedList();
     QFile::setPermissions(companyDb(), QFileDevice::ReadOwner);
-    m_store->deleteCompanyDatabase(companyDb());
+    EXPECT_TRUE(m_store->exchange().deleteCompanyDatabase(companyDb()));
     EXPECT_FALSE(QFileInfo::exists(companyDb()));
-    ASSERT_TRUE(m_store->fillContactList(m_list));
+    ASSERT_TRUE(m_store->contacts().fillContactList(m_list));
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"quorvel 256"}));
-    EXPECT_TRUE(m_sink.messages.isEmpty());
 
-    m_store->deleteCompanyDatabase(companyDb());
-    EXPECT_TRUE(m_sink.messages.isEmpty()) << "no list, nothing to say";
+    EXPECT_TRUE(m_store->exchange().deleteCompanyDatabase(companyDb())) << "no list, nothing to say";
 }
 
 TEST_F(ContactFilesTest, CompanyListThatCannotBeDeletedIsReported)
 {
     installSampleCompanyList();
     failAt(Step::Remove);
-    m_store->deleteCompanyDatabase(companyDb());
+    const ContactOutcome deleted = m_store->exchange().deleteCompanyDatabase(companyDb());
     EXPECT_TRUE(QFileInfo::exists(companyDb()));
-    ASSERT_EQ(m_sink.messages.size(), 1);
-    EXPECT_TRUE(m_sink.messages.first().contains("company.db"));
+    EXPECT_EQ(deleted.kind, ContactOutcome::Kind::FileStep);
+    EXPECT_EQ(deleted.path, companyDb());
 }
 
 } // namespace

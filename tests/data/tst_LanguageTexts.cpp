@@ -51,7 +51,10 @@ const QSet<qint64> kCatalogueNumbers {
     535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545,
     // Why a package or text failed: a wrong password, a file that cannot be read, changed or written, the limits of a
     // package and of the file system, the system's resources and how many received files could not be stored.
-    560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571};
+    560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571,
+    // How a contact operation failed: a missing file, a wrong password, no login, an empty password, a file step and
+    // a database error.
+    610, 611, 612, 613, 614, 615};
 
 class LanguageDbTest : public ::testing::Test
 {

@@ -25,7 +25,7 @@ protected:
         ContactStoreTest::SetUp();
         addPerson("Bob", "Smith", "ACME", "bobs-secret");
         installSampleCompanyList();
-        m_store->localConnection().close();
+        m_store->contacts().localConnection().close();
         m_contactsBefore = fileBytes(contactsDb());
         m_companyBefore = fileBytes(companyDb());
     }
@@ -49,13 +49,16 @@ protected:
 
     void expectOwnDataUntouched(const char* name)
     {
-        m_store->localConnection().close();
+        m_store->contacts().localConnection().close();
         EXPECT_EQ(fileBytes(contactsDb()), m_contactsBefore) << name;
         EXPECT_EQ(fileBytes(companyDb()), m_companyBefore) << name;
         EXPECT_EQ(filesIn(settingsFolder()), QStringList({"company.db", "contacts.db"})) << name;
     }
 
-    bool startsWithRefusal(const QString& message) { return message.startsWith(m_lang.getText("english", 420) + '\n'); }
+    static bool isRefusal(const ContactOutcome& outcome)
+    {
+        return outcome.kind == ContactOutcome::Kind::NotAContactFile && !outcome.reason.isEmpty();
+    }
 
     QByteArray m_contactsBefore;
     QByteArray m_companyBefore;
@@ -66,19 +69,15 @@ TEST_F(ReceivedFilesTest, HostileExchangeFilesAreRefusedAndChangeNothing)
     for (const HostileFile& hostile : hostileFiles()) {
         const QString file = exchangeFile(hostile);
         const QByteArray fileBefore = fileBytes(file);
-        EXPECT_FALSE(m_store->canOpen(file, kSharePassword)) << hostile.name;
-        EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal())) << hostile.name;
-        try {
-            m_store->importContacts(file, kSharePassword);
-            ADD_FAILURE() << hostile.name << ": imported";
-        } catch (const NotAContactFile& error) {
-            EXPECT_TRUE(startsWithRefusal(QString::fromUtf8(error.what()))) << hostile.name << ": " << error.what();
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains("hostile.pwl")) << hostile.name;
-        }
-        EXPECT_THROW(m_store->fillListFromFile(file, kSharePassword, m_list), NotAContactFile) << hostile.name;
-        EXPECT_FALSE(m_store->restoreDatabase(file, kSharePassword, kPassword)) << hostile.name;
-        EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal())) << hostile.name;
-        EXPECT_TRUE(m_store->lastRefusal().contains(file)) << hostile.name << ": names the file chosen, not a copy";
+        EXPECT_TRUE(isRefusal(m_store->contacts().canOpen(file, kSharePassword))) << hostile.name;
+        const ContactOutcome imported = m_store->exchange().importContacts(file, kSharePassword);
+        EXPECT_TRUE(isRefusal(imported)) << hostile.name << ": " << qPrintable(imported.reason);
+        EXPECT_EQ(imported.path, file) << hostile.name;
+        EXPECT_TRUE(isRefusal(m_store->exchange().fillListFromFile(file, kSharePassword, m_list))) << hostile.name;
+        const ContactOutcome restored = m_store->exchange().restoreDatabase(file, kSharePassword, kPassword);
+        EXPECT_TRUE(isRefusal(restored)) << hostile.name;
+        EXPECT_EQ(restored.path, file) << hostile.name << ": names the file chosen, not a copy";
+        EXPECT_FALSE(restored.reason.contains(settingsFolder())) << hostile.name << ": " << qPrintable(restored.reason);
         EXPECT_EQ(fileBytes(file), fileBefore) << hostile.name << ": the received file is never written";
         expectOwnDataUntouched(hostile.name);
     }
@@ -89,16 +88,17 @@ TEST_F(ReceivedFilesTest, HostileCompanyListsAreRefusedAndChangeNothing)
 {
     for (const HostileFile& hostile : hostileFiles()) {
         const QString list = companyList(hostile);
-        EXPECT_FALSE(m_store->installCompanyList(list, companyPassword(), companyDb())) << hostile.name;
-        EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal()))
-            << hostile.name << ": " << qPrintable(m_store->lastRefusal());
+        const ContactOutcome installed = m_store->exchange().installCompanyList(list, companyPassword(), companyDb());
+        EXPECT_TRUE(isRefusal(installed)) << hostile.name << ": " << qPrintable(installed.reason);
+        EXPECT_EQ(installed.path, list) << hostile.name;
         expectOwnDataUntouched(hostile.name);
     }
     // The contacts still carry their own passwords, and the installed list still lists.
-    ASSERT_TRUE(m_store->addContact("Carol", "C", "", "carol", ContactType::Person, "carols-secret"));
+    ASSERT_TRUE(m_store->contacts().addContact({"Carol", "C", "", "carol", "carols-secret", ContactType::Person}));
     refreshedList();
-    ASSERT_TRUE(m_store->selectContact(m_list.item(rowOf(m_list, "Bob Smith")).text(ItemObject::ListId).toLongLong()));
-    EXPECT_EQ(m_store->selectedUser().password, "bobs-secret");
+    ASSERT_TRUE(m_store->contacts().selectContact(
+        m_list.item(rowOf(m_list, "Bob Smith")).text(ItemObject::ListId).toLongLong()));
+    EXPECT_EQ(m_store->contacts().selectedUser().password, "bobs-secret");
     EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Board", "Bob Smith", "Carol C", "quorvel 256", "Sales"}));
 }
 
@@ -107,11 +107,10 @@ TEST_F(ReceivedFilesTest, EmptyFilesAreRefused)
 {
     writeBytes(path("empty.pwl"), QByteArray());
     writeBytes(path("empty.cpwl"), QByteArray());
-    EXPECT_FALSE(m_store->canOpen(path("empty.pwl"), "anything"));
-    EXPECT_THROW(m_store->importContacts(path("empty.pwl"), "anything"), NotAContactFile);
-    EXPECT_FALSE(m_store->installCompanyList(path("empty.cpwl"), companyPassword(), companyDb()));
-    EXPECT_TRUE(startsWithRefusal(m_store->lastRefusal()));
-    EXPECT_FALSE(m_store->restoreDatabase(path("empty.pwl"), kPassword, kPassword));
+    EXPECT_FALSE(m_store->contacts().canOpen(path("empty.pwl"), "anything"));
+    EXPECT_TRUE(isRefusal(m_store->exchange().importContacts(path("empty.pwl"), "anything")));
+    EXPECT_TRUE(isRefusal(m_store->exchange().installCompanyList(path("empty.cpwl"), companyPassword(), companyDb())));
+    EXPECT_FALSE(m_store->exchange().restoreDatabase(path("empty.pwl"), kPassword, kPassword));
     expectOwnDataUntouched("empty file");
     EXPECT_EQ(fileBytes(path("empty.pwl")), QByteArray());
 }
@@ -119,8 +118,9 @@ TEST_F(ReceivedFilesTest, EmptyFilesAreRefused)
 TEST_F(ReceivedFilesTest, CompanyListWithoutMembersTableIsRefused)
 {
     const QString list = build("nomembers.cpwl", ContactSchema::kContactsTable + kOneContact);
-    EXPECT_FALSE(m_store->installCompanyList(list, companyPassword(), companyDb()));
-    EXPECT_TRUE(m_store->lastRefusal().contains("users"));
+    const ContactOutcome installed = m_store->exchange().installCompanyList(list, companyPassword(), companyDb());
+    EXPECT_TRUE(isRefusal(installed));
+    EXPECT_TRUE(installed.reason.contains("users")) << qPrintable(installed.reason);
     expectOwnDataUntouched("no users table");
 }
 
@@ -133,11 +133,13 @@ TEST_F(ReceivedFilesTest, HostileInstalledCompanyListIsSetAsideAtTheNextStart)
     const QString list = companyList(endless);
     ASSERT_TRUE(QFile::remove(companyDb()));
     ASSERT_TRUE(QFile::copy(list, companyDb()));
-    EXPECT_EQ(column(refreshedList(), ItemObject::Name), QStringList({"Bob Smith", "quorvel 256"}));
+    const ListRebuild rebuild = m_store->contacts().refreshContactList(m_list);
+    EXPECT_TRUE(rebuild);
+    EXPECT_EQ(column(m_list, ItemObject::Name), QStringList({"Bob Smith", "quorvel 256"}));
     EXPECT_FALSE(QFileInfo::exists(companyDb()));
     EXPECT_EQ(fileBytes(backupDir() + "/err_company.cpwl"), fileBytes(list));
-    ASSERT_EQ(m_sink.messages.size(), 1);
-    m_store->localConnection().close();
+    ASSERT_TRUE(rebuild.droppedCompanyList);
+    m_store->contacts().localConnection().close();
     EXPECT_EQ(fileBytes(contactsDb()), m_contactsBefore);
 }
 
@@ -147,7 +149,7 @@ TEST_F(ReceivedFilesTest, WriteAheadLogFileIsReadWithoutBeingWritten)
     const QString file = build("wal.pwl", ContactSchema::kContactsTable + kOneContact, {"JournalMode=WAL"});
     const QByteArray before = fileBytes(file);
     const QStringList filesBefore = filesIn(m_dir.path());
-    ASSERT_TRUE(m_store->importContacts(file, kSharePassword));
+    ASSERT_TRUE(m_store->exchange().importContacts(file, kSharePassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Bob", "Eve"}));
     EXPECT_EQ(fileBytes(file), before);
     EXPECT_EQ(filesIn(m_dir.path()), filesBefore) << "no -wal or -shm file beside it";
@@ -159,7 +161,7 @@ TEST_F(ReceivedFilesTest, RestoreCopiesRowsIntoADatabaseOfOurOwn)
     const QString backup = build("backup.pwl",
                                  ContactSchema::kContactsTable + kOneContact
                                      + "insert into pw (id, firstname, pw, t) values (40, 'Zed', 'z', '1');");
-    ASSERT_TRUE(m_store->restoreDatabase(backup, kSharePassword, kPassword));
+    ASSERT_TRUE(m_store->exchange().restoreDatabase(backup, kSharePassword, kPassword));
     EXPECT_TRUE(opensWith(contactsDb(), kPassword));
     DbConnection restored(ContactSchema::kFileSettings);
     restored.setDatabase(contactsDb());
@@ -231,8 +233,7 @@ TEST_F(ReceivedFilesTest, WrongPasswordAndNoDatabaseDoNotOpen)
             EXPECT_EQ(error.kind(), ReceivedFileRefused::Kind::DoesNotOpen) << error.what();
         }
     }
-    EXPECT_THROW(m_store->importContacts(file, "wrong"), DbError);
-    EXPECT_TRUE(m_store->lastRefusal().isEmpty());
+    EXPECT_EQ(m_store->exchange().importContacts(file, "wrong").kind, ContactOutcome::Kind::DoesNotOpen);
 }
 
 } // namespace

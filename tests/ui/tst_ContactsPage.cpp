@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
 #include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/ImportContactsDialog.h"
@@ -148,10 +149,7 @@ protected:
 
     std::string contactsSubPage() const
     {
-        return control<quorvel::ui::ContactsPage>("contactsPage")
-            ->m_contactPages->currentWidget()
-            ->objectName()
-            .toStdString();
+        return control<QStackedWidget>("contactPages")->currentWidget()->objectName().toStdString();
     }
 
     QString contactsDb() const { return settingsFolder() + "/contacts.db"; }
@@ -160,11 +158,12 @@ protected:
 
     void addContact(const Contact& c)
     {
-        ASSERT_TRUE(form->store()->addContact(c.firstName, c.lastName, c.company, c.userId, int(c.type), c.password));
+        ASSERT_TRUE(form->store()->contacts().addContact(
+            {c.firstName, c.lastName, c.company, c.userId, c.password, int(c.type)}));
         control<quorvel::ui::ContactsPage>("contactsPage")->refreshContactLists();
     }
 
-    ContactListView* list() const { return control<quorvel::ui::ContactsPage>("contactsPage")->m_contactList; }
+    ContactListView* list() const { return control<quorvel::ui::ContactListView>("contactList"); }
 
     // The row of a list whose first text is `name`; -1 when none.
     static int rowNamed(ContactListView* view, const QString& name)
@@ -250,7 +249,7 @@ TEST_F(ContactsScreenTest, NewContactStartsWithAGeneratedPasswordAndNoType)
     EXPECT_LE(password.size(), 24);
     EXPECT_EQ(control<QLineEdit>("groupPasswordEdit")->text(), password);
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->store()->selectedUser().id, -1);
+    EXPECT_EQ(form->store()->contacts().selectedUser().id, -1);
 
     control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
     EXPECT_TRUE(control("groupFields")->isVisibleTo(form.get()));
@@ -687,7 +686,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
     const QString listFile = m_root.path() + "/in/acme.cpwl";
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
     ASSERT_TRUE(form->importCompanyList(listFile));
-    form->store()->localConnection().close();
+    form->store()->contacts().localConnection().close();
     const QByteArray contacts = fileBytes(contactsDb());
     const QByteArray installed = fileBytes(settingsFolder() + "/company.db");
     ASSERT_FALSE(installed.isEmpty());
@@ -705,7 +704,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
     const auto expectRefusedAndUnchanged = [&](const QString& shown) {
         EXPECT_TRUE(shown.startsWith(text(420) + '\n')) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("hostile.pwl"))) << shown.toStdString();
-        form->store()->localConnection().close();
+        form->store()->contacts().localConnection().close();
         EXPECT_EQ(fileBytes(contactsDb()), contacts);
         EXPECT_EQ(fileBytes(settingsFolder() + "/company.db"), installed);
     };
@@ -767,23 +766,24 @@ TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
     quorvel::ui::ImportContactsRequest request;
     request.file = file;
     request.failureText = text(72);
-    quorvel::ui::listReceivedFileThrough(*form->store(), request);
+    quorvel::ui::listReceivedFileThrough(
+        *form->store(), [this](int number) { return text(number); }, request);
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = file;
     dialog.failureText = request.failureText;
     dialog.showContents = request.showContents;
     dialog.refusalText = request.refusalText;
-    dialog.m_okButton->setEnabled(false);
+    dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->setEnabled(false);
 
-    QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
-    dialog.m_passwordEdit->setText(QStringLiteral("file-pw"));
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
+    dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("file-pw"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
     ASSERT_EQ(dialogs.plainMessages.size(), 2);
     EXPECT_EQ(dialogs.plainMessages[0], text(72));
     EXPECT_TRUE(dialogs.plainMessages[1].startsWith(text(420) + '\n')) << dialogs.plainMessages[1].toStdString();
-    EXPECT_FALSE(dialog.m_okButton->isEnabled());
-    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
 }
 
 // The company rows are copied from "company.db" once and kept while the file stays the same; a new list, a
@@ -816,20 +816,21 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
     EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
     ASSERT_GE(rowNamed(list(), QStringLiteral("Board")), 0);
     ContactListModel members;
-    ASSERT_TRUE(store->fillGroupMembers(9, members));
+    ASSERT_TRUE(store->contacts().fillGroupMembers(9, members));
     ASSERT_EQ(members.rowCount(), 1);
     EXPECT_EQ(members.item(0).text(ItemObject::Name), "Bea Berg\n");
 
     // Another e-mail address: the list no longer opens, is moved aside and its rows go.
     form->settings()->user().setEmail(QStringLiteral("other@example.org"));
-    ASSERT_TRUE(store->loadContactList());
-    EXPECT_EQ(dialogs.plainMessages.size(), 1);
+    form->m_contactsPage->refreshContactLists();
+    ASSERT_EQ(dialogs.plainMessages.size(), 1);
+    EXPECT_EQ(dialogs.plainMessages.first(), text(60) + "\n\n" + text(242) + "\n" + text(243));
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
     ContactListModel rows;
-    store->fillContactList(rows);
+    store->contacts().fillContactList(rows);
     EXPECT_EQ(rows.rowCount(), 1) << "only the built-in test contact";
     members.clear();
-    ASSERT_TRUE(store->fillGroupMembers(9, members));
+    ASSERT_TRUE(store->contacts().fillGroupMembers(9, members));
     EXPECT_EQ(members.rowCount(), 0);
 }
 
@@ -843,12 +844,12 @@ TEST_F(ContactsScreenTest, ListIdsStayValidAcrossRebuilds)
     writeCompanyList(listFile, QStringLiteral("ada@example.org"));
     ASSERT_TRUE(form->importCompanyList(listFile));
     ContactListModel earlier;
-    ASSERT_TRUE(form->store()->fillContactList(earlier));
+    ASSERT_TRUE(form->store()->contacts().fillContactList(earlier));
     ContactListModel later;
-    ASSERT_TRUE(form->store()->refreshContactList(later));
+    ASSERT_TRUE(form->store()->contacts().refreshContactList(later));
     for (int row = 0; row < earlier.rowCount(); ++row) {
-        ASSERT_TRUE(form->store()->selectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
-        const quorvel::data::SelectedContact& selected = form->store()->selectedUser();
+        ASSERT_TRUE(form->store()->contacts().selectContact(earlier.itemObject(row, "listId").toString().toLongLong()));
+        const quorvel::data::SelectedContact& selected = form->store()->contacts().selectedUser();
         const QString name
             = selected.contactType == 0 ? selected.firstName + ' ' + selected.lastName : selected.firstName;
         EXPECT_EQ(name, earlier.itemObject(row, "name").toString());
@@ -1073,8 +1074,8 @@ TEST_F(ContactsScreenTest, DroppedCompanyListInCapitalsIsInstalledAndAPersonalLi
     // A personal list: the dialog comes only after the drop has been handled.
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(
-        form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(personal, QStringLiteral("file-pw"),
+                                                        {"Fred", "Friend", "", "fred", "fred-pw", 0}));
     dialogs.answerImport(QStringLiteral("file-pw"));
     drop(personal);
     EXPECT_TRUE(dialogs.importRequests.isEmpty());
@@ -1089,8 +1090,8 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(
-        form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "", "fred", 0, "fred-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(personal, QStringLiteral("file-pw"),
+                                                        {"Fred", "Friend", "", "fred", "fred-pw", 0}));
     openTools();
     dialogs.answerFile(personal);
     dialogs.answerImport(QStringLiteral("wrong"));
@@ -1117,8 +1118,8 @@ TEST_F(ContactsScreenTest, AContactImportedWithoutAUserIdIsSavedAndCanBeGivenOne
     startOnContacts();
     const QString card = m_root.path() + "/in/Contact_nsu.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(
-        form->store()->exportContact(card, QStringLiteral("card-pw"), "Grace", "Hopper", "", "", 0, "grace-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(card, QStringLiteral("card-pw"),
+                                                        {"Grace", "Hopper", "", "", "grace-pw", 0}));
     openTools();
     dialogs.answerFile(card);
     dialogs.answerImport(QStringLiteral("card-pw"));
@@ -1176,46 +1177,58 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
     addContact({"Carol", "Chooser", "", "file-pw", "carol", 0});
     const QString personal = m_root.path() + "/in/friends.pwl";
     QDir().mkpath(m_root.path() + "/in");
-    ASSERT_TRUE(form->store()->exportContact(personal, QStringLiteral("file-pw"), "Fred", "Friend", "Acme", "fred", 0,
-                                             "fred-pw"));
+    ASSERT_TRUE(form->store()->exchange().exportContact(personal, QStringLiteral("file-pw"),
+                                                        {"Fred", "Friend", "Acme", "fred", "fred-pw", 0}));
     quorvel::data::ContactStore* store = form->store();
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = personal;
     dialog.failureText = text(72);
     dialog.showContents = [store, personal](const QString& password, ContactListModel& files) {
-        return store->canOpen(personal, password) && store->fillListFromFile(personal, password, files);
+        return store->contacts().canOpen(personal, password)
+            && store->exchange().fillListFromFile(personal, password, files);
     };
-    dialog.m_okButton->setEnabled(false);
-    store->refreshContactList(*dialog.m_chooserList->contactModel());
+    dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->setEnabled(false);
+    store->contacts().refreshContactList(
+        *dialog.findChild<ContactListView*>(QStringLiteral("chooserList"))->contactModel());
 
-    QTest::keyClicks(dialog.m_passwordEdit, QStringLiteral("wrong"));
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
     EXPECT_EQ(dialogs.plainMessages, QStringList {text(72)});
-    EXPECT_FALSE(dialog.m_okButton->isEnabled());
-    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
 
     // Picking a contact fills the password without showing the file.
-    QTest::mouseClick(dialog.m_contactChooserButton, Qt::LeftButton);
-    EXPECT_TRUE(dialog.m_chooserDrawer->isOpen());
-    const int row = rowNamed(dialog.m_chooserList, QStringLiteral("Carol Chooser"));
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("contactChooserButton")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.findChild<quorvel::ui::Drawer*>(QStringLiteral("chooserDrawer"))->isOpen());
+    const int row
+        = rowNamed(dialog.findChild<ContactListView*>(QStringLiteral("chooserList")), QStringLiteral("Carol Chooser"));
     ASSERT_GE(row, 0);
-    dialog.onChooserContactClicked(dialog.m_chooserList->model()->index(row, 0));
+    dialog.onChooserContactClicked(
+        dialog.findChild<ContactListView*>(QStringLiteral("chooserList"))->model()->index(row, 0));
     EXPECT_EQ(dialog.password(), "file-pw");
-    EXPECT_FALSE(dialog.m_chooserDrawer->isOpen());
-    EXPECT_EQ(dialog.m_fileContactList->model()->rowCount(), 0);
-    EXPECT_FALSE(dialog.m_okButton->isEnabled());
+    EXPECT_FALSE(dialog.findChild<quorvel::ui::Drawer*>(QStringLiteral("chooserDrawer"))->isOpen());
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
 
-    QTest::mouseClick(dialog.m_showContentsButton, Qt::LeftButton);
-    EXPECT_TRUE(dialog.m_okButton->isEnabled());
-    ASSERT_EQ(dialog.m_fileContactList->model()->rowCount(), 1);
-    EXPECT_EQ(dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::NameRole).toString(),
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+    ASSERT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))
+                  ->model()
+                  ->index(0, 0)
+                  .data(ContactListModel::NameRole)
+                  .toString(),
               "Fred Friend");
     // The file's passwords are not shown.
-    EXPECT_TRUE(
-        dialog.m_fileContactList->model()->index(0, 0).data(ContactListModel::PasswordRole).toString().isEmpty());
+    EXPECT_TRUE(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))
+                    ->model()
+                    ->index(0, 0)
+                    .data(ContactListModel::PasswordRole)
+                    .toString()
+                    .isEmpty());
     // Changing the password afterwards does not disable OK again.
-    QTest::keyClick(dialog.m_passwordEdit, Qt::Key_Backspace);
-    EXPECT_TRUE(dialog.m_okButton->isEnabled());
+    QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), Qt::Key_Backspace);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
 }
 
 TEST_F(ContactsScreenTest, ContactListGivenAtStartOpensTheImportDialog)
@@ -1305,7 +1318,7 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("backupContactsButton");
-    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::backupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactExchange::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_EQ(dialogs.messages.last().title, text(103));
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
@@ -1350,7 +1363,7 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     EXPECT_TRUE(dialogs.importRequests[0].okEnabled);
     EXPECT_EQ(dialogs.importRequests[0].okText, text(156));
     EXPECT_TRUE(dialogs.messages.last().isError);
-    EXPECT_EQ(dialogs.messages.last().text, text(211));
+    EXPECT_EQ(dialogs.messages.last().text, text(211) + kCrLf + text(611).arg(backup)) << "says which file and why";
     EXPECT_TRUE(storedContacts().empty());
 
     openTools();
@@ -1362,7 +1375,7 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + text(469));
     EXPECT_FALSE(dialogs.messages.last().text.contains(kDbPassword)) << "a password is never shown";
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Olga", "Old", "", "olga-pw", "olga", 0}}));
-    EXPECT_EQ(form->store()->contactsPassword(), kDbPassword);
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), kDbPassword);
     EXPECT_GE(rowNamed(list(), QStringLiteral("Olga Old")), 0);
 }
 
@@ -1372,11 +1385,11 @@ TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPasswo
     addContact({"Bob", "Builder", "Acme", "bob-pw", "bob", 0});
     openTools();
     click("backupContactsButton");
-    const QString backup = backupFolder() + "/" + quorvel::data::ContactStore::backupFileName(QDate::currentDate());
+    const QString backup = backupFolder() + "/" + quorvel::data::ContactExchange::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
 
     click("homeButton");
-    form->store()->setContactsPassword(QString());
+    form->store()->contacts().setContactsPassword(QString());
     ASSERT_TRUE(QFile::remove(contactsDb()));
     dialogs.answerDatabaseMissing(quorvel::ui::DatabaseMissingChoice::Restore);
     dialogs.answerFile(backup);
@@ -1385,7 +1398,7 @@ TEST_F(ContactsScreenTest, MissingDatabaseIsRestoredFromABackupUnderItsOwnPasswo
     EXPECT_EQ(dialogs.missingRequests.size(), 1);
     ASSERT_TRUE(QFileInfo::exists(contactsDb())) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Acme", "bob-pw", "bob", 0}}));
-    EXPECT_EQ(form->store()->contactsPassword(), kDbPassword);
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), kDbPassword);
 
     click("contactsToolButton");
     EXPECT_EQ(currentPage(), "contactsPage");
@@ -1533,15 +1546,17 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
 
             quorvel::ui::ImportContactsDialog import(dialogs, form.get());
             import.setWindowTitle(quorvel::ui::dialogCaption(text(42)));
-            import.m_titleLabel->setText(text(42));
-            import.m_contactChooserLabel->setText(text(38));
-            import.m_okButton->setText(text(42));
-            import.m_cancelButton->setText(text(26));
-            import.m_okButton->setFixedWidth(150);
-            import.m_cancelButton->setFixedWidth(150);
-            import.m_fileNameLabel->setText(QStringLiteral("friends.pwl"));
-            form->store()->fillPersonalList(*import.m_fileContactList->contactModel());
-            form->store()->refreshContactList(*import.m_chooserList->contactModel());
+            import.findChild<QLabel*>(QStringLiteral("titleLabel"))->setText(text(42));
+            import.findChild<QLabel*>(QStringLiteral("contactChooserLabel"))->setText(text(38));
+            import.findChild<QPushButton*>(QStringLiteral("okButton"))->setText(text(42));
+            import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setText(text(26));
+            import.findChild<QPushButton*>(QStringLiteral("okButton"))->setFixedWidth(150);
+            import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setFixedWidth(150);
+            import.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->setText(QStringLiteral("friends.pwl"));
+            form->store()->contacts().fillPersonalList(
+                *import.findChild<ContactListView*>(QStringLiteral("fileContactList"))->contactModel());
+            form->store()->contacts().refreshContactList(
+                *import.findChild<ContactListView*>(QStringLiteral("chooserList"))->contactModel());
             import.show();
             save(&import, "11_import");
             import.chooseContactPassword();
@@ -1557,6 +1572,39 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
         QFile::remove(contactsDb());
         QFile::remove(settingsFolder() + "/company.db");
         QFile::remove(listFile);
+    }
+}
+
+// Every failure of a contact operation is put into words that say what failed, on which file and why.
+TEST(ContactOutcomeText, SaysWhatFailedWhereAndWhy)
+{
+    using quorvel::data::ContactOutcome;
+    using Kind = ContactOutcome::Kind;
+    const quorvel::ui::TextLookup text
+        = [](int number) { return QString::number(number) + QStringLiteral(": %1 | %2"); };
+    const QString file = QStringLiteral("/home/anna/friends.pwl");
+    const struct
+    {
+        ContactOutcome outcome;
+        QString words;
+    } cases[] = {
+        {ContactOutcome::done(), QString()},
+        {ContactOutcome::failed(Kind::NotLoggedIn, file), "612: %1 | %2"},
+        {ContactOutcome::failed(Kind::FileMissing, file), "610: " + file + " | %2"},
+        {ContactOutcome::failed(Kind::DoesNotOpen, file, "file is not a database"), "611: " + file + " | %2"},
+        {ContactOutcome::failed(Kind::NotAContactFile, file, "a view named pw"),
+         "420: %1 | %2\n" + file + ": a view named pw"},
+        {ContactOutcome::failed(Kind::PasswordRequired, file), "613: %1 | %2"},
+        {ContactOutcome::failed(Kind::FileStep, file, "No space left on device"),
+         "614: " + file + " | No space left on device"},
+        {ContactOutcome::failed(Kind::Statement, file, "database is locked"), "615: " + file + " | database is locked"},
+        {ContactOutcome::failed(Kind::CompanyListUnreadable, file, "wrong key"),
+         "60: %1 | %2\n\n242: %1 | %2\n243: %1 | %2"},
+    };
+    for (const auto& [outcome, words] : cases) {
+        SCOPED_TRACE(int(outcome.kind));
+        EXPECT_EQ(quorvel::ui::contactOutcomeText(outcome, text), words);
+        EXPECT_EQ(outcome.ok(), outcome.kind == Kind::Done);
     }
 }
 

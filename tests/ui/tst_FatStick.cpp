@@ -129,7 +129,7 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     EXPECT_EQ(iniValue(settingsFile, "language"), "english");
     EXPECT_TRUE(dialogs.plainMessages.isEmpty()) << dialogs.plainMessages.join('\n').toStdString();
 
-    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "", "bob", 0, "shared with bob"));
+    ASSERT_TRUE(form->store()->contacts().addContact({"Bob", "Builder", "", "bob", "shared with bob", 0}));
 
     // A company list built for this user, carried on the stick and installed from there. (It is built off the
     // stick: fusefat answers a read past the end of a file with EPERM, which SQLite takes for a disk error while it
@@ -157,7 +157,7 @@ TEST_F(FatTest, WindowKeepsSettingsContactsAndCompanyListOnTheStick)
     dialogs.answerPassword(QStringLiteral("db secret"));
     ASSERT_TRUE(form->openContactDatabase());
     data::ContactListModel contacts;
-    ASSERT_TRUE(form->store()->refreshContactList(contacts));
+    ASSERT_TRUE(form->store()->contacts().refreshContactList(contacts));
     QStringList names;
     for (int row = 0; row < contacts.rowCount(); ++row)
         names << contacts.item(row).text(data::ItemObject::Name);

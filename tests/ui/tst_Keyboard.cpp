@@ -394,9 +394,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstFieldTest,
 TEST_F(KeyboardTest, ContactChooserOpensWithItsSearchFocused)
 {
     start();
-    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
-    ASSERT_TRUE(form->store()->addContact("Carol", "Singer", "", "carol", 0, "carol-pw"));
-    form->store()->refreshContactList(*chooserList()->contactModel());
+    ASSERT_TRUE(form->store()->contacts().addContact({"Bob", "Builder", "Acme", "bob", "bob-pw", 0}));
+    ASSERT_TRUE(form->store()->contacts().addContact({"Carol", "Singer", "", "carol", "carol-pw", 0}));
+    form->store()->contacts().refreshContactList(*chooserList()->contactModel());
     for (const char* screen : {"encryptToolButton", "decryptToolButton"}) {
         SCOPED_TRACE(screen);
         click(screen);
@@ -443,7 +443,7 @@ class TabChainTest : public KeyboardTest, public ::testing::WithParamInterface<T
 TEST_P(TabChainTest, TabReachesEveryShownControlOfTheScreenAndNothingElse)
 {
     start();
-    ASSERT_TRUE(form->store()->addContact("Bob", "Builder", "Acme", "bob", 0, "bob-pw"));
+    ASSERT_TRUE(form->store()->contacts().addContact({"Bob", "Builder", "Acme", "bob", "bob-pw", 0}));
     for (const char* name : GetParam().clicks) {
         click(name);
         QCoreApplication::processEvents();
@@ -541,7 +541,11 @@ template <typename Dialog, typename Member> DialogFocusCase dialogCase(const cha
                     dialog = new Dialog(messages);
                 else
                     dialog = new Dialog();
-                return {dialog, dialog->*member};
+                // A dialog that keeps its controls to itself is reached by the control's object name.
+                if constexpr (std::is_same_v<Member, const char*>)
+                    return {dialog, dialog->template findChild<QWidget*>(QLatin1String(member))};
+                else
+                    return {dialog, dialog->*member};
             }};
 }
 
@@ -563,7 +567,8 @@ TEST(ImportDialogKeyboard, ContactListOpensWithItsSearchFocused)
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.chooseContactPassword();
-    EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(dialog.m_chooserList->searchBox()));
+    EXPECT_EQ(nameOf(QApplication::focusWidget()),
+              nameOf(dialog.findChild<quorvel::ui::ContactListView*>(QStringLiteral("chooserList"))->searchBox()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -573,8 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         &quorvel::ui::DatabasePasswordDialog::m_passwordEdit),
         dialogCase<quorvel::ui::ChangeDatabasePasswordDialog>(
             "NewDatabasePassword", &quorvel::ui::ChangeDatabasePasswordDialog::m_passwordEdit),
-        dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts",
-                                                      &quorvel::ui::ImportContactsDialog::m_passwordEdit),
+        dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts", "passwordEdit"),
         dialogCase<quorvel::ui::PasswordGeneratorDialog>("PasswordGenerator",
                                                          &quorvel::ui::PasswordGeneratorDialog::m_passwordEdit),
         namedDialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", "pathEdit"),

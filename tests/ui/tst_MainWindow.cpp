@@ -425,8 +425,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     control<QLineEdit>("recordFirstName")->setText(QStringLiteral("Bob"));
     control<QLineEdit>("contactPassword")->setText(QStringLiteral("pw"));
     control("contactButtonBar")->setEnabled(false);
-    form->store()->selectedUser().firstName = QStringLiteral("Bob");
-    form->store()->selectedUser().id = 3;
+    form->store()->contacts().selectedUser().firstName = QStringLiteral("Bob");
+    form->store()->contacts().selectedUser().id = 3;
 
     click(GetParam().button);
 
@@ -450,8 +450,8 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     EXPECT_TRUE(control<QLineEdit>("contactPassword")->text().isEmpty());
     EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), unknown);
     EXPECT_TRUE(control("contactButtonBar")->isEnabled());
-    EXPECT_EQ(form->store()->selectedUser().id, -1);
-    EXPECT_TRUE(form->store()->selectedUser().firstName.isEmpty());
+    EXPECT_EQ(form->store()->contacts().selectedUser().id, -1);
+    EXPECT_TRUE(form->store()->contacts().selectedUser().firstName.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NavigationTest,
@@ -478,7 +478,7 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
     MainWindowOptions opts = options();
     opts.passwordTimeoutMs = 3600 * 1000;
     startReady({}, opts);
-    ASSERT_EQ(form->store()->contactsPassword(), "secret");
+    ASSERT_EQ(form->store()->contacts().contactsPassword(), "secret");
     EXPECT_EQ(part<QTimer>("passwordTimer")->interval(), opts.passwordTimeoutMs);
 
     // Logged in since the database was created: the contacts screen opens without a question.
@@ -489,15 +489,15 @@ TEST_F(MainWindowTest, TimeOutForgetsThePasswordAndTheNextContactActionAsksAgain
 
     click("homeButton");
     EXPECT_TRUE(part<QTimer>("passwordTimer")->isActive());
-    EXPECT_EQ(form->store()->contactsPassword(), "secret");
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), "secret");
     ASSERT_TRUE(QMetaObject::invokeMethod(part<QTimer>("passwordTimer"), "timeout", Qt::DirectConnection));
-    EXPECT_TRUE(form->store()->contactsPassword().isEmpty());
+    EXPECT_TRUE(form->store()->contacts().contactsPassword().isEmpty());
 
     dialogs.answerPassword(QStringLiteral("secret"));
     click("contactsToolButton");
     EXPECT_EQ(dialogs.passwordRequests.size(), 1);
     EXPECT_EQ(currentPage(), "contactsPage");
-    EXPECT_EQ(form->store()->contactsPassword(), "secret");
+    EXPECT_EQ(form->store()->contacts().contactsPassword(), "secret");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -812,10 +812,11 @@ TEST_F(MainWindowTest, PicturesOfEveryPage)
         control<QStackedWidget>("contactPages")->setCurrentWidget(control("groupMembersPage"));
         save(prefix + "_23_Tab_GroupMembers");
         control<QStackedWidget>("contactPages")->setCurrentWidget(control("contactListPage"));
-        form->store()->refreshContactList(*control<quorvel::ui::ContactListView>("contactList")->contactModel());
+        form->store()->contacts().refreshContactList(
+            *control<quorvel::ui::ContactListView>("contactList")->contactModel());
         save(prefix + "_24_Tab_Contact_List");
         control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->setDrawerWidth(320);
-        form->store()->refreshContactList(*chooserList()->contactModel());
+        form->store()->contacts().refreshContactList(*chooserList()->contactModel());
         control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->showDrawer();
         save(prefix + "_25_MultiView2");
         control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->hideDrawer();

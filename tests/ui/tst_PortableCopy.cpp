@@ -340,7 +340,7 @@ TEST_F(PortableCopyTest, CloneIsNotStartedWithoutTheContactDatabasePassword)
 {
     startReady();
     part<quorvel::ui::PortableCopy>()->setProgramFile(fakeProgram());
-    form->store()->setContactsPassword(QString());
+    form->store()->contacts().setContactsPassword(QString());
     openSettings();
     dialogs.answerCloneApp({m_root.path() + "/Stick/QuorvelWIN", true, false});
     dialogs.cancelPassword();
@@ -413,8 +413,8 @@ TEST_F(PortableCopyTest, BundleClonedToFatRunsFromThereAndClonesBackToAFreshHome
 
     // A contact, and a package from that contact.
     startReady();
-    ASSERT_TRUE(form->store()->addContact(QStringLiteral("Bob"), QStringLiteral("Builder"), QString(),
-                                          QStringLiteral("bob"), 0, QStringLiteral("shared with bob")));
+    ASSERT_TRUE(form->store()->contacts().addContact({QStringLiteral("Bob"), QStringLiteral("Builder"), QString(),
+                                                      QStringLiteral("bob"), QStringLiteral("shared with bob"), 0}));
     writeTextFile(work.filePath("note.txt"), "for your eyes only");
     QProcess encrypt;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -712,14 +712,13 @@ protected:
     DatabaseFlows()
         : m_folders(m_dir.path() + "/home/Documents", m_dir.path() + "/home/.config", m_dir.path() + "/program")
         , m_settings(m_lang, m_folders)
-        , m_sink(m_dialogs)
     {
         m_lang.setDatabaseFile(m_dir.filePath("language.db"));
         EXPECT_TRUE(m_lang.createLanguageDatabase());
         m_settings.paths().setContactsDb(contactsDb());
-        m_store = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
+        m_store = data::ContactStore::create(QString(), QString(), m_settings, m_lang);
         EXPECT_NE(m_store, nullptr);
-        m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_sink, m_view);
+        m_login = std::make_unique<DatabaseLogin>(m_dialogs, m_store, m_settings, m_lang, m_view);
     }
 
     ~DatabaseFlows() override
@@ -734,36 +733,35 @@ protected:
     // A contact database made elsewhere, holding one contact per name.
     void makeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
     {
-        auto maker = data::ContactStore::create(QString(), password, m_settings, m_lang, m_sink);
+        auto maker = data::ContactStore::create(QString(), password, m_settings, m_lang);
         ASSERT_NE(maker, nullptr);
-        ASSERT_TRUE(maker->createDatabase(contactsDb()));
+        ASSERT_TRUE(maker->contacts().createDatabase(contactsDb()));
         for (const QString& name : firstNames)
-            ASSERT_TRUE(
-                maker->addContact(name, "Kovač", "Example", name.toLower(), data::ContactType::Person, "pw-" + name));
+            ASSERT_TRUE(maker->contacts().addContact(
+                {name, "Kovač", "Example", name.toLower(), "pw-" + name, data::ContactType::Person}));
     }
 
     bool opensWith(const QString& password)
     {
-        auto probe = data::ContactStore::create(QString(), QString(), m_settings, m_lang, m_sink);
-        return probe && probe->canOpen(contactsDb(), password);
+        auto probe = data::ContactStore::create(QString(), QString(), m_settings, m_lang);
+        return probe && probe->contacts().canOpen(contactsDb(), password);
     }
 
     // The personal contacts as the file holds them, read with the held password.
     QStringList personalContacts()
     {
         data::ContactListModel model;
-        m_store->fillPersonalList(model);
+        m_store->contacts().fillPersonalList(model);
         return Names(model);
     }
 
-    QString held() const { return m_store->contactsPassword(); }
+    QString held() const { return m_store->contacts().contactsPassword(); }
 
     QTemporaryDir m_dir;
     test::FakeKnownFolders m_folders;
     data::LanguageTexts m_lang;
     data::QuorvelSettings m_settings;
     ScriptedDialogs m_dialogs;
-    PlainMessageSink m_sink;
     RecordingLoginView m_view;
     std::unique_ptr<data::ContactStore> m_store;
     std::unique_ptr<DatabaseLogin> m_login;
@@ -783,7 +781,7 @@ TEST_F(DatabaseFlows, LoginWithTheRightPasswordOpensAndListsTheContacts)
     EXPECT_EQ(QStringList({asked.title, asked.label, asked.okText, asked.cancelText}),
               QStringList({"Database login", "Password", "OK", "Cancel"}));
     EXPECT_EQ(held(), "correct horse");
-    EXPECT_TRUE(m_store->localConnection().isOpen());
+    EXPECT_TRUE(m_store->contacts().localConnection().isOpen());
     const QStringList expected {"Anna Kovač", "Bruno Kovač", kGlobalTestKey};
     EXPECT_EQ(Names(m_view.list), expected);
     EXPECT_EQ(Names(m_view.chooser), expected);
@@ -854,7 +852,7 @@ TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
                           Case {"create", DatabaseMissingChoice::Create, true, true, 0}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(contactsDb());
-        m_store->setContactsPassword(QString());
+        m_store->contacts().setContactsPassword(QString());
         m_dialogs.missingRequests.clear();
         m_dialogs.newPasswordRequests.clear();
         m_view.restoresStarted = 0;
@@ -891,8 +889,8 @@ TEST_F(DatabaseFlows, MissingDatabaseOffersToCreateOrRestoreAndAnswersFalse)
 TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPassword)
 {
     makeDatabase("kept secret", {"Anna"});
-    m_store->setContactsDatabase(contactsDb());
-    m_store->setContactsPassword("kept secret");
+    m_store->contacts().setContactsDatabase(contactsDb());
+    m_store->contacts().setContactsPassword("kept secret");
 
     m_dialogs.answerMessage(false);
     m_login->createNewDatabase();
@@ -1006,7 +1004,7 @@ TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoL
     m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
     // Another copy of the program replaced the file meanwhile.
-    m_store->localConnection().close();
+    m_store->contacts().localConnection().close();
     ASSERT_TRUE(QFile::remove(contactsDb()));
     makeDatabase("someone else's");
 
@@ -1017,7 +1015,8 @@ TEST_F(DatabaseFlows, FailedChangeOfPasswordIsReportedAndForgetsAPasswordThatNoL
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     const MessageRequest& failure = m_dialogs.messages.first();
     EXPECT_EQ(failure.title, "Change DB Login");
-    EXPECT_EQ(failure.text, "The process could not be completed.");
+    EXPECT_EQ(failure.text,
+              "The process could not be completed.\r\nThe file does not open with this password: " + contactsDb());
     EXPECT_TRUE(failure.isError);
     EXPECT_TRUE(failure.cancelText.isEmpty());
     EXPECT_TRUE(held().isEmpty()) << "the next command asks for the password again";
@@ -1029,7 +1028,7 @@ TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
     makeDatabase("old secret", {"Anna", "Bruno"});
     m_dialogs.answerPassword("old secret");
     ASSERT_TRUE(m_login->openContactDatabase());
-    m_store->setCompanyDatabase(m_dir.filePath("company.db"));
+    m_store->contacts().setCompanyDatabase(m_dir.filePath("company.db"));
     const data::ContactStore* oldStore = m_store.get();
 
     m_dialogs.answerMessage(true);
@@ -1051,7 +1050,7 @@ TEST_F(DatabaseFlows, ResetReplacesStoreAndDatabaseByOneWithTheStartingContact)
     EXPECT_TRUE(login.okText.isEmpty() && login.cancelText.isEmpty()) << "the buttons keep their own texts";
 
     EXPECT_NE(m_store.get(), oldStore) << "a fresh store";
-    EXPECT_EQ(m_store->companyDbPath(), m_dir.filePath("company.db"));
+    EXPECT_EQ(m_store->contacts().companyDbPath(), m_dir.filePath("company.db"));
     EXPECT_EQ(held(), "reset secret");
     EXPECT_EQ(m_view.startPageShown, 1);
     EXPECT_TRUE(opensWith("reset secret"));

@@ -346,9 +346,9 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
 TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordGivesNsu)
 {
     start();
-    form->store()->addContact("Bob", "Builder", "Acme", "bob_b", 0, kPassword);
-    form->store()->loadContactList();
-    form->store()->refreshContactList(*chooserList()->contactModel());
+    form->store()->contacts().addContact({"Bob", "Builder", "Acme", "bob_b", kPassword, 0});
+    form->store()->contacts().loadContactList();
+    form->store()->contacts().refreshContactList(*chooserList()->contactModel());
     goEncrypt(QString());
     click("encryptChooserButton");
     ASSERT_TRUE(control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->isOpen());
@@ -406,7 +406,7 @@ TEST_F(WorkflowTest, TheChosenContactsPasswordKeepsItsUserIdAndAnyOtherPasswordG
 TEST_F(WorkflowTest, ChooserStaysClosedWhenTheDatabaseLoginIsCancelled)
 {
     start();
-    form->store()->setContactsPassword(QString());
+    form->store()->contacts().setContactsPassword(QString());
     goEncrypt(QString());
     dialogs.cancelPassword();
     click("encryptChooserButton");
@@ -608,7 +608,7 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         {"output folder cannot be made", kPassword, [] {}, 302,
          encryptedDir() + "/blocked (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")"},
     };
-    form->store()->addContact("Blocked", "Peer", "", "blocked", 0, "blocked pw");
+    form->store()->contacts().addContact({"Blocked", "Peer", "", "blocked", "blocked pw", 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(input("vanishing.txt"), "soon gone");
@@ -619,8 +619,8 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("vanishing.txt"));
         if (c.reason == 302) {
             // Typing the contact's password exactly sends to its user ID, whose folder is blocked.
-            form->store()->loadContactList();
-            form->store()->refreshContactList(*chooserList()->contactModel());
+            form->store()->contacts().loadContactList();
+            form->store()->contacts().refreshContactList(*chooserList()->contactModel());
             auto* list = chooserList();
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 const QModelIndex index = list->model()->index(row, 0);

@@ -249,3 +249,9 @@ INSERT INTO "deutsch" VALUES (568, 'Alle Paketnamen des Tages sind vergeben in:'
 INSERT INTO "deutsch" VALUES (569, 'Das Paket nennt eine Datei, die nicht gespeichert werden kann:');
 INSERT INTO "deutsch" VALUES (570, 'Dem System fehlt dafür Speicher oder andere Mittel.');
 INSERT INTO "deutsch" VALUES (571, '%1 Dateien konnten nicht gespeichert werden. Die erste:');
+INSERT INTO "deutsch" VALUES (610, 'Die Datei wurde nicht gefunden: %1');
+INSERT INTO "deutsch" VALUES (611, 'Die Datei lässt sich mit diesem Passwort nicht öffnen: %1');
+INSERT INTO "deutsch" VALUES (612, 'Die Kontaktdatenbank ist nicht geöffnet. Bitte melden Sie sich erneut an.');
+INSERT INTO "deutsch" VALUES (613, 'Ein Passwort ist erforderlich: ohne Passwort würden die Kontakte unverschlüsselt gespeichert.');
+INSERT INTO "deutsch" VALUES (614, 'Die Datei %1 konnte nicht geschrieben werden: %2');
+INSERT INTO "deutsch" VALUES (615, 'Die Kontaktdatenbank %1 meldet einen Fehler: %2');

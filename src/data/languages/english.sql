@@ -249,3 +249,9 @@ INSERT INTO "english" VALUES (568, 'Every package name of the day is taken in:')
 INSERT INTO "english" VALUES (569, 'The package names a file that cannot be stored:');
 INSERT INTO "english" VALUES (570, 'The system has not enough memory or resources left for this.');
 INSERT INTO "english" VALUES (571, '%1 files could not be stored. The first:');
+INSERT INTO "english" VALUES (610, 'The file was not found: %1');
+INSERT INTO "english" VALUES (611, 'The file does not open with this password: %1');
+INSERT INTO "english" VALUES (612, 'The contact database is not open. Please log in again.');
+INSERT INTO "english" VALUES (613, 'A password is required: without one the contacts would be stored unencrypted.');
+INSERT INTO "english" VALUES (614, 'The file %1 could not be written: %2');
+INSERT INTO "english" VALUES (615, 'The contact database %1 reported an error: %2');

@@ -249,3 +249,9 @@ INSERT INTO "español" VALUES (568, 'Todos los nombres de paquete del día está
 INSERT INTO "español" VALUES (569, 'El paquete nombra un archivo que no se puede guardar:');
 INSERT INTO "español" VALUES (570, 'El sistema no tiene suficiente memoria o recursos para esto.');
 INSERT INTO "español" VALUES (571, 'No se pudieron guardar %1 archivos. El primero:');
+INSERT INTO "español" VALUES (610, 'No se encontró el archivo: %1');
+INSERT INTO "español" VALUES (611, 'El archivo no se abre con esta contraseña: %1');
+INSERT INTO "español" VALUES (612, 'La base de datos de contactos no está abierta. Vuelva a iniciar sesión.');
+INSERT INTO "español" VALUES (613, 'Se necesita una contraseña: sin ella los contactos se guardarían sin cifrar.');
+INSERT INTO "español" VALUES (614, 'No se pudo escribir el archivo %1: %2');
+INSERT INTO "español" VALUES (615, 'La base de datos de contactos %1 informó de un error: %2');

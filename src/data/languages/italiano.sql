@@ -249,3 +249,9 @@ INSERT INTO "italiano" VALUES (568, 'Tutti i nomi di pacchetto del giorno sono g
 INSERT INTO "italiano" VALUES (569, 'Il pacchetto indica un file che non può essere salvato:');
 INSERT INTO "italiano" VALUES (570, 'Il sistema non ha abbastanza memoria o risorse per questa operazione.');
 INSERT INTO "italiano" VALUES (571, 'Impossibile salvare %1 file. Il primo:');
+INSERT INTO "italiano" VALUES (610, 'File non trovato: %1');
+INSERT INTO "italiano" VALUES (611, 'Il file non si apre con questa password: %1');
+INSERT INTO "italiano" VALUES (612, 'Il database dei contatti non è aperto. Effettua di nuovo l''accesso.');
+INSERT INTO "italiano" VALUES (613, 'È necessaria una password: senza di essa i contatti verrebbero salvati non cifrati.');
+INSERT INTO "italiano" VALUES (614, 'Impossibile scrivere il file %1: %2');
+INSERT INTO "italiano" VALUES (615, 'Il database dei contatti %1 ha segnalato un errore: %2');

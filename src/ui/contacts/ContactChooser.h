@@ -37,9 +37,6 @@ public:
     // Opens the drawer; the encrypt screen starts at the top of the list, the others where it was.
     void open(bool scrollToTop);
 
-    // Empties every search box inside the list.
-    static void clearChooserSearch(QWidget* list);
-
 public slots:
     void chooseEncryptPassword() { open(true); }
     void chooseDecryptPassword() { open(false); }

@@ -3,12 +3,10 @@
 #include "ContactListModel.h"
 #include "ContactStore.h"
 #include "QuorvelSettings.h"
-#include "contacts/ContactChooserDrawer.h"
-#include "contacts/ContactsPage.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/DatabaseLogin.h"
 #include "contacts/IContactsHost.h"
 #include "contacts/ImportContactsDialog.h"
-#include "contacts/ShareContactsPage.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
@@ -103,7 +101,25 @@ void ContactToolsDrawer::bind(IContactsHost& host)
     connect(m_restoreContactsButton, &ActionButton::clicked, this, &ContactToolsDrawer::restoreDatabase);
     connect(m_newContactDatabaseButton, &ActionButton::clicked, this, &ContactToolsDrawer::createNewDatabase);
     connect(m_deleteCompanyListButton, &ActionButton::clicked, this, &ContactToolsDrawer::deleteCompanyList);
-    connect(m_importContactsButton, &ActionButton::clicked, &host.contactsPage(), &ContactsPage::importContacts);
+    connect(m_importContactsButton, &ActionButton::clicked, this, [this] {
+        hideDrawer();
+        emit importRequested();
+    });
+}
+
+void ContactToolsDrawer::open()
+{
+    bool companyList = false;
+    try {
+        const data::QuorvelSettings* settings = m_context.settings();
+        companyList = settings && QFileInfo(settings->paths().companyDb()).isFile();
+    } catch (...) {
+        companyList = false;
+    }
+    m_deleteCompanyListButton->setVisible(companyList);
+    setDrawerWidth(kOpenWidth);
+    setEnabled(true);
+    showDrawer();
 }
 
 QString ContactToolsDrawer::text(int number) const
@@ -113,17 +129,22 @@ QString ContactToolsDrawer::text(int number) const
 
 void ContactToolsDrawer::refreshBothLists()
 {
-    if (m_host)
-        m_host->contactsPage().refreshContactLists();
+    emit contactsChanged();
 }
 
-void ContactToolsDrawer::showProcessResult(const QString& caption, const QString& title, bool done,
-                                           const QString& detail)
+QString ContactToolsDrawer::outcomeText(const data::ContactOutcome& outcome) const
 {
+    return contactOutcomeText(outcome, [this](int number) { return text(number); });
+}
+
+void ContactToolsDrawer::showProcessResult(const QString& caption, const QString& title,
+                                           const data::ContactOutcome& outcome, const QString& detail)
+{
+    const bool done = outcome.ok();
     MessageRequest message;
     message.caption = caption;
     message.title = title;
-    message.text = done ? text(Text::ProcessDone) + detail : text(Text::ProcessFailed);
+    message.text = done ? text(Text::ProcessDone) + detail : text(Text::ProcessFailed) + kCrLf + outcomeText(outcome);
     message.okText = text(Text::Ok);
     message.isError = !done;
     m_context.userDialogs().askMessage(message);
@@ -147,7 +168,7 @@ void ContactToolsDrawer::searchDuplicates()
     data::ContactStore* store = m_context.store();
     if (!store)
         return;
-    const int count = store->findDuplicates(false);
+    const int count = store->contacts().countDuplicates();
     MessageRequest question;
     question.caption = dialogCaption(text(Text::SearchDuplicates));
     question.title = text(Text::SearchDuplicates);
@@ -162,15 +183,15 @@ void ContactToolsDrawer::searchDuplicates()
     question.cancelText = text(Text::No);
     if (!m_context.userDialogs().askMessage(question))
         return;
-    store->findDuplicates(true);
+    if (const data::ContactOutcome removed = store->contacts().removeDuplicates(); !removed)
+        m_context.userDialogs().showPlainMessage(outcomeText(removed));
     refreshBothLists();
 }
 
 void ContactToolsDrawer::exportWholeList()
 {
     hideDrawer();
-    if (m_host)
-        m_host->exportUserPage().openForWholeList();
+    emit wholeListExportRequested();
 }
 
 void ContactToolsDrawer::changeDatabasePassword()
@@ -189,8 +210,8 @@ void ContactToolsDrawer::backupDatabase()
         return;
     const QString folder = settings->paths().backupDir();
     QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(data::ContactStore::backupFileName(QDate::currentDate()));
-    const bool done = store->backupDatabase(settings->paths().contactsDb(), file);
+    const QString file = QDir(folder).filePath(data::ContactExchange::backupFileName(QDate::currentDate()));
+    const data::ContactOutcome done = store->exchange().backupDatabase(settings->paths().contactsDb(), file);
     showProcessResult(text(Text::BackupDatabase), text(Text::BackupDatabase), done,
                       kCrLf + kCrLf + QStringLiteral("(") + QFileInfo(file).fileName() + QStringLiteral(")"));
 }
@@ -207,21 +228,25 @@ void ContactToolsDrawer::restoreDatabase()
                                                                   QFileInfo(backups).isDir() ? backups : QString());
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    store->setContactsDatabase(settings->paths().contactsDb());
-    const QString held = store->contactsPassword();
+    data::ContactDatabase& contacts = store->contacts();
+    contacts.setContactsDatabase(settings->paths().contactsDb());
+    const QString held = contacts.contactsPassword();
     const QString caption = dialogCaption(text(Text::RestoreDatabase));
-    if (!held.isEmpty() && store->canOpen(file, held)) {
-        const bool done = store->restoreDatabase(file, held, held);
+    const data::ContactOutcome opens = held.isEmpty()
+        ? data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn)
+        : contacts.canOpen(file, held);
+    if (opens) {
+        const data::ContactOutcome done = store->exchange().restoreDatabase(file, held, held);
         if (done)
             refreshBothLists();
-        if (!done && !store->lastRefusal().isEmpty())
-            showRefusal(caption, text(Text::RestoreDatabase), store->lastRefusal());
+        if (done.kind == data::ContactOutcome::Kind::NotAContactFile)
+            showRefusal(caption, text(Text::RestoreDatabase), outcomeText(done));
         else
             showProcessResult(caption, text(Text::RestoreDatabase), done, QString());
         return;
     }
-    if (!held.isEmpty() && !store->lastRefusal().isEmpty()) {
-        showRefusal(caption, text(Text::RestoreDatabase), store->lastRefusal());
+    if (opens.kind == data::ContactOutcome::Kind::NotAContactFile) {
+        showRefusal(caption, text(Text::RestoreDatabase), outcomeText(opens));
         return;
     }
     restoreWithAnotherPassword(file);
@@ -242,23 +267,27 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
     request.file = file;
     request.failureText = m_context.languageText(72);
     request.okEnabled = true;
-    request.fillChooser = [store](data::ContactListModel& list) { store->refreshContactList(list); };
-    listReceivedFileThrough(*store, request);
+    const TextLookup texts = [this](int number) { return text(number); };
+    request.fillChooser = [this, store, texts](data::ContactListModel& list) {
+        reportRebuild(store->contacts().refreshContactList(list), m_context.userDialogs(), texts);
+    };
+    listReceivedFileThrough(*store, texts, request);
     const std::optional<QString> typed = m_context.userDialogs().askImportContacts(request);
     if (!typed)
         return;
     try {
-        const QString old = store->contactsPassword();
+        data::ContactDatabase& contacts = store->contacts();
+        const QString old = contacts.contactsPassword();
         const QString target = old.isEmpty() ? *typed : old;
-        const bool done = store->restoreDatabase(file, *typed, target);
+        const data::ContactOutcome done = store->exchange().restoreDatabase(file, *typed, target);
         QCoreApplication::processEvents();
         if (done) {
-            store->setContactsPassword(target);
-            store->setContactsDatabase(settings->paths().contactsDb());
+            contacts.setContactsPassword(target);
+            contacts.setContactsDatabase(settings->paths().contactsDb());
         }
         refreshBothLists();
-        if (!done && !store->lastRefusal().isEmpty())
-            showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), store->lastRefusal());
+        if (done.kind == data::ContactOutcome::Kind::NotAContactFile)
+            showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), outcomeText(done));
         else
             // Which password opens the contacts from now on, in words: a row of dots would say nothing.
             showProcessResult(
@@ -292,11 +321,11 @@ void ContactToolsDrawer::deleteCompanyList()
     question.cancelText = text(Text::Cancel);
     if (m_context.userDialogs().askMessage(question)) {
         m_host->showStartScreen();
-        store->deleteCompanyDatabase(settings->paths().companyDb());
+        if (const data::ContactOutcome deleted = store->exchange().deleteCompanyDatabase(settings->paths().companyDb());
+            !deleted)
+            m_context.userDialogs().showPlainMessage(outcomeText(deleted));
     }
-    m_host->contactsPage().m_contactList->contactModel()->clear();
-    m_host->contactChooser().m_chooserList->contactModel()->clear();
-    refreshBothLists();
+    emit contactListsOutdated();
 }
 
 void ContactToolsDrawer::applyTexts()

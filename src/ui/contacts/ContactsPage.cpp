@@ -7,10 +7,9 @@
 #include "PasswordGenerator.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooserDrawer.h"
-#include "contacts/ContactToolsDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/IContactsHost.h"
 #include "contacts/ImportContactsDialog.h"
-#include "contacts/ShareContactsPage.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/PasswordStrengthMeter.h"
@@ -47,6 +46,8 @@ constexpr int Cancel = 26;
 constexpr int Ok = 29;
 constexpr int Password = 38;
 constexpr int ImportContacts = 42;
+constexpr int Person = 44;
+constexpr int Group = 45;
 constexpr int CouldNotDecrypt = 72;
 constexpr int Delete = 78;
 constexpr int DeleteContact = 77;
@@ -447,6 +448,13 @@ void ContactsPage::applyTexts()
     for (QWidget* generate : {m_generatePersonPasswordButton, m_generateGroupPasswordButton})
         setHint(generate, text(184));
 
+    {
+        const QSignalBlocker blocker(m_contactTypeCombo);
+        m_contactTypeCombo->clear();
+        m_contactTypeCombo->addItems({m_context.languageText(Text::Person), m_context.languageText(Text::Group)});
+        m_contactTypeCombo->setCurrentIndex(-1);
+    }
+    m_importDropZone->setToolTip(m_context.languageText(Text::ImportContacts));
     // A field is announced by its label's text; the show/hide and generate icons by what they do.
     for (QLabel* label :
          {m_contactTypeLabel, m_firstNameLabel, m_lastNameLabel, m_companyLabel, m_personUserIdLabel,
@@ -497,13 +505,51 @@ void ContactsPage::refreshContactLists()
     data::ContactStore* store = m_context.store();
     if (!store)
         return;
+    data::ContactDatabase& contacts = store->contacts();
+    const TextLookup texts = [this](int number) { return m_context.languageText(number); };
     // One rebuild of the working list serves both.
-    const bool rebuilt = store->refreshContactList(*m_contactList->contactModel());
+    const bool rebuilt
+        = reportRebuild(contacts.refreshContactList(*m_contactList->contactModel()), m_context.userDialogs(), texts);
     if (!m_host)
         return;
-    data::ContactListModel& chooser = *m_host->contactChooser().m_chooserList->contactModel();
-    if (!(rebuilt && store->fillContactList(chooser)))
-        store->refreshContactList(chooser);
+    data::ContactListModel& chooser = m_host->contactChooser().contactModel();
+    if (!(rebuilt && contacts.fillContactList(chooser)))
+        reportRebuild(contacts.refreshContactList(chooser), m_context.userDialogs(), texts);
+}
+
+void ContactsPage::reloadContactLists()
+{
+    m_contactList->contactModel()->clear();
+    if (m_host)
+        m_host->contactChooser().contactModel().clear();
+    refreshContactLists();
+}
+
+void ContactsPage::showContactList()
+{
+    m_contactPages->setCurrentWidget(m_contactListPage);
+}
+
+bool ContactsPage::isEditingContact() const
+{
+    return m_contactPages->currentWidget() == m_contactFormPage;
+}
+
+void ContactsPage::setButtonBarEnabled(bool enabled)
+{
+    m_contactButtonBar->setEnabled(enabled);
+}
+
+data::ContactListModel& ContactsPage::contactListModel()
+{
+    return *m_contactList->contactModel();
+}
+
+void ContactsPage::reportFailure(const data::ContactOutcome& outcome)
+{
+    m_context.userDialogs().showPlainMessage(
+        m_context.languageText(Text::ProcessFailed) + kCrLf
+        + contactOutcomeText(outcome, [this](int number) { return m_context.languageText(number); }));
 }
 
 void ContactsPage::onContactClicked(const QModelIndex& index)
@@ -526,7 +572,7 @@ void ContactsPage::addContact()
     if (!store)
         return;
     m_contactButtonBar->setEnabled(false);
-    store->selectedUser().clear();
+    store->contacts().selectedUser().clear();
     m_contactList->contactModel()->setSearchText(QString());
     clearFieldsForNewContact();
     resetFieldStyles();
@@ -559,13 +605,14 @@ void ContactsPage::editContact()
     bool isNumber = false;
     const qint64 listId
         = m_contactList->contactModel()->itemObject(row, QStringLiteral("listId")).toString().toLongLong(&isNumber);
-    if (!isNumber || !store->selectContact(listId))
+    if (!isNumber || !store->contacts().selectContact(listId))
         return;
     // Built-in contacts are neither opened nor edited.
-    if (store->selectedUser().source == data::ContactSource::BuiltIn)
+    const QString source = store->contacts().selectedUser().source;
+    if (source == data::ContactSource::BuiltIn)
         return;
     m_contactButtonBar->setEnabled(false);
-    if (store->selectedUser().source == data::ContactSource::Company)
+    if (source == data::ContactSource::Company)
         showMembers();
     else
         showContactForm();
@@ -573,19 +620,19 @@ void ContactsPage::editContact()
 
 void ContactsPage::showMembers()
 {
-    data::ContactStore* store = m_context.store();
-    const data::SelectedContact& contact = store->selectedUser();
+    data::ContactDatabase& contacts = m_context.store()->contacts();
+    const data::SelectedContact& contact = contacts.selectedUser();
     m_groupMembers->contactModel()->clear();
     const QString name = (contact.firstName + QLatin1Char(' ') + contact.lastName).trimmed();
     m_groupMembersTitle->setText(m_context.languageText(Text::MembersOfTheGroup) + QLatin1Char(' ') + name);
-    store->fillGroupMembers(contact.oldId, *m_groupMembers->contactModel());
+    contacts.fillGroupMembers(contact.oldId, *m_groupMembers->contactModel());
     m_contactPages->setCurrentWidget(m_groupMembersPage);
     m_membersBackButton->setFocus(Qt::OtherFocusReason);
 }
 
 void ContactsPage::showContactForm()
 {
-    const data::SelectedContact& contact = m_context.store()->selectedUser();
+    const data::SelectedContact& contact = m_context.store()->contacts().selectedUser();
     resetFieldStyles();
     m_contactTypeCombo->setCurrentIndex(contact.contactType == data::ContactType::Person ? 0 : 1);
     m_firstNameEdit->setText(contact.firstName);
@@ -723,28 +770,21 @@ void ContactsPage::saveContact()
 // is, so nothing typed is lost.
 bool ContactsPage::storeForm()
 {
-    data::ContactStore* store = m_context.store();
-    const data::SelectedContact& contact = store->selectedUser();
+    data::ContactDatabase& contacts = m_context.store()->contacts();
+    const data::SelectedContact& selected = contacts.selectedUser();
     const bool person = m_contactTypeCombo->currentIndex() == 0;
-    const QString firstName = person ? m_firstNameEdit->text() : m_groupNameEdit->text();
-    const QString lastName = person ? m_lastNameEdit->text() : QString();
-    const QString company = person ? m_companyEdit->text() : m_groupDescriptionEdit->text();
-    const QString userId = data::storedUserId(person ? m_personUserIdEdit->text() : m_groupUserIdEdit->text());
-    const QString password = person ? m_personPasswordEdit->text() : m_groupPasswordEdit->text();
-    const int type = m_contactTypeCombo->currentIndex();
-    bool stored = false;
-    QString reason;
-    try {
-        stored = contact.id == -1
-            ? store->addContact(firstName, lastName, company, userId, type, password)
-            : store->updateContact(contact.oldId, firstName, lastName, company, userId, type, password);
-    } catch (const std::exception& error) {
-        reason = QString::fromUtf8(error.what());
-    }
+    data::Contact contact;
+    contact.firstName = person ? m_firstNameEdit->text() : m_groupNameEdit->text();
+    contact.lastName = person ? m_lastNameEdit->text() : QString();
+    contact.company = person ? m_companyEdit->text() : m_groupDescriptionEdit->text();
+    contact.userId = data::storedUserId(person ? m_personUserIdEdit->text() : m_groupUserIdEdit->text());
+    contact.password = person ? m_personPasswordEdit->text() : m_groupPasswordEdit->text();
+    contact.type = m_contactTypeCombo->currentIndex();
+    const data::ContactOutcome stored
+        = selected.id == -1 ? contacts.addContact(contact) : contacts.updateContact(selected.oldId, contact);
     if (!stored)
-        m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed)
-                                                 + (reason.isEmpty() ? QString() : kCrLf + reason));
-    return stored;
+        reportFailure(stored);
+    return stored.ok();
 }
 
 void ContactsPage::cancelEdit()
@@ -758,7 +798,7 @@ void ContactsPage::deleteContact()
     data::ContactStore* store = m_context.store();
     if (!store)
         return;
-    const data::SelectedContact contact = store->selectedUser();
+    const data::SelectedContact contact = store->contacts().selectedUser();
     if (contact.id == -1) {
         clearFieldsForNewContact();
         resetFieldStyles();
@@ -776,8 +816,8 @@ void ContactsPage::deleteContact()
     question.cancelText = m_context.languageText(Text::Cancel);
     if (!m_context.userDialogs().askMessage(question))
         return;
-    if (!store->deleteContact(contact.oldId)) {
-        m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed));
+    if (const data::ContactOutcome deleted = store->contacts().deleteContact(contact.oldId); !deleted) {
+        reportFailure(deleted);
         return;
     }
     refreshContactLists();
@@ -786,8 +826,7 @@ void ContactsPage::deleteContact()
 
 void ContactsPage::shareContact()
 {
-    if (m_host)
-        m_host->exportUserPage().openForSelectedContact();
+    emit shareRequested();
 }
 
 void ContactsPage::closeGroupMembers()
@@ -798,28 +837,12 @@ void ContactsPage::closeGroupMembers()
 
 void ContactsPage::openContactTools()
 {
-    if (!m_host)
-        return;
-    ContactToolsDrawer& tools = m_host->contactTools();
-    bool companyList = false;
-    try {
-        const data::QuorvelSettings* settings = m_context.settings();
-        companyList = settings && QFileInfo(settings->paths().companyDb()).isFile();
-    } catch (...) {
-        companyList = false;
-    }
-    tools.m_deleteCompanyListButton->setVisible(companyList);
-    tools.setDrawerWidth(ContactToolsDrawer::kOpenWidth);
-    tools.setEnabled(true);
-    tools.showDrawer();
+    emit toolsRequested();
 }
 
 void ContactsPage::importContacts()
 {
-    if (!m_host)
-        return;
-    m_host->contactTools().hideDrawer();
-    if (!m_host->openContactDatabase())
+    if (!m_host || !m_host->openContactDatabase())
         return;
     m_contactPages->setCurrentWidget(m_contactListPage);
     const QString file
@@ -839,9 +862,15 @@ void ContactsPage::importListFile(const QString& path)
 
 void ContactsPage::importCompanyList(const QString& path)
 {
-    const bool imported = m_host && m_host->importCompanyList(path);
-    m_context.userDialogs().showPlainMessage(
-        m_context.languageText(imported ? Text::DataImported : Text::ProcessFailed));
+    const data::ContactOutcome imported = m_host
+        ? m_host->importCompanyList(path)
+        : data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn);
+    // A list that opened but is not a contact file says so; any other failure (a wrong key above all) is text 211.
+    const QString said = imported.ok() ? m_context.languageText(Text::DataImported)
+        : imported.kind == data::ContactOutcome::Kind::NotAContactFile
+        ? contactOutcomeText(imported, [this](int number) { return m_context.languageText(number); })
+        : m_context.languageText(Text::ProcessFailed);
+    m_context.userDialogs().showPlainMessage(said);
 }
 
 void ContactsPage::importPersonalList(const QString& path)
@@ -858,16 +887,15 @@ void ContactsPage::importPersonalList(const QString& path)
     request.file = path;
     request.failureText = m_context.languageText(Text::CouldNotDecrypt);
     request.okEnabled = false;
-    request.fillChooser = [store](data::ContactListModel& list) { store->refreshContactList(list); };
-    listReceivedFileThrough(*store, request);
+    const TextLookup texts = [this](int number) { return m_context.languageText(number); };
+    request.fillChooser = [this, store, texts](data::ContactListModel& list) {
+        reportRebuild(store->contacts().refreshContactList(list), m_context.userDialogs(), texts);
+    };
+    listReceivedFileThrough(*store, texts, request);
     std::optional<QString> password = m_context.userDialogs().askImportContacts(request);
     if (password) {
-        try {
-            store->importContacts(path, *password);
-        } catch (const std::exception& error) {
-            m_context.userDialogs().showPlainMessage(m_context.languageText(Text::ProcessFailed) + kCrLf
-                                                     + QString::fromUtf8(error.what()));
-        }
+        if (const data::ContactOutcome imported = store->exchange().importContacts(path, *password); !imported)
+            reportFailure(imported);
         wipeString(*password);
         refreshContactLists();
     }

@@ -5,6 +5,7 @@
 #include "LanguageTexts.h"
 #include "PasswordStrength.h"
 #include "QuorvelSettings.h"
+#include "contacts/ContactOutcomeText.h"
 #include "widgets/PasswordStrengthMeter.h"
 
 #include <QFileInfo>
@@ -40,13 +41,11 @@ constexpr int ProcessFailed = 211;
 } // namespace
 
 DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactStore>& store,
-                             const data::QuorvelSettings& settings, data::LanguageTexts& lang,
-                             data::IMessageSink& storeMessages, IDatabaseLoginView& view)
+                             const data::QuorvelSettings& settings, data::LanguageTexts& lang, IDatabaseLoginView& view)
     : m_dialogs(dialogs)
     , m_store(store)
     , m_settings(settings)
     , m_lang(lang)
-    , m_storeMessages(storeMessages)
     , m_view(view)
 {
 }
@@ -65,7 +64,7 @@ bool DatabaseLogin::openContactDatabase()
 {
     if (!m_store)
         return false;
-    m_store->setContactsDatabase(contactsDb());
+    m_store->contacts().setContactsDatabase(contactsDb());
 
     if (!QFileInfo(contactsDb()).isFile()) {
         const DatabaseMissingChoice choice
@@ -78,26 +77,26 @@ bool DatabaseLogin::openContactDatabase()
         return false;
     }
 
-    if (!m_store->contactsPassword().isEmpty())
+    if (!m_store->contacts().contactsPassword().isEmpty())
         return true;
 
     bool open = false;
     DatabasePasswordRequest request {text(Text::DatabaseLogin), text(Text::Password), text(Text::Ok),
                                      text(Text::Cancel)};
     // A wrong password is said to be wrong, in the dialog, which stays open for another try.
-    request.accept = [this](const QString& typed) { return m_store->canOpen(contactsDb(), typed); };
+    request.accept = [this](const QString& typed) { return m_store->contacts().canOpen(contactsDb(), typed).ok(); };
     request.wrongPasswordText = text(Text::WrongPassword);
     const std::optional<QString> password = m_dialogs.askDatabasePassword(request);
     if (password) {
-        m_store->setContactsPassword(*password);
-        if (m_store->canOpen(contactsDb(), *password)) {
-            m_store->openLocal();
+        m_store->contacts().setContactsPassword(*password);
+        if (m_store->contacts().canOpen(contactsDb(), *password)) {
+            m_store->contacts().openLocal();
             refreshLists();
             m_view.showContactListPage();
             open = true;
         } else {
             m_dialogs.showPlainMessage(text(Text::CouldNotDecrypt));
-            m_store->setContactsPassword(QString());
+            m_store->contacts().setContactsPassword(QString());
         }
     }
     m_view.startPasswordTimeout();
@@ -111,11 +110,11 @@ void DatabaseLogin::createContactDatabase()
     const std::optional<QString> password = askNewPassword(Text::createNewDatabase, Text::Password);
     if (!password)
         return;
-    m_store->setContactsPassword(*password);
+    m_store->contacts().setContactsPassword(*password);
     if (createEmptyDatabase())
         m_view.startPasswordTimeout();
     else
-        m_store->setContactsPassword(QString());
+        m_store->contacts().setContactsPassword(QString());
 }
 
 void DatabaseLogin::changeDatabasePassword()
@@ -124,22 +123,29 @@ void DatabaseLogin::changeDatabasePassword()
     if (!m_store)
         return;
     // Re-keying needs the current password; without one held there is nothing to re-key with.
-    if (m_store->contactsPassword().isEmpty() && !openContactDatabase())
+    if (m_store->contacts().contactsPassword().isEmpty() && !openContactDatabase())
         return;
 
     const std::optional<QString> newPassword = askNewPassword(Text::ChangeDbLogin, Text::NewPassword);
     if (!newPassword)
         return;
-    const QString oldPassword = m_store->contactsPassword();
-    if (m_store->changePassword(oldPassword, *newPassword)) {
+    const QString oldPassword = m_store->contacts().contactsPassword();
+    const data::ContactOutcome changed = m_store->contacts().changePassword(oldPassword, *newPassword);
+    if (changed) {
         m_dialogs.showInfo(text(Text::PasswordChanged));
         return;
     }
     holdWorkingPassword(oldPassword, *newPassword);
+    showFailure(Text::ChangeDbLogin, changed);
+}
+
+void DatabaseLogin::showFailure(int title, const data::ContactOutcome& outcome)
+{
     MessageRequest failure;
     failure.caption = kMessageCaption;
-    failure.title = text(Text::ChangeDbLogin);
-    failure.text = text(Text::ProcessFailed);
+    failure.title = text(title);
+    failure.text = text(Text::ProcessFailed) + kLineBreak
+        + contactOutcomeText(outcome, [this](int number) { return text(number); });
     failure.okText = text(Text::Ok);
     failure.isError = true;
     m_dialogs.askMessage(failure);
@@ -149,12 +155,12 @@ void DatabaseLogin::changeDatabasePassword()
 void DatabaseLogin::holdWorkingPassword(const QString& oldPassword, const QString& newPassword)
 {
     const QString path = contactsDb();
-    if (m_store->canOpen(path, oldPassword))
-        m_store->setContactsPassword(oldPassword);
-    else if (m_store->canOpen(path, newPassword))
-        m_store->setContactsPassword(newPassword);
+    if (m_store->contacts().canOpen(path, oldPassword))
+        m_store->contacts().setContactsPassword(oldPassword);
+    else if (m_store->contacts().canOpen(path, newPassword))
+        m_store->contacts().setContactsPassword(newPassword);
     else
-        m_store->setContactsPassword(QString());
+        m_store->contacts().setContactsPassword(QString());
 }
 
 void DatabaseLogin::resetDatabase()
@@ -172,8 +178,10 @@ void DatabaseLogin::resetDatabase()
         return;
     }
 
-    m_store->setContactsDatabase(contactsDb());
-    m_store->resetDatabase(entry->password);
+    m_store->contacts().setContactsDatabase(contactsDb());
+    const data::ContactOutcome reset = m_store->contacts().resetDatabase(entry->password);
+    if (!reset)
+        m_dialogs.showPlainMessage(contactOutcomeText(reset, [this](int number) { return text(number); }));
     m_view.showStartPage();
     replaceStore(entry->password);
     refreshLists();
@@ -182,14 +190,14 @@ void DatabaseLogin::resetDatabase()
 // The old store goes only once a new one exists, so the window is never left without one.
 void DatabaseLogin::replaceStore(const QString& password)
 {
-    std::unique_ptr<data::ContactStore> fresh
-        = data::ContactStore::create(contactsDb(), password, m_settings, m_lang, m_storeMessages);
+    std::unique_ptr<data::ContactStore> fresh = data::ContactStore::create(contactsDb(), password, m_settings, m_lang);
     if (!fresh) {
-        m_store->setContactsPassword(password);
+        m_dialogs.showPlainMessage(QStringLiteral("Error creating PWLConnection"));
+        m_store->contacts().setContactsPassword(password);
         return;
     }
-    fresh->setCompanyDatabase(m_store->companyDbPath());
-    fresh->setCompanyPassword(m_store->companyPassword());
+    fresh->contacts().setCompanyDatabase(m_store->contacts().companyDbPath());
+    fresh->contacts().setCompanyPassword(m_store->contacts().companyPassword());
     m_store = std::move(fresh);
 }
 
@@ -198,19 +206,19 @@ void DatabaseLogin::createNewDatabase()
     m_view.hideContactTools();
     if (!m_store || !confirmNewDatabase())
         return;
-    const bool newLogin = m_store->contactsPassword().isEmpty();
+    const bool newLogin = m_store->contacts().contactsPassword().isEmpty();
     if (newLogin) {
         // Without a held password the new file would not be encrypted at all.
         const std::optional<QString> password = askNewPassword(Text::createNewDatabase, Text::Password);
         if (!password)
             return;
-        m_store->setContactsPassword(*password);
+        m_store->contacts().setContactsPassword(*password);
     }
     if (createEmptyDatabase()) {
         if (newLogin)
             m_view.startPasswordTimeout();
     } else if (newLogin) {
-        m_store->setContactsPassword(QString());
+        m_store->contacts().setContactsPassword(QString());
     }
 }
 
@@ -291,11 +299,13 @@ std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
 // A new, empty database under the held password, listed at once.
 bool DatabaseLogin::createEmptyDatabase()
 {
-    if (m_store->createDatabase(contactsDb())) {
+    const data::ContactOutcome created = m_store->contacts().createDatabase(contactsDb());
+    if (created) {
         refreshLists();
         return true;
     }
-    m_dialogs.showPlainMessage(text(Text::ProcessFailed));
+    m_dialogs.showPlainMessage(text(Text::ProcessFailed) + kLineBreak
+                               + contactOutcomeText(created, [this](int number) { return text(number); }));
     return false;
 }
 
@@ -305,9 +315,11 @@ void DatabaseLogin::refreshLists()
 {
     data::ContactListModel* chooser = m_view.contactChooser();
     data::ContactListModel* list = m_view.contactList();
-    const bool rebuilt = chooser && m_store->refreshContactList(*chooser);
-    if (list && !(rebuilt && m_store->fillContactList(*list)))
-        m_store->refreshContactList(*list);
+    data::ContactDatabase& contacts = m_store->contacts();
+    const TextLookup texts = [this](int number) { return text(number); };
+    const bool rebuilt = chooser && reportRebuild(contacts.refreshContactList(*chooser), m_dialogs, texts);
+    if (list && !(rebuilt && contacts.fillContactList(*list)))
+        reportRebuild(contacts.refreshContactList(*list), m_dialogs, texts);
 }
 
 } // namespace quorvel::ui

@@ -5,8 +5,8 @@
 #include <memory>
 
 namespace quorvel::data {
+struct ContactOutcome;
 class ContactListModel;
-class IMessageSink;
 class QuorvelSettings;
 class LanguageTexts;
 class ContactStore;
@@ -42,7 +42,7 @@ class DatabaseLogin
 {
 public:
     DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactStore>& store, const data::QuorvelSettings& settings,
-                  data::LanguageTexts& lang, data::IMessageSink& storeMessages, IDatabaseLoginView& view);
+                  data::LanguageTexts& lang, IDatabaseLoginView& view);
 
     // True when the contact database is open with a held password; asks for the password when none is held and
     // offers to create or restore a missing database (then false: the caller asks again later).
@@ -70,6 +70,7 @@ private:
     bool confirmNewDatabase();
     bool createEmptyDatabase();
     void refreshLists();
+    void showFailure(int title, const data::ContactOutcome& outcome);
     void holdWorkingPassword(const QString& oldPassword, const QString& newPassword);
     void replaceStore(const QString& password);
 
@@ -77,7 +78,6 @@ private:
     std::unique_ptr<data::ContactStore>& m_store;
     const data::QuorvelSettings& m_settings;
     data::LanguageTexts& m_lang;
-    data::IMessageSink& m_storeMessages;
     IDatabaseLoginView& m_view;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ContactOutcome.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,19 +10,18 @@ namespace quorvel::ui {
 
 class DatabaseLogin;
 class ContactChooserDrawer;
-class ContactToolsDrawer;
-class ContactsPage;
-class ShareContactsPage;
 
 // What the contacts screen, the share screen and the contact tools need from the window around them: its
-// navigation, the database login, the company-list install and the pages they hand work to.
+// navigation, the database login, the company-list install and the contact chooser. The pages hand work to each
+// other by their signals, which the window connects (WindowContactsHost::connectPages).
 class IContactsHost
 {
 public:
     virtual ~IContactsHost() = default;
 
     virtual bool openContactDatabase() = 0;
-    virtual bool importCompanyList(const QString& path) = 0;
+    // Installs a company list (".cpwl") under the user's company password and lists it.
+    virtual data::ContactOutcome importCompanyList(const QString& path) = 0;
     virtual DatabaseLogin* login() = 0;
     virtual void resetWorkScreens() = 0;
     // Slides the window's page control to one of its pages.
@@ -34,9 +35,7 @@ public:
     // The window dialogs are centred on.
     virtual QWidget* dialogParent() = 0;
 
-    virtual ContactsPage& contactsPage() = 0;
-    virtual ShareContactsPage& exportUserPage() = 0;
-    virtual ContactToolsDrawer& contactTools() = 0;
+    // The contact chooser the pages list contacts in and take picked contacts from.
     virtual ContactChooserDrawer& contactChooser() = 0;
 };
 

@@ -2,11 +2,13 @@
 
 #include "ContactListModel.h"
 #include "ContactStore.h"
+#include "contacts/ContactOutcomeText.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,24 +162,46 @@ void ImportContactsDialog::showFileContents()
     m_dialogs.showPlainMessage(refusal.isEmpty() ? failureText : refusal);
 }
 
-void listReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request)
+void ImportContactsDialog::configure(const ImportContactsRequest& request)
+{
+    setWindowTitle(request.caption);
+    setPlainText(m_titleLabel, request.title);
+    m_okButton->setText(request.okText);
+    m_cancelButton->setText(request.cancelText);
+    // At least the width asked for; a longer text in another language widens the button instead of being cut.
+    for (QPushButton* button : {m_okButton, m_cancelButton}) {
+        button->setMinimumWidth(request.buttonWidth);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setMinimumWidth(qMax(request.buttonWidth, button->sizeHint().width()));
+    }
+    m_okButton->setEnabled(request.okEnabled);
+    m_contactChooserLabel->setText(request.passwordLabel);
+    m_passwordEdit->setAccessibleName(request.passwordLabel);
+    m_chooserDrawer->hideDrawer();
+    if (request.fillChooser)
+        request.fillChooser(*m_chooserList->contactModel());
+    fileName = request.file;
+    showContents = request.showContents;
+    failureText = request.failureText;
+    refusalText = request.refusalText;
+    setPlainText(m_fileNameLabel, QFileInfo(request.file).fileName());
+}
+
+void listReceivedFileThrough(data::ContactStore& store, const TextLookup& text, ImportContactsRequest& request)
 {
     auto refusal = std::make_shared<QString>();
     data::ContactStore* source = &store;
     const QString file = request.file;
-    request.showContents = [source, file, refusal](const QString& password, data::ContactListModel& list) {
+    request.showContents = [source, file, refusal, text](const QString& password, data::ContactListModel& list) {
         refusal->clear();
-        try {
-            if (!source->canOpen(file, password)) {
-                *refusal = source->lastRefusal();
-                return false;
-            }
-            return source->fillListFromFile(file, password, list);
-        } catch (const data::NotAContactFile& error) {
-            // It opened as an exchange file of another kind (a company list offered as a personal one).
-            *refusal = QString::fromUtf8(error.what());
-            return false;
-        }
+        data::ContactOutcome outcome = source->contacts().canOpen(file, password);
+        if (outcome)
+            outcome = source->exchange().fillListFromFile(file, password, list);
+        // A file that opened but is no contact file of this kind (a company list offered as a personal one) says
+        // why; any other failure is the dialog's own text.
+        if (outcome.kind == data::ContactOutcome::Kind::NotAContactFile)
+            *refusal = contactOutcomeText(outcome, text);
+        return outcome.ok();
     };
     request.refusalText = [refusal] { return *refusal; };
 }

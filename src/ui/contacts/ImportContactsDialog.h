@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacts/ContactOutcomeText.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -46,6 +48,19 @@ public:
     std::function<QString()> refusalText;
 
     QString password() const;
+    // Takes the request's texts, file and handlers, and fills the contact chooser.
+    void configure(const ImportContactsRequest& request);
+
+public slots:
+    void chooseContactPassword();
+    void onChooserContactClicked(const QModelIndex& index);
+    void showFileContents();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    IDialogs& m_dialogs;
 
     QLabel* m_titleLabel;
     QLabel* m_programImage;
@@ -61,21 +76,10 @@ public:
     ContactListView* m_chooserList;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
-
-public slots:
-    void chooseContactPassword();
-    void onChooserContactClicked(const QModelIndex& index);
-    void showFileContents();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    IDialogs& m_dialogs;
 };
 
 // Lets the request list `request.file` through the store: a password that does not open the file shows the
 // request's failure text, a file that opens but is no contact file shows why it was refused (the store's refusal).
-void listReceivedFileThrough(data::ContactStore& store, ImportContactsRequest& request);
+void listReceivedFileThrough(data::ContactStore& store, const TextLookup& text, ImportContactsRequest& request);
 
 } // namespace quorvel::ui

@@ -8,6 +8,7 @@
 #include "FileNames.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/IContactsHost.h"
@@ -214,9 +215,8 @@ void ShareContactsPage::bind(IContactsHost& host)
     connect(m_exportButton, &ActionButton::clicked, this, &ShareContactsPage::share);
     connect(m_saveOpenerPageButton, &ActionButton::clicked, this, [this] { OpenerPageSaver::save(m_context); });
     connect(m_sharePasswordEdit, &QLineEdit::returnPressed, this, &ShareContactsPage::share);
-    ContactListView* chooser = host.contactChooser().m_chooserList;
-    connect(chooser, &QListView::clicked, this, &ShareContactsPage::onChooserContactClicked);
-    connect(chooser, &QListView::activated, this, &ShareContactsPage::onChooserContactClicked);
+    connect(&host.contactChooser(), &ContactChooserDrawer::contactPicked, this,
+            &ShareContactsPage::onChooserContactClicked);
 }
 
 ShareContactsPage::ShareMode ShareContactsPage::shareMode() const
@@ -287,11 +287,11 @@ void ShareContactsPage::openForSelectedContact()
     m_wholeListBlock->hide();
     m_shareCard->show();
     showUnknownPassword();
-    const data::SelectedContact contact = store->selectedUser();
+    const data::SelectedContact contact = store->contacts().selectedUser();
     if (contact.id == -1)
         return;
-    store->selectedPw().clear();
-    m_host->contactsPage().m_contactButtonBar->setEnabled(true);
+    store->contacts().selectedPw().clear();
+    emit contactButtonsEnabled(true);
 
     if (contact.contactType != data::ContactType::Person) {
         m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ")
@@ -335,15 +335,14 @@ void ShareContactsPage::openForWholeList()
     if (!store || !m_host)
         return;
     m_host->resetWorkScreens();
-    m_host->contactsPage().m_contactButtonBar->setEnabled(false);
+    emit contactButtonsEnabled(false);
     m_wholeListBlock->show();
     m_shareCard->hide();
     setMode(WholeList);
-    try {
-        store->fillPersonalList(*m_wholeList->contactModel());
-    } catch (const std::exception& error) {
+    if (const data::ContactOutcome listed = store->contacts().fillPersonalList(*m_wholeList->contactModel()); !listed) {
         m_wholeList->contactModel()->clear();
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            contactOutcomeText(listed, [this](int number) { return m_context.languageText(number); }));
     }
     m_shareHeading->setText(m_context.languageText(Text::ExportDatabase) + QStringLiteral(" (")
                             + QString::number(m_wholeList->contactModel()->rowCount()) + QLatin1Char(')'));
@@ -373,13 +372,7 @@ void ShareContactsPage::chooseContactPassword()
 {
     if (!m_host || !m_host->openContactDatabase())
         return;
-    ContactChooserDrawer& chooser = m_host->contactChooser();
-    chooser.m_chooserList->contactModel()->setSearchText(QString());
-    chooser.setEnabled(true);
-    chooser.setDrawerWidth(ContactChooserDrawer::kOpenWidth);
-    chooser.showDrawer();
-    chooser.m_chooserList->scrollToTop();
-    chooser.m_chooserList->clearSelection();
+    m_host->contactChooser().open(true, false);
 }
 
 void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
@@ -388,16 +381,11 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
     if (!store || !m_host || !index.isValid() || !m_host->isScreenShowing(this))
         return;
     ContactChooserDrawer& chooser = m_host->contactChooser();
-    const int row = chooser.m_chooserList->modelRow(index);
-    bool isNumber = false;
-    const qint64 listId = chooser.m_chooserList->contactModel()
-                              ->itemObject(row, QStringLiteral("listId"))
-                              .toString()
-                              .toLongLong(&isNumber);
-    if (!isNumber)
+    const std::optional<qint64> listId = chooser.listIdAt(index);
+    if (!listId)
         return;
-    store->selectPasswordContact(listId);
-    const data::ExportPassword& picked = store->selectedPw();
+    store->contacts().selectPasswordContact(*listId);
+    const data::ExportPassword& picked = store->contacts().selectedPw();
     m_sharePasswordEdit->setText(picked.password);
     m_sharePasswordOwner->setText(data::contactCaption(picked.firstName, picked.lastName, picked.userId));
     chooser.hideDrawer();
@@ -406,7 +394,7 @@ void ShareContactsPage::onChooserContactClicked(const QModelIndex& index)
 // The picked contact's user ID while its password is used unchanged; "nsu" for any other password.
 QString ShareContactsPage::receiverTag() const
 {
-    const data::ExportPassword& picked = m_context.store()->selectedPw();
+    const data::ExportPassword& picked = m_context.store()->contacts().selectedPw();
     if (m_sharePasswordEdit->text() == picked.password && !picked.password.isEmpty())
         return picked.userId;
     return data::kNoSpecifiedUser;
@@ -463,29 +451,42 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
     data::ContactStore* store = m_context.store();
     const data::QuorvelSettings* settings = m_context.settings();
     const QString folder = settings->paths().exportDbDir();
+    const auto described = [this](const data::ContactOutcome& outcome) {
+        return contactOutcomeText(outcome, [this](int number) { return m_context.languageText(number); });
+    };
     // User IDs come from contact files of other people; the file names keep them to the export folder.
     try {
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error(QStringLiteral("cannot create %1").arg(folder).toStdString());
+        if (!QDir().mkpath(folder)) {
+            failure = described(data::ContactOutcome::failed(data::ContactOutcome::Kind::FileStep, folder,
+                                                             QStringLiteral("cannot create the folder")));
+            return QString();
+        }
+        QString target;
+        data::ContactOutcome written;
         switch (shareMode()) {
         case SingleContact:
         case SingleGroup: {
             const bool person = shareMode() == SingleContact;
             const QString userId = person ? m_contactUserId->text() : m_recordUserId->text();
-            const QString target = QDir(folder).filePath(sharedContactFileName(
+            target = QDir(folder).filePath(sharedContactFileName(
                 person ? QStringLiteral("Contact") : QStringLiteral("Group"), userId, receiverTag()));
-            store->exportContact(target, password, m_recordFirstName->text(), m_recordLastName->text(),
-                                 m_recordCompany->text(), m_recordUserId->text(),
-                                 person ? data::ContactType::Person : data::ContactType::Group,
-                                 m_recordPassword->text());
-            return target;
+            const data::Contact record {
+                m_recordFirstName->text(), m_recordLastName->text(),
+                m_recordCompany->text(),   m_recordUserId->text(),
+                m_recordPassword->text(),  person ? data::ContactType::Person : data::ContactType::Group};
+            written = store->exchange().exportContact(target, password, record);
+            break;
         }
         case WholeList: {
             const QString name = databaseExportFileName(settings->user().userId(), QDate::currentDate(), receiverTag());
-            const QString target = uniqueFilePath(folder, name, kExchangeExtension);
-            return store->exportDatabase(target, password) ? target : QString();
+            target = uniqueFilePath(folder, name, kExchangeExtension);
+            written = store->exchange().exportDatabase(target, password);
+            break;
         }
         }
+        if (written)
+            return target;
+        failure = described(written);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -33,6 +33,40 @@ public:
     // The texts in the current language.
     void applyTexts();
 
+    // What the export button writes: one contact, one group or the whole personal list (the header icon's tag).
+    enum ShareMode { SingleContact = 0, SingleGroup = 1, WholeList = 2 };
+    ShareMode shareMode() const;
+
+    void bind(IContactsHost& host);
+    // The share screen for the contact store's selected contact.
+    void openForSelectedContact();
+    // The share screen for the whole personal list.
+    void openForWholeList();
+
+signals:
+    // The contacts screen's button bar is to be usable again (true) or off while the whole list is shared (false).
+    void contactButtonsEnabled(bool enabled);
+
+public slots:
+    void onReceiverChanged();
+    void chooseContactPassword();
+    void onChooserContactClicked(const QModelIndex& index);
+    void share();
+
+private:
+    void nameFields();
+    void setMode(ShareMode mode);
+    void showUnknownPassword();
+    void fillRecord(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
+                    const QString& password);
+    void addPreview(const QString& name, const QString& company, const QString& userId, int image);
+    QString receiverTag() const;
+    // Writes the file of the current mode; its path, or empty after a failure (the words for it in `failure`).
+    QString writeExchangeFile(const QString& password, QString& failure);
+
+    IWindowContext& m_context;
+    IContactsHost* m_host = nullptr;
+
     QLabel* m_shareTitle;
     QWidget* m_shareHeader;
     SvgIcon* m_shareModeIcon;
@@ -73,36 +107,6 @@ public:
 
     QWidget* m_wholeListBlock;
     ContactListView* m_wholeList;
-
-    // What the export button writes: one contact, one group or the whole personal list (the header icon's tag).
-    enum ShareMode { SingleContact = 0, SingleGroup = 1, WholeList = 2 };
-    ShareMode shareMode() const;
-
-    void bind(IContactsHost& host);
-    // The share screen for the contact store's selected contact.
-    void openForSelectedContact();
-    // The share screen for the whole personal list.
-    void openForWholeList();
-
-public slots:
-    void onReceiverChanged();
-    void chooseContactPassword();
-    void onChooserContactClicked(const QModelIndex& index);
-    void share();
-
-private:
-    void nameFields();
-    void setMode(ShareMode mode);
-    void showUnknownPassword();
-    void fillRecord(const QString& firstName, const QString& lastName, const QString& company, const QString& userId,
-                    const QString& password);
-    void addPreview(const QString& name, const QString& company, const QString& userId, int image);
-    QString receiverTag() const;
-    // Writes the file of the current mode; its path, or empty after a failure (the reason in `failure`).
-    QString writeExchangeFile(const QString& password, QString& failure);
-
-    IWindowContext& m_context;
-    IContactsHost* m_host = nullptr;
 };
 
 } // namespace quorvel::ui

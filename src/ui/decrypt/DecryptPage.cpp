@@ -260,7 +260,7 @@ void DecryptPage::decrypt()
     }
     if (!m_engines || !m_context.settings())
         return;
-    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->contacts().selectedUser() : nullptr;
     const QString peer
         = chosen && !chosen->password.isEmpty() && chosen->password == password && !chosen->userId.isEmpty()
         ? chosen->userId

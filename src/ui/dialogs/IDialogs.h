@@ -1,7 +1,5 @@
 #pragma once
 
-#include "MessageSink.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -271,20 +269,6 @@ inline QString dialogCaption(const QString& subject)
 }
 // A line break inside a dialog text, written as the language texts write theirs; the dialogs show one break.
 inline const QString kLineBreak = QStringLiteral("\r\n");
-
-// Sends what the data layer has to show to the platform's plain message box.
-class PlainMessageSink final : public data::IMessageSink
-{
-public:
-    explicit PlainMessageSink(IDialogs& dialogs)
-        : m_dialogs(dialogs)
-    {
-    }
-    void showMessage(const QString& text) override { m_dialogs.showPlainMessage(text); }
-
-private:
-    IDialogs& m_dialogs;
-};
 
 // The required-inputs error: a message dialog with the text "Required inputs are missing" and one OK button.
 // The missing-input message; `fields` names the fields that need an entry, one line each.

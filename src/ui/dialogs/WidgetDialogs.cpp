@@ -296,27 +296,7 @@ void WidgetDialogs::showUserIdHelp(const UserIdHelpRequest& request)
 std::optional<QString> WidgetDialogs::askImportContacts(const ImportContactsRequest& request)
 {
     ImportContactsDialog dialog(*this, m_owner);
-    dialog.setWindowTitle(request.caption);
-    setPlainText(dialog.m_titleLabel, request.title);
-    dialog.m_okButton->setText(request.okText);
-    dialog.m_cancelButton->setText(request.cancelText);
-    // At least the width asked for; a longer text in another language widens the button instead of being cut.
-    for (QPushButton* button : {dialog.m_okButton, dialog.m_cancelButton}) {
-        button->setMinimumWidth(request.buttonWidth);
-        button->setMaximumWidth(QWIDGETSIZE_MAX);
-        button->setMinimumWidth(qMax(request.buttonWidth, button->sizeHint().width()));
-    }
-    dialog.m_okButton->setEnabled(request.okEnabled);
-    dialog.m_contactChooserLabel->setText(request.passwordLabel);
-    dialog.m_passwordEdit->setAccessibleName(request.passwordLabel);
-    dialog.m_chooserDrawer->hideDrawer();
-    if (request.fillChooser)
-        request.fillChooser(*dialog.m_chooserList->contactModel());
-    dialog.fileName = request.file;
-    dialog.showContents = request.showContents;
-    dialog.failureText = request.failureText;
-    dialog.refusalText = request.refusalText;
-    setPlainText(dialog.m_fileNameLabel, QFileInfo(request.file).fileName());
+    dialog.configure(request);
     centreOnOwner(dialog);
     QApplication::processEvents();
     if (dialog.exec() != ModalResult::OK)

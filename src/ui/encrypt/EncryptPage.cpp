@@ -486,7 +486,7 @@ std::optional<bool> EncryptPage::askTextFormat()
 
 QString EncryptPage::peerUserId() const
 {
-    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->selectedUser() : nullptr;
+    const data::SelectedContact* chosen = m_context.store() ? &m_context.store()->contacts().selectedUser() : nullptr;
     return chosen && !chosen->password.isEmpty() && chosen->password == m_encryptPasswordEdit->text()
         ? chosen->userId
         : data::kNoSpecifiedUser;

@@ -5,7 +5,6 @@
 #include "Deployment.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
-#include "MessageSink.h"
 #include "PackageEngine.h"
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
@@ -29,12 +28,6 @@ void line(const QString& key, const QString& value)
     std::fprintf(stdout, "%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
     std::fflush(stdout);
 }
-
-class StderrSink final : public data::IMessageSink
-{
-public:
-    void showMessage(const QString& text) override { std::fprintf(stderr, "quorvel: %s\n", text.toUtf8().constData()); }
-};
 
 std::optional<QString> firstLineOf(const QString& path)
 {
@@ -117,13 +110,24 @@ int runInstallationCheck(const QStringList& arguments)
                 std::fprintf(stderr, "quorvel: cannot read %s\n", parser.value(passwordFile).toUtf8().constData());
                 return 2;
             }
-            StderrSink sink;
             settings.paths().setContactsDb(contactsDb);
-            auto store = data::ContactStore::create(contactsDb, *password, settings, lang, sink);
-            store->setCompanyDatabase(settings.paths().companyDb());
+            auto store = data::ContactStore::create(contactsDb, *password, settings, lang);
+            if (!store) {
+                line(QStringLiteral("contacts"), QStringLiteral("cannot be opened"));
+                return 1;
+            }
+            data::ContactDatabase& contacts = store->contacts();
+            contacts.setCompanyDatabase(settings.paths().companyDb());
             data::ContactListModel list;
-            if (!QFileInfo::exists(contactsDb) || !store->openLocal() || !store->loadContactList()
-                || !store->fillContactList(list)) {
+            const data::ListRebuild rebuild = QFileInfo::exists(contactsDb) && contacts.openLocal()
+                ? contacts.loadContactList()
+                : data::ListRebuild();
+            if (rebuild.droppedCompanyList)
+                std::fprintf(stderr, "quorvel: the company list %s did not open: %s\n",
+                             rebuild.droppedCompanyList->path.toUtf8().constData(),
+                             rebuild.droppedCompanyList->reason.toUtf8().constData());
+            if (!QFileInfo::exists(contactsDb) || !contacts.openLocal() || !rebuild
+                || !contacts.fillContactList(list)) {
                 line(QStringLiteral("contacts"), QStringLiteral("cannot be opened"));
                 return 1;
             }

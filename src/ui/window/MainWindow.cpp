@@ -86,7 +86,6 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     , m_lang(lang)
     , m_dialogs(dialogs)
     , m_options(std::move(options))
-    , m_storeMessages(dialogs)
 {
     if (!m_options.folders)
         m_ownFolders = platform::createKnownFolders();
@@ -104,12 +103,8 @@ MainWindow::MainWindow(data::LanguageTexts& lang, IDialogs& dialogs, MainWindowO
     connect(&Theme::notifier(), &Theme::SchemeNotifier::schemeChanged, this,
             [this] { setStyleSheet(Theme::windowStyleSheet()); });
     buildWindow();
-    m_profile = std::make_unique<WindowProfile>(WindowProfile::Sources {.lang = m_lang,
-                                                                        .dialogs = m_dialogs,
-                                                                        .folders = *m_folders,
-                                                                        .view = m_settingsView.get(),
-                                                                        .storeMessages = m_storeMessages,
-                                                                        .loginView = *this});
+    m_profile = std::make_unique<WindowProfile>(WindowProfile::Sources {
+        .lang = m_lang, .dialogs = m_dialogs, .folders = *m_folders, .view = m_settingsView.get(), .loginView = *this});
     m_settingsPage->setWipeFolder(m_options.wipeFolder);
     connectHandlers();
     buildWorkflows();
@@ -340,9 +335,7 @@ void MainWindow::connectHandlers()
         .contactTools = *m_contactToolsDrawer,
         .contactChooser = *m_contactChooserDrawer,
     });
-    m_contactsPage->bind(*m_contactsHost);
-    m_exportUserPage->bind(*m_contactsHost);
-    m_contactToolsDrawer->bind(*m_contactsHost);
+    m_contactsHost->connectPages();
 }
 
 void MainWindow::installShortcuts()
@@ -380,8 +373,7 @@ void MainWindow::showHelp()
 {
     if (!m_toolBar->isEnabled() || drawerOpen())
         return;
-    const bool contactForm = m_pages->currentWidget() == m_contactsPage
-        && m_contactsPage->m_contactPages->currentWidget() == m_contactsPage->m_contactFormPage;
+    const bool contactForm = m_pages->currentWidget() == m_contactsPage && m_contactsPage->isEditingContact();
     if (contactForm)
         m_contactsPage->showUserIdHelp();
     else
@@ -497,16 +489,8 @@ void MainWindow::applyLanguageTexts()
     m_firstRunPage->applyTexts();
     m_progressPage->applyTexts();
 
-    QComboBox* types = m_contactsPage->m_contactTypeCombo;
-    {
-        const QSignalBlocker blocker(types);
-        types->clear();
-        types->addItems({text(44), text(45)});
-        types->setCurrentIndex(-1);
-    }
     m_pwlFilter = text(165) + QStringLiteral("|*.pwl");
 
-    m_contactsPage->m_importDropZone->setToolTip(text(42));
     m_contactsPage->applyTexts();
     m_exportUserPage->applyTexts();
     m_contactChooserDrawer->applyTexts();
@@ -567,7 +551,7 @@ void MainWindow::openContacts()
 {
     QTimer::singleShot(0, this, [this] { resetWorkScreens(); });
     if (openContactDatabase()) {
-        m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
+        m_contactsPage->showContactList();
         m_pages->slideTo(m_contactsPage);
         // The password stays held while the contacts screen is used.
         m_passwordTimer->stop();
@@ -613,7 +597,7 @@ void MainWindow::resetWorkScreens()
     resetPage([this] { m_contactsPage->reset(); });
     resetPage([this] {
         if (store())
-            store()->selectedUser().clear();
+            store()->contacts().selectedUser().clear();
     });
     resetPage([this] { m_decryptedContentPage->reset(); });
     resetPage([this] { m_encryptedContentPage->reset(); });
@@ -636,7 +620,7 @@ void MainWindow::forgetContactsPassword()
 {
     m_passwordTimer->stop();
     if (store())
-        store()->setContactsPassword(QString());
+        store()->contacts().setContactsPassword(QString());
     m_passwordTimer->start();
 }
 
@@ -650,17 +634,17 @@ bool MainWindow::openContactDatabase()
 
 data::ContactListModel* MainWindow::contactList()
 {
-    return m_contactsPage->m_contactList->contactModel();
+    return &m_contactsPage->contactListModel();
 }
 
 data::ContactListModel* MainWindow::contactChooser()
 {
-    return m_contactChooserDrawer->m_chooserList->contactModel();
+    return &m_contactChooserDrawer->contactModel();
 }
 
 void MainWindow::showContactListPage()
 {
-    m_contactsPage->m_contactPages->setCurrentWidget(m_contactsPage->m_contactListPage);
+    m_contactsPage->showContactList();
 }
 
 void MainWindow::refreshContactList()
@@ -697,7 +681,7 @@ void MainWindow::openFileByType(const QString& path)
     m_fileOpener->openFileByType(path);
 }
 
-bool MainWindow::importCompanyList(const QString& path)
+data::ContactOutcome MainWindow::importCompanyList(const QString& path)
 {
     return m_contactsHost->importCompanyList(path);
 }

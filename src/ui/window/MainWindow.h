@@ -23,6 +23,7 @@ namespace quorvel::data {
 class QuorvelSettings;
 class LanguageTexts;
 class ContactStore;
+struct ContactOutcome;
 } // namespace quorvel::data
 
 namespace quorvel::ui {
@@ -102,7 +103,7 @@ public:
     void openFiles(const QStringList& paths);
     // Shows the window above the others, as a later start of the program expects.
     void bringToFront();
-    bool importCompanyList(const QString& path);
+    data::ContactOutcome importCompanyList(const QString& path);
     bool openContactDatabase();
     void showInfo(const QString& text);
     static void highlightButton(QWidget* control);
@@ -192,7 +193,6 @@ private:
     MainWindowOptions m_options;
     std::unique_ptr<platform::IKnownFolders> m_ownFolders;
     const platform::IKnownFolders* m_folders;
-    PlainMessageSink m_storeMessages;
     std::unique_ptr<WindowSettingsView> m_settingsView;
     // The settings object, the contact store and the login of the running start.
     std::unique_ptr<WindowProfile> m_profile;

@@ -107,7 +107,7 @@ void StartUpSequence::showProfile()
     settingsPage.showProfile(settings);
     Theme::applyAppearance(forcedScheme(settings.appearance()));
     if (m_profile.store())
-        m_profile.store()->setCompanyDatabase(settings.paths().companyDb());
+        m_profile.store()->contacts().setCompanyDatabase(settings.paths().companyDb());
     m_window.updateFolderInfo();
     settingsPage.showFileAssociations(m_parts.options.isFileTypeRegistered(QStringLiteral(".aes")),
                                       m_parts.options.isFileTypeRegistered(QStringLiteral(".pwl")));
@@ -129,7 +129,7 @@ void StartUpSequence::openOrCreateContactDatabase()
     if (!QFileInfo::exists(contactsDb))
         m_profile.login()->createContactDatabase();
     else if (m_profile.store())
-        m_profile.store()->setContactsDatabase(contactsDb);
+        m_profile.store()->contacts().setContactsDatabase(contactsDb);
 }
 
 void StartUpSequence::wipeReceivedFilesInBackground()

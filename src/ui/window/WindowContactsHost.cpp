@@ -5,8 +5,10 @@
 #include "FileUtils.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooserDrawer.h"
+#include "contacts/ContactOutcomeText.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/ContactsPage.h"
+#include "contacts/ShareContactsPage.h"
 #include "widgets/PageWidgets.h"
 #include "window/MainWindow.h"
 
@@ -31,21 +33,26 @@ bool WindowContactsHost::openContactDatabase()
     return m_window.openContactDatabase();
 }
 
-bool WindowContactsHost::importCompanyList(const QString& path)
+data::ContactOutcome WindowContactsHost::importCompanyList(const QString& path)
 {
     data::QuorvelSettings* settings = m_window.settings();
     data::ContactStore* store = m_window.store();
     if (!settings || !store)
-        return false;
+        return data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn);
     const QString key = settings->user().email() + settings->companyKey();
-    if (!store->canOpen(path, key))
-        return false;
-    if (!store->installCompanyList(path, key, settings->paths().companyDb()))
-        return false;
-    store->setCompanyPassword(key);
-    store->refreshContactList(*m_parts.contactsPage.m_contactList->contactModel());
-    store->refreshContactList(*m_parts.contactChooser.m_chooserList->contactModel());
-    return true;
+    if (const data::ContactOutcome opens = store->contacts().canOpen(path, key); !opens)
+        return opens;
+    if (const data::ContactOutcome installed
+        = store->exchange().installCompanyList(path, key, settings->paths().companyDb());
+        !installed)
+        return installed;
+    store->contacts().setCompanyPassword(key);
+    const TextLookup texts = [this](int number) { return m_window.languageText(number); };
+    reportRebuild(store->contacts().refreshContactList(m_parts.contactsPage.contactListModel()), m_window.userDialogs(),
+                  texts);
+    reportRebuild(store->contacts().refreshContactList(m_parts.contactChooser.contactModel()), m_window.userDialogs(),
+                  texts);
+    return data::ContactOutcome::done();
 }
 
 DatabaseLogin* WindowContactsHost::login()
@@ -89,24 +96,26 @@ QWidget* WindowContactsHost::dialogParent()
     return &m_window;
 }
 
-ContactsPage& WindowContactsHost::contactsPage()
-{
-    return m_parts.contactsPage;
-}
-
-ShareContactsPage& WindowContactsHost::exportUserPage()
-{
-    return m_parts.exportUserPage;
-}
-
-ContactToolsDrawer& WindowContactsHost::contactTools()
-{
-    return m_parts.contactTools;
-}
-
 ContactChooserDrawer& WindowContactsHost::contactChooser()
 {
     return m_parts.contactChooser;
+}
+
+void WindowContactsHost::connectPages()
+{
+    ContactsPage* contacts = &m_parts.contactsPage;
+    ShareContactsPage* share = &m_parts.exportUserPage;
+    ContactToolsDrawer* tools = &m_parts.contactTools;
+    contacts->bind(*this);
+    share->bind(*this);
+    tools->bind(*this);
+    QObject::connect(contacts, &ContactsPage::shareRequested, share, &ShareContactsPage::openForSelectedContact);
+    QObject::connect(contacts, &ContactsPage::toolsRequested, tools, &ContactToolsDrawer::open);
+    QObject::connect(share, &ShareContactsPage::contactButtonsEnabled, contacts, &ContactsPage::setButtonBarEnabled);
+    QObject::connect(tools, &ContactToolsDrawer::importRequested, contacts, &ContactsPage::importContacts);
+    QObject::connect(tools, &ContactToolsDrawer::wholeListExportRequested, share, &ShareContactsPage::openForWholeList);
+    QObject::connect(tools, &ContactToolsDrawer::contactsChanged, contacts, &ContactsPage::refreshContactLists);
+    QObject::connect(tools, &ContactToolsDrawer::contactListsOutdated, contacts, &ContactsPage::reloadContactLists);
 }
 
 } // namespace quorvel::ui

@@ -38,7 +38,7 @@ public:
     void setFileRevealer(std::function<void(const QString& path)> reveal) { m_reveal = std::move(reveal); }
 
     bool openContactDatabase() override;
-    bool importCompanyList(const QString& path) override;
+    data::ContactOutcome importCompanyList(const QString& path) override;
     DatabaseLogin* login() override;
     void resetWorkScreens() override;
     void showScreen(QWidget* page) override;
@@ -47,10 +47,11 @@ public:
     void stopPasswordTimeout() override;
     void revealFile(const QString& path) override;
     QWidget* dialogParent() override;
-    ContactsPage& contactsPage() override;
-    ShareContactsPage& exportUserPage() override;
-    ContactToolsDrawer& contactTools() override;
     ContactChooserDrawer& contactChooser() override;
+
+    // Binds the contacts screen, the share screen and the contact tools to this host and connects what each of them
+    // asks of the others.
+    void connectPages();
 
 private:
     Parts m_parts;

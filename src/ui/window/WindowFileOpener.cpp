@@ -70,13 +70,7 @@ void WindowFileOpener::openFileByType(const QString& path)
         m_window.showContactListPage();
         m_window.showPage(&m_parts.contactsPage);
         m_window.refreshContactList();
-        const bool installed = m_window.importCompanyList(file.absoluteFilePath());
-        // A list that opened but is not a contact file says so; only a list that did not open is a wrong key.
-        data::ContactStore* store = m_window.store();
-        const QString refusal = installed || !store ? QString() : store->lastRefusal();
-        m_window.userDialogs().showPlainMessage(installed               ? m_window.languageText(83)
-                                                    : refusal.isEmpty() ? m_window.languageText(211)
-                                                                        : refusal);
+        m_parts.contactsPage.importCompanyList(file.absoluteFilePath());
     }
 }
 

@@ -27,9 +27,11 @@ void WindowProfile::load(const QString& version, const QString& buildDate)
     m_settings->setLanguageVersion(0);
     m_settings->setLanguage(QStringLiteral("english"));
 
-    m_store = data::ContactStore::create(QString(), QString(), *m_settings, m_sources.lang, m_sources.storeMessages);
-    m_login = std::make_unique<DatabaseLogin>(m_sources.dialogs, m_store, *m_settings, m_sources.lang,
-                                              m_sources.storeMessages, m_sources.loginView);
+    m_store = data::ContactStore::create(QString(), QString(), *m_settings, m_sources.lang);
+    if (!m_store)
+        m_sources.dialogs.showPlainMessage(QStringLiteral("Error creating PWLConnection"));
+    m_login
+        = std::make_unique<DatabaseLogin>(m_sources.dialogs, m_store, *m_settings, m_sources.lang, m_sources.loginView);
 }
 
 void WindowProfile::release()

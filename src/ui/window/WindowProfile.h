@@ -10,7 +10,6 @@ class IKnownFolders;
 
 namespace quorvel::data {
 class ContactStore;
-class IMessageSink;
 class ISettingsView;
 class LanguageTexts;
 class QuorvelSettings;
@@ -34,7 +33,6 @@ public:
         IDialogs& dialogs;
         const platform::IKnownFolders& folders;
         data::ISettingsView* view;
-        data::IMessageSink& storeMessages;
         IDatabaseLoginView& loginView;
     };
 
