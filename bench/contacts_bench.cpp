@@ -6,6 +6,7 @@
 #include "ContactListModel.h"
 #include "ContactSchema.h"
 #include "ContactStore.h"
+
 #include "Database.h"
 #include "KnownFolders.h"
 #include "LanguageTexts.h"
@@ -15,6 +16,7 @@
 #include "widgets/PageWidgets.h"
 #include "window/MainWindow.h"
 #include "window/StartPage.h"
+#include <QStackedWidget>
 
 #include <QApplication>
 #include <QDir>
@@ -195,26 +197,28 @@ void benchmarkContactsScreen(LanguageTexts& lang, const BenchFolders& folders, b
     options.isFileTypeRegistered = [](const QString&) { return false; };
     quorvel::ui::MainWindow form(lang, dialogs, options);
     form.resize(1024, 700);
+    auto* pages = form.findChild<QStackedWidget*>(QStringLiteral("pages"));
+    QWidget* startPage = form.findChild<QWidget*>(QStringLiteral("startPage"));
+    QWidget* contactsPage = form.findChild<QWidget*>(QStringLiteral("contactsPage"));
     QCoreApplication::processEvents();
     const auto openScreen = [&] {
-        QTest::mouseClick(form.m_contactsToolButton, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("contactsToolButton")), Qt::LeftButton);
         QCoreApplication::processEvents();
         form.repaint();
     };
     report("open the contacts screen: login, both lists filled", timeRuns(kRuns, [&] {
                form.store()->contacts().setContactsPassword(QString());
-               form.m_pages->setCurrentWidget(form.m_startPage);
+               pages->setCurrentWidget(startPage);
                dialogs.answerPassword(kPassword);
                openScreen();
            }));
     report("open the contacts screen again while logged in", timeRuns(kRuns, [&] {
-               form.m_pages->setCurrentWidget(form.m_startPage);
+               pages->setCurrentWidget(startPage);
                openScreen();
            }));
-    const int rows
-        = form.m_contactsPage->findChild<QAbstractItemView*>(QStringLiteral("contactList"))->model()->rowCount();
+    const int rows = contactsPage->findChild<QAbstractItemView*>(QStringLiteral("contactList"))->model()->rowCount();
     std::printf("  rows in the list: %d\n", rows);
-    ok = ok && form.m_pages->currentWidget() == form.m_contactsPage && rows == kEntries + kPersonal + 2;
+    ok = ok && pages->currentWidget() == contactsPage && rows == kEntries + kPersonal + 2;
 }
 
 int main(int argc, char** argv)

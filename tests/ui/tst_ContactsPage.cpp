@@ -822,7 +822,7 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
 
     // Another e-mail address: the list no longer opens, is moved aside and its rows go.
     form->settings()->user().setEmail(QStringLiteral("other@example.org"));
-    form->m_contactsPage->refreshContactLists();
+    control<quorvel::ui::ContactsPage>("contactsPage")->refreshContactLists();
     ASSERT_EQ(dialogs.plainMessages.size(), 1);
     EXPECT_EQ(dialogs.plainMessages.first(), text(60) + "\n\n" + text(242) + "\n" + text(243));
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));

@@ -405,7 +405,7 @@ TEST_F(SettingsPageTest, DatabaseToolsBackUpAndAskBeforeANewDatabase)
     openSettings();
     click("appSettingsButton");
     click("backupDatabaseButton");
-    const QString backup = documentsRoot() + "/Backup/" + data::ContactStore::backupFileName(QDate::currentDate());
+    const QString backup = documentsRoot() + "/Backup/" + data::ContactExchange::backupFileName(QDate::currentDate());
     EXPECT_TRUE(QFileInfo::exists(backup));
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.last().title, text(103));

@@ -1160,12 +1160,12 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         goDecrypt(c.password);
-        form->m_decryptPage->addPackageToDecrypt(c.package);
+        control<quorvel::ui::DecryptPage>("decryptPage")->addPackageToDecrypt(c.package);
         c.breakIt();
         dialogs.infos.clear();
-        QSignalSpy handled(form->m_engineSlot, &quorvel::ui::EngineSlot::resultHandled);
+        QSignalSpy handled(part<quorvel::ui::EngineSlot>(), &quorvel::ui::EngineSlot::resultHandled);
         click("decryptSendButton");
-        if (handled.isEmpty() && form->m_engineSlot->isBusy())
+        if (handled.isEmpty() && part<quorvel::ui::EngineSlot>()->isBusy())
             ASSERT_TRUE(handled.wait(60000));
         disk.setReadOnly(false);
         disk.drain();
@@ -1173,7 +1173,7 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
         EXPECT_EQ(dialogs.infos.first(), text(68) + paragraph + c.detail);
         EXPECT_EQ(currentPage(), "decryptPage");
         EXPECT_FALSE(QFileInfo::exists(decryptedFolder)) << "nothing of a failure is kept";
-        form->m_decryptPage->reset();
+        control<quorvel::ui::DecryptPage>("decryptPage")->reset();
     }
 
     // Packing into a folder that cannot be written names the folder and the system's reason.
@@ -1183,7 +1183,7 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
     ASSERT_TRUE(QFile::link(disk.path(), encryptedDir() + "/nsu"));
     writeFile(input("report.txt"), "figures");
     goEncrypt(kPassword);
-    form->m_encryptPage->addAttachment(input("report.txt"));
+    control<quorvel::ui::EncryptPage>("encryptPage")->addAttachment(input("report.txt"));
     disk.setReadOnly(true);
     dialogs.infos.clear();
     clickAndWaitForResult("sendButton");

@@ -649,8 +649,7 @@ void MainWindow::showContactListPage()
 
 void MainWindow::refreshContactList()
 {
-    if (store())
-        store()->refreshContactList(*contactList());
+    m_contactsPage->refreshContactLists();
 }
 
 void MainWindow::showStartPage()
