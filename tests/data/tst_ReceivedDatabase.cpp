@@ -208,15 +208,18 @@ TEST_F(ReceivedFilesTest, LongValuesAndManyRowsAreRefused)
     const QString file = build("long.pwl",
                                ContactSchema::kContactsTable + kOneContact + "insert into pw (firstname, pw) values ('"
                                    + QString(2000, 'a') + "', 'p');");
+    // The whole file is read when it is opened, so the refusal comes from the opening.
+    const auto readAll = [&](const ReadLimits& limits) {
+        ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), limits);
+        database.readRows("pw", [](qint64, const QVariantList&) {});
+    };
     ReadLimits limits;
     limits.maxValueBytes = 1000;
-    ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), limits);
-    EXPECT_THROW(database.readRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
+    EXPECT_THROW(readAll(limits), ReceivedFileRefused);
 
     limits = {};
     limits.maxRows = 1;
-    ReceivedDatabase counted(file, kSharePassword, ContactSchema::contactFileTables(), limits);
-    EXPECT_THROW(counted.readRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
+    EXPECT_THROW(readAll(limits), ReceivedFileRefused);
 }
 
 TEST_F(ReceivedFilesTest, WrongPasswordAndNoDatabaseDoNotOpen)
