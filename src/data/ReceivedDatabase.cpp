@@ -37,8 +37,7 @@ QString quotedIdentifier(const QString& name)
 bool misleads(char32_t c)
 {
     return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x061c || c == 0x200b || c == 0x200e || c == 0x200f
-        || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029
-        || c == 0xfeff;
+        || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029 || c == 0xfeff;
 }
 
 // A text from a received file (or from the reader, which read it) as a reason may show it: what misleads is
@@ -57,8 +56,8 @@ QString escaped(const QString& text)
 
 QString shownName(const QString& name)
 {
-    return '"' + escaped(name.left(kShownNameLength)) + (name.size() > kShownNameLength ? QStringLiteral("...\"")
-                                                                                          : QStringLiteral("\""));
+    return '"' + escaped(name.left(kShownNameLength))
+        + (name.size() > kShownNameLength ? QStringLiteral("...\"") : QStringLiteral("\""));
 }
 
 bool sameName(const QString& a, const QString& b)

@@ -214,8 +214,7 @@ private:
         case SQLITE_PRAGMA:
             if (self->m_phase != Phase::CheckingSchema)
                 return SQLITE_DENY;
-            return (sameName(a, "table_xinfo") || (sameName(a, "user_version") && !second)) ? SQLITE_OK
-                                                                                             : SQLITE_DENY;
+            return (sameName(a, "table_xinfo") || (sameName(a, "user_version") && !second)) ? SQLITE_OK : SQLITE_DENY;
         case SQLITE_FUNCTION:
             // Functions a read may call; everything else (load_extension, fts3_tokenizer, ...) is refused.
             return (sameName(b, "count") || sameName(b, "typeof")) ? SQLITE_OK : SQLITE_DENY;
@@ -235,8 +234,8 @@ private:
         const std::string detail = sqlite3_errmsg(m_connection.db);
         switch (rc & 0xff) {
         case SQLITE_NOTADB:
-            throw Refusal {RefusalKind::DoesNotOpen, "does not open with this password, or is no database (" + detail
-                                                         + ")"};
+            throw Refusal {RefusalKind::DoesNotOpen,
+                           "does not open with this password, or is no database (" + detail + ")"};
         case SQLITE_INTERRUPT:
             notExpected(doing + " needs more work than a file of its size can (the read was ended)");
         case SQLITE_TOOBIG:

@@ -112,10 +112,9 @@ public:
         unsigned char* content = page + offset;
         const unsigned char* iv = page + kPageSize - kReservedBytes;
         const unsigned char* storedHmac = iv + kIvSize;
-        const unsigned char numberBytes[4] = {static_cast<unsigned char>(number),
-                                              static_cast<unsigned char>(number >> 8),
-                                              static_cast<unsigned char>(number >> 16),
-                                              static_cast<unsigned char>(number >> 24)};
+        const unsigned char numberBytes[4]
+            = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
+               static_cast<unsigned char>(number >> 16), static_cast<unsigned char>(number >> 24)};
         unsigned char hmac[EVP_MAX_MD_SIZE];
         std::size_t hmacSize = 0;
         if (!EVP_MAC_init(m_macContext.get(), m_keys.hmac.data(), m_keys.hmac.size(), nullptr)

@@ -66,10 +66,15 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+bool limit(int resource, rlim_t value, rlim_t hard)
+{
+    const rlimit bound {value, hard};
+    return setrlimit(resource, &bound) == 0;
+}
+
 bool limit(int resource, rlim_t value)
 {
-    const rlimit bound {value, value};
-    return setrlimit(resource, &bound) == 0;
+    return limit(resource, value, value);
 }
 
 bool allow(scmp_filter_ctx filter, int call)
@@ -87,8 +92,7 @@ bool installSystemCallFilter()
         && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, STDOUT_FILENO)) == 0
         && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, STDERR_FILENO)) == 0
         && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(mmap), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)) == 0
-        && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(mprotect), 1,
-                            SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0))
+        && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(mprotect), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0))
             == 0;
     for (const int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(futex),
                            SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigprocmask), SCMP_SYS(getpid), SCMP_SYS(gettid),
@@ -99,11 +103,13 @@ bool installSystemCallFilter()
     return ok;
 }
 
+// At the CPU limit the kernel sends SIGXCPU, which ends the reader; a second later SIGKILL.
 bool enterSandbox(const Options& options)
 {
     const rlim_t memory = rlim_t(options.memoryMib) << 20;
-    bool ok = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && limit(RLIMIT_CPU, rlim_t(options.cpuSeconds))
-        && limit(RLIMIT_CORE, 0) && limit(RLIMIT_FSIZE, 0) && limit(RLIMIT_NOFILE, 3);
+    bool ok = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && limit(RLIMIT_CPU, rlim_t(options.cpuSeconds), rlim_t(options.cpuSeconds) + 1) && limit(RLIMIT_CORE, 0)
+        && limit(RLIMIT_FSIZE, 0) && limit(RLIMIT_NOFILE, 3);
 #ifndef QUORVEL_READER_SANITIZED
     // The sanitizers reserve terabytes of address space for their shadow memory.
     ok = ok && limit(RLIMIT_AS, memory);
@@ -185,9 +191,8 @@ bool readRequest(Request& request, std::size_t memoryLimit)
     std::uint32_t magic = 0, version = 0, tables = 0;
     std::uint64_t fileSize = 0;
     if (!u32(magic) || magic != kMagic || !u32(version) || version != kVersion || !string(request.password)
-        || !u32(request.limits.maxValueBytes) || !u64(request.limits.maxRowsPerTable)
-        || !u64(request.limits.maxEntries) || !u64(request.limits.baseWork) || !u64(request.limits.workPerFileByte)
-        || !u32(tables) || tables > 64)
+        || !u32(request.limits.maxValueBytes) || !u64(request.limits.maxRowsPerTable) || !u64(request.limits.maxEntries)
+        || !u64(request.limits.baseWork) || !u64(request.limits.workPerFileByte) || !u32(tables) || tables > 64)
         return false;
     for (std::uint32_t t = 0; t < tables; ++t) {
         ExpectedTable table;
