@@ -27,11 +27,11 @@ inline bool runSqlcipherShell(const QString& file, const QString& key, const QSt
 // stored schema the 2016 engine crashed on while loading it.
 inline QString tableFromQueryScript(const QString& table, const QString& create, const QString& columns)
 {
-    return create + QStringLiteral(
-                        "\nPRAGMA writable_schema = ON;\n"
-                        "UPDATE sqlite_master SET sql = 'CREATE TABLE %1 AS SELECT %2' WHERE name = '%1';\n"
-                        "PRAGMA writable_schema = OFF;")
-                        .arg(table, columns);
+    return create
+        + QStringLiteral("\nPRAGMA writable_schema = ON;\n"
+                         "UPDATE sqlite_master SET sql = 'CREATE TABLE %1 AS SELECT %2' WHERE name = '%1';\n"
+                         "PRAGMA writable_schema = OFF;")
+              .arg(table, columns);
 }
 
 } // namespace quorvel::test
