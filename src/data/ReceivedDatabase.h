@@ -76,7 +76,7 @@ struct ReadLimits
     qint64 maxRows = 10'000'000;
     // The most entries (rows of all its tables) a received file may bring in. The largest files received are
     // company lists: an organisation of 50,000 people with a member row each stays well below it.
-    qint64 maxEntries = 250'000;
+    qint64 maxEntries = 500'000;
     // The largest file read at all (a file at the entry cap with long values is about 40 MiB) and the longest
     // answer of the reader (the rows, a few bytes per value more than the file holds).
     qint64 maxFileBytes = 96LL << 20;
