@@ -470,5 +470,27 @@ TEST_F(ReceivedFilesTest, ShellMadeFilesReadAsStored)
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Bob", "Adam", "Zoe"}));
 }
 
+// The fuzzer's fixtures (plaintext images of sound files and of each schema mutation) read as plain databases
+// through the reader: the sound ones with their rows, every mutation refused, none of them a crash.
+TEST_F(ReceivedFilesTest, FuzzFixturesReadAsExpected)
+{
+    const QDir fixtures(QStringLiteral(QUORVEL_TEST_DATA_DIR "/../../fuzz/regressions"));
+    const QStringList names = fixtures.entryList({"received_db-*"}, QDir::Files);
+    ASSERT_GE(names.size(), 10);
+    for (const QString& name : names) {
+        const bool sound = name == "received_db-contacts" || name == "received_db-companylist";
+        try {
+            ReceivedDatabase database(fixtures.filePath(name), QString(), ContactSchema::anyContactFileTables());
+            int rows = 0;
+            database.readRows("pw", [&rows](qint64, const QVariantList&) { ++rows; });
+            EXPECT_TRUE(sound) << qPrintable(name) << ": read";
+            EXPECT_EQ(rows, 2) << qPrintable(name);
+        } catch (const ReceivedFileRefused& error) {
+            EXPECT_FALSE(sound) << error.what();
+            EXPECT_FALSE(error.reason().isEmpty()) << qPrintable(name);
+        }
+    }
+}
+
 } // namespace
 } // namespace contact_test
