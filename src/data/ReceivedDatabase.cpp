@@ -216,7 +216,8 @@ struct ReceivedDatabase::State
         return bytes;
     }
 
-    QByteArray request(const QString& password) const
+    // The request up to the file's size; the file's bytes follow it on the pipe.
+    QByteArray requestHead(const QString& password, qint64 fileSize) const
     {
         std::string out;
         rd::Writer writer(out);
@@ -238,11 +239,10 @@ struct ReceivedDatabase::State
             for (const QString& column : table.columns)
                 writer.string(column.toStdString());
         }
-        const QByteArray bytes = fileBytes();
-        writer.u64(std::uint64_t(bytes.size()));
-        QByteArray message(out.data(), qsizetype(out.size()));
+        writer.u64(std::uint64_t(fileSize));
+        QByteArray head(out.data(), qsizetype(out.size()));
         std::fill(out.begin(), out.end(), '\0');
-        return message + bytes;
+        return head;
     }
 
     void read(const QString& password)
@@ -251,13 +251,14 @@ struct ReceivedDatabase::State
         if (program.isEmpty())
             throw DbError(QStringLiteral("%1: cannot be read: the database reader %2 is not installed")
                               .arg(file, QString::fromLatin1(kReaderName)));
-        QByteArray message = request(password);
-        runReader(program, message);
-        message.fill('\0');
+        const QByteArray bytes = fileBytes();
+        QByteArray head = requestHead(password, bytes.size());
+        runReader(program, head, bytes);
+        head.fill('\0');
         parseAnswer();
     }
 
-    void runReader(const QString& program, const QByteArray& message)
+    void runReader(const QString& program, const QByteArray& head, const QByteArray& bytes)
     {
         QProcess reader;
         reader.setProgram(program);
@@ -274,7 +275,8 @@ struct ReceivedDatabase::State
         if (!reader.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 1))))
             throw DbError(QStringLiteral("%1: cannot be read: the database reader %2 does not start (%3)")
                               .arg(file, program, reader.errorString()));
-        reader.write(message);
+        reader.write(head);
+        reader.write(bytes);
         reader.closeWriteChannel();
         answer.clear();
         const auto stop = [&](const QString& reason) {
