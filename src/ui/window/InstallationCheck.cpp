@@ -8,6 +8,8 @@
 #include "MessageSink.h"
 #include "PackageEngine.h"
 #include "QuorvelSettings.h"
+#include "ReceivedDatabase.h"
+#include "Seal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,6 +36,24 @@ class StderrSink final : public data::IMessageSink
 public:
     void showMessage(const QString& text) override { std::fprintf(stderr, "quorvel: %s\n", text.toUtf8().constData()); }
 };
+
+// The seal's verdict as the command-line program words it.
+QString sealVerdict(SealStatus status)
+{
+    switch (status) {
+    case SealStatus::Verified:
+        return QStringLiteral("verified");
+    case SealStatus::NotVerified:
+        return QStringLiteral("not verified");
+    case SealStatus::Refused:
+        return QStringLiteral("refused (no seal, and RequireSeal=1 accepts only sealed packages)");
+    case SealStatus::Broken:
+        return QStringLiteral("broken (changed or damaged after it was packed)");
+    case SealStatus::NotChecked:
+        break;
+    }
+    return QStringLiteral("not checked");
+}
 
 std::optional<QString> firstLineOf(const QString& path)
 {
@@ -76,8 +96,11 @@ int runInstallationCheck(const QStringList& arguments)
     const std::unique_ptr<platform::IKnownFolders> folders = platform::createKnownFolders();
     const QString deployment = data::DeploymentConfig::locate(*folders);
     line(QStringLiteral("organisation-file"), deployment.isEmpty() ? QStringLiteral("(none)") : deployment);
+    // Without the reader no received file, company list or language file can be read.
+    const QString reader = data::ReceivedDatabase::readerProgram();
+    line(QStringLiteral("database-reader"), reader.isEmpty() ? QStringLiteral("(missing)") : reader);
     data::LanguageTexts lang;
-    int status = 0;
+    int status = reader.isEmpty() ? 1 : 0;
     {
         data::QuorvelSettings settings(lang, *folders);
         bool found = false;
@@ -146,11 +169,15 @@ int runInstallationCheck(const QStringList& arguments)
                 request.package = QFileInfo(parser.value(decrypt)).absoluteFilePath();
                 request.outputFolder = QDir(settings.paths().decryptedDir()).filePath(QStringLiteral("check"));
                 request.copiesRoot = settings.paths().documentsDir();
+                // The check opens a package the way the window would, with the user's seal setting.
+                request.requireSeal = settings.requireSeal();
                 QDir().mkpath(request.outputFolder);
                 PackageEngine engine;
                 const PackageResult result = runAndWait(engine, &PackageEngine::decryptFile, request);
                 line(QStringLiteral("decrypted"),
-                     result.success ? result.outputFiles.join(QStringLiteral(", ")) : QStringLiteral("failed"));
+                     result.success ? result.outputFiles.join(QStringLiteral(", "))
+                                    : QStringLiteral("failed: ") + result.errorText);
+                line(QStringLiteral("seal"), sealVerdict(result.seal));
                 if (!result.success)
                     status = 1;
             }
