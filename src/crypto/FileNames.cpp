@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+#include "OutputFolder.h"
+
 namespace quorvel {
 
 namespace {
@@ -52,6 +54,10 @@ QString safeFileName(const QString& name)
     // A drive prefix such as "C:" only means something on Windows.
     if (bare.size() >= 2 && bare.at(1) == QLatin1Char(':') && bare.at(0).isLetter()) {
         bare = bare.mid(2);
+    }
+    // A name like our temporaries' would be taken for one: the clean-up of a dead process's files would delete it.
+    if (platform::isTemporaryOrJournalName(bare)) {
+        bare.prepend(QLatin1Char('_'));
     }
     if (bare.isEmpty() || isDotName(bare) || hasControlCharacter(bare) || bare.toUtf8().size() > MaxFileNameBytes) {
         return {};

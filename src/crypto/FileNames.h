@@ -14,7 +14,9 @@ constexpr qsizetype MaxFileNameBytes = 255;
 // Reduces a name that comes from outside (a package's file list) to a bare
 // file name: only its last component is kept, whatever separators it uses.
 // Returns an empty string when nothing usable remains ("", ".", "..", a name
-// with control characters, or one longer than MaxFileNameBytes).
+// with control characters, or one longer than MaxFileNameBytes). A name that
+// looks like one of our temporaries (".quorvel-PID-XXXXXX.part") gets a "_" in
+// front, so that it is never taken for one.
 QString safeFileName(const QString& name);
 
 // A name from outside as it may be shown in a message: control characters

@@ -714,6 +714,10 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
         {"dir/", ""},
         {"bad\nname", ""},
         {"ü ß.jpg", "ü ß.jpg"},
+        // Names of our temporaries and their journals are renamed, never taken for one of them.
+        {".quorvel-999999-abcdef.part", "_.quorvel-999999-abcdef.part"},
+        {"x/.quorvel-1-ABC123.part-journal", "_.quorvel-1-ABC123.part-journal"},
+        {".quorvel-1-ABC123.partial", ".quorvel-1-ABC123.partial"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(safeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;

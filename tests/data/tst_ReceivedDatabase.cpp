@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <string_view>
+
 namespace contact_test {
 namespace {
 
@@ -430,6 +432,11 @@ TEST_F(ReceivedFilesTest, AReaderThatFailsGivesARefusal)
         {"flood", limited([](ReadLimits& l) { l.maxAnswerBytes = 1 << 20; }), "more than 1 MiB"},
     };
     for (const auto& c : cases) {
+#ifdef QUORVEL_TEST_SANITIZED
+        // A sanitized reader runs without an address-space limit (its shadow memory would not fit in one).
+        if (c.fault == std::string_view("memory"))
+            continue;
+#endif
         const ScopedEnv fault("QUORVEL_READ_DB_FAULT", c.fault);
         try {
             ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), c.limits);

@@ -80,12 +80,13 @@ protected:
     QString package(bool sealed)
     {
         QStringList arguments {"encrypt-files", "--out", m_home.filePath(sealed ? "sealed" : "unsealed"),
-                               "--own-id", "bob", "--message", "hello"};
+                               "--own-id",      "bob",   "--message",
+                               "hello"};
         if (!sealed)
             arguments << "--no-seal";
-        const Run run = runProgram(QStringLiteral(QUORVEL_BUILD_DIR "/cli/quorvel-cli"),
-                                   arguments << m_home.filePath("note.txt"), m_home.path(),
-                                   {"QUORVEL_PASSWORD=" + kShared});
+        const Run run
+            = runProgram(QStringLiteral(QUORVEL_BUILD_DIR "/cli/quorvel-cli"), arguments << m_home.filePath("note.txt"),
+                         m_home.path(), {"QUORVEL_PASSWORD=" + kShared});
         EXPECT_EQ(run.status, 0) << run.output.toStdString();
         return run.output.trimmed().split('\n').last();
     }
@@ -96,8 +97,8 @@ protected:
                   QStringLiteral("[App]\nRequireSeal=%1\n[User]\nFirstname=Anna\nEmail=anna@example.org\n")
                       .arg(requireSeal ? 1 : 0));
         return runProgram(QStringLiteral(QUORVEL_BUILD_DIR "/app/quorvel"),
-                          {"--check-installation", "--contacts-password-file", m_home.filePath("password"),
-                           "--decrypt", packageFile, "--contact", "Bob Builder"},
+                          {"--check-installation", "--contacts-password-file", m_home.filePath("password"), "--decrypt",
+                           packageFile, "--contact", "Bob Builder"},
                           m_home.path());
     }
 

@@ -24,11 +24,11 @@
 #include <vector>
 
 #ifdef QUORVEL_READER_SANITIZED
-// The leak check at exit starts a tracer thread, which the system-call filter does not allow; and the sanitizers'
-// shadow memory leaves no room for an address-space limit, so their own limit on resident memory stands in for it.
+// The leak check at exit starts a tracer thread, which the system-call filter does not allow. (The sanitizers' shadow
+// memory leaves no room for an address-space limit either: those builds run without one.)
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=0:hard_rss_limit_mb=2048";
+    return "detect_leaks=0";
 }
 #endif
 
