@@ -18,14 +18,14 @@ using namespace quorvel::data;
 const QString kContactsPassword = QStringLiteral("contacts pw");
 const QString kShared = QStringLiteral("shared with bob");
 
-struct Run
+struct ProgramRun
 {
     int status = -1;
     QString output;
 };
 
-Run runProgram(const QString& program, const QStringList& arguments, const QString& home,
-               const QStringList& extraEnvironment = {})
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& home,
+                      const QStringList& extraEnvironment = {})
 {
     QProcess process;
     QProcessEnvironment environment;
@@ -84,18 +84,19 @@ protected:
                                "hello"};
         if (!sealed)
             arguments << "--no-seal";
-        const Run run
+        const ProgramRun run
             = runProgram(QStringLiteral(QUORVEL_BUILD_DIR "/cli/quorvel-cli"), arguments << m_home.filePath("note.txt"),
                          m_home.path(), {"QUORVEL_PASSWORD=" + kShared});
         EXPECT_EQ(run.status, 0) << run.output.toStdString();
         return run.output.trimmed().split('\n').last();
     }
 
-    Run check(const QString& packageFile, bool requireSeal)
+    ProgramRun check(const QString& packageFile, bool requireSeal)
     {
-        writeText(settingsFolder() + "/localsettings.ini",
-                  QStringLiteral("[App]\nRequireSeal=%1\n[User]\nFirstname=Anna\nEmail=anna@example.org\n")
-                      .arg(requireSeal ? 1 : 0));
+        writeText(
+            settingsFolder() + "/localsettings.ini",
+            QStringLiteral("[App]\nRequireSeal=%1\n[User]\nFirstname=Anna\nLastname=Kovac\nEmail=anna@example.org\n")
+                .arg(requireSeal ? 1 : 0));
         return runProgram(QStringLiteral(QUORVEL_BUILD_DIR "/app/quorvel"),
                           {"--check-installation", "--contacts-password-file", m_home.filePath("password"), "--decrypt",
                            packageFile, "--contact", "Bob Builder"},
@@ -122,7 +123,7 @@ TEST_F(InstallationCheckTest, DecryptingFollowsRequireSealAndSaysTheVerdict)
         {sealed, true, 0, "seal: verified\n", "decrypted: "},
     };
     for (const auto& c : cases) {
-        const Run run = check(c.package, c.requireSeal);
+        const ProgramRun run = check(c.package, c.requireSeal);
         SCOPED_TRACE(run.output.toStdString());
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.output.contains(c.seal));
