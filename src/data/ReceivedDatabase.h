@@ -75,10 +75,10 @@ struct ReadLimits
     int maxValueBytes = 1 << 20;
     qint64 maxRows = 10'000'000;
     // The most entries (rows of all its tables) a received file may bring in. The largest files received are
-    // company lists: an organisation of 50,000 people with a member row each stays well below it.
+    // company lists: 50,000 entries with 200,000 members (the contacts bench) is half of it.
     qint64 maxEntries = 500'000;
-    // The largest file read at all (a file at the entry cap with long values is about 40 MiB) and the longest
-    // answer of the reader (the rows, a few bytes per value more than the file holds).
+    // The largest file read at all (a company list at the entry cap is about 50 MiB) and the longest answer of the
+    // reader (the rows, a few bytes per value more than the file holds).
     qint64 maxFileBytes = 96LL << 20;
     qint64 maxAnswerBytes = 192LL << 20;
     // The reader process: wall-clock time for the whole read, CPU time, and its address space.
