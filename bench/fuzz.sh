@@ -15,9 +15,9 @@ cmake --build "$BUILD_DIR" -j2 --target quorvel-fuzz-base64 quorvel-fuzz-contain
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 # Seeds: the vectors as they are (armoured text) for the decoder; their decrypted containers for the container and
-# package readers; small INI files for the INI reader; the plaintext page images of a contact file and a company
-# list, which the received-database target writes itself, for that target.
-mkdir -p "$WORK"/seeds/{base64,container,ini}
+# package readers; small INI files for the INI reader; the plaintext page images of a contact file, a company
+# list and mutations of their schema, which the received-database target writes itself, for that target.
+mkdir -p "$WORK"/seeds/{base64,container,ini,received_db}
 cp tests/data/vectors/*.aes tests/data/vectors/*.txt "$WORK/seeds/base64/"
 python3 - "$WORK/seeds/container" <<'PY'
 import json, pathlib, sys

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2 --target quorvel-cli quorvel-bench-package quorvel-bench-stages quorvel-bench-contacts \
-    quorvel-bench-tiny-entries >/dev/null
+    quorvel-bench-tiny-entries quorvel-bench-read-db >/dev/null
 WORK_DIR="${2:-${TMPDIR:-/tmp}}"
 echo "== packages, sealed and unsealed, beside the format's floor"
 build/bench/quorvel-bench-package "${1:-256}" "$WORK_DIR" "${3:-3}"
@@ -16,6 +16,8 @@ echo "== packages of countless tiny entries"
 build/bench/quorvel-bench-tiny-entries "$WORK_DIR"
 echo "== contact store"
 build/bench/quorvel-bench-contacts "$WORK_DIR"
+echo "== received databases at the entry cap"
+build/bench/quorvel-bench-read-db "$WORK_DIR"
 echo "== CPU work per byte of each stage"
 # perf's own cycle counter where the machine offers one; the time-stamp counter otherwise.
 if perf stat -x, -e cycles true 2>&1 | grep -q '^[0-9]'; then

@@ -1,23 +1,24 @@
-// A received contact file or company list, mutated below its encryption: the input is the plaintext page image of a
-// small database, which is encrypted page by page the way the database engine stores an encrypted file (AES-256-CBC
-// per page with its IV and HMAC-SHA1 in the reserved end of the page, the key given raw so that no key derivation
-// runs per input) and then opened with its key through the reading path of imports and company-list installs:
-// the guarded read-only connection, the schema check and the reading of every row. Nothing may crash or hang; a
-// refusal is an answer.
+// A received contact file or company list, mutated below its encryption, read the way the database reader
+// (quorvel-read-db) reads it: the input is the plaintext page image of a small database, which is encrypted page by
+// page the way our databases are stored encrypted (AES-256-CBC per page with its IV and HMAC-SHA1 in the reserved end
+// of the page, the key given raw so that no key derivation runs per input), then decrypted and checked page by page
+// and read with the system's SQLite: the schema check and the reading of every row of a contact file and of a
+// company list. The same image is also read as a plain database (a language file). Nothing may crash or hang; a
+// refusal is an answer. The sandbox of the reader program is not part of this: the fuzzer runs the code it guards.
 //
-// With QUORVEL_FUZZ_WRITE_SEEDS=FOLDER the program instead writes the plaintext images of a sound contact file and
-// company list into FOLDER (after checking that they encrypt back into files that read) and exits.
-#include "ContactSchema.h"
-#include "Database.h"
-#include "ReceivedDatabase.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+// With QUORVEL_FUZZ_WRITE_SEEDS=FOLDER the program instead writes seeds into FOLDER and exits: the plaintext images
+// of a sound contact file and company list, and of structured mutations of their schema (a table made from a query,
+// a table without row ids holding duplicate keys, a default from a subquery, an index with a missing collation, a
+// partial index calling a function, sqlite_stat1 and sqlite_stat4 rows, a generated column), each checked to read
+// back as expected.
+#include "ImageReader.h"
+#include "PageDecryption.h"
+#include "ReadDbProtocol.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstddef>
@@ -25,25 +26,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
-using quorvel::data::DbConnection;
-using quorvel::data::DbError;
-using quorvel::data::ReceivedDatabase;
-namespace ContactSchema = quorvel::data::ContactSchema;
+namespace rd = quorvel::readdb;
 
-constexpr int kPageSize = 1024;
-constexpr int kSaltSize = 16;
-constexpr int kIvSize = 16;
-constexpr int kHmacSize = 20;
-constexpr int kReserve = 48; // IV and HMAC, rounded up to the cipher's block size
 constexpr int kMaxPages = 16;
 constexpr char kHexKey[] = "2b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfe";
-const QString kRawKey = QStringLiteral("x'%1'").arg(QString::fromLatin1(kHexKey));
-const QByteArray kPlainHeader("SQLite format 3\0", 16);
-
-QTemporaryDir* work = nullptr;
+const std::string kRawKey = std::string("x'") + kHexKey + "'";
 
 struct Keys
 {
@@ -54,17 +47,17 @@ struct Keys
 Keys keysFor(const unsigned char* salt)
 {
     Keys keys;
-    const QByteArray raw = QByteArray::fromHex(kHexKey);
-    std::memcpy(keys.cipher.data(), raw.constData(), keys.cipher.size());
-    unsigned char hmacSalt[kSaltSize];
-    for (int i = 0; i < kSaltSize; ++i)
-        hmacSalt[i] = salt[i] ^ 0x3a;
+    for (std::size_t i = 0; i < keys.cipher.size(); ++i)
+        keys.cipher[i] = static_cast<unsigned char>(std::stoi(std::string(kHexKey + 2 * i, 2), nullptr, 16));
+    unsigned char hmacSalt[rd::kSaltSize];
+    for (int i = 0; i < rd::kSaltSize; ++i)
+        hmacSalt[i] = salt[i] ^ rd::kHmacSaltMask;
     PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(keys.cipher.data()), int(keys.cipher.size()), hmacSalt,
-                           kSaltSize, 2, int(keys.hmac.size()), keys.hmac.data());
+                           rd::kSaltSize, rd::kHmacKeyRounds, int(keys.hmac.size()), keys.hmac.data());
     return keys;
 }
 
-void pageHmac(const Keys& keys, quint32 page, const unsigned char* data, int size, unsigned char* out)
+void pageHmac(const Keys& keys, std::uint32_t page, const unsigned char* data, int size, unsigned char* out)
 {
     // The page number follows the page in little-endian byte order.
     const unsigned char number[4] = {static_cast<unsigned char>(page), static_cast<unsigned char>(page >> 8),
@@ -77,142 +70,240 @@ void pageHmac(const Keys& keys, quint32 page, const unsigned char* data, int siz
     EVP_MAC_init(context, keys.hmac.data(), keys.hmac.size(), parameters);
     EVP_MAC_update(context, data, std::size_t(size));
     EVP_MAC_update(context, number, sizeof(number));
-    EVP_MAC_final(context, out, &length, kHmacSize);
+    EVP_MAC_final(context, out, &length, rd::kHmacSize);
     EVP_MAC_CTX_free(context);
     EVP_MAC_free(mac);
 }
 
-bool aes(bool encrypt, const Keys& keys, const unsigned char* iv, const unsigned char* in, int size, unsigned char* out)
+void encryptPage(const Keys& keys, const unsigned char* iv, const unsigned char* in, int size, unsigned char* out)
 {
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int written = 0;
     int last = 0;
-    const bool ok = EVP_CipherInit_ex(context, EVP_aes_256_cbc(), nullptr, keys.cipher.data(), iv, encrypt ? 1 : 0)
-        && EVP_CIPHER_CTX_set_padding(context, 0) && EVP_CipherUpdate(context, out, &written, in, size)
-        && EVP_CipherFinal_ex(context, out + written, &last);
+    EVP_EncryptInit_ex(context, EVP_aes_256_cbc(), nullptr, keys.cipher.data(), iv);
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    EVP_EncryptUpdate(context, out, &written, in, size);
+    EVP_EncryptFinal_ex(context, out + written, &last);
     EVP_CIPHER_CTX_free(context);
-    return ok && written + last == size;
 }
 
-// The plaintext pages as the engine writes them encrypted: page 1 starts with the salt instead of the header text.
-QByteArray encrypt(const QByteArray& plain)
+// The plaintext pages as they are stored encrypted: page 1 starts with the salt instead of the header text.
+std::string encrypt(const std::string& plain)
 {
-    QByteArray file(plain.size(), '\0');
+    std::string file(plain.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(file.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(plain.constData());
-    unsigned char salt[kSaltSize];
-    for (int i = 0; i < kSaltSize; ++i)
+    const auto* in = reinterpret_cast<const unsigned char*>(plain.data());
+    unsigned char salt[rd::kSaltSize];
+    for (int i = 0; i < rd::kSaltSize; ++i)
         salt[i] = static_cast<unsigned char>(0xa0 + i);
     const Keys keys = keysFor(salt);
-    for (int page = 0; page < plain.size() / kPageSize; ++page) {
-        const int offset = page == 0 ? kSaltSize : 0;
-        unsigned char* target = out + page * kPageSize;
-        const unsigned char* source = in + page * kPageSize;
-        const int size = kPageSize - kReserve - offset;
-        unsigned char* iv = target + kPageSize - kReserve;
-        for (int i = 0; i < kIvSize; ++i)
+    for (std::size_t page = 0; page < plain.size() / rd::kPageSize; ++page) {
+        const int offset = page == 0 ? rd::kSaltSize : 0;
+        unsigned char* target = out + page * rd::kPageSize;
+        const unsigned char* source = in + page * rd::kPageSize;
+        const int size = rd::kPageSize - rd::kReservedBytes - offset;
+        unsigned char* iv = target + rd::kPageSize - rd::kReservedBytes;
+        for (int i = 0; i < rd::kIvSize; ++i)
             iv[i] = static_cast<unsigned char>(page * 31 + i); // any IV will do; a fixed one keeps runs repeatable
-        aes(true, keys, iv, source + offset, size, target + offset);
-        pageHmac(keys, quint32(page + 1), target + offset, size + kIvSize, iv + kIvSize);
+        encryptPage(keys, iv, source + offset, size, target + offset);
+        pageHmac(keys, std::uint32_t(page + 1), target + offset, size + rd::kIvSize, iv + rd::kIvSize);
         if (page == 0)
-            std::memcpy(target, salt, kSaltSize);
+            std::memcpy(target, salt, rd::kSaltSize);
     }
     return file;
 }
 
-// The reverse, for the seeds: checks every page's HMAC, so a wrong idea of the layout shows at once.
-QByteArray decrypt(const QByteArray& file)
+const std::vector<rd::ExpectedTable>& contactFileTables()
 {
-    QByteArray plain(file.size(), '\0');
-    const auto* in = reinterpret_cast<const unsigned char*>(file.constData());
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    const Keys keys = keysFor(in);
-    for (int page = 0; page < file.size() / kPageSize; ++page) {
-        const int offset = page == 0 ? kSaltSize : 0;
-        const unsigned char* source = in + page * kPageSize;
-        unsigned char* target = out + page * kPageSize;
-        const int size = kPageSize - kReserve - offset;
-        const unsigned char* iv = source + kPageSize - kReserve;
-        unsigned char mac[kHmacSize];
-        pageHmac(keys, quint32(page + 1), source + offset, size + kIvSize, mac);
-        if (std::memcmp(mac, iv + kIvSize, kHmacSize) != 0
-            || !aes(false, keys, iv, source + offset, size, target + offset))
-            return {};
-        std::memcpy(target + kPageSize - kReserve, iv, kReserve);
-        if (page == 0)
-            std::memcpy(target, kPlainHeader.constData(), kSaltSize);
-    }
-    return plain;
+    static const std::vector<rd::ExpectedTable> tables {
+        {"pw", {"id", "firstname", "lastname", "company", "pw", "uid", "t"}, false}};
+    return tables;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+const std::vector<rd::ExpectedTable>& companyListTables()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        std::abort();
+    static const std::vector<rd::ExpectedTable> tables {
+        contactFileTables().front(),
+        {"users", {"firstname", "lastname", "division", "function", "email", "phone1", "phone2", "FK_G"}, false}};
+    return tables;
 }
 
-// Everything the import of a contact file and the install of a company list read.
-void readAsReceived(const QString& file)
+rd::Limits fuzzLimits()
 {
-    const auto ignore = [](qint64, const QVariantList&) {};
-    try {
-        ReceivedDatabase contacts(file, kRawKey, ContactSchema::contactFileTables());
-        contacts.readRows(QStringLiteral("pw"), ignore, QStringLiteral("firstname"));
-    } catch (const DbError&) {
-    }
-    try {
-        ReceivedDatabase list(file, kRawKey, ContactSchema::companyListTables());
-        list.readRows(QStringLiteral("pw"), ignore);
-        list.readRows(QStringLiteral("users"), ignore);
-    } catch (const DbError&) {
-    }
+    rd::Limits limits;
+    limits.maxValueBytes = 1 << 20;
+    limits.maxRowsPerTable = 100000;
+    limits.maxEntries = 100000;
+    limits.baseWork = 5'000'000;
+    limits.workPerFileByte = 64;
+    return limits;
 }
 
-int writeSeeds(const QString& folder)
+// Walks the answer record by record as the caller does and returns the tag of its last record: 'D' when every row
+// was read, 'E' for a refusal. An answer out of its own format is a finding.
+char lastRecord(const std::string& answer, const std::vector<rd::ExpectedTable>& tables)
 {
-    QDir().mkpath(folder);
-    const QString rows = QStringLiteral(
-        "insert into pw (firstname, lastname, company, pw, uid, t) values ('Anna', 'Muster', 'ACME', 'secret', 'anna', "
-        "0), ('Sales', '', 'Example Ltd', 'sales-pw', 'sales', 2);");
-    const QString members = QStringLiteral(
-        "insert into users (firstname, lastname, division, function, email, phone1, phone2, FK_G) values ('Zoe', "
-        "'Zeller', 'North', 'Lead', 'zoe@example.org', '+1 555', '', 2);");
-    const struct
-    {
-        const char* name;
-        QString sql;
-    } seeds[] = {
-        {"contacts", ContactSchema::kContactsTable + rows},
-        {"companylist", ContactSchema::kContactsTable + ContactSchema::kCompanyMembersTable + rows + members},
+    rd::Reader in(answer.data(), answer.size());
+    while (in.ok() && !in.atEnd()) {
+        const auto tag = rd::Tag(in.u8());
+        switch (tag) {
+        case rd::Tag::Table:
+            if (in.u32() >= tables.size())
+                std::abort();
+            break;
+        case rd::Tag::Version:
+            in.i64();
+            break;
+        case rd::Tag::Row: {
+            const std::uint32_t table = in.u32();
+            in.i64();
+            if (table >= tables.size())
+                std::abort();
+            for (std::size_t column = 0; column < tables[table].columns.size(); ++column) {
+                std::size_t size = 0;
+                switch (rd::ValueType(in.u8())) {
+                case rd::ValueType::Null:
+                    break;
+                case rd::ValueType::Integer:
+                case rd::ValueType::Real:
+                    in.u64();
+                    break;
+                case rd::ValueType::Text:
+                case rd::ValueType::Blob:
+                    in.bytes(size);
+                    break;
+                default:
+                    std::abort();
+                }
+            }
+            break;
+        }
+        case rd::Tag::Refused:
+            in.u8();
+            in.string();
+            if (!in.ok() || !in.atEnd())
+                std::abort();
+            return 'E';
+        case rd::Tag::Done:
+            in.u64();
+            if (!in.ok() || !in.atEnd())
+                std::abort();
+            return 'D';
+        default:
+            std::abort();
+        }
+    }
+    std::abort(); // no last record
+}
+
+char readAs(std::string bytes, const std::string& password, const std::vector<rd::ExpectedTable>& tables)
+{
+    std::string answer;
+    rd::readFile(bytes, password, tables, fuzzLimits(), [&answer](const std::string& piece) { answer += piece; });
+    return lastRecord(answer, tables);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Seeds
+
+const char kContactsTable[]
+    = "CREATE TABLE pw (id\tINTEGER PRIMARY KEY, firstname, lastname, company, pw, uid, t INTEGER DEFAULT 0);";
+const char kMembersTable[]
+    = "CREATE TABLE users (firstname, lastname, division, function, email, phone1, phone2, FK_G INTEGER);";
+const char kRows[] = "INSERT INTO pw (firstname, lastname, company, pw, uid, t) VALUES ('Anna', 'Muster', 'ACME', "
+                     "'secret', 'anna', 0), ('Sales', '', 'Example Ltd', 'sales-pw', 'sales', 2);";
+const char kMembers[]
+    = "INSERT INTO users VALUES ('Zoe', 'Zeller', 'North', 'Lead', 'zoe@example.org', '+1 555', '', 2);";
+
+// A database in the layout of our encrypted files (pages of 1024 bytes with 48 reserved), built by the script.
+std::string imageOf(const std::string& script)
+{
+    sqlite3* db = nullptr;
+    std::string image;
+    int reserve = rd::kReservedBytes;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve) == SQLITE_OK) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "seed script failed: %s\n", error ? error : "?");
+        } else {
+            sqlite3_int64 size = 0;
+            unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+            if (bytes)
+                image.assign(reinterpret_cast<const char*>(bytes), std::size_t(size));
+            sqlite3_free(bytes);
+        }
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+    return image;
+}
+
+struct Seed
+{
+    const char* name;
+    std::string script;
+    char expected; // 'D' read, 'E' refused
+};
+
+std::vector<Seed> seeds()
+{
+    const std::string pw = std::string(kContactsTable) + kRows;
+    const std::string writable = "PRAGMA writable_schema = ON;";
+    return {
+        {"contacts", pw, 'D'},
+        {"companylist", pw + kMembersTable + kMembers, 'D'},
+        {"ctas",
+         pw + writable
+             + "UPDATE sqlite_master SET sql = 'CREATE TABLE pw AS SELECT 1 AS id, 2 AS firstname' WHERE name "
+               "= 'pw';",
+         'E'},
+        {"without-rowid-duplicate-keys",
+         "CREATE TABLE pw (id INTEGER, firstname, lastname, company, pw, uid, t INTEGER DEFAULT 0, PRIMARY KEY (id)) "
+         "WITHOUT ROWID; INSERT INTO pw (id, firstname, t) VALUES (1, 'a', 5), (2, 'b', 5);"
+             + writable
+             + "UPDATE sqlite_master SET sql = replace(sql, 'PRIMARY KEY (id)', 'PRIMARY KEY (t)') WHERE name = 'pw';",
+         'E'},
+        {"subquery-default",
+         pw + writable
+             + "UPDATE sqlite_master SET sql = replace(sql, 't INTEGER DEFAULT 0', 't DEFAULT (SELECT 1)') WHERE name "
+               "= 'pw';",
+         'E'},
+        {"missing-collation",
+         pw + "CREATE INDEX byname ON pw (firstname COLLATE NOCASE);" + writable
+             + "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'nosuch') WHERE name = 'byname';",
+         'E'},
+        {"partial-index-function", pw + "CREATE INDEX some ON pw (firstname) WHERE abs(t) > 0;", 'E'},
+        {"stat1-size-zero", pw + "ANALYZE; INSERT INTO sqlite_stat1 VALUES ('pw', NULL, '0 0 sz=0');", 'E'},
+        {"stat4-rows",
+         pw
+             + "CREATE TABLE x (tbl, idx, neq, nlt, ndlt, sample); INSERT INTO x VALUES ('pw', 'pw', '0', '0', '0', "
+               "x'00');"
+             + writable
+             + "UPDATE sqlite_master SET name = 'sqlite_stat4', tbl_name = 'sqlite_stat4', sql = 'CREATE TABLE "
+               "sqlite_stat4 (tbl, idx, neq, nlt, ndlt, sample)' WHERE name = 'x';",
+         'E'},
+        {"generated-column",
+         std::string(kContactsTable).replace(std::string(kContactsTable).find("uid,"), 4, "uid AS (hex(pw)),")
+             + "INSERT INTO pw (firstname, pw) VALUES ('a', 'b');",
+         'E'},
     };
-    for (const auto& seed : seeds) {
-        const QString file = work->filePath(QString::fromLatin1(seed.name) + QStringLiteral(".db"));
-        {
-            DbConnection connection(ContactSchema::kFileSettings);
-            connection.setDatabase(file);
-            connection.setPassword(kRawKey);
-            connection.execute(seed.sql);
-        }
-        QFile encrypted(file);
-        if (!encrypted.open(QIODevice::ReadOnly))
-            return 1;
-        const QByteArray plain = decrypt(encrypted.readAll());
-        if (plain.isEmpty()) {
-            std::fprintf(stderr, "%s: the pages do not decrypt as expected\n", seed.name);
-            return 1;
-        }
-        // The plaintext must encrypt back into a file that reads with its rows.
-        const QString again = work->filePath(QStringLiteral("again.db"));
-        writeFile(again, encrypt(plain));
-        ReceivedDatabase check(again, kRawKey, ContactSchema::anyContactFileTables());
-        int count = 0;
-        check.readRows(QStringLiteral("pw"), [&count](qint64, const QVariantList&) { ++count; });
-        if (count != 2) {
-            std::fprintf(stderr, "%s: %d rows read back\n", seed.name, count);
-            return 1;
-        }
-        writeFile(folder + '/' + QString::fromLatin1(seed.name), plain);
+}
+
+int writeSeeds(const std::string& folder)
+{
+    for (const Seed& seed : seeds()) {
+        const std::string plain = imageOf(seed.script);
+        if (plain.empty() || plain.size() % rd::kPageSize != 0)
+            return std::fprintf(stderr, "%s: no image\n", seed.name), 1;
+        const char read = readAs(encrypt(plain), kRawKey,
+                                 seed.name == std::string("contacts") ? contactFileTables() : companyListTables());
+        if (read != seed.expected)
+            return std::fprintf(stderr, "%s: read as '%c', expected '%c'\n", seed.name, read, seed.expected), 1;
+        std::ofstream out(folder + "/received_db-" + seed.name, std::ios::binary);
+        if (!(out << plain) || !out.flush())
+            return std::fprintf(stderr, "%s: cannot write into %s\n", seed.name, folder.c_str()), 1;
     }
     return 0;
 }
@@ -221,28 +312,23 @@ int writeSeeds(const QString& folder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    work = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorvel-fuzz-XXXXXX"));
-    std::atexit([] { delete work; });
-    if (const char* seeds = std::getenv("QUORVEL_FUZZ_WRITE_SEEDS")) {
-        int status = 1;
-        try {
-            status = writeSeeds(QString::fromLocal8Bit(seeds));
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-        }
-        std::exit(status);
-    }
+    if (const char* folder = std::getenv("QUORVEL_FUZZ_WRITE_SEEDS"))
+        std::exit(writeSeeds(folder));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const int pages = int(std::min<std::size_t>(size / kPageSize, kMaxPages));
+    const std::size_t pages = std::min<std::size_t>(size / rd::kPageSize, kMaxPages);
     if (pages == 0)
         return 0;
-    const QByteArray plain(reinterpret_cast<const char*>(data), pages * kPageSize);
-    const QString file = work->filePath(QStringLiteral("received.pwl"));
-    writeFile(file, encrypt(plain));
-    readAsReceived(file);
+    const std::string plain(reinterpret_cast<const char*>(data), pages * rd::kPageSize);
+    std::string encrypted = encrypt(plain);
+    // A byte past the pages, when there is one, damages a page of the encrypted file: its HMAC must catch it.
+    if (size > pages * rd::kPageSize && (data[pages * rd::kPageSize] & 1))
+        encrypted[(data[pages * rd::kPageSize] * 131u) % encrypted.size()] ^= 0x40;
+    readAs(encrypted, kRawKey, contactFileTables());
+    readAs(encrypted, kRawKey, companyListTables());
+    readAs(plain, std::string(), companyListTables());
     return 0;
 }

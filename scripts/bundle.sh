@@ -3,7 +3,7 @@
 #
 #   scripts/bundle.sh OUTDIR [BUILD_DIR]
 #
-# OUTDIR receives quorvel and quorvel-cli, lib/ with every shared library they and their Qt plugins need beyond the
+# OUTDIR receives quorvel and quorvel-cli with the reader of received databases (quorvel-read-db) beside them, lib/ with every shared library they and their Qt plugins need beyond the
 # C library (Qt, SQLCipher, OpenSSL, ICU, X and font libraries, libstdc++), plugins/ with the Qt plugins the program
 # loads, and qt.conf pointing Qt at them. Programs and libraries find lib/ through a run path relative to themselves
 # ($ORIGIN), so the folder runs from wherever it is copied to, FAT sticks included: no symbolic links, no
@@ -26,7 +26,7 @@ done
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$BUILD" -j2 --target quorvel quorvel-cli >/dev/null
+cmake --build "$BUILD" -j2 --target quorvel quorvel-cli quorvel-read-db >/dev/null
 OPENER_PAGE=""
 # The list is read whole first: grep stops at its first match, and a writer cut off mid-list would fail the
 # pipeline.
@@ -42,7 +42,8 @@ if [ -e "$OUT" ]; then
         echo "$0: $OUT exists and is not a program folder made by this script" >&2
         exit 2
     fi
-    rm -rf -- "$OUT/lib" "$OUT/plugins" "$OUT/qt.conf" "$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-open.html"
+    rm -rf -- "$OUT/lib" "$OUT/plugins" "$OUT/qt.conf" "$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-read-db" \
+        "$OUT/quorvel-open.html"
 fi
 mkdir -p "$OUT/lib" "$OUT/plugins"
 
@@ -51,11 +52,13 @@ QT_PLUGINS=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || true)
 
 install -m 755 "$BUILD/app/quorvel" "$OUT/quorvel"
 install -m 755 "$BUILD/cli/quorvel-cli" "$OUT/quorvel-cli"
+# The programs look for the reader beside themselves first.
+install -m 755 "$BUILD/src/data/reader/quorvel-read-db" "$OUT/quorvel-read-db"
 if [ -n "$OPENER_PAGE" ]; then
     install -m 644 "$OPENER_PAGE" "$OUT/quorvel-open.html"
 fi
 # Debugging information stays in the build; the copy is what runs.
-strip --strip-debug "$OUT/quorvel" "$OUT/quorvel-cli"
+strip --strip-debug "$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-read-db"
 
 # The plugins the program loads: screens (X11, and offscreen for scripted runs), images, SVG icons, the audio
 # recorder's GStreamer back end, TLS and input methods.
@@ -85,7 +88,7 @@ is_c_library() {
 
 # Every library the programs and plugins need, followed to the end (ldd lists the whole tree), copied as real files
 # under their soname: FAT keeps no links.
-ELVES=("$OUT/quorvel" "$OUT/quorvel-cli")
+ELVES=("$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-read-db")
 while IFS= read -r -d '' plugin; do ELVES+=("$plugin"); done < <(find "$OUT/plugins" -name '*.so' -print0)
 # libssl is opened at run time by the TLS plugin, not linked.
 for extra in libssl.so.3; do
@@ -108,7 +111,7 @@ for extra in libssl.so.3; do
 done
 
 # Run paths relative to each file.
-patchelf --set-rpath '$ORIGIN/lib' "$OUT/quorvel" "$OUT/quorvel-cli"
+patchelf --set-rpath '$ORIGIN/lib' "$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-read-db"
 for lib in "$OUT"/lib/*; do
     patchelf --set-rpath '$ORIGIN' "$lib" 2>/dev/null || true
 done
@@ -123,7 +126,7 @@ Plugins = plugins
 CONF
 
 # The programs must take every library from the folder.
-for program in "$OUT/quorvel" "$OUT/quorvel-cli"; do
+for program in "$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-read-db"; do
     outside=$(ldd "$program" | awk '$2 == "=>" {print $1, $3}' | while read -r name path; do
         is_c_library "$name" || case "$path" in "$(cd "$OUT/lib" && pwd)"/*) ;; *) echo "$name $path" ;; esac
     done)

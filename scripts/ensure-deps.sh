@@ -8,6 +8,8 @@ PACKAGES=(
     build-essential cmake pkg-config ccache clang-format
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
     libsqlcipher-dev sqlcipher libssl-dev openssl
+    # the reader of received databases: the system's SQLite (never together with SQLCipher) in a seccomp sandbox
+    libsqlite3-dev libseccomp-dev
     libgtest-dev
     xvfb xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin dbus-daemon
     python3

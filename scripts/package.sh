@@ -18,7 +18,7 @@ BUILD=$(realpath -m "${1:-$ROOT/build}")
 # dpkg-shlibdeps (dpkg-dev) finds the Depends; file lets CPack tell which files to strip.
 bash "$ROOT/scripts/ensure-deps.sh" dpkg-dev file
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j2 --target quorvel quorvel-cli quorvel_desktop_files >/dev/null
+cmake --build "$BUILD" -j2 --target quorvel quorvel-cli quorvel-read-db quorvel_desktop_files >/dev/null
 # The opener page goes into /usr/share/quorvel when the build makes it (node and npm there).
 BUILD_TARGETS="$(cmake --build "$BUILD" --target help 2>/dev/null || true)"
 if grep -q '\bopener_page\b' <<<"$BUILD_TARGETS"; then

@@ -101,6 +101,9 @@ echo "packed: $(basename "$(cat "$work/package-path")")"
 "${as_user[@]}" quorvel-cli decrypt-file --out "$work/in" --password-file "$work/password" \
     --documents "$home/Documents" "$(cat "$work/package-path")"
 cmp "$work/message.txt" "$work/in/message.txt" && echo "round trip: identical"
+step "the reader of received databases"
+[ -x /usr/libexec/quorvel/quorvel-read-db ] || fail "/usr/libexec/quorvel/quorvel-read-db is not installed"
+ldd /usr/libexec/quorvel/quorvel-read-db | grep -q libsqlcipher && fail "the reader links SQLCipher"
 step "man -l"
 MANWIDTH=80 man -l /usr/share/man/man1/quorvel-cli.1.gz | head -4
 

@@ -1,35 +1,29 @@
 #include "ReceivedDatabase.h"
 
-#include "Database.h"
+#include "ReadDbProtocol.h"
 #include "SqlStatement.h"
 
-#include <sqlcipher/sqlite3.h>
-
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
-
-#include <openssl/evp.h>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <algorithm>
-#include <array>
+#include <csignal>
+#include <cstring>
 
 namespace quorvel::data {
 
 namespace {
 
-// The progress handler runs once per this many virtual-machine steps.
-constexpr int kStepsPerProgressCall = 1000;
+namespace rd = quorvel::readdb;
 
-// Functions a read may call; everything else (rtreenode, fts3_tokenizer, load_extension, ...) is refused.
-const QSet<QString> kAllowedFunctions {QStringLiteral("count"), QStringLiteral("typeof")};
-
-// What the authorizer allows at the moment.
-enum class Phase {
-    Opening, // nothing: the schema is being loaded and the key set
-    CheckingSchema, // reading sqlite_master and asking for the columns of a table
-    ReadingRows, // reading the expected tables
-};
+constexpr char kReaderName[] = "quorvel-read-db";
+// Passed on to the reader, whose tests make it fail with it.
+constexpr char kFaultVariable[] = "QUORVEL_READ_DB_FAULT";
+constexpr int kShownNameLength = 64;
 
 QString quotedIdentifier(const QString& name)
 {
@@ -38,13 +32,32 @@ QString quotedIdentifier(const QString& name)
     return '"' + quoted + '"';
 }
 
-// A name from the file as a reason may show it: shortened, and without control characters.
-QString shownName(const QString& name)
+// Characters that change how the text around them reads without being seen: controls (NUL included), direction
+// marks, embeddings, overrides and isolates, and the invisible separators.
+bool misleads(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x061c || c == 0x200b || c == 0x200e || c == 0x200f
+        || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029 || c == 0xfeff;
+}
+
+// A text from a received file (or from the reader, which read it) as a reason may show it: what misleads is
+// written as \u{XXXX}.
+QString escaped(const QString& text)
 {
     QString shown;
-    for (const QChar c : name.left(64))
-        shown += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QChar('?') : c;
-    return '"' + shown + (name.size() > 64 ? QStringLiteral("...\"") : QStringLiteral("\""));
+    for (const char32_t c : text.toUcs4()) {
+        if (misleads(c))
+            shown += QStringLiteral("\\u{%1}").arg(uint(c), 4, 16, QChar('0'));
+        else
+            shown += QString::fromUcs4(&c, 1);
+    }
+    return shown;
+}
+
+QString shownName(const QString& name)
+{
+    return '"' + escaped(name.left(kShownNameLength))
+        + (name.size() > kShownNameLength ? QStringLiteral("...\"") : QStringLiteral("\""));
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -52,72 +65,96 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// CREATE TABLE, as opposed to CREATE VIRTUAL TABLE (whose module is code, and which SQLite also lists as a table).
-bool isPlainTableDefinition(const QString& sql)
+QString megabytes(qint64 bytes)
 {
-    return sql.simplified().startsWith(QStringLiteral("CREATE TABLE"), Qt::CaseInsensitive);
+    return QStringLiteral("%1 MiB").arg(double(bytes) / (1 << 20), 0, 'f', bytes % (1 << 20) ? 1 : 0);
 }
 
-struct Statement
+// One stored value of the answer, where it starts: the sort key of an ordered read.
+struct StoredValue
 {
-    sqlite3_stmt* handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+    rd::ValueType type = rd::ValueType::Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;
+    std::size_t size = 0;
 };
 
-// The file name as a URI that opens it immutable: SQLite then never locks it, never looks for or writes a journal
-// or write-ahead log beside it, and never writes the file itself.
-QByteArray immutableUri(const QString& file)
+// SQLite's order of values: NULL, numbers (by value), texts, blobs (both byte by byte).
+int typeClass(rd::ValueType type)
 {
-    const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
-    return "file:" + path.toPercentEncoding("/") + "?immutable=1";
+    switch (type) {
+    case rd::ValueType::Null:
+        return 0;
+    case rd::ValueType::Integer:
+    case rd::ValueType::Real:
+        return 1;
+    case rd::ValueType::Text:
+        return 2;
+    default:
+        return 3;
+    }
 }
 
-// The layout in which the engine stores an encrypted database: pages of 1024 bytes, each ending in 48 reserved bytes
-// (its IV and HMAC); page 1 starts with the 16-byte salt of the key derivation.
-constexpr int kEncryptedPageSize = 1024;
-constexpr int kEncryptedReserve = 48;
-constexpr int kSaltSize = 16;
-constexpr int kKeyDerivationRounds = 64000;
-
-enum class HeaderCheck { Sound, WrongKey, OtherLayout };
-
-// The engine (SQLCipher 3.4.1) overruns its buffers when the decrypted header of a file declares another page size
-// than its own, so the header is decrypted here first, with the same key, and checked before the engine reads it.
-HeaderCheck checkEncryptedHeader(const QByteArray& page, const QByteArray& password)
+bool lessThan(const StoredValue& a, const StoredValue& b)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(page.constData());
-    std::array<unsigned char, 32> key {};
-    const bool rawKey = password.size() == 67 && password.startsWith("x'") && password.endsWith('\'');
-    if (rawKey) {
-        const QByteArray raw = QByteArray::fromHex(password.mid(2, 64));
-        if (raw.size() != int(key.size()))
-            return HeaderCheck::WrongKey;
-        std::copy(raw.cbegin(), raw.cend(), key.begin());
-    } else if (!PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()), bytes, kSaltSize,
-                                       kKeyDerivationRounds, int(key.size()), key.data())) {
-        return HeaderCheck::WrongKey;
+    const int classA = typeClass(a.type);
+    const int classB = typeClass(b.type);
+    if (classA != classB)
+        return classA < classB;
+    if (classA == 1) {
+        if (a.type == rd::ValueType::Integer && b.type == rd::ValueType::Integer)
+            return a.integer < b.integer;
+        const double x = a.type == rd::ValueType::Integer ? double(a.integer) : a.real;
+        const double y = b.type == rd::ValueType::Integer ? double(b.integer) : b.real;
+        return x < y;
     }
-    const int size = kEncryptedPageSize - kEncryptedReserve - kSaltSize;
-    const unsigned char* iv = bytes + kEncryptedPageSize - kEncryptedReserve;
-    std::array<unsigned char, kEncryptedPageSize> plain {};
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    int written = 0;
-    const bool decrypted = context && EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), iv)
-        && EVP_CIPHER_CTX_set_padding(context, 0)
-        && EVP_DecryptUpdate(context, plain.data(), &written, bytes + kSaltSize, size) && written == size;
-    EVP_CIPHER_CTX_free(context);
-    std::fill(key.begin(), key.end(), 0);
-    if (!decrypted)
-        return HeaderCheck::WrongKey;
-    // The header from its 16th byte on: page size (2 bytes), write and read versions, reserved bytes per page.
-    const int pageSize = (plain[0] << 8) | plain[1];
-    const bool sound = pageSize == kEncryptedPageSize && plain[4] == kEncryptedReserve;
-    // A wrong key gives noise; noise that looks like a header with another page size is as good as impossible.
-    const bool looksLikeHeader = plain[2] >= 1 && plain[2] <= 2 && plain[3] >= 1 && plain[3] <= 2;
-    std::fill(plain.begin(), plain.end(), 0);
-    if (sound)
-        return HeaderCheck::Sound;
-    return looksLikeHeader ? HeaderCheck::OtherLayout : HeaderCheck::WrongKey;
+    if (classA == 0)
+        return false;
+    const int order = std::memcmp(a.bytes, b.bytes, std::min(a.size, b.size));
+    return order != 0 ? order < 0 : a.size < b.size;
+}
+
+bool readValue(rd::Reader& in, StoredValue& value)
+{
+    value.type = rd::ValueType(in.u8());
+    switch (value.type) {
+    case rd::ValueType::Null:
+        return in.ok();
+    case rd::ValueType::Integer:
+        value.integer = in.i64();
+        return in.ok();
+    case rd::ValueType::Real:
+        value.real = in.real();
+        return in.ok();
+    case rd::ValueType::Text:
+    case rd::ValueType::Blob:
+        value.bytes = in.bytes(value.size);
+        return in.ok();
+    }
+    return false;
+}
+
+QVariant variantOf(const StoredValue& value)
+{
+    switch (value.type) {
+    case rd::ValueType::Integer:
+        return QVariant(qint64(value.integer));
+    case rd::ValueType::Real:
+        return QVariant(value.real);
+    case rd::ValueType::Text:
+        return QVariant(QString::fromUtf8(value.bytes, qsizetype(value.size)));
+    case rd::ValueType::Blob:
+        return QVariant(QByteArray(value.bytes, qsizetype(value.size)));
+    default:
+        return QVariant();
+    }
+}
+
+QString signalName(int signal)
+{
+    const char* name = sigabbrev_np(signal);
+    return name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString::number(signal);
 }
 
 } // namespace
@@ -134,14 +171,12 @@ struct ReceivedDatabase::State
 {
     QString file;
     QList<ExpectedTable> schema;
-    QSet<QString> presentTables; // lower case
     ReadLimits limits;
-    sqlite3* db = nullptr;
-    Phase phase = Phase::Opening;
-    qint64 progressCalls = 0;
-    qint64 progressBudget = 0;
-
-    ~State() { sqlite3_close_v2(db); }
+    QByteArray answer;
+    QList<bool> present;
+    qint64 userVersion = 0;
+    // Where each row of each table starts in the answer.
+    QList<QList<qsizetype>> rows;
 
     [[noreturn]] void refuse(ReceivedFileRefused::Kind kind, const QString& reason) const
     {
@@ -152,244 +187,236 @@ struct ReceivedDatabase::State
         refuse(ReceivedFileRefused::Kind::NotExpected, reason);
     }
 
-    const ExpectedTable* expectedTable(const QString& name) const
+    int tableIndex(const QString& name) const
     {
-        for (const ExpectedTable& table : schema) {
-            if (sameName(table.name, name))
-                return &table;
+        for (int index = 0; index < schema.size(); ++index) {
+            if (sameName(schema.at(index).name, name))
+                return index;
         }
-        return nullptr;
+        return -1;
     }
 
-    bool mayRead(const QString& table, const QString& column) const
+    QByteArray fileBytes() const
     {
-        if (phase == Phase::CheckingSchema)
-            return sameName(table, QStringLiteral("sqlite_master"));
-        if (phase != Phase::ReadingRows)
-            return false;
-        const ExpectedTable* expected = expectedTable(table);
-        if (!expected)
-            return false;
-        return sameName(column, QStringLiteral("rowid"))
-            || std::any_of(expected->columns.cbegin(), expected->columns.cend(),
-                           [&](const QString& name) { return sameName(name, column); });
-    }
-
-    static int authorize(void* context, int action, const char* first, const char* second, const char* database,
-                         const char* viewOrTrigger)
-    {
-        const auto* state = static_cast<const State*>(context);
-        const QString a = QString::fromUtf8(first);
-        const QString b = QString::fromUtf8(second);
-        switch (action) {
-        case SQLITE_SELECT:
-            return state->phase == Phase::Opening ? SQLITE_DENY : SQLITE_OK;
-        case SQLITE_READ:
-            // Reads on behalf of a view or trigger never happen in a file that passed its check.
-            if (viewOrTrigger || !database || qstrcmp(database, "main") != 0)
-                return SQLITE_DENY;
-            return state->mayRead(a, b) ? SQLITE_OK : SQLITE_DENY;
-        case SQLITE_PRAGMA:
-            if (state->phase != Phase::CheckingSchema)
-                return SQLITE_DENY;
-            return (sameName(a, QStringLiteral("table_info"))
-                    || (sameName(a, QStringLiteral("user_version")) && !second))
-                ? SQLITE_OK
-                : SQLITE_DENY;
-        case SQLITE_FUNCTION:
-            return kAllowedFunctions.contains(b.toLower()) ? SQLITE_OK : SQLITE_DENY;
-        default:
-            return SQLITE_DENY;
-        }
-    }
-
-    static int progress(void* context)
-    {
-        auto* state = static_cast<State*>(context);
-        return ++state->progressCalls > state->progressBudget ? 1 : 0;
-    }
-
-    void startStatement()
-    {
-        progressCalls = 0;
-        const qint64 size = QFileInfo(file).size();
-        const qint64 work = limits.baseWork + limits.workPerFileByte * std::max<qint64>(size, 0);
-        progressBudget = std::max<qint64>(1, work / kStepsPerProgressCall);
-    }
-
-    void limit()
-    {
-        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
-        sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 10000);
-        sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 100);
-        sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 50);
-        sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 2);
-        sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 20000);
-        sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, 4);
-        sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-        sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 50);
-        sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, 10);
-        sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
-        sqlite3_limit(db, SQLITE_LIMIT_WORKER_THREADS, 0);
-    }
-
-    // Triggers never fire here anyway (nothing is written); switching them off keeps it so whatever the file holds.
-    void disableTriggers()
-    {
-        int enabled = 1;
-        if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &enabled) != SQLITE_OK || enabled != 0)
-            notExpected(QStringLiteral("cannot be read with its triggers switched off"));
-    }
-
-    // Why a statement failed, in the terms of the received file.
-    [[noreturn]] void failed(int rc, const QString& doing) const
-    {
-        const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
-        switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-            refuse(ReceivedFileRefused::Kind::DoesNotOpen,
-                   QStringLiteral("does not open with this password, or is no database (%1)").arg(detail));
-        case SQLITE_INTERRUPT:
-            notExpected(
-                QStringLiteral("%1 needs more work than a file of its size can (the read was ended)").arg(doing));
-        case SQLITE_TOOBIG:
-            notExpected(QStringLiteral("%1: holds a value longer than %2 bytes").arg(doing).arg(limits.maxValueBytes));
-        case SQLITE_AUTH:
-            notExpected(QStringLiteral("%1 asks for more than reading its tables (%2)").arg(doing, detail));
-        default:
-            notExpected(QStringLiteral("%1 failed: %2").arg(doing, detail));
-        }
-    }
-
-    Statement prepare(const QString& sql, const QString& doing)
-    {
-        startStatement();
-        Statement statement;
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.handle, nullptr);
-        if (rc != SQLITE_OK || !statement.handle)
-            failed(rc == SQLITE_OK ? SQLITE_ERROR : rc, doing);
-        return statement;
-    }
-
-    void open(const QString& password)
-    {
-        if (!QFileInfo(file).isFile())
+        const QFileInfo info(file);
+        if (!info.isFile())
             refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("is no file"));
-        if (!password.isEmpty())
-            checkHeader(password);
-        const QByteArray uri = immutableUri(file);
-        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_PRIVATECACHE;
-        if (sqlite3_open_v2(uri.constData(), &db, flags, nullptr) != SQLITE_OK) {
-            const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-            refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot be opened: ") + detail);
-        }
-        limit();
-        disableTriggers();
-        // Pages are checked for cells that point outside them as they are read, before anything else trusts them.
-        if (sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
-            notExpected(QStringLiteral("cannot be read with its pages checked"));
-        sqlite3_set_authorizer(db, &State::authorize, this);
-        sqlite3_progress_handler(db, kStepsPerProgressCall, &State::progress, this);
-        if (!password.isEmpty()) {
-            QByteArray key = password.toUtf8();
-            const int rc = sqlite3_key(db, key.constData(), int(key.size()));
-            std::fill(key.begin(), key.end(), '\0');
-            if (rc != SQLITE_OK)
-                refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot take its password"));
-        }
-    }
-
-    void checkHeader(const QString& password)
-    {
+        if (info.size() > limits.maxFileBytes)
+            notExpected(QStringLiteral("is larger than %1, the most a received database may be")
+                            .arg(megabytes(limits.maxFileBytes)));
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot be read: ") + in.errorString());
-        const qint64 size = in.size();
-        if (size == 0)
-            return; // an empty database: its schema check refuses it
-        if (size % kEncryptedPageSize != 0)
-            refuse(ReceivedFileRefused::Kind::DoesNotOpen,
-                   QStringLiteral("is no encrypted database (its size is no multiple of %1 bytes)")
-                       .arg(kEncryptedPageSize));
-        const QByteArray page = in.read(kEncryptedPageSize);
-        if (page.size() != kEncryptedPageSize)
+        QByteArray bytes = in.read(limits.maxFileBytes + 1);
+        if (in.error() != QFileDevice::NoError)
             refuse(ReceivedFileRefused::Kind::DoesNotOpen, QStringLiteral("cannot be read: ") + in.errorString());
+        if (bytes.size() > limits.maxFileBytes)
+            notExpected(QStringLiteral("is larger than %1, the most a received database may be")
+                            .arg(megabytes(limits.maxFileBytes)));
+        return bytes;
+    }
+
+    // The request up to the file's size; the file's bytes follow it on the pipe.
+    QByteArray requestHead(const QString& password, qint64 fileSize) const
+    {
+        std::string out;
+        rd::Writer writer(out);
+        writer.u32(rd::kMagic);
+        writer.u32(rd::kVersion);
         QByteArray key = password.toUtf8();
-        const HeaderCheck check = checkEncryptedHeader(page, key);
+        writer.bytes(key.constData(), std::size_t(key.size()));
         std::fill(key.begin(), key.end(), '\0');
-        if (check == HeaderCheck::WrongKey)
-            refuse(ReceivedFileRefused::Kind::DoesNotOpen,
-                   QStringLiteral("does not open with this password, or is no database"));
-        if (check == HeaderCheck::OtherLayout)
-            notExpected(QStringLiteral("declares pages of another size than its encryption uses"));
+        writer.u32(std::uint32_t(std::max(limits.maxValueBytes, 0)));
+        writer.u64(std::uint64_t(std::max<qint64>(limits.maxRows, 0)));
+        writer.u64(std::uint64_t(std::max<qint64>(limits.maxEntries, 0)));
+        writer.u64(std::uint64_t(std::max<qint64>(limits.baseWork, 0)));
+        writer.u64(std::uint64_t(std::max<qint64>(limits.workPerFileByte, 0)));
+        writer.u32(std::uint32_t(schema.size()));
+        for (const ExpectedTable& table : schema) {
+            writer.string(table.name.toStdString());
+            writer.u8(table.optional ? 1 : 0);
+            writer.u32(std::uint32_t(table.columns.size()));
+            for (const QString& column : table.columns)
+                writer.string(column.toStdString());
+        }
+        writer.u64(std::uint64_t(fileSize));
+        QByteArray head(out.data(), qsizetype(out.size()));
+        std::fill(out.begin(), out.end(), '\0');
+        return head;
     }
 
-    void checkSchema()
+    void read(const QString& password)
     {
-        phase = Phase::CheckingSchema;
-        {
-            Statement objects = prepare(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"),
-                                        QStringLiteral("reading its schema"));
-            int rc = SQLITE_OK;
-            while ((rc = sqlite3_step(objects.handle)) == SQLITE_ROW)
-                checkObject(objects.handle);
-            if (rc != SQLITE_DONE)
-                failed(rc, QStringLiteral("reading its schema"));
-        }
-        for (const ExpectedTable& table : std::as_const(schema)) {
-            if (presentTables.contains(table.name.toLower()))
-                checkColumns(table);
-            else if (!table.optional)
-                notExpected(QStringLiteral("has no table %1").arg(shownName(table.name)));
-        }
-        phase = Phase::Opening;
+        const QString program = readerProgram();
+        if (program.isEmpty())
+            throw DbError(QStringLiteral("%1: cannot be read: the database reader %2 is not installed")
+                              .arg(file, QString::fromLatin1(kReaderName)));
+        const QByteArray bytes = fileBytes();
+        QByteArray head = requestHead(password, bytes.size());
+        runReader(program, head, bytes);
+        head.fill('\0');
+        parseAnswer();
     }
 
-    void checkObject(sqlite3_stmt* row)
+    void runReader(const QString& program, const QByteArray& head, const QByteArray& bytes)
     {
-        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
-        const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)));
-        const bool hasSql = sqlite3_column_type(row, 3) != SQLITE_NULL;
-        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 3)));
-        if (type == u"table") {
-            if (!expectedTable(name))
-                notExpected(QStringLiteral("holds a table %1 that does not belong there").arg(shownName(name)));
-            if (!isPlainTableDefinition(sql))
-                notExpected(QStringLiteral("table %1 is a virtual table").arg(shownName(name)));
-            presentTables.insert(name.toLower());
-        } else if (type == u"index") {
-            // Only the indexes SQLite makes itself for a table's UNIQUE and PRIMARY KEY constraints (they have no
-            // SQL of their own); a declared index may hold expressions and conditions.
-            if (hasSql || !expectedTable(table))
-                notExpected(QStringLiteral("holds an index %1").arg(shownName(name)));
-        } else {
-            notExpected(QStringLiteral("holds a %1 %2").arg(shownName(type).remove('"'), shownName(name)));
+        QProcess reader;
+        reader.setProgram(program);
+        reader.setArguments({QString::fromLatin1(rd::kMemoryOption), QString::number(limits.memoryMib),
+                             QString::fromLatin1(rd::kCpuOption), QString::number(limits.cpuSeconds)});
+        QProcessEnvironment environment;
+        const QByteArray fault = qgetenv(kFaultVariable);
+        if (!fault.isEmpty())
+            environment.insert(QString::fromLatin1(kFaultVariable), QString::fromLatin1(fault));
+        reader.setProcessEnvironment(environment);
+        reader.setStandardErrorFile(QProcess::nullDevice());
+        reader.start(QIODevice::ReadWrite);
+        QDeadlineTimer deadline(limits.timeLimitMs);
+        if (!reader.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            throw DbError(QStringLiteral("%1: cannot be read: the database reader %2 does not start (%3)")
+                              .arg(file, program, reader.errorString()));
+        reader.write(head);
+        reader.write(bytes);
+        reader.closeWriteChannel();
+        answer.clear();
+        const auto stop = [&](const QString& reason) {
+            reader.kill();
+            reader.waitForFinished(-1);
+            answer.clear();
+            notExpected(reason);
+        };
+        while (reader.state() != QProcess::NotRunning) {
+            if (deadline.hasExpired())
+                stop(QStringLiteral("took longer than %1 s to read (the reader was stopped)")
+                         .arg(limits.timeLimitMs / 1000.0));
+            reader.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
+            answer += reader.readAllStandardOutput();
+            if (answer.size() > limits.maxAnswerBytes)
+                stop(QStringLiteral("gives more than %1 of rows (the reader was stopped)")
+                         .arg(megabytes(limits.maxAnswerBytes)));
+        }
+        answer += reader.readAllStandardOutput();
+        if (answer.size() > limits.maxAnswerBytes)
+            stop(QStringLiteral("gives more than %1 of rows").arg(megabytes(limits.maxAnswerBytes)));
+        checkExit(reader);
+    }
+
+    void checkExit(const QProcess& reader)
+    {
+        if (reader.exitStatus() == QProcess::CrashExit) {
+            answer.clear();
+            // QProcess does not tell the signal; the exit code of a crashed process holds it.
+            const int signal = reader.exitCode();
+            const QString which = signal > 0 ? QStringLiteral(" (%1)").arg(signalName(signal)) : QString();
+            if (signal == SIGXCPU)
+                notExpected(QStringLiteral("needs more than %1 s of computing (the reader was stopped)")
+                                .arg(limits.cpuSeconds));
+            notExpected(QStringLiteral("made the database reader fail%1").arg(which));
+        }
+        switch (reader.exitCode()) {
+        case 0:
+            return;
+        case rd::kExitOutOfMemory:
+            answer.clear();
+            notExpected(QStringLiteral("needs more memory than the reader may use (%1)")
+                            .arg(megabytes(qint64(limits.memoryMib) << 20)));
+        default:
+            answer.clear();
+            notExpected(QStringLiteral("made the database reader fail (exit code %1)").arg(reader.exitCode()));
         }
     }
 
-    void checkColumns(const ExpectedTable& table)
+    [[noreturn]] void garbled() const
     {
-        QStringList present;
-        {
-            Statement info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table.name)),
-                                     QStringLiteral("reading the columns of %1").arg(shownName(table.name)));
-            int rc = SQLITE_OK;
-            while ((rc = sqlite3_step(info.handle)) == SQLITE_ROW)
-                present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.handle, 1)));
-            if (rc != SQLITE_DONE)
-                failed(rc, QStringLiteral("reading the columns of %1").arg(shownName(table.name)));
+        notExpected(QStringLiteral("the database reader answered in a form that cannot be read"));
+    }
+
+    // Checks the whole answer before any of it is used, and notes where each row starts.
+    void parseAnswer()
+    {
+        present = QList<bool>(schema.size(), false);
+        rows = QList<QList<qsizetype>>(schema.size());
+        rd::Reader in(answer.constData(), std::size_t(answer.size()));
+        qint64 entries = 0;
+        while (!in.atEnd()) {
+            const qsizetype start = qsizetype(in.position());
+            switch (rd::Tag(in.u8())) {
+            case rd::Tag::Table: {
+                const std::uint32_t index = in.u32();
+                if (!in.ok() || index >= std::uint32_t(schema.size()))
+                    garbled();
+                present[index] = true;
+                break;
+            }
+            case rd::Tag::Version:
+                userVersion = in.i64();
+                break;
+            case rd::Tag::Row: {
+                const std::uint32_t index = in.u32();
+                in.i64();
+                if (!in.ok() || index >= std::uint32_t(schema.size()) || !present.at(index))
+                    garbled();
+                StoredValue value;
+                for (qsizetype column = 0; column < schema.at(index).columns.size(); ++column) {
+                    if (!readValue(in, value))
+                        garbled();
+                }
+                if (++entries > limits.maxEntries)
+                    notExpected(QStringLiteral("holds more than %1 entries, the most a received file may bring")
+                                    .arg(limits.maxEntries));
+                rows[index] << start;
+                break;
+            }
+            case rd::Tag::Refused: {
+                const auto kind = rd::RefusalKind(in.u8());
+                const std::string reason = in.string();
+                if (!in.ok() || !in.atEnd())
+                    garbled();
+                answer.clear();
+                refuse(kind == rd::RefusalKind::DoesNotOpen ? ReceivedFileRefused::Kind::DoesNotOpen
+                                                            : ReceivedFileRefused::Kind::NotExpected,
+                       escaped(QString::fromUtf8(reason.data(), qsizetype(reason.size()))));
+            }
+            case rd::Tag::Done: {
+                const std::uint64_t count = in.u64();
+                if (!in.ok() || !in.atEnd() || count != std::uint64_t(entries))
+                    garbled();
+                return;
+            }
+            default:
+                garbled();
+            }
+            if (!in.ok())
+                garbled();
         }
-        for (const QString& column : table.columns) {
-            if (!present.contains(column, Qt::CaseInsensitive))
-                notExpected(QStringLiteral("table %1 has no column %2").arg(shownName(table.name), shownName(column)));
+        garbled(); // the answer ended without its last record
+    }
+
+    // The rowid and values of the row whose record starts here (checked by parseAnswer).
+    void rowAt(qsizetype start, int columns, qint64& rowid, QVariantList& values) const
+    {
+        rd::Reader in(answer.constData() + start, std::size_t(answer.size() - start));
+        in.u8();
+        in.u32();
+        rowid = in.i64();
+        values.clear();
+        StoredValue value;
+        for (int column = 0; column < columns; ++column) {
+            readValue(in, value);
+            values << variantOf(value);
         }
-        for (const QString& column : std::as_const(present)) {
-            if (!table.columns.contains(column, Qt::CaseInsensitive))
-                notExpected(QStringLiteral("table %1 has a column %2 that does not belong there")
-                                .arg(shownName(table.name), shownName(column)));
-        }
+    }
+
+    StoredValue valueAt(qsizetype start, int column) const
+    {
+        rd::Reader in(answer.constData() + start, std::size_t(answer.size() - start));
+        in.u8();
+        in.u32();
+        in.i64();
+        StoredValue value;
+        for (int index = 0; index <= column; ++index)
+            readValue(in, value);
+        return value;
     }
 };
 
@@ -400,8 +427,7 @@ ReceivedDatabase::ReceivedDatabase(const QString& file, const QString& password,
     m_state->file = file;
     m_state->schema = schema;
     m_state->limits = limits;
-    m_state->open(password);
-    m_state->checkSchema();
+    m_state->read(password);
 }
 
 ReceivedDatabase::~ReceivedDatabase() = default;
@@ -413,37 +439,49 @@ QString ReceivedDatabase::file() const
 
 bool ReceivedDatabase::hasTable(const QString& table) const
 {
-    return m_state->presentTables.contains(table.toLower());
+    const int index = m_state->tableIndex(table);
+    return index >= 0 && m_state->present.at(index);
+}
+
+QString ReceivedDatabase::readerProgram()
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    QStringList candidates;
+    if (!self.isEmpty()) {
+        const QDir folder = QFileInfo(self).absoluteDir();
+        candidates << folder.filePath(QString::fromLatin1(kReaderName))
+                   << QDir::cleanPath(folder.filePath(QStringLiteral(QUORVEL_READER_RELATIVE "/")
+                                                      + QString::fromLatin1(kReaderName)));
+    }
+    candidates << QStringLiteral(QUORVEL_READER_INSTALLED);
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return {};
 }
 
 qint64 ReceivedRow::rowid() const
 {
-    return sqlite3_column_int64(static_cast<sqlite3_stmt*>(m_statement), 0);
+    return m_rowid;
 }
 
 QVariant ReceivedRow::value(int column) const
 {
-    return columnValue(static_cast<sqlite3_stmt*>(m_statement), column + 1);
+    return m_values.value(column);
 }
 
 void ReceivedRow::bindTo(SqlStatement& statement, int parameter, int column) const
 {
-    statement.bindStoredValue(parameter, sqlite3_column_value(static_cast<sqlite3_stmt*>(m_statement), column + 1));
+    statement.bindValue(parameter, m_values.value(column));
 }
 
 void ReceivedDatabase::readRows(const QString& table, const RowHandler& row, const QString& orderByColumn)
 {
-    const ExpectedTable* expected = m_state->expectedTable(table);
-    const int columns = expected ? int(expected->columns.size()) : 0;
-    QVariantList values;
     readTable(table, orderByColumn, [&](const ReceivedRow& stored) {
-        // Each step has decoded the row already (and checked its lengths); converting it is for those who use it.
-        if (!row)
-            return;
-        values.clear();
-        for (int column = 0; column < columns; ++column)
-            values << stored.value(column);
-        row(stored.rowid(), values);
+        if (row)
+            row(stored.rowid(), stored.m_values);
     });
 }
 
@@ -454,53 +492,36 @@ void ReceivedDatabase::copyRows(const QString& table, const StoredRowHandler& ro
 
 void ReceivedDatabase::readTable(const QString& table, const QString& orderByColumn, const StoredRowHandler& row)
 {
-    const ExpectedTable* expected = m_state->expectedTable(table);
-    if (!expected || !hasTable(table))
+    const int index = m_state->tableIndex(table);
+    if (index < 0 || !m_state->present.at(index))
         m_state->notExpected(QStringLiteral("has no table %1").arg(shownName(table)));
-    QStringList columns;
-    for (const QString& column : expected->columns)
-        columns << quotedIdentifier(column);
-    QString order = QStringLiteral("rowid");
+    const ExpectedTable& expected = m_state->schema.at(index);
+    QList<qsizetype> order = m_state->rows.at(index);
     if (!orderByColumn.isEmpty()) {
-        if (!expected->columns.contains(orderByColumn, Qt::CaseInsensitive))
+        const auto found = std::find_if(expected.columns.cbegin(), expected.columns.cend(),
+                                        [&](const QString& name) { return sameName(name, orderByColumn); });
+        const int column = int(found - expected.columns.cbegin());
+        if (found == expected.columns.cend())
             throw DbError(QStringLiteral("%1 is no column of %2").arg(orderByColumn, table));
-        order = quotedIdentifier(orderByColumn);
+        // Rows with equal values keep their rowid order.
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return lessThan(m_state->valueAt(a, column), m_state->valueAt(b, column));
+        });
     }
-    const QString doing = QStringLiteral("reading table %1").arg(shownName(table));
-
-    m_state->phase = Phase::ReadingRows;
-    struct PhaseReset
-    {
-        State& state;
-        ~PhaseReset() { state.phase = Phase::Opening; }
-    } reset {*m_state};
-    Statement read
-        = m_state->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %3")
-                               .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(expected->name), order),
-                           doing);
-    const ReceivedRow current(read.handle);
-    qint64 rows = 0;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(read.handle)) == SQLITE_ROW) {
-        if (++rows > m_state->limits.maxRows)
-            m_state->notExpected(
-                QStringLiteral("table %1 has more than %2 rows").arg(shownName(table)).arg(m_state->limits.maxRows));
-        if (row)
-            row(current);
+    if (!row)
+        return;
+    qint64 rowid = 0;
+    QVariantList values;
+    const ReceivedRow current(rowid, values);
+    for (const qsizetype start : std::as_const(order)) {
+        m_state->rowAt(start, int(expected.columns.size()), rowid, values);
+        row(current);
     }
-    if (rc != SQLITE_DONE)
-        m_state->failed(rc, doing);
 }
 
 qint64 ReceivedDatabase::userVersion()
 {
-    m_state->phase = Phase::CheckingSchema;
-    Statement read = m_state->prepare(QStringLiteral("PRAGMA user_version"), QStringLiteral("reading its version"));
-    const int rc = sqlite3_step(read.handle);
-    m_state->phase = Phase::Opening;
-    if (rc != SQLITE_ROW)
-        m_state->failed(rc, QStringLiteral("reading its version"));
-    return sqlite3_column_int64(read.handle, 0);
+    return m_state->userVersion;
 }
 
 QList<ExpectedTable> ReceivedDatabase::tablesCreatedBy(const QString& script)

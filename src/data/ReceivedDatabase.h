@@ -55,11 +55,13 @@ public:
 
 private:
     friend class ReceivedDatabase;
-    explicit ReceivedRow(void* statement)
-        : m_statement(statement)
+    ReceivedRow(const qint64& rowid, const QVariantList& values)
+        : m_rowid(rowid)
+        , m_values(values)
     {
     }
-    void* m_statement;
+    const qint64& m_rowid;
+    const QVariantList& m_values;
 };
 
 // Bounds on reading one received file.
@@ -72,22 +74,31 @@ struct ReadLimits
     // The longest value (text or blob) in bytes and the most rows of one table.
     int maxValueBytes = 1 << 20;
     qint64 maxRows = 10'000'000;
+    // The most entries (rows of all its tables) a received file may bring in. The largest files received are
+    // company lists: 50,000 entries with 200,000 members (the contacts bench) is half of it.
+    qint64 maxEntries = 500'000;
+    // The largest file read at all (a company list at the entry cap is about 50 MiB) and the longest answer of the
+    // reader (the rows, a few bytes per value more than the file holds).
+    qint64 maxFileBytes = 96LL << 20;
+    qint64 maxAnswerBytes = 192LL << 20;
+    // The reader process: wall-clock time for the whole read, CPU time, and its address space.
+    int timeLimitMs = 60'000;
+    int cpuSeconds = 60;
+    int memoryMib = 1024;
 };
 
 // A database that came from somewhere else (an exchange file, a company list, a restore source, a language
-// database): data, never code. It is opened in a connection of its own, read-only and immutable (nothing is ever
-// written to it or beside it), and never attached to a connection that holds our data. Before anything is read
-// its schema must be exactly the expected tables with their columns: no views, triggers, virtual tables or indexes
-// other than the ones SQLite makes for a table's own constraints. The connection allows nothing but reading those
-// tables (an authorizer refuses every other action and all functions but a few), its triggers are off, attached
-// databases, lengths and expressions are limited, and every statement ends after a bounded amount of work.
+// database): data, never code. The database engine of our own databases never reads it: it is decrypted and read in
+// a process of its own, quorvel-read-db, with the system's SQLite, sandboxed (no new privileges, no files, only its
+// pipes and memory, bounded memory and CPU time) and given a time limit and a limit on its answer. That reader checks
+// each page's HMAC before use and, before anything is read, that the schema is exactly the expected tables with their
+// columns: no views, triggers, virtual tables, tables made from a query, generated columns or indexes other than the
+// ones SQLite makes for a table's own constraints. Its connection allows nothing but reading those tables. The file is
+// read whole when it is opened, so a refusal comes before anything of it is used; a crash, a limit or a timeout of
+// the reader is a refusal of the file like any other.
 //
-// The database engine is the one the system ships (SQLCipher 3.4.1 on SQLite 3.15.2, from 2016, with memory-safety
-// fixes made since then missing). It stays, behind these guards: what a received file can still reach is the
-// parsing of its schema and the decoding of its pages and records (fuzzed by fuzz/fuzz_received_db.cpp); views,
-// triggers, virtual tables and functions, where the known faults of that engine lie, are never compiled or run.
-//
-// Every failure raises ReceivedFileRefused. GUI thread (or any one thread per object).
+// Every failure raises ReceivedFileRefused; a reader that cannot be started at all raises DbError (the file is then
+// not judged). GUI thread (or any one thread per object).
 class ReceivedDatabase
 {
 public:
@@ -100,6 +111,10 @@ public:
 
     QString file() const;
     bool hasTable(const QString& table) const;
+
+    // Where the reader is looked for: beside the running program, in the libexec folder beside its bin folder, and
+    // in the libexec folder of the installation. Empty when it is nowhere.
+    static QString readerProgram();
 
     // Reads every row of an expected table: its rowid and the values of its expected columns in the order the
     // schema names them, as stored (integer, real, text, blob or null). Rows come in rowid order, or ordered by

@@ -724,6 +724,7 @@ TEST(FileNames, SafeFileNameKeepsOnlyTheLastComponent)
         {".quorvel-999999-abcdef.part", "_quorvel-999999-abcdef.part"},
         {".quorvel-1-abcdef.part-journal", "_quorvel-1-abcdef.part-journal"},
         {".quorvelrc", ".quorvelrc"},
+        {"x/.quorvel-1-ABC123.part-journal", "_quorvel-1-ABC123.part-journal"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(safeFileName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;

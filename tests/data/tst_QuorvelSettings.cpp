@@ -4,6 +4,7 @@
 #include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "SettingsKeys.h"
+#include "SqlcipherShell.h"
 
 #include <QDir>
 #include <QFile>
@@ -478,6 +479,23 @@ TEST_F(SettingsTest, EmptyOrDamagedLanguageFileIsRebuiltAtTheNextStart)
         EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
         EXPECT_EQ(m_view.languageList.size(), 5);
     }
+}
+
+// A language file whose stored schema holds a table made from a query (the engine of our own databases crashed on
+// it while loading the schema, at every start) is unreadable, and rebuilt from the built-in scripts as a missing one.
+TEST_F(SettingsTest, LanguageFileWithATableMadeFromAQueryIsRebuilt)
+{
+    const QString languageFile = root() + "/home/.config/Quorvel/Settings/language.db";
+    writeFile(installedIni(), "[App]\nlanguage=deutsch\n" + kIdentity);
+    QFile::remove(languageFile);
+    const QString tables = LanguageTexts::scriptText("createTables.sql").remove('"');
+    ASSERT_TRUE(quorvel::test::runSqlcipherShell(
+        languageFile, {}, quorvel::test::tableFromQueryScript("english", tables, "29 AS id, ''OK'' AS text")));
+    EXPECT_FALSE(LanguageTexts::isCurrent(languageFile));
+    ASSERT_TRUE(m_settings.loadSettings());
+    EXPECT_TRUE(LanguageTexts::isCurrent(languageFile));
+    EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
+    EXPECT_EQ(m_view.languageList.size(), 5);
 }
 
 TEST(UserId, ForbiddenCharactersAndBlankTexts)

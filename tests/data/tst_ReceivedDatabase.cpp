@@ -4,8 +4,12 @@
 #include "ContactSchema.h"
 #include "HostileContactFiles.h"
 #include "ReceivedDatabase.h"
+#include "ScopedEnv.h"
+#include "SqlcipherShell.h"
 
 #include <QDateTime>
+
+#include <string_view>
 
 namespace contact_test {
 namespace {
@@ -16,6 +20,13 @@ using quorvel::test::HostileFile;
 using quorvel::test::hostileFiles;
 using quorvel::test::kMemberRow;
 using quorvel::test::kOneContact;
+using quorvel::test::runSqlcipherShell;
+using quorvel::test::ScopedEnv;
+using quorvel::test::tableFromQueryScript;
+
+const QString kPwTableWithRow = ContactSchema::kContactsTable + kOneContact;
+const QString kPwColumns = QStringLiteral("1 AS id, ''Eve'' AS firstname, ''Evil'' AS lastname, ''X'' AS company, "
+                                          "''evil-pw'' AS pw, ''eve'' AS uid, 0 AS t");
 
 class ReceivedFilesTest : public ContactStoreTest
 {
@@ -59,6 +70,42 @@ protected:
     {
         return outcome.kind == ContactOutcome::Kind::NotAContactFile && !outcome.reason.isEmpty();
     }
+    // A file made with the engine's shell under the password its name calls for.
+    QString shellBuilt(const QString& name, const QString& script)
+    {
+        const QString file = path(name);
+        QFile::remove(file);
+        EXPECT_TRUE(runSqlcipherShell(file, name.endsWith(".cpwl") ? companyPassword() : kSharePassword, script))
+            << qPrintable(name);
+        return file;
+    }
+
+    // The refusal's words (the file and the reason); empty when the outcome is no refusal.
+    static QString refusalText(const ContactOutcome& outcome)
+    {
+        return isRefusal(outcome) ? outcome.path + QStringLiteral(": ") + outcome.reason : QString();
+    }
+    static bool startsWithRefusal(const QString& refusal) { return !refusal.isEmpty(); }
+
+    // The store's operations that report through the last outcome.
+    bool canOpen(const QString& file, const QString& password)
+    {
+        m_last = m_store->contacts().canOpen(file, password);
+        return m_last.ok();
+    }
+    bool restoreDatabase(const QString& file, const QString& password, const QString& current)
+    {
+        m_last = m_store->exchange().restoreDatabase(file, password, current);
+        return m_last.ok();
+    }
+    bool installCompanyList(const QString& file, const QString& password, const QString& companyDatabase)
+    {
+        m_last = m_store->exchange().installCompanyList(file, password, companyDatabase);
+        return m_last.ok();
+    }
+    QString lastRefusal() const { return refusalText(m_last); }
+
+    ContactOutcome m_last;
 
     QByteArray m_contactsBefore;
     QByteArray m_companyBefore;
@@ -210,15 +257,18 @@ TEST_F(ReceivedFilesTest, LongValuesAndManyRowsAreRefused)
     const QString file = build("long.pwl",
                                ContactSchema::kContactsTable + kOneContact + "insert into pw (firstname, pw) values ('"
                                    + QString(2000, 'a') + "', 'p');");
+    // The whole file is read when it is opened, so the refusal comes from the opening.
+    const auto readAll = [&](const ReadLimits& limits) {
+        ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), limits);
+        database.readRows("pw", [](qint64, const QVariantList&) {});
+    };
     ReadLimits limits;
     limits.maxValueBytes = 1000;
-    ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), limits);
-    EXPECT_THROW(database.readRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
+    EXPECT_THROW(readAll(limits), ReceivedFileRefused);
 
     limits = {};
     limits.maxRows = 1;
-    ReceivedDatabase counted(file, kSharePassword, ContactSchema::contactFileTables(), limits);
-    EXPECT_THROW(counted.readRows("pw", [](qint64, const QVariantList&) {}), ReceivedFileRefused);
+    EXPECT_THROW(readAll(limits), ReceivedFileRefused);
 }
 
 TEST_F(ReceivedFilesTest, WrongPasswordAndNoDatabaseDoNotOpen)
@@ -234,6 +284,246 @@ TEST_F(ReceivedFilesTest, WrongPasswordAndNoDatabaseDoNotOpen)
         }
     }
     EXPECT_EQ(m_store->exchange().importContacts(file, "wrong").kind, ContactOutcome::Kind::DoesNotOpen);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Files the database engine of our own databases crashed on, or that reach into corners of a database library: read
+// by the reader, they are refused with a reason and change nothing.
+
+TEST_F(ReceivedFilesTest, TableMadeFromAQueryIsRefusedWhereverItArrives)
+{
+    const QString pwl = shellBuilt("ctas.pwl", tableFromQueryScript("pw", kPwTableWithRow, kPwColumns));
+    EXPECT_FALSE(canOpen(pwl, kSharePassword));
+    EXPECT_TRUE(startsWithRefusal(lastRefusal())) << qPrintable(lastRefusal());
+    EXPECT_TRUE(lastRefusal().contains("ctas.pwl")) << qPrintable(lastRefusal());
+    EXPECT_TRUE(isRefusal(m_store->exchange().importContacts(pwl, kSharePassword)));
+    EXPECT_TRUE(isRefusal(m_store->exchange().fillListFromFile(pwl, kSharePassword, m_list)));
+    expectOwnDataUntouched("ctas.pwl import");
+
+    EXPECT_FALSE(restoreDatabase(pwl, kSharePassword, kPassword));
+    EXPECT_TRUE(startsWithRefusal(lastRefusal())) << qPrintable(lastRefusal());
+    expectOwnDataUntouched("ctas.pwl restore");
+
+    const QString cpwl = shellBuilt(
+        "ctas.cpwl",
+        tableFromQueryScript("pw", kPwTableWithRow + ContactSchema::kCompanyMembersTable + kMemberRow, kPwColumns));
+    EXPECT_FALSE(installCompanyList(cpwl, companyPassword(), companyDb()));
+    EXPECT_TRUE(startsWithRefusal(lastRefusal())) << qPrintable(lastRefusal());
+    expectOwnDataUntouched("ctas.cpwl");
+    EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Bob"}));
+}
+
+// Structured mutations of a sound contact file's schema, each written with the engine's shell.
+TEST_F(ReceivedFilesTest, SchemaMutationsAreRefusedWithAReason)
+{
+    const QString pw = ContactSchema::kContactsTable + kOneContact;
+    const QString writable = QStringLiteral("PRAGMA writable_schema = ON;");
+    const struct
+    {
+        const char* name;
+        QString script;
+        QString reason; // a part of the reason shown
+    } cases[] = {
+        {"without row ids, duplicate keys",
+         "CREATE TABLE pw (id INTEGER, firstname, lastname, company, pw, uid, t INTEGER DEFAULT 0, PRIMARY KEY (id)) "
+         "WITHOUT ROWID; INSERT INTO pw (id, firstname, t) VALUES (1, 'a', 5), (2, 'b', 5);"
+             + writable
+             + "UPDATE sqlite_master SET sql = replace(sql, 'PRIMARY KEY (id)', 'PRIMARY KEY (t)') WHERE name = 'pw';",
+         "pw"},
+        {"a default from a subquery",
+         pw + writable
+             + "UPDATE sqlite_master SET sql = replace(sql, 't INTEGER DEFAULT 0', 't DEFAULT (SELECT 1)') WHERE name "
+               "= 'pw';",
+         "pw"},
+        {"an index with a missing collation",
+         pw + "CREATE INDEX byname ON pw (firstname COLLATE NOCASE);" + writable
+             + "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'nosuch') WHERE name = 'byname';",
+         "byname"},
+        {"a partial index calling a function", pw + "CREATE INDEX some ON pw (firstname) WHERE abs(t) > 0;", "some"},
+        {"sqlite_stat1 with sz=0", pw + "ANALYZE; INSERT INTO sqlite_stat1 VALUES ('pw', NULL, '0 0 sz=0');",
+         "sqlite_stat1"},
+        {"sqlite_stat4 rows",
+         pw
+             + "CREATE TABLE x (tbl, idx, neq, nlt, ndlt, sample); INSERT INTO x VALUES ('pw', 'pw', '0', '0', '0', "
+               "x'00');"
+             + writable
+             + "UPDATE sqlite_master SET name = 'sqlite_stat4', tbl_name = 'sqlite_stat4', sql = 'CREATE TABLE "
+               "sqlite_stat4 (tbl, idx, neq, nlt, ndlt, sample)' WHERE name = 'x';",
+         "sqlite_stat4"},
+        {"a generated column",
+         pw + writable + "UPDATE sqlite_master SET sql = replace(sql, 'uid,', 'uid AS (hex(pw)),') WHERE name = 'pw';",
+         "pw"},
+    };
+    for (const auto& c : cases) {
+        const QString file = shellBuilt("mutated.pwl", c.script + "\nPRAGMA writable_schema = OFF;");
+        EXPECT_FALSE(canOpen(file, kSharePassword)) << c.name;
+        const QString refusal = lastRefusal();
+        EXPECT_TRUE(startsWithRefusal(refusal)) << c.name << ": " << qPrintable(refusal);
+        EXPECT_TRUE(refusal.contains(c.reason)) << c.name << ": " << qPrintable(refusal);
+        EXPECT_TRUE(isRefusal(m_store->exchange().importContacts(file, kSharePassword))) << c.name;
+        expectOwnDataUntouched(c.name);
+    }
+}
+
+// Names from the file reach the reason escaped: no control character, NUL or direction override is shown as it is.
+TEST_F(ReceivedFilesTest, NamesInReasonsAreShownEscaped)
+{
+    const QString file = shellBuilt("names.pwl",
+                                    kPwTableWithRow
+                                        + QStringLiteral("CREATE TABLE \"ev\x1b[2Jil\u202e"
+                                                         "lpw.exe\" (a);"));
+    EXPECT_FALSE(canOpen(file, kSharePassword));
+    const QString refusal = lastRefusal();
+    EXPECT_TRUE(refusal.contains("\\x1b[2J")) << qPrintable(refusal);
+    EXPECT_TRUE(refusal.contains("\\u{202e}")) << qPrintable(refusal);
+    EXPECT_FALSE(refusal.contains(QChar(0x1b)));
+    EXPECT_FALSE(refusal.contains(QChar(0x202e)));
+}
+
+// The engine of our own databases reads contacts.db and company.db as before: the files stay as they were.
+TEST_F(ReceivedFilesTest, OwnDatabasesAreReadWithoutBeingChanged)
+{
+    refreshedList();
+    EXPECT_TRUE(canOpen(contactsDb(), kPassword));
+    EXPECT_TRUE(canOpen(companyDb(), companyPassword()));
+    expectOwnDataUntouched("own databases");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bounds on what a received file may bring, and a reader that fails in any way.
+
+TEST_F(ReceivedFilesTest, FilesBeyondTheEntryOrSizeCapAreRefusedBeforeAnythingIsStored)
+{
+    QString sql = ContactSchema::kContactsTable + "BEGIN;";
+    for (int row = 0; row < 30; ++row)
+        sql += kOneContact;
+    const QString file = build("thirty.pwl", sql + "COMMIT;");
+    const struct
+    {
+        const char* name;
+        ReadLimits limits;
+        QString reason;
+    } cases[] = {
+        {"entries",
+         [] {
+             ReadLimits limits;
+             limits.maxEntries = 29;
+             return limits;
+         }(),
+         "more than 29 entries"},
+        {"size",
+         [] {
+             ReadLimits limits;
+             limits.maxFileBytes = 1024;
+             return limits;
+         }(),
+         "larger than"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), c.limits);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ReceivedFileRefused& error) {
+            EXPECT_EQ(error.kind(), ReceivedFileRefused::Kind::NotExpected) << c.name;
+            EXPECT_TRUE(error.reason().contains(c.reason)) << c.name << ": " << error.what();
+        }
+    }
+    ReadLimits atTheCap;
+    atTheCap.maxEntries = 30;
+    ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), atTheCap);
+    int rows = 0;
+    database.readRows("pw", [&rows](qint64, const QVariantList&) { ++rows; });
+    EXPECT_EQ(rows, 30);
+}
+
+TEST_F(ReceivedFilesTest, AReaderThatFailsGivesARefusal)
+{
+    const QString file = build("sound.pwl", ContactSchema::kContactsTable + kOneContact);
+    const auto limited = [](auto change) {
+        ReadLimits limits;
+        change(limits);
+        return limits;
+    };
+    const struct
+    {
+        const char* fault;
+        ReadLimits limits;
+        QString reason;
+    } cases[] = {
+        {"abort", {}, "fail (SIGABRT)"},
+        {"kill", {}, "fail (SIGKILL)"},
+        {"hang", limited([](ReadLimits& l) { l.timeLimitMs = 1500; }), "took longer than 1.5 s"},
+        {"hang", limited([](ReadLimits& l) { l.cpuSeconds = 1; }), "more than 1 s of computing"},
+        {"memory", limited([](ReadLimits& l) { l.memoryMib = 200; }), "more memory"},
+        {"garbage", {}, "cannot be read"},
+        {"flood", limited([](ReadLimits& l) { l.maxAnswerBytes = 1 << 20; }), "more than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+#ifdef QUORVEL_TEST_SANITIZED
+        // A sanitized reader runs without an address-space limit (its shadow memory would not fit in one).
+        if (c.fault == std::string_view("memory"))
+            continue;
+#endif
+        const ScopedEnv fault("QUORVEL_READ_DB_FAULT", c.fault);
+        try {
+            ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables(), c.limits);
+            ADD_FAILURE() << c.fault << ": read";
+        } catch (const ReceivedFileRefused& error) {
+            EXPECT_EQ(error.kind(), ReceivedFileRefused::Kind::NotExpected) << c.fault;
+            EXPECT_TRUE(error.reason().contains(c.reason)) << c.fault << ": " << error.what();
+            EXPECT_EQ(error.file(), file);
+        }
+    }
+    // Through the store: the refusal with its reason, and nothing changed.
+    const ScopedEnv fault("QUORVEL_READ_DB_FAULT", "abort");
+    EXPECT_FALSE(canOpen(file, kSharePassword));
+    EXPECT_TRUE(startsWithRefusal(lastRefusal())) << qPrintable(lastRefusal());
+    EXPECT_FALSE(installCompanyList(file, companyPassword(), companyDb()));
+    expectOwnDataUntouched("failing reader");
+}
+
+// Files made by the engine's shell, and by the program, read with their rows and types as stored.
+TEST_F(ReceivedFilesTest, ShellMadeFilesReadAsStored)
+{
+    const QString file = shellBuilt("shell.pwl",
+                                    ContactSchema::kContactsTable
+                                        + "INSERT INTO pw (firstname, lastname, pw, t) VALUES ('Zoe', "
+                                          "'Z', 'zz', 1), ('Adam', x'00ff', 2.5, NULL);");
+    ReceivedDatabase database(file, kSharePassword, ContactSchema::contactFileTables());
+    QList<QVariantList> rows;
+    database.readRows(
+        "pw", [&rows](qint64, const QVariantList& row) { rows << row; }, "firstname");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(1), QVariant(QString("Adam")));
+    EXPECT_EQ(rows[0].value(2), QVariant(QByteArray("\x00\xff", 2)));
+    EXPECT_EQ(rows[0].value(4), QVariant(2.5));
+    EXPECT_FALSE(rows[0].value(6).isValid());
+    EXPECT_EQ(rows[1].value(0), QVariant(qint64(1)));
+    EXPECT_EQ(rows[1].value(6), QVariant(qint64(1)));
+    ASSERT_TRUE(m_store->importContacts(file, kSharePassword));
+    EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Bob", "Adam", "Zoe"}));
+}
+
+// The fuzzer's fixtures (plaintext images of sound files and of each schema mutation) read as plain databases
+// through the reader: the sound ones with their rows, every mutation refused, none of them a crash.
+TEST_F(ReceivedFilesTest, FuzzFixturesReadAsExpected)
+{
+    const QDir fixtures(QStringLiteral(QUORVEL_TEST_DATA_DIR "/../../fuzz/regressions"));
+    const QStringList names = fixtures.entryList({"received_db-*"}, QDir::Files);
+    ASSERT_GE(names.size(), 10);
+    for (const QString& name : names) {
+        const bool sound = name == "received_db-contacts" || name == "received_db-companylist";
+        try {
+            ReceivedDatabase database(fixtures.filePath(name), QString(), ContactSchema::anyContactFileTables());
+            int rows = 0;
+            database.readRows("pw", [&rows](qint64, const QVariantList&) { ++rows; });
+            EXPECT_TRUE(sound) << qPrintable(name) << ": read";
+            EXPECT_EQ(rows, 2) << qPrintable(name);
+        } catch (const ReceivedFileRefused& error) {
+            EXPECT_FALSE(sound) << error.what();
+            EXPECT_FALSE(error.reason().isEmpty()) << qPrintable(name);
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,7 @@ def expected_files():
     files = {
         "bin/quorvel",
         "bin/quorvel-cli",
+        "libexec/quorvel/quorvel-read-db",
         f"share/applications/{APP_ID}.desktop",
         f"share/metainfo/{APP_ID}.metainfo.xml",
         f"share/mime/packages/{APP_ID}.xml",
@@ -126,10 +127,17 @@ class InstalledPrefix(unittest.TestCase):
                     if relative != "share/applications/mimeinfo.cache":
                         installed.add(relative)
         self.assertEqual(installed, expected_files())
-        for program in ("bin/quorvel", "bin/quorvel-cli"):
+        for program in ("bin/quorvel", "bin/quorvel-cli", "libexec/quorvel/quorvel-read-db"):
             self.assertTrue(os.access(self.path(program), os.X_OK), program)
         for relative in installed:
             self.assertEqual(os.stat(self.path(relative)).st_mode & 0o022, 0, f"{relative} writable by others")
+
+    def test_the_database_reader_links_the_system_sqlite_only(self):
+        # SQLCipher exports the same symbols as SQLite: the reader of received databases must never load it.
+        libraries = self.run_tool(["ldd", self.path("libexec/quorvel/quorvel-read-db")]).stdout
+        self.assertIn("libsqlite3.so", libraries)
+        self.assertIn("libseccomp.so", libraries)
+        self.assertNotIn("libsqlcipher", libraries)
 
     @unittest.skipUnless(OPENER_PAGE, "the build made no opener page")
     def test_installs_the_opener_page_the_build_made(self):

@@ -304,7 +304,8 @@ ProgramFiles programFilesOf(const QString& programFile)
     files.programName = program.fileName();
     files.bundle = isBundleFolder(files.folder);
     files.items << files.programName;
-    QStringList companions {QStringLiteral("organisation.ini")};
+    // The reader of received databases goes where the program goes: it is looked for beside the program first.
+    QStringList companions {QStringLiteral("organisation.ini"), QStringLiteral("quorvel-read-db")};
     if (files.bundle)
         companions << QStringLiteral("quorvel-cli") << QStringLiteral("qt.conf") << QStringLiteral("lib")
                    << QStringLiteral("plugins") << QStringLiteral("quorvel-open.html");

@@ -1,4 +1,5 @@
 #include "window/InstallationCheck.h"
+#include "window/PackageFailureText.h"
 
 #include "ContactListModel.h"
 #include "ContactStore.h"
@@ -8,6 +9,8 @@
 #include "PackageEngine.h"
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
+#include "ReceivedDatabase.h"
+#include "Seal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,6 +30,24 @@ void line(const QString& key, const QString& value)
 {
     std::fprintf(stdout, "%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// The seal's verdict as the command-line program words it.
+QString sealVerdict(SealStatus status)
+{
+    switch (status) {
+    case SealStatus::Verified:
+        return QStringLiteral("verified");
+    case SealStatus::NotVerified:
+        return QStringLiteral("not verified");
+    case SealStatus::Refused:
+        return QStringLiteral("refused (no seal, and RequireSeal=1 accepts only sealed packages)");
+    case SealStatus::Broken:
+        return QStringLiteral("broken (changed or damaged after it was packed)");
+    case SealStatus::NotChecked:
+        break;
+    }
+    return QStringLiteral("not checked");
 }
 
 std::optional<QString> firstLineOf(const QString& path)
@@ -70,8 +91,11 @@ int runInstallationCheck(const QStringList& arguments)
     const std::unique_ptr<platform::IKnownFolders> folders = platform::createKnownFolders();
     const QString deployment = data::DeploymentConfig::locate(*folders);
     line(QStringLiteral("organisation-file"), deployment.isEmpty() ? QStringLiteral("(none)") : deployment);
+    // Without the reader no received file, company list or language file can be read.
+    const QString reader = data::ReceivedDatabase::readerProgram();
+    line(QStringLiteral("database-reader"), reader.isEmpty() ? QStringLiteral("(missing)") : reader);
     data::LanguageTexts lang;
-    int status = 0;
+    int status = reader.isEmpty() ? 1 : 0;
     {
         data::QuorvelSettings settings(lang, *folders);
         bool found = false;
@@ -152,13 +176,24 @@ int runInstallationCheck(const QStringList& arguments)
                                        QDir(settings.paths().decryptedDir()).filePath(QStringLiteral("check")),
                                        QString());
                 request.password = peerPassword;
+                // The check opens a package the way the window would, with the user's seal setting.
+                request.requireSeal = settings.requireSeal();
+                // What it opens is the user's alone; a failed check leaves no folder behind.
                 QDir().mkpath(request.outputFolder);
+                QFile::setPermissions(request.outputFolder,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
                 PackageEngine engine;
                 const PackageResult result = runAndWait(engine, &PackageEngine::decryptFile, request);
+                const TextLookup english
+                    = [&lang](int number) { return lang.getText(QStringLiteral("english"), number); };
                 line(QStringLiteral("decrypted"),
-                     result.success ? result.outputFiles.join(QStringLiteral(", ")) : QStringLiteral("failed"));
-                if (!result.success)
+                     result.success ? result.outputFiles.join(QStringLiteral(", "))
+                                    : QStringLiteral("failed: ") + packageFailureDetail(result.failure, english));
+                line(QStringLiteral("seal"), sealVerdict(result.seal));
+                if (!result.success) {
+                    QDir().rmdir(request.outputFolder);
                     status = 1;
+                }
             }
         }
     }
