@@ -500,7 +500,7 @@ TEST_F(ReceivedFilesTest, ShellMadeFilesReadAsStored)
     EXPECT_FALSE(rows[0].value(6).isValid());
     EXPECT_EQ(rows[1].value(0), QVariant(qint64(1)));
     EXPECT_EQ(rows[1].value(6), QVariant(qint64(1)));
-    ASSERT_TRUE(m_store->importContacts(file, kSharePassword));
+    ASSERT_TRUE(m_store->exchange().importContacts(file, kSharePassword));
     EXPECT_EQ(firstNamesIn(contactsDb(), kPassword), QStringList({"Bob", "Adam", "Zoe"}));
 }
 
