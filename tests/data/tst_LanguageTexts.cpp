@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using quorvel::kAllTextIds;
+using quorvel::TextId;
 using quorvel::data::DbConnection;
 using quorvel::data::DbError;
 using quorvel::data::DbQuery;
@@ -48,7 +50,9 @@ const QSet<qint64> kCatalogueNumbers {
     // Password strength: the meter's name, five levels, the time to crack and its units, the weak-password question.
     496, 497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514,
     // The keyboard shortcuts the about page lists: the table's heading, what each key does and the Ctrl key's name.
-    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545};
+    535, 536, 537, 538, 539, 540, 541, 542, 543, 544, 545,
+    // File-type registration refused or failed, a copy of the program file alone, a copy finished and under way.
+    700, 701, 702, 703, 704, 705};
 
 class LanguageDbTest : public ::testing::Test
 {
@@ -93,6 +97,27 @@ TEST_F(LanguageDbTest, FiveLanguagesWithTheCatalogueNumbers)
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
         EXPECT_EQ(numbersOf(language), kCatalogueNumbers);
+    }
+}
+
+// The names of the texts come from comments in the English script: every name stands for a row of every table, and
+// the comments leave the rows as they were.
+TEST_F(LanguageDbTest, EveryTextIdNamesARowOfEveryLanguage)
+{
+    QSet<qint64> named;
+    for (const TextId id : kAllTextIds)
+        named << static_cast<qint64>(id);
+    EXPECT_EQ(named.size(), qsizetype(kAllTextIds.size()));
+    EXPECT_EQ(named, kCatalogueNumbers);
+    EXPECT_EQ(m_lang.getText("english", TextId::MissingInput), "Required inputs are missing");
+    EXPECT_EQ(m_lang.getText("english", TextId::DecryptionFailed), "Error occurred during decryption");
+    EXPECT_EQ(m_lang.getText("english", TextId::Copying), "Copying ...");
+    EXPECT_EQ(m_lang.getText("deutsch", TextId::Version), m_lang.getText("deutsch", 251));
+    // A row's text ends at its closing quote, whatever comment follows the statement.
+    for (const TextId id : kAllTextIds) {
+        const QString english = m_lang.getText("english", id);
+        EXPECT_FALSE(english.isEmpty()) << static_cast<int>(id);
+        EXPECT_FALSE(english.contains("--")) << static_cast<int>(id);
     }
 }
 

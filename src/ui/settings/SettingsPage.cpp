@@ -4,11 +4,11 @@
 #include "DocumentsMove.h"
 #include "FileAssociation.h"
 #include "FileUtils.h"
+#include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "SecureWipe.h"
 #include "dialogs/IDialogs.h"
 #include "dialogs/WaitingWork.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
@@ -398,7 +398,7 @@ void SettingsPage::fillFromSettings()
     QString version = QStringLiteral("quorvel 256 V: ") + settings->version() + QLatin1Char(' ');
     const QDate built = QDate::fromString(settings->buildDate(), QStringLiteral("yyyy-MM-dd"));
     if (built.isValid())
-        version += QLatin1Char('(') + languageLocale(settings->language()).toString(built, QLocale::LongFormat)
+        version += QLatin1Char('(') + data::languageLocale(settings->language()).toString(built, QLocale::LongFormat)
             + QLatin1Char(')');
     m_versionLabel->setText(version);
 
@@ -833,17 +833,14 @@ void SettingsPage::applyAssociation(QCheckBox* box, bool& applied, bool contactL
                                                               : platform::applyPackageFileAssociation(wanted);
     QGuiApplication::restoreOverrideCursor();
 
-    const QString language = m_context.settings() ? m_context.settings()->language() : QStringLiteral("english");
     QStringList problems;
     if (!outcome.user)
-        problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
+        problems << m_context.languageText(TextId::RegistrationFailed) + QLatin1Char(' ')
                 + QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (outcome.machine == platform::MachineOutcome::Refused)
-        problems << settingsMessage(
-            wanted ? SettingsText::MachineRegistrationRefused : SettingsText::MachineRemovalRefused, language);
+        problems << m_context.languageText(wanted ? TextId::MachineRegistrationRefused : TextId::MachineRemovalRefused);
     else if (outcome.machine == platform::MachineOutcome::Failed)
-        problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
-                + outcome.machineDetail;
+        problems << m_context.languageText(TextId::RegistrationFailed) + QLatin1Char(' ') + outcome.machineDetail;
     if (!problems.isEmpty())
         m_context.userDialogs().showInfo(problems.join(kLineBreak));
 }

@@ -22,7 +22,6 @@
 #include "settings/AboutPage.h"
 #include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
@@ -403,7 +402,7 @@ QString MainWindow::programLine() const
 {
     const QString version = m_settings ? m_settings->version() : kProgramVersion;
     const QString built = m_settings ? m_settings->buildDate() : kBuildDate;
-    const QLocale locale = languageLocale(m_settings ? m_settings->language() : QStringLiteral("english"));
+    const QLocale locale = data::languageLocale(m_settings ? m_settings->language() : QStringLiteral("english"));
     return WindowTexts::programLine(version, built, languageText(251), languageText(468), locale);
 }
 

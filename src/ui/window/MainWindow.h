@@ -110,6 +110,7 @@ public:
     QString contactListFilter() const { return m_pwlFilter; }
 
     // --- IWindowContext ---------------------------------------------------------------------------------------------
+    using IWindowContext::languageText;
     QString languageText(int number) const override;
     IDialogs& userDialogs() override { return m_dialogs; }
     data::QuorvelSettings* settings() override { return m_settings.get(); }
