@@ -13,6 +13,7 @@ all-capitals part such as PEER), the folders the program makes at run time, and 
 Prints each name that is missing with its line, and fails when there is one.
 """
 
+import functools
 import os
 import re
 import sys
@@ -47,12 +48,16 @@ def source_texts(root):
     return texts
 
 
-def declares(text, name):
-    pattern = r"\b(class|struct|enum(\s+class)?|namespace(\s+\w+::)*|using)\s*" + re.escape(name) + r"\b"
-    if re.search(pattern, text):
-        return True
-    word = re.compile(r"\b" + re.escape(name) + r"\b")
-    return any(word.search(body) for body in ENUM_BODY.findall(text))
+DECLARATION = re.compile(r"\b(?:class|struct|enum(?:\s+class)?|namespace(?:\s+\w+::)*|using)\s*(\w+)\b")
+
+
+@functools.lru_cache(maxsize=None)
+def declared_names(text):
+    """The classes, structs, enums, enumerators, namespaces and aliases a file declares."""
+    names = set(DECLARATION.findall(text))
+    for body in ENUM_BODY.findall(text):
+        names.update(re.findall(r"\b[A-Za-z_]\w*\b", body))
+    return names
 
 
 def path_exists(name, paths):
@@ -71,7 +76,7 @@ def code_name_exists(name, sources):
     if not owner[0].isupper() or owner.isupper():
         # a free function, a signal or a variable: it appears in some source file
         return any(re.search(r"\b" + re.escape(owner) + r"\b", text) for text in sources.values())
-    owners = [text for path, text in sources.items() if declares(text, owner) or path.stem == owner]
+    owners = [text for path, text in sources.items() if owner in declared_names(text) or path.stem == owner]
     if not owners:
         return False
     if not members:
