@@ -95,14 +95,15 @@ void EncryptResultPage::showPackage(const QString& packagePath)
     QString detail = QFileInfo(packagePath).fileName();
     try {
         const std::optional<platform::FileSize> size = platform::measureFileSize(packagePath);
-        if (!size)
+        if (!size) {
             m_context.userDialogs().showInfo(m_context.languageText(TextId::FileNotFound));
-        else if (!size->readErrorClass.isEmpty()) {
-            m_context.userDialogs().showInfo(QStringLiteral("Exception class name = ") + size->readErrorClass);
-            m_context.userDialogs().showInfo(QStringLiteral("Exception message = ") + size->readErrorMessage);
-        }
-        if (size)
+        } else {
+            if (!size->readErrorClass.isEmpty()) {
+                m_context.userDialogs().showInfo(QStringLiteral("Exception class name = ") + size->readErrorClass);
+                m_context.userDialogs().showInfo(QStringLiteral("Exception message = ") + size->readErrorMessage);
+            }
             detail += QLatin1Char(' ') + fileSizeText(*size, [this](TextId id) { return m_context.languageText(id); });
+        }
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
     }
