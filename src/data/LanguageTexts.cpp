@@ -243,6 +243,19 @@ bool LanguageTexts::createLanguageDatabase()
     }
 }
 
+QLocale languageLocale(const QString& language)
+{
+    if (language == QLatin1String("deutsch"))
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (language == QLatin1String("italiano"))
+        return QLocale(QLocale::Italian, QLocale::Italy);
+    if (language == QStringLiteral("русский"))
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    if (language == QStringLiteral("español"))
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 QStringList LanguageTexts::fillLanguageList()
 {
     QStringList languages;

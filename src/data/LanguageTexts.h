@@ -2,8 +2,10 @@
 
 #include "Database.h"
 #include "ReceivedDatabase.h"
+#include "TextIds.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,7 @@ public:
     // The text with this number in the given language, else the English one, else the empty text. Any database
     // error (a language without a table, a damaged file) asks for recovery and gives the empty text.
     QString getText(const QString& language, const QString& number);
+    QString getText(const QString& language, TextId id) { return getText(language, static_cast<int>(id)); }
     QString getText(const QString& language, int number) { return getText(language, QString::number(number)); }
 
     // Rebuilds the file the connection points at from the built-in scripts; true when every script ran. The file is
@@ -75,5 +78,9 @@ private:
     QString m_recoveredFile;
     QString m_failedFile;
 };
+
+// The locale that writes dates and numbers as the program's language does (not as the desktop's does); English
+// (United Kingdom) for a name that is not one of the five languages.
+QLocale languageLocale(const QString& language);
 
 } // namespace quorvel::data

@@ -19,11 +19,11 @@ namespace quorvel::platform {
 
 namespace {
 
-constexpr int FileNotFoundText = 64;
-constexpr int FirstUnitText = 106; // Bytes, KB, MB, GB
+// The units with a language text come first (Bytes, KB, MB, GB), then the fixed ones.
 constexpr int TextUnitCount = 4;
 constexpr std::array LargeUnits {"TB", "PB", "EB", "ZB", "YB"};
 constexpr int LargestExponent = TextUnitCount + int(LargeUnits.size()) - 1;
+static_assert(static_cast<int>(SizeUnit::Yottabytes) == LargestExponent);
 
 class FileSizeError : public std::runtime_error
 {
@@ -61,13 +61,6 @@ int sizeExponent(qint64 size)
     return exponent;
 }
 
-QString unitText(int exponent, const UserTexts& texts)
-{
-    if (exponent < TextUnitCount)
-        return texts.getText ? texts.getText(FirstUnitText + exponent) : QString();
-    return QString::fromLatin1(LargeUnits[exponent - TextUnitCount]);
-}
-
 // At most two decimals, trailing zeros and a bare separator dropped, no group separator.
 QString formatNumber(double value, QLocale locale)
 {
@@ -86,33 +79,38 @@ QString formatNumber(double value, QLocale locale)
 
 } // namespace
 
-std::optional<QString> formatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale)
+std::optional<FileSize> measureFileSize(const QString& path, const QLocale& locale)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        if (texts.showInfo)
-            texts.showInfo(texts.getText ? texts.getText(FileNotFoundText) : QString());
+    if (!info.exists() || info.isDir())
         return std::nullopt;
-    }
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileOpenError("Cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
 
+    FileSize result;
     qint64 size = 0;
     try {
         size = openFileSize(file);
     } catch (const std::exception& error) {
-        if (texts.showInfo) {
-            texts.showInfo(QStringLiteral("Exception class name = ") + className(error));
-            texts.showInfo(QStringLiteral("Exception message = ") + QString::fromStdString(error.what()));
-        }
+        result.readErrorClass = className(error);
+        result.readErrorMessage = QString::fromStdString(error.what());
         size = 0;
     }
 
     const int exponent = sizeExponent(size);
-    const double scaled = double(size) / std::pow(1024.0, exponent);
-    return formatNumber(scaled, locale) + ' ' + unitText(exponent, texts);
+    result.number = formatNumber(double(size) / std::pow(1024.0, exponent), locale);
+    result.unit = static_cast<SizeUnit>(exponent);
+    return result;
+}
+
+QString fixedUnitSymbol(SizeUnit unit)
+{
+    const int exponent = static_cast<int>(unit);
+    if (exponent < TextUnitCount || exponent > LargestExponent)
+        return {};
+    return QString::fromLatin1(LargeUnits[exponent - TextUnitCount]);
 }
 
 } // namespace quorvel::platform

@@ -26,14 +26,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What a platform operation needs from the language texts and the dialogs, without depending on them: the text with
-// a number in the current language, and a way to show an information message.
-struct UserTexts
-{
-    std::function<QString(int number)> getText;
-    std::function<void(const QString& message)> showInfo;
-};
-
 // Called, possibly later from the event loop, when neither a file manager nor a default application could show
 // what was asked, so that the user can be told where it is.
 using NothingOpened = std::function<void()>;
@@ -58,11 +50,26 @@ void setFileTimes(const QString& path, const QDateTime& created, const QDateTime
 // Sets creation (where possible), access and modification time all to `when`. Throws FileTimesError on failure.
 void setFileTimes(const QString& path, const QDateTime& when);
 
-// The size of a file for display: the number scaled by powers of 1024 (a size of exactly 1024 stays in bytes), at
-// most two decimals with the locale's decimal separator and no group separator, a blank, and the unit (texts 106 to
-// 109, then "TB" to "YB"). A missing file shows text 64 and gives no result, so the caller keeps its text. Throws
+// The unit of a file size. Bytes to gigabytes have language texts; the larger units read the same in every language.
+enum class SizeUnit { Bytes, Kilobytes, Megabytes, Gigabytes, Terabytes, Petabytes, Exabytes, Zettabytes, Yottabytes };
+
+// A file's size for display: the number scaled by powers of 1024 (a size of exactly 1024 stays in bytes) with at
+// most two decimals, the locale's decimal separator and no group separator; and its unit.
+struct FileSize
+{
+    QString number;
+    SizeUnit unit = SizeUnit::Bytes;
+    // Set when the file opened but its size could not be read; the size is then 0. The error's class and message.
+    QString readErrorClass;
+    QString readErrorMessage;
+};
+
+// The size of the file at `path`; no result when there is no such file (a folder is none either). Throws
 // FileOpenError when the file exists but cannot be opened.
-std::optional<QString> formatFileSize(const QString& path, const UserTexts& texts, const QLocale& locale = QLocale());
+std::optional<FileSize> measureFileSize(const QString& path, const QLocale& locale = QLocale());
+
+// How the units from terabytes up are written ("TB" to "YB"); empty for the units that have a language text.
+QString fixedUnitSymbol(SizeUnit unit);
 
 // Registers a file type for every user of the machine: the extension (a missing leading "." is added) maps to a type
 // handled by `progId`, described by `description`, shown with the bundled icon `iconIndex` (1 package, 2 contact

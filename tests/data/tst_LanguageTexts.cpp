@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using quorvel::kAllTextIds;
+using quorvel::TextId;
 using quorvel::data::DbConnection;
 using quorvel::data::DbError;
 using quorvel::data::DbQuery;
@@ -54,7 +56,9 @@ const QSet<qint64> kCatalogueNumbers {
     560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571,
     // How a contact operation failed: a missing file, a wrong password, no login, an empty password, a file step and
     // a database error.
-    610, 611, 612, 613, 614, 615};
+    610, 611, 612, 613, 614, 615,
+    // File-type registration refused or failed, a copy of the program file alone, a copy finished and under way.
+    700, 701, 702, 703, 704, 705};
 
 class LanguageDbTest : public ::testing::Test
 {
@@ -99,6 +103,27 @@ TEST_F(LanguageDbTest, FiveLanguagesWithTheCatalogueNumbers)
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
         EXPECT_EQ(numbersOf(language), kCatalogueNumbers);
+    }
+}
+
+// The names of the texts come from comments in the English script: every name stands for a row of every table, and
+// the comments leave the rows as they were.
+TEST_F(LanguageDbTest, EveryTextIdNamesARowOfEveryLanguage)
+{
+    QSet<qint64> named;
+    for (const TextId id : kAllTextIds)
+        named << static_cast<qint64>(id);
+    EXPECT_EQ(named.size(), qsizetype(kAllTextIds.size()));
+    EXPECT_EQ(named, kCatalogueNumbers);
+    EXPECT_EQ(m_lang.getText("english", TextId::MissingInput), "Required inputs are missing");
+    EXPECT_EQ(m_lang.getText("english", TextId::DecryptionFailed), "Error occurred during decryption");
+    EXPECT_EQ(m_lang.getText("english", TextId::Copying), "Copying ...");
+    EXPECT_EQ(m_lang.getText("deutsch", TextId::Version), m_lang.getText("deutsch", 251));
+    // A row's text ends at its closing quote, whatever comment follows the statement.
+    for (const TextId id : kAllTextIds) {
+        const QString english = m_lang.getText("english", id);
+        EXPECT_FALSE(english.isEmpty()) << static_cast<int>(id);
+        EXPECT_FALSE(english.contains("--")) << static_cast<int>(id);
     }
 }
 

@@ -14,37 +14,20 @@
 
 namespace {
 
-using quorvel::platform::formatFileSize;
-using quorvel::platform::UserTexts;
+using quorvel::platform::FileSize;
+using quorvel::platform::fixedUnitSymbol;
+using quorvel::platform::measureFileSize;
+using quorvel::platform::SizeUnit;
 
-// Language texts as the English catalogue has them, and the messages shown.
-struct RecordedTexts
+// The number and the unit as one text, for comparing with a table.
+QString shown(const std::optional<FileSize>& size)
 {
-    QStringList shown;
+    if (!size)
+        return QStringLiteral("(none)");
+    return QStringLiteral("%1 unit%2").arg(size->number).arg(static_cast<int>(size->unit));
+}
 
-    UserTexts texts()
-    {
-        return {[](int number) {
-                    switch (number) {
-                    case 64:
-                        return QStringLiteral("File not fond");
-                    case 106:
-                        return QStringLiteral("Bytes");
-                    case 107:
-                        return QStringLiteral("KB");
-                    case 108:
-                        return QStringLiteral("MB");
-                    case 109:
-                        return QStringLiteral("GB");
-                    default:
-                        return QStringLiteral("text %1").arg(number);
-                    }
-                },
-                [this](const QString& message) { shown << message; }};
-    }
-};
-
-class FormatFileSizeTest : public ::testing::Test
+class MeasureFileSizeTest : public ::testing::Test
 {
 protected:
     QString fileOfSize(qint64 size)
@@ -57,10 +40,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    RecordedTexts m_recorded;
 };
 
-TEST_F(FormatFileSizeTest, ScalesByPowersOf1024)
+TEST_F(MeasureFileSizeTest, ScalesByPowersOf1024)
 {
     struct Case
     {
@@ -68,52 +50,55 @@ TEST_F(FormatFileSizeTest, ScalesByPowersOf1024)
         const char* english;
         const char* german;
     };
+    // unit0 bytes, unit1 kilobytes, unit2 megabytes, unit3 gigabytes
     const Case cases[] = {
-        {0, "0 Bytes", "0 Bytes"},
-        {1, "1 Bytes", "1 Bytes"},
-        {1024, "1024 Bytes", "1024 Bytes"}, // exactly 1024 stays in bytes, without a group separator
-        {1025, "1 KB", "1 KB"},
-        {1536, "1.5 KB", "1,5 KB"},
-        {1126, "1.1 KB", "1,1 KB"}, // 1.0996 rounds to two decimals, trailing zero dropped
-        {1048576, "1024 KB", "1024 KB"},
-        {1048577, "1 MB", "1 MB"},
-        {1048575, "1024 KB", "1024 KB"}, // 1023.999 rounds up
-        {3 * 1073741824LL + 536870912, "3.5 GB", "3,5 GB"},
+        {0, "0 unit0", "0 unit0"},
+        {1, "1 unit0", "1 unit0"},
+        {1024, "1024 unit0", "1024 unit0"}, // exactly 1024 stays in bytes, without a group separator
+        {1025, "1 unit1", "1 unit1"},
+        {1536, "1.5 unit1", "1,5 unit1"},
+        {1126, "1.1 unit1", "1,1 unit1"}, // 1.0996 rounds to two decimals, trailing zero dropped
+        {1048576, "1024 unit1", "1024 unit1"},
+        {1048577, "1 unit2", "1 unit2"},
+        {1048575, "1024 unit1", "1024 unit1"}, // 1023.999 rounds up
+        {3 * 1073741824LL + 536870912, "3.5 unit3", "3,5 unit3"},
     };
     for (const Case& c : cases) {
         const QString path = fileOfSize(c.size);
-        EXPECT_EQ(formatFileSize(path, m_recorded.texts(), QLocale::c()), QString::fromUtf8(c.english)) << c.size;
-        EXPECT_EQ(formatFileSize(path, m_recorded.texts(), QLocale(QLocale::German, QLocale::Germany)),
-                  QString::fromUtf8(c.german))
+        EXPECT_EQ(shown(measureFileSize(path, QLocale::c())), QString::fromUtf8(c.english)) << c.size;
+        EXPECT_EQ(shown(measureFileSize(path, QLocale(QLocale::German, QLocale::Germany))), QString::fromUtf8(c.german))
             << c.size;
+        EXPECT_TRUE(measureFileSize(path)->readErrorClass.isEmpty());
     }
-    EXPECT_TRUE(m_recorded.shown.isEmpty());
 }
 
-TEST_F(FormatFileSizeTest, LargeSizesUseTheFixedUnits)
+TEST_F(MeasureFileSizeTest, LargeSizesUseTheFixedUnits)
 {
+    EXPECT_EQ(fixedUnitSymbol(SizeUnit::Gigabytes), QString()); // a language text
+    EXPECT_EQ(fixedUnitSymbol(SizeUnit::Terabytes), QStringLiteral("TB"));
+    EXPECT_EQ(fixedUnitSymbol(SizeUnit::Yottabytes), QStringLiteral("YB"));
     const QString path = fileOfSize(1099511627776LL * 2); // sparse, takes no room
     if (QFileInfo(path).size() != 1099511627776LL * 2)
         GTEST_SKIP() << "the file system cannot hold a sparse file of 2 TiB";
-    EXPECT_EQ(formatFileSize(path, m_recorded.texts(), QLocale::c()), QStringLiteral("2 TB"));
+    const std::optional<FileSize> size = measureFileSize(path, QLocale::c());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->number, QStringLiteral("2"));
+    EXPECT_EQ(size->unit, SizeUnit::Terabytes);
 }
 
-TEST_F(FormatFileSizeTest, MissingFileShowsTextSixtyFourAndGivesNoResult)
+TEST_F(MeasureFileSizeTest, MissingFileOrFolderGivesNoResult)
 {
-    for (const QString& path : {m_dir.filePath(QStringLiteral("absent.aes")), m_dir.path()}) {
-        m_recorded.shown.clear();
-        EXPECT_EQ(formatFileSize(path, m_recorded.texts()), std::nullopt) << path.toStdString();
-        EXPECT_EQ(m_recorded.shown, QStringList {QStringLiteral("File not fond")});
-    }
+    for (const QString& path : {m_dir.filePath(QStringLiteral("absent.aes")), m_dir.path()})
+        EXPECT_EQ(measureFileSize(path), std::nullopt) << path.toStdString();
 }
 
-TEST_F(FormatFileSizeTest, UnreadableFileRaises)
+TEST_F(MeasureFileSizeTest, UnreadableFileRaises)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser opens every file";
     const QString path = fileOfSize(10);
     QFile::setPermissions(path, QFileDevice::WriteOwner);
-    EXPECT_THROW(formatFileSize(path, m_recorded.texts()), quorvel::platform::FileOpenError);
+    EXPECT_THROW(measureFileSize(path), quorvel::platform::FileOpenError);
 }
 
 TEST(SetFileTimes, SetsAccessAndModificationTime)

@@ -29,6 +29,7 @@ public:
             m_settings->paths().setupFolders(QString(), false);
     }
 
+    using ui::IWindowContext::languageText;
     QString languageText(int number) const override { return m_lang.getText(m_language, number); }
     ui::IDialogs& userDialogs() override { return dialogs; }
     data::QuorvelSettings* settings() override { return m_settings.get(); }

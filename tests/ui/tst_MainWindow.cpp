@@ -14,7 +14,6 @@
 #include "contacts/ContactsPage.h"
 #include "decrypt/DecryptPage.h"
 #include "settings/SettingsPage.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/MainWindow.h"
@@ -371,7 +370,7 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     EXPECT_TRUE(programLine.startsWith(edition + "\n" + text(251) + " 2.3.0.2 (")) << programLine.toStdString();
     const QDate built = QDate::fromString(form->settings()->buildDate(), "yyyy-MM-dd");
     ASSERT_TRUE(built.isValid());
-    const QLocale locale = quorvel::ui::languageLocale(QString::fromUtf8(GetParam().name));
+    const QLocale locale = quorvel::data::languageLocale(QString::fromUtf8(GetParam().name));
     EXPECT_TRUE(programLine.endsWith("(" + locale.toString(built, QLocale::ShortFormat) + ")"))
         << programLine.toStdString();
     click("settingsToolButton");

@@ -5,7 +5,6 @@
 #include "SettingsFixture.h"
 #include "UiTestSupport.h"
 #include "settings/PortableCopy.h"
-#include "settings/SettingsTexts.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -67,8 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
 // no library names.
 TEST(CloneNote, SpeaksToUsersNotToDevelopers)
 {
+    QTemporaryDir dir;
+    data::LanguageTexts lang;
+    lang.setDatabaseFile(dir.filePath(QStringLiteral("language.db")));
+    ASSERT_TRUE(lang.createLanguageDatabase());
     for (const char* language : {"english", "deutsch", "italiano", "русский", "español"}) {
-        const QString note = ui::settingsMessage(ui::SettingsText::CopyIsProgramFileOnly, QString::fromUtf8(language));
+        const QString note = lang.getText(QString::fromUtf8(language), TextId::CopyIsProgramFileOnly);
         for (const char* developerWord : {"scripts/", "bundle.sh", "Qt 6", "SQLCipher", "OpenSSL"})
             EXPECT_FALSE(note.contains(QLatin1String(developerWord))) << language << ": " << note.toStdString();
         EXPECT_TRUE(note.contains("quorvel 256")) << language;
@@ -204,7 +207,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     EXPECT_EQ(dialogs.cloneRequests.first().title, text(194));
     // The program here is a single file: the dialog says what that means for the copy.
     EXPECT_EQ(dialogs.cloneRequests.first().note,
-              ui::settingsMessage(ui::SettingsText::CopyIsProgramFileOnly, QStringLiteral("english")));
+              lang.getText(QStringLiteral("english"), TextId::CopyIsProgramFileOnly));
     EXPECT_EQ(readTextFile(target + "/quorvel"), "program bytes");
     EXPECT_TRUE(QFileInfo::exists(target + "/Settings/language.db"));
     EXPECT_FALSE(QFileInfo::exists(target + "/Settings/contacts.db"));

@@ -8,7 +8,6 @@
 #include "settings/AboutPage.h"
 #include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/PasswordStrengthMeter.h"
 #include "widgets/SvgIcon.h"
 #include "widgets/Theme.h"
@@ -912,9 +911,7 @@ TEST_F(AssociationTest, RefusedAdministratorRightsAreReportedAndTheUserPartStays
     toggleAndLeave("packageFilesBox");
     EXPECT_TRUE(platform::isUserFileTypeRegistered(QStringLiteral(".aes")));
     EXPECT_FALSE(QFileInfo::exists(m_machine.path() + "/mime/packages/quorvel-aes.xml"));
-    EXPECT_EQ(
-        dialogs.infos,
-        QStringList {ui::settingsMessage(ui::SettingsText::MachineRegistrationRefused, QStringLiteral("english"))});
+    EXPECT_EQ(dialogs.infos, QStringList {lang.getText(QStringLiteral("english"), TextId::MachineRegistrationRefused)});
 }
 
 TEST_F(AssociationTest, GrantedAdministratorRightsPutThePreparedFilesInPlace)
@@ -1014,7 +1011,7 @@ TEST_F(SettingsPageTest, Pictures)
         clone.okText = text(29);
         clone.cancelText = text(26);
         clone.chooserTitle = text(167);
-        clone.note = ui::settingsMessage(ui::SettingsText::CopyIsProgramFileOnly, prefix);
+        clone.note = lang.getText(prefix, TextId::CopyIsProgramFileOnly);
         saveNextDialog(prefix + "_clone_usb");
         real.askCloneApp(clone);
         ui::CopyToPcRequest pc;

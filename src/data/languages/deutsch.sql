@@ -255,3 +255,9 @@ INSERT INTO "deutsch" VALUES (612, 'Die Kontaktdatenbank ist nicht geöffnet. Bi
 INSERT INTO "deutsch" VALUES (613, 'Ein Passwort ist erforderlich: ohne Passwort würden die Kontakte unverschlüsselt gespeichert.');
 INSERT INTO "deutsch" VALUES (614, 'Die Datei %1 konnte nicht geschrieben werden: %2');
 INSERT INTO "deutsch" VALUES (615, 'Die Kontaktdatenbank %1 meldet einen Fehler: %2');
+INSERT INTO "deutsch" VALUES (700, 'Die Dateitypen sind nur für Sie registriert: Die Registrierung für alle Benutzer dieses Computers braucht Administratorrechte, die nicht erteilt wurden.');
+INSERT INTO "deutsch" VALUES (701, 'Die Dateitypen sind nur für Sie entfernt: Das Entfernen für alle Benutzer dieses Computers braucht Administratorrechte, die nicht erteilt wurden.');
+INSERT INTO "deutsch" VALUES (702, 'Die Dateitypen konnten nicht vollständig registriert werden:');
+INSERT INTO "deutsch" VALUES (703, 'Nur die Programmdatei wird kopiert, ohne die Bibliotheken, die sie braucht: Die Kopie startet nur auf Computern, auf denen quorvel 256 installiert ist.');
+INSERT INTO "deutsch" VALUES (704, 'Die Kopie ist fertig:');
+INSERT INTO "deutsch" VALUES (705, 'Kopiere ...');

@@ -255,3 +255,9 @@ INSERT INTO "español" VALUES (612, 'La base de datos de contactos no está abie
 INSERT INTO "español" VALUES (613, 'Se necesita una contraseña: sin ella los contactos se guardarían sin cifrar.');
 INSERT INTO "español" VALUES (614, 'No se pudo escribir el archivo %1: %2');
 INSERT INTO "español" VALUES (615, 'La base de datos de contactos %1 informó de un error: %2');
+INSERT INTO "español" VALUES (700, 'Los tipos de archivo están registrados solo para usted: registrarlos para todos los usuarios de este equipo requiere derechos de administrador, que no se concedieron.');
+INSERT INTO "español" VALUES (701, 'Los tipos de archivo se han quitado solo para usted: quitarlos para todos los usuarios de este equipo requiere derechos de administrador, que no se concedieron.');
+INSERT INTO "español" VALUES (702, 'No se pudieron registrar completamente los tipos de archivo:');
+INSERT INTO "español" VALUES (703, 'Solo se copia el archivo del programa, sin las bibliotecas que necesita: la copia solo se inicia en los equipos donde está instalado quorvel 256.');
+INSERT INTO "español" VALUES (704, 'La copia está completa:');
+INSERT INTO "español" VALUES (705, 'Copiando ...');

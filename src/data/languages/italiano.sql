@@ -255,3 +255,9 @@ INSERT INTO "italiano" VALUES (612, 'Il database dei contatti non è aperto. Eff
 INSERT INTO "italiano" VALUES (613, 'È necessaria una password: senza di essa i contatti verrebbero salvati non cifrati.');
 INSERT INTO "italiano" VALUES (614, 'Impossibile scrivere il file %1: %2');
 INSERT INTO "italiano" VALUES (615, 'Il database dei contatti %1 ha segnalato un errore: %2');
+INSERT INTO "italiano" VALUES (700, 'I tipi di file sono registrati solo per te: registrarli per tutti gli utenti di questo computer richiede diritti di amministratore, che non sono stati concessi.');
+INSERT INTO "italiano" VALUES (701, 'I tipi di file sono rimossi solo per te: rimuoverli per tutti gli utenti di questo computer richiede diritti di amministratore, che non sono stati concessi.');
+INSERT INTO "italiano" VALUES (702, 'Non è stato possibile registrare completamente i tipi di file:');
+INSERT INTO "italiano" VALUES (703, 'Viene copiato solo il file del programma, senza le librerie di cui ha bisogno: la copia si avvia solo sui computer su cui è installato quorvel 256.');
+INSERT INTO "italiano" VALUES (704, 'La copia è completa:');
+INSERT INTO "italiano" VALUES (705, 'Copia in corso ...');

@@ -3,6 +3,7 @@
 #include "FilePreview.h"
 #include "FileUtils.h"
 #include "widgets/DialogLook.h"
+#include "widgets/FileSizeText.h"
 #include "widgets/Theme.h"
 
 #include <QFileInfo>
@@ -32,9 +33,8 @@ QString describeFile(const QString& path, const TextLookup& texts)
     const QString type = QMimeDatabase().mimeTypeForFile(info).name();
     lines << (suffix.isEmpty() ? type : QStringLiteral("%1 (%2)").arg(suffix, type));
     try {
-        const platform::UserTexts userTexts {texts, [](const QString&) {}};
-        if (const std::optional<QString> size = platform::formatFileSize(path, userTexts))
-            lines << *size;
+        if (const std::optional<platform::FileSize> size = platform::measureFileSize(path))
+            lines << fileSizeText(*size, [&texts](TextId id) { return texts(static_cast<int>(id)); });
     } catch (const std::exception&) {
         // A file that cannot be read shows no size; the dialog still offers its actions.
     }

@@ -2,6 +2,7 @@
 
 #include "ContactStore.h"
 #include "FileUtils.h"
+#include "LanguageTexts.h"
 #include "PackageEngine.h"
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
@@ -9,9 +10,9 @@
 #include "dialogs/IDialogs.h"
 #include "encrypt/AttachmentRow.h"
 #include "encrypt/VoiceNoteRecorder.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/FileDropArea.h"
 #include "widgets/FileList.h"
+#include "widgets/FileSizeText.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
@@ -314,12 +315,13 @@ void EncryptPage::describeAttachment(AttachmentRow* row) const
     if (!row)
         return;
     // A file that vanished or cannot be read shows no size; that is no reason for a message while composing.
-    const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); }, {}};
     QString size;
     try {
         // Numbers are written as in the program's language, whatever the desktop's locale.
-        const QLocale locale = m_context.settings() ? languageLocale(m_context.settings()->language()) : QLocale();
-        size = platform::formatFileSize(row->path(), texts, locale).value_or(QString());
+        const QLocale locale
+            = m_context.settings() ? data::languageLocale(m_context.settings()->language()) : QLocale();
+        if (const std::optional<platform::FileSize> measured = platform::measureFileSize(row->path(), locale))
+            size = fileSizeText(*measured, [this](TextId id) { return m_context.languageText(id); });
     } catch (const std::exception&) {
         size.clear();
     }

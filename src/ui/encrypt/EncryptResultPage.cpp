@@ -5,6 +5,7 @@
 #include "dialogs/OpenerPageSaver.h"
 #include "widgets/DialogLook.h"
 #include "widgets/FileList.h"
+#include "widgets/FileSizeText.h"
 #include "widgets/MemoSizing.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
@@ -94,12 +95,18 @@ void EncryptResultPage::showPackage(const QString& packagePath)
     m_encryptedText->hide();
     m_encryptedFiles->clear();
     showOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(packagePath).absolutePath());
-    const platform::UserTexts texts {[this](int number) { return m_context.languageText(number); },
-                                     [this](const QString& message) { m_context.userDialogs().showInfo(message); }};
     QString detail = QFileInfo(packagePath).fileName();
     try {
-        if (const std::optional<QString> size = platform::formatFileSize(packagePath, texts))
-            detail += QLatin1Char(' ') + *size;
+        const std::optional<platform::FileSize> size = platform::measureFileSize(packagePath);
+        if (!size) {
+            m_context.userDialogs().showInfo(m_context.languageText(TextId::FileNotFound));
+        } else {
+            if (!size->readErrorClass.isEmpty()) {
+                m_context.userDialogs().showInfo(QStringLiteral("Exception class name = ") + size->readErrorClass);
+                m_context.userDialogs().showInfo(QStringLiteral("Exception message = ") + size->readErrorMessage);
+            }
+            detail += QLatin1Char(' ') + fileSizeText(*size, [this](TextId id) { return m_context.languageText(id); });
+        }
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
     }

@@ -3,7 +3,6 @@
 #include "FileAssociation.h"
 #include "QuorvelSettings.h"
 #include "dialogs/IDialogs.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/PageWidgets.h"
 #include "window/IWindowContext.h"
 
@@ -71,17 +70,14 @@ void FileAssociationBlock::applyAssociation(QCheckBox* box, bool& applied, bool 
                                                               : platform::applyPackageFileAssociation(wanted);
     QGuiApplication::restoreOverrideCursor();
 
-    const QString language = m_context.settings() ? m_context.settings()->language() : QStringLiteral("english");
     QStringList problems;
     if (!outcome.user)
-        problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
+        problems << m_context.languageText(TextId::RegistrationFailed) + QLatin1Char(' ')
                 + QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (outcome.machine == platform::MachineOutcome::Refused)
-        problems << settingsMessage(
-            wanted ? SettingsText::MachineRegistrationRefused : SettingsText::MachineRemovalRefused, language);
+        problems << m_context.languageText(wanted ? TextId::MachineRegistrationRefused : TextId::MachineRemovalRefused);
     else if (outcome.machine == platform::MachineOutcome::Failed)
-        problems << settingsMessage(SettingsText::RegistrationFailed, language) + QLatin1Char(' ')
-                + outcome.machineDetail;
+        problems << m_context.languageText(TextId::RegistrationFailed) + QLatin1Char(' ') + outcome.machineDetail;
     if (!problems.isEmpty())
         m_context.userDialogs().showInfo(problems.join(kLineBreak));
 }

@@ -5,7 +5,6 @@
 #include "QuorvelSettings.h"
 #include "WorkerThreads.h"
 #include "dialogs/IDialogs.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/LoadingIndicator.h"
 #include "window/IWindowContext.h"
 #include "window/ProgressPage.h"
@@ -473,12 +472,6 @@ QString PortableCopy::text(int number) const
     return m_context.languageText(number);
 }
 
-QString PortableCopy::language() const
-{
-    const data::QuorvelSettings* settings = m_context.settings();
-    return settings ? settings->language() : QStringLiteral("english");
-}
-
 void PortableCopy::createUsbClone()
 {
     CloneAppRequest request;
@@ -493,7 +486,7 @@ void PortableCopy::createUsbClone()
     request.acceptPath = [](const QString& path) { return prepareCloneTarget(path); };
     request.missingInputText = text(8);
     if (!programFilesOf(programFile()).bundle)
-        request.note = settingsMessage(SettingsText::CopyIsProgramFileOnly, language());
+        request.note = m_context.languageText(TextId::CopyIsProgramFileOnly);
     const std::optional<CloneAppChoice> choice = m_context.userDialogs().askCloneApp(request);
     if (!choice)
         return;
@@ -583,12 +576,12 @@ void PortableCopy::start(const std::shared_ptr<Job>& job)
             m_bar->setObjectName(QStringLiteral("copyProgressBar"));
             m_bar->setRange(0, 100);
             m_bar->setFixedWidth(320);
-            m_bar->setAccessibleName(settingsMessage(SettingsText::Copying, language()));
+            m_bar->setAccessibleName(m_context.languageText(TextId::Copying));
             page->addBelowIndicator(m_bar);
         }
         m_bar->setValue(0);
         m_bar->show();
-        page->showActivity(settingsMessage(SettingsText::Copying, language()));
+        page->showActivity(m_context.languageText(TextId::Copying));
         page->runIndicator(true);
     }
     if (m_host.showProgressPage)
@@ -646,7 +639,7 @@ void PortableCopy::end(const std::shared_ptr<Job>& job)
         const QString shown = job->toUsb
             ? job->target
             : (job->program.bundle ? job->target : QDir(job->target).filePath(job->program.programName));
-        report = settingsMessage(SettingsText::CopyFinished, language()) + kCrLf + QDir::toNativeSeparators(shown);
+        report = m_context.languageText(TextId::CopyFinished) + kCrLf + QDir::toNativeSeparators(shown);
         platform::showInExplorer(shown);
         m_context.userDialogs().showInfo(report);
     } else {

@@ -103,7 +103,6 @@ private:
     void showProgress(int percent);
     void end(const std::shared_ptr<Job>& job);
     QString text(int number) const;
-    QString language() const;
 
     IWindowContext& m_context;
     Host m_host;

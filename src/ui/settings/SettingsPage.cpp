@@ -2,6 +2,7 @@
 
 #include "DocumentsMove.h"
 #include "FileUtils.h"
+#include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "SecureWipe.h"
 #include "dialogs/IDialogs.h"
@@ -11,6 +12,7 @@
 #include "settings/StorageBlock.h"
 #include "settings/SwitchBlocks.h"
 #include "settings/ToolBlocks.h"
+#include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"

@@ -2,7 +2,6 @@
 
 #include "QuorvelSettings.h"
 #include "settings/SettingsPage.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Theme.h"
 #include "window/IWindowContext.h"
@@ -78,7 +77,7 @@ void ProgramBlock::load(const data::QuorvelSettings& settings)
     QString version = QStringLiteral("quorvel 256 V: ") + settings.version() + QLatin1Char(' ');
     const QDate built = QDate::fromString(settings.buildDate(), QStringLiteral("yyyy-MM-dd"));
     if (built.isValid())
-        version += QLatin1Char('(') + languageLocale(settings.language()).toString(built, QLocale::LongFormat)
+        version += QLatin1Char('(') + data::languageLocale(settings.language()).toString(built, QLocale::LongFormat)
             + QLatin1Char(')');
     m_versionLabel->setText(version);
     m_installationTypeLink->setText(m_context.languageText(settings.portable() ? 180 : 179));

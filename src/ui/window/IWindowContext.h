@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextIds.h"
+
 #include <QString>
 
 namespace quorvel::data {
@@ -20,6 +22,7 @@ public:
 
     // The language text with this number in the current language.
     virtual QString languageText(int number) const = 0;
+    QString languageText(TextId id) const { return languageText(static_cast<int>(id)); }
     virtual IDialogs& userDialogs() = 0;
     virtual data::QuorvelSettings* settings() = 0;
     virtual data::ContactStore* store() = 0;

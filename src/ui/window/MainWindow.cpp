@@ -22,7 +22,6 @@
 #include "settings/AboutPage.h"
 #include "settings/PortableCopy.h"
 #include "settings/SettingsPage.h"
-#include "settings/SettingsTexts.h"
 #include "widgets/Accessibility.h"
 #include "widgets/DialogLook.h"
 #include "widgets/PageWidgets.h"
@@ -472,7 +471,7 @@ QString MainWindow::programLine() const
     const data::QuorvelSettings* current = profileSettings();
     const QString version = current ? current->version() : kProgramVersion;
     const QString built = current ? current->buildDate() : kBuildDate;
-    const QLocale locale = languageLocale(current ? current->language() : QStringLiteral("english"));
+    const QLocale locale = data::languageLocale(current ? current->language() : QStringLiteral("english"));
     return ui::programLine(version, built, languageText(251), languageText(468), locale);
 }
 

@@ -114,6 +114,7 @@ public:
     QString contactListFilter() const { return m_pwlFilter; }
 
     // --- IWindowContext ---------------------------------------------------------------------------------------------
+    using IWindowContext::languageText;
     QString languageText(int number) const override;
     IDialogs& userDialogs() override { return m_dialogs; }
     data::QuorvelSettings* settings() override { return profileSettings(); }
