@@ -1,5 +1,6 @@
 #include "settings/ToolBlocks.h"
 
+#include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "settings/SettingsPage.h"
 #include "widgets/PageWidgets.h"
