@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+using quorvel::TextId;
+
 namespace {
 
 // Without a display Qt would abort with a page of plugin diagnostics; one line says more.
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
         quorvel::data::LanguageTexts lang;
         quorvel::ui::MainWindow* form = nullptr;
         quorvel::ui::WidgetDialogs dialogs;
-        dialogs.setTexts([&form, &lang](int number) {
+        dialogs.setTexts([&form, &lang](TextId number) {
             return form ? form->languageText(number) : lang.getText(QStringLiteral("english"), number);
         });
 

@@ -173,7 +173,7 @@ void ContactDatabase::configureTemporary(DbConnection& connection, const QString
     connection.setPassword(password);
 }
 
-QString ContactDatabase::text(int number) const
+QString ContactDatabase::text(TextId number) const
 {
     return m_lang.getText(m_settings.language(), number);
 }
@@ -471,8 +471,8 @@ void ContactDatabase::insertBuiltInContacts(SqlStatement& insert, qint64& listId
             m_settings.serviceKey(), serviceKeyUserId(caption), ContactType::ServiceKey, kServiceKeyId);
     }
     // Its description is shown in the user's language; the contact is known by its type, never by this text.
-    add(QStringLiteral("quorvel 256"), text(467), m_settings.globalTestKey(), QStringLiteral("GlobalTest"),
-        ContactType::GlobalTestKey, kGlobalTestKeyId);
+    add(QStringLiteral("quorvel 256"), text(TextId::GlobalTestKey), m_settings.globalTestKey(),
+        QStringLiteral("GlobalTest"), ContactType::GlobalTestKey, kGlobalTestKeyId);
 }
 
 ContactDatabase::CompanyListStamp ContactDatabase::stampOf(const QString& path, const QString& password)

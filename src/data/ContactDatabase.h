@@ -3,6 +3,7 @@
 #include "Contact.h"
 #include "ContactOutcome.h"
 #include "Database.h"
+#include "TextIds.h"
 
 #include <QList>
 #include <QString>
@@ -114,7 +115,7 @@ public:
 private:
     // The working-list entry with this list id, or nothing when there is none.
     std::optional<SelectedContact> readListEntry(qint64 listId);
-    QString text(int number) const;
+    QString text(TextId number) const;
 
     void loadPersonalPart();
     static void copyContacts(SqlStatement& read, SqlStatement& insert, const QString& source, qint64& listId);

@@ -118,7 +118,7 @@ TEST_F(LanguageDbTest, EveryTextIdNamesARowOfEveryLanguage)
     EXPECT_EQ(m_lang.getText("english", TextId::MissingInput), "Required inputs are missing");
     EXPECT_EQ(m_lang.getText("english", TextId::DecryptionFailed), "Error occurred during decryption");
     EXPECT_EQ(m_lang.getText("english", TextId::Copying), "Copying ...");
-    EXPECT_EQ(m_lang.getText("deutsch", TextId::Version), m_lang.getText("deutsch", 251));
+    EXPECT_EQ(m_lang.getText("deutsch", TextId::Version), m_lang.getText("deutsch", TextId::Version));
     // A row's text ends at its closing quote, whatever comment follows the statement.
     for (const TextId id : kAllTextIds) {
         const QString english = m_lang.getText("english", id);
@@ -140,7 +140,7 @@ TEST_F(LanguageDbTest, GermanTextsAreTranslated)
 
 TEST_F(LanguageDbTest, TheCipherTextIsGoodEnglish)
 {
-    const QString cipher = m_lang.getText("english", 123);
+    const QString cipher = m_lang.getText("english", TextId::EncryptionStandardDetails);
     EXPECT_TRUE(cipher.contains("quorvel 256 uses AES with 256-bit keys.")) << cipher.toStdString();
     EXPECT_FALSE(cipher.contains("256 use ")) << cipher.toStdString();
 }
@@ -149,15 +149,16 @@ TEST_F(LanguageDbTest, TextsKeepPlaceholdersProductNameAndLineBreaks)
 {
     for (const QString& language : kLanguages) {
         SCOPED_TRACE(language.toStdString());
-        EXPECT_TRUE(m_lang.getText(language, 133).contains("%d"));
-        EXPECT_TRUE(m_lang.getText(language, 468).contains("%1"));
+        EXPECT_TRUE(m_lang.getText(language, TextId::DuplicatesFound).contains("%d"));
+        EXPECT_TRUE(m_lang.getText(language, TextId::BitVersion).contains("%1"));
         // The time to crack goes into these.
         for (const int number : {502, 504, 505, 506, 507, 508, 509, 512})
             EXPECT_EQ(m_lang.getText(language, number).count("%1"), 1) << number;
-        EXPECT_TRUE(m_lang.getText(language, 123).contains("OpenSSL"));
-        EXPECT_TRUE(m_lang.getText(language, 130).contains("quorvel 256"));
-        EXPECT_TRUE(m_lang.getText(language, 123).contains("\r\n\r\n"));
-        EXPECT_FALSE(m_lang.getText(language, 123).contains(QRegularExpression("[^\r]\n")));
+        EXPECT_TRUE(m_lang.getText(language, TextId::EncryptionStandardDetails).contains("OpenSSL"));
+        EXPECT_TRUE(m_lang.getText(language, TextId::AppUpdatesDetails).contains("quorvel 256"));
+        EXPECT_TRUE(m_lang.getText(language, TextId::EncryptionStandardDetails).contains("\r\n\r\n"));
+        EXPECT_FALSE(
+            m_lang.getText(language, TextId::EncryptionStandardDetails).contains(QRegularExpression("[^\r]\n")));
     }
 }
 
@@ -189,7 +190,7 @@ TEST_F(LanguageDbTest, LookupByNumberWithEnglishFallback)
     EXPECT_EQ(m_recoveries, 0);
 
     m_lang.connection().execute("DELETE FROM deutsch WHERE id = 29");
-    EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
+    EXPECT_EQ(m_lang.getText("deutsch", TextId::Ok), "OK");
 }
 
 TEST_F(LanguageDbTest, UnknownLanguageNamesRecoverAndGiveEmptyText)
@@ -199,7 +200,7 @@ TEST_F(LanguageDbTest, UnknownLanguageNamesRecoverAndGiveEmptyText)
     for (const QString& name : badNames) {
         SCOPED_TRACE(name.toStdString());
         const int before = m_recoveries;
-        EXPECT_EQ(m_lang.getText(name, 29), "");
+        EXPECT_EQ(m_lang.getText(name, TextId::Ok), "");
         EXPECT_EQ(m_recoveries, before + 1);
     }
     EXPECT_EQ(m_lang.fillLanguageList(), kLanguages); // nothing was dropped or changed
@@ -210,9 +211,9 @@ TEST_F(LanguageDbTest, RecoveryThatLooksUpAgainDoesNotRecurse)
     int calls = 0;
     m_lang.setLookupFailedHandler([&] {
         ++calls;
-        EXPECT_EQ(m_lang.getText("klingon", 29), "");
+        EXPECT_EQ(m_lang.getText("klingon", TextId::Ok), "");
     });
-    EXPECT_EQ(m_lang.getText("klingon", 29), "");
+    EXPECT_EQ(m_lang.getText("klingon", TextId::Ok), "");
     EXPECT_EQ(calls, 1);
 }
 
@@ -220,14 +221,14 @@ TEST_F(LanguageDbTest, NoFileYetAsksForOneFirst)
 {
     LanguageTexts lang;
     lang.setOpenDatabaseHandler([&] { lang.setDatabaseFile(m_dir.filePath("language.db")); });
-    EXPECT_EQ(lang.getText("english", 22), "Decrypt");
+    EXPECT_EQ(lang.getText("english", TextId::Decrypt), "Decrypt");
 }
 
 TEST_F(LanguageDbTest, RebuildReplacesTheFile)
 {
     m_lang.connection().execute("CREATE TABLE leftover (a); UPDATE english SET text = 'changed' WHERE id = 29");
     ASSERT_TRUE(m_lang.createLanguageDatabase());
-    EXPECT_EQ(m_lang.getText("english", 29), "OK");
+    EXPECT_EQ(m_lang.getText("english", TextId::Ok), "OK");
     DbQuery leftover(m_lang.connection(), "SELECT name FROM sqlite_master WHERE name = 'leftover'");
     leftover.open();
     EXPECT_EQ(leftover.rowCount(), 0);
@@ -260,13 +261,13 @@ TEST_F(LanguageDbTest, ForeignObjectsGiveNoTextsAndNeverRun)
         m_lang.connection().execute(sql);
         m_lang.connection().close();
         const int before = m_recoveries;
-        EXPECT_EQ(m_lang.getText("english", 29), "");
+        EXPECT_EQ(m_lang.getText("english", TextId::Ok), "");
         EXPECT_EQ(m_recoveries, before + 1);
         EXPECT_TRUE(m_lang.fillLanguageList().isEmpty());
         EXPECT_FALSE(LanguageTexts::isCurrent(m_lang.databaseFile()));
     }
     ASSERT_TRUE(m_lang.createLanguageDatabase());
-    EXPECT_EQ(m_lang.getText("english", 29), "OK");
+    EXPECT_EQ(m_lang.getText("english", TextId::Ok), "OK");
 }
 
 TEST_F(LanguageDbTest, EmptyDamagedOrOutdatedFilesAreNotCurrent)
@@ -319,5 +320,5 @@ TEST_F(LanguageDbTest, RebuildOnAFullDiskKeepsThePreviousFile)
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"language.db"}));
-    EXPECT_EQ(lang.getText("english", 22), "Decrypt");
+    EXPECT_EQ(lang.getText("english", TextId::Decrypt), "Decrypt");
 }

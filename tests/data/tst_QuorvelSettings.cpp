@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using quorvel::TextId;
+
 using namespace quorvel::data;
 
 namespace {
@@ -85,7 +87,7 @@ TEST_F(SettingsTest, FirstRunFindsNothingButLeavesALanguageDatabase)
     EXPECT_TRUE(QFile::exists(root() + "/home/.config/Quorvel/Settings/language.db"));
     EXPECT_EQ(m_view.languageList, (QStringList {"deutsch", "english", "español", "italiano", "русский"}));
     EXPECT_EQ(m_view.firstRunLanguage, "english");
-    EXPECT_EQ(m_lang.getText(m_settings.language(), 22), "Decrypt");
+    EXPECT_EQ(m_lang.getText(m_settings.language(), TextId::Decrypt), "Decrypt");
 }
 
 TEST_F(SettingsTest, SavedFileHasTheFixedKeysInOrderAndIsStable)
@@ -157,7 +159,7 @@ TEST_F(SettingsTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(view.identity, (QStringList {"Jörg", "Ōta", "j@example.org"}));
     EXPECT_EQ(view.documentsCaption, root() + "/elsewhere/docs");
     EXPECT_EQ(view.languageList.size(), 5);
-    EXPECT_EQ(lang.getText(loaded.language(), 251), "Версия");
+    EXPECT_EQ(lang.getText(loaded.language(), TextId::Version), "Версия");
 }
 
 // Every key of the table, set away from its default, is written and read back as the same value; every key appears
@@ -334,7 +336,7 @@ TEST_F(SettingsTest, LanguageVersionDecidesAboutARebuild)
 
     m_lang.connection().execute("UPDATE english SET text = 'stale' WHERE id = 22");
     m_settings.updateLanguageData();
-    EXPECT_EQ(m_lang.getText("english", 22), "Decrypt");
+    EXPECT_EQ(m_lang.getText("english", TextId::Decrypt), "Decrypt");
     EXPECT_FALSE(m_settings.languageDataOutdated());
     EXPECT_TRUE(QString::fromUtf8(readFile(installedIni())).contains("\nlangv=2.32\n"));
 }
@@ -476,7 +478,7 @@ TEST_F(SettingsTest, EmptyOrDamagedLanguageFileIsRebuiltAtTheNextStart)
         writeFile(languageFile, QString::fromLatin1(bytes));
         ASSERT_TRUE(m_settings.loadSettings());
         EXPECT_TRUE(LanguageTexts::isCurrent(languageFile));
-        EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
+        EXPECT_EQ(m_lang.getText("deutsch", TextId::Ok), "OK");
         EXPECT_EQ(m_view.languageList.size(), 5);
     }
 }
@@ -494,7 +496,7 @@ TEST_F(SettingsTest, LanguageFileWithATableMadeFromAQueryIsRebuilt)
     EXPECT_FALSE(LanguageTexts::isCurrent(languageFile));
     ASSERT_TRUE(m_settings.loadSettings());
     EXPECT_TRUE(LanguageTexts::isCurrent(languageFile));
-    EXPECT_EQ(m_lang.getText("deutsch", 29), "OK");
+    EXPECT_EQ(m_lang.getText("deutsch", TextId::Ok), "OK");
     EXPECT_EQ(m_view.languageList.size(), 5);
 }
 
@@ -631,9 +633,10 @@ TEST_F(SettingsTest, DeploymentFileIsFoundInEveryLayout)
 TEST_F(SettingsTest, FailedLookupReloadsTheSettings)
 {
     writeFile(installedIni(), "[App]\nlanguage=klingon\n" + kIdentity);
-    EXPECT_EQ(m_lang.getText("klingon", 22), ""); // no file yet: the settings choose one, then the lookup fails
+    EXPECT_EQ(m_lang.getText("klingon", TextId::Decrypt),
+              ""); // no file yet: the settings choose one, then the lookup fails
     EXPECT_EQ(m_settings.user().firstName(), "Anna");
-    EXPECT_EQ(m_lang.getText("english", 22), "Decrypt");
+    EXPECT_EQ(m_lang.getText("english", TextId::Decrypt), "Decrypt");
 }
 
 } // namespace

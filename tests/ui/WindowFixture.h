@@ -105,7 +105,9 @@ protected:
     {
         return control<QWidget>("contactChooserDrawer")->findChild<ui::ContactListView*>(QStringLiteral("chooserList"));
     }
-    QString text(int number) { return lang.getText(form->settings()->language(), number); }
+    QString text(TextId number) { return lang.getText(form->settings()->language(), number); }
+    // Tables of cases list texts by their number in the language scripts.
+    QString text(int number) { return text(static_cast<TextId>(number)); }
 
     QString documentsRoot() const { return m_root.path() + "/Documents/Quorvel"; }
     QString decryptedDir() const { return documentsRoot() + "/Decrypted"; }

@@ -152,7 +152,10 @@ TEST(Accessibility, DialogFieldsCarryTheirLabels)
     EXPECT_EQ(nameOf(change.m_confirmationEdit), "Repeat password");
 
     AudioRecorderRequest request;
-    request.texts = [](int number) { return number == 201 ? QStringLiteral("Record audio") : QString::number(number); };
+    request.texts = [](TextId number) {
+        return number == TextId::RecordAudio ? QStringLiteral("Record audio")
+                                             : QString::number(static_cast<int>(number));
+    };
     VoiceNoteRecorder recorder(request);
     EXPECT_EQ(accessible(child<quorvel::ui::ActionButton>(&recorder, "recordButton"))->role(), QAccessible::Button);
     EXPECT_EQ(nameOf(child<quorvel::ui::ActionButton>(&recorder, "recordButton")), "Record audio");

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+using quorvel::TextId;
 using quorvel::ui::AttachmentRow;
 using quorvel::ui::MainWindow;
 
@@ -122,9 +123,9 @@ TEST_F(AttachmentsTest, EachRowShowsTheNameTheSizeAndARemoveButtonNamedAfterTheF
         QString name;
         QString size;
     } rows[] = {
-        {0, QStringLiteral("small.txt"), "300 " + text(106)},
-        {1, QStringLiteral("larger.bin"), "2 " + text(107)},
-        {2, QFileInfo(longName).fileName(), "3 " + text(108)},
+        {0, QStringLiteral("small.txt"), "300 " + text(TextId::UnitBytes)},
+        {1, QStringLiteral("larger.bin"), "2 " + text(TextId::UnitKilobytes)},
+        {2, QFileInfo(longName).fileName(), "3 " + text(TextId::UnitMegabytes)},
     };
     for (const auto& expected : rows) {
         SCOPED_TRACE(expected.name.toStdString());
@@ -133,7 +134,7 @@ TEST_F(AttachmentsTest, EachRowShowsTheNameTheSizeAndARemoveButtonNamedAfterTheF
         EXPECT_TRUE(shown->isVisibleTo(form.get()));
         EXPECT_EQ(shown->sizeLabel()->text(), expected.size);
         EXPECT_EQ(shown->nameLabel()->toolTip(), input(expected.name));
-        EXPECT_EQ(shown->removeButton()->accessibleName(), text(27) + ' ' + expected.name);
+        EXPECT_EQ(shown->removeButton()->accessibleName(), text(TextId::Remove) + ' ' + expected.name);
         // Assistive technology reads the list item under the row: it is named after the file.
         EXPECT_EQ(control<QListWidget>("attachments")->item(expected.index)->data(Qt::AccessibleTextRole).toString(),
                   expected.name);
@@ -149,10 +150,10 @@ TEST_F(AttachmentsTest, EachRowShowsTheNameTheSizeAndARemoveButtonNamedAfterTheF
     // A change of language writes sizes and button names anew, with the language's decimal separator.
     const QString half = writeInput("half.bin", 1536);
     encryptPage()->addAttachment(half);
-    EXPECT_EQ(row(3)->sizeLabel()->text(), "1.5 " + text(107));
+    EXPECT_EQ(row(3)->sizeLabel()->text(), "1.5 " + text(TextId::UnitKilobytes));
     form->settings()->setLanguage(QStringLiteral("deutsch"));
     form->applyLanguageTexts();
-    EXPECT_EQ(row(3)->sizeLabel()->text(), "1,5 " + text(107));
+    EXPECT_EQ(row(3)->sizeLabel()->text(), "1,5 " + text(TextId::UnitKilobytes));
     EXPECT_EQ(row(0)->removeButton()->accessibleName(), QStringLiteral("Entfernen small.txt"));
     encryptPage()->removeAttachment(3);
     QApplication::processEvents();

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+using quorvel::TextId;
 using quorvel::data::ContactListModel;
 using quorvel::data::ItemObject;
 using quorvel::data::LanguageTexts;
@@ -388,7 +389,7 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
     }
     if (!c.marked.empty()) {
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_EQ(dialogs.messages.first().title, text(169));
+        EXPECT_EQ(dialogs.messages.first().title, text(TextId::Warning));
         // Each empty field is named; a user ID that is filled in is not called missing but explained.
         QStringList paragraphs;
         QStringList missing;
@@ -397,11 +398,11 @@ TEST_P(FormValidationTest, MarksWhatIsMissingOrSavesAsTyped)
                 missing << control(field)->accessibleName();
         }
         if (!missing.isEmpty())
-            paragraphs << text(8) + "\r\n- " + missing.join("\r\n- ");
+            paragraphs << text(TextId::MissingInput) + "\r\n- " + missing.join("\r\n- ");
         if (c.badUserId)
-            paragraphs << text(471);
+            paragraphs << text(TextId::ContactUserIdCharacters);
         EXPECT_EQ(dialogs.messages.first().text, paragraphs.join("\r\n\r\n"));
-        EXPECT_EQ(dialogs.messages.first().okText, text(29));
+        EXPECT_EQ(dialogs.messages.first().okText, text(TextId::Ok));
         EXPECT_TRUE(dialogs.messages.first().cancelText.isEmpty());
         EXPECT_EQ(contactsSubPage(), "contactFormPage");
         EXPECT_TRUE(storedContacts().empty());
@@ -489,8 +490,8 @@ TEST_F(ContactsScreenTest, DeleteAsksFirstAndANewContactIsOnlyCleared)
     dialogs.answerMessage(false);
     click("deleteContactButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].caption, text(78));
-    EXPECT_EQ(dialogs.messages[0].title, text(77));
+    EXPECT_EQ(dialogs.messages[0].caption, text(TextId::Delete));
+    EXPECT_EQ(dialogs.messages[0].title, text(TextId::DeleteContactQuestion));
     EXPECT_EQ(dialogs.messages[0].text, "Team" + kCrLf + "Everyone");
     EXPECT_EQ(storedContacts().size(), 1u);
 
@@ -527,8 +528,8 @@ TEST_F(ContactsScreenTest, PasswordIconsShowHideAndGenerate)
     click("generatePersonPasswordButton");
     ASSERT_EQ(dialogs.generateRequests.size(), 1);
     EXPECT_EQ(dialogs.generateRequests[0].password, first);
-    EXPECT_EQ(dialogs.generateRequests[0].caption, text(38));
-    EXPECT_EQ(dialogs.generateRequests[0].title, text(184));
+    EXPECT_EQ(dialogs.generateRequests[0].caption, text(TextId::Password));
+    EXPECT_EQ(dialogs.generateRequests[0].title, text(TextId::GenerateNewPassword));
     EXPECT_EQ(control<QLineEdit>("personPasswordEdit")->text(), first);
 
     control<QComboBox>("contactTypeCombo")->setCurrentIndex(1);
@@ -539,9 +540,9 @@ TEST_F(ContactsScreenTest, PasswordIconsShowHideAndGenerate)
 
     click("groupUserIdHelp");
     ASSERT_EQ(dialogs.userIdHelpRequests.size(), 1);
-    EXPECT_EQ(dialogs.userIdHelpRequests[0].caption, text(121));
-    EXPECT_EQ(dialogs.userIdHelpRequests[0].heading, text(4));
-    EXPECT_EQ(dialogs.userIdHelpRequests[0].okText, text(29));
+    EXPECT_EQ(dialogs.userIdHelpRequests[0].caption, text(TextId::About));
+    EXPECT_EQ(dialogs.userIdHelpRequests[0].heading, text(TextId::UserId));
+    EXPECT_EQ(dialogs.userIdHelpRequests[0].okText, text(TextId::Ok));
 }
 
 TEST_F(ContactsScreenTest, FieldsAreNamedByTheirLabels)
@@ -566,7 +567,7 @@ TEST_F(ContactsScreenTest, FieldsAreNamedByTheirLabels)
     QAccessibleInterface* types = QAccessible::queryAccessibleInterface(control("contactTypeCombo"));
     const auto labels = types->relations(QAccessible::Label);
     ASSERT_FALSE(labels.isEmpty());
-    EXPECT_EQ(labels.first().first->text(QAccessible::Name), text(43));
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name), text(TextId::ContactType));
     for (const char* clickable : {"showPersonPasswordButton", "generatePersonPasswordButton", "personUserIdHelp",
                                   "saveContactButton", "deleteContactButton"})
         EXPECT_NE(control(clickable)->focusPolicy() & Qt::TabFocus, 0) << clickable;
@@ -589,7 +590,7 @@ TEST_F(ContactsScreenTest, CompanyEntryShowsItsMembersAndBuiltInContactsDoNotOpe
     clickRow(list(), QStringLiteral("Sales"));
     ASSERT_EQ(contactsSubPage(), "groupMembersPage");
     EXPECT_FALSE(control("contactButtonBar")->isEnabled());
-    EXPECT_EQ(control<QLabel>("groupMembersTitle")->text(), text(206) + " Sales");
+    EXPECT_EQ(control<QLabel>("groupMembersTitle")->text(), text(TextId::GroupMembers) + " Sales");
     ContactListView* members = control<ContactListView>("groupMembers");
     ASSERT_EQ(members->model()->rowCount(), 2);
     EXPECT_EQ(members->model()->index(0, 0).data(ContactListModel::NameRole).toString(), "Carl Chair\n");
@@ -667,13 +668,14 @@ TEST_F(ContactsScreenTest, AHostileCompanyListIsRefusedAndChangesNothing)
         dialogs.plainMessages.clear();
         form->openFileByType(file);
         ASSERT_EQ(dialogs.plainMessages.size(), 1);
-        EXPECT_NE(dialogs.plainMessages.first(), text(83)) << "no success for a refused list";
+        EXPECT_NE(dialogs.plainMessages.first(), text(TextId::DataImported)) << "no success for a refused list";
         EXPECT_EQ(fileBytes(settingsFolder() + "/company.db"), installed);
         EXPECT_EQ(fileBytes(settingsFolder() + "/contacts.db"), contacts);
         EXPECT_LT(rowNamed(list(), QStringLiteral("Mallory")), 0);
         EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
     }
-    EXPECT_TRUE(dialogs.plainMessages.first().startsWith(text(420))) << dialogs.plainMessages.first().toStdString();
+    EXPECT_TRUE(dialogs.plainMessages.first().startsWith(text(TextId::NotAContactFile)))
+        << dialogs.plainMessages.first().toStdString();
 }
 
 // A stranger's contact file that opens with its password but is no contact file: the import dialog and both
@@ -702,7 +704,7 @@ TEST_F(ContactsScreenTest, HostileContactFilesAreRefusedWithTheirReasonByImportA
         db.close();
     };
     const auto expectRefusedAndUnchanged = [&](const QString& shown) {
-        EXPECT_TRUE(shown.startsWith(text(420) + '\n')) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(text(TextId::NotAContactFile) + '\n')) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("hostile.pwl"))) << shown.toStdString();
         form->store()->contacts().localConnection().close();
         EXPECT_EQ(fileBytes(contactsDb()), contacts);
@@ -765,9 +767,9 @@ TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
     }
     quorvel::ui::ImportContactsRequest request;
     request.file = file;
-    request.failureText = text(72);
+    request.failureText = text(TextId::DatabaseNotDecrypted);
     quorvel::ui::listReceivedFileThrough(
-        *form->store(), [this](int number) { return text(number); }, request);
+        *form->store(), [this](TextId number) { return text(number); }, request);
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = file;
     dialog.failureText = request.failureText;
@@ -780,8 +782,9 @@ TEST_F(ContactsScreenTest, ImportDialogShowsTheRefusalOfAFileThatOpened)
     dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("file-pw"));
     QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
     ASSERT_EQ(dialogs.plainMessages.size(), 2);
-    EXPECT_EQ(dialogs.plainMessages[0], text(72));
-    EXPECT_TRUE(dialogs.plainMessages[1].startsWith(text(420) + '\n')) << dialogs.plainMessages[1].toStdString();
+    EXPECT_EQ(dialogs.plainMessages[0], text(TextId::DatabaseNotDecrypted));
+    EXPECT_TRUE(dialogs.plainMessages[1].startsWith(text(TextId::NotAContactFile) + '\n'))
+        << dialogs.plainMessages[1].toStdString();
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
     EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
 }
@@ -824,7 +827,9 @@ TEST_F(ContactsScreenTest, WorkingListFollowsTheCompanyListFile)
     form->settings()->user().setEmail(QStringLiteral("other@example.org"));
     control<quorvel::ui::ContactsPage>("contactsPage")->refreshContactLists();
     ASSERT_EQ(dialogs.plainMessages.size(), 1);
-    EXPECT_EQ(dialogs.plainMessages.first(), text(60) + "\n\n" + text(242) + "\n" + text(243));
+    EXPECT_EQ(dialogs.plainMessages.first(),
+              text(TextId::Error) + "\n\n" + text(TextId::CompanyDbNotLoaded) + "\n"
+                  + text(TextId::IncorrectDbDeleted));
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
     ContactListModel rows;
     store->contacts().fillContactList(rows);
@@ -877,15 +882,15 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     };
 
     share();
-    EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(114) + ": Team ");
+    EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(TextId::ShareGroupPassword) + ": Team ");
     EXPECT_FALSE(control("sharedContactBlock")->isVisibleTo(form.get()));
     EXPECT_EQ(control<QLineEdit>("recordPassword")->text(), "team-pw");
-    EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), text(74) + " (nsu)");
+    EXPECT_EQ(control<QLabel>("sharePasswordOwner")->text(), text(TextId::UnknownPassword) + " (nsu)");
 
     // An empty password is refused with text 60.
     click("exportButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].title, text(60));
+    EXPECT_EQ(dialogs.messages[0].title, text(TextId::Error));
     EXPECT_EQ(currentPage(), "exportUserPage");
 
     // Typed by hand: "nsu".
@@ -895,9 +900,9 @@ TEST_F(ContactsScreenTest, GroupShareNamesTheFileAfterTheReceiverTag)
     ASSERT_TRUE(QFileInfo::exists(typedFile)) << dialogs.log.join('\n').toStdString();
     EXPECT_EQ(readContacts(typedFile, QStringLiteral("typed")),
               (std::vector<Contact> {{"Team", "", "Everyone", "team-pw", "team", 1}}));
-    EXPECT_EQ(dialogs.messages.last().caption, text(114));
+    EXPECT_EQ(dialogs.messages.last().caption, text(TextId::ShareGroupPassword));
     EXPECT_EQ(dialogs.messages.last().text,
-              "Team Everyone" + kCrLf + "-> Group_team_nsu.pwl" + kCrLf + kCrLf + text(208));
+              "Team Everyone" + kCrLf + "-> Group_team_nsu.pwl" + kCrLf + kCrLf + text(TextId::ExportDone));
     EXPECT_EQ(revealed, QStringList {typedFile});
     EXPECT_EQ(currentPage(), "startPage");
 
@@ -934,7 +939,7 @@ TEST_F(ContactsScreenTest, PersonShareGivesOwnCardOrTheContactsCard)
     ASSERT_EQ(currentPage(), "exportUserPage");
     EXPECT_EQ(control<quorvel::ui::ShareContactsPage>("exportUserPage")->shareMode(),
               quorvel::ui::ShareContactsPage::SingleContact);
-    EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(154) + ": Bob Builder");
+    EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(TextId::Share) + ": Bob Builder");
     EXPECT_TRUE(control<QRadioButton>("shareWithContactRadio")->isChecked());
     EXPECT_EQ(control<QRadioButton>("shareWithContactRadio")->text(), "Bob Builder");
     EXPECT_EQ(control<QLineEdit>("recordFirstName")->text(), "Ada");
@@ -993,13 +998,13 @@ TEST_F(ContactsScreenTest, WholeListExportsGetCountersAndOpenOnlyWithTheSharePas
         EXPECT_EQ(control<quorvel::ui::ShareContactsPage>("exportUserPage")->shareMode(),
                   quorvel::ui::ShareContactsPage::WholeList);
         EXPECT_FALSE(control("shareCard")->isVisibleTo(form.get()));
-        EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(95) + " (2)");
+        EXPECT_EQ(control<QLabel>("shareHeading")->text(), text(TextId::ExportDatabase) + " (2)");
         EXPECT_FALSE(control("contactButtonBar")->isEnabled());
         control<QLineEdit>("sharePasswordEdit")->setText(QStringLiteral("share it"));
         click("exportButton");
         ASSERT_EQ(revealed.size(), run + 1) << dialogs.log.join('\n').toStdString();
         names << QFileInfo(revealed.last()).fileName();
-        EXPECT_EQ(dialogs.messages.last().caption, text(50));
+        EXPECT_EQ(dialogs.messages.last().caption, text(TextId::ExportDb));
     }
     const QString stem = "DB_ada_" + QDate::currentDate().toString("yyyy-MM-dd") + "_nsu";
     EXPECT_EQ(names, (QStringList {stem + ".pwl", stem + "1.pwl", stem + "2.pwl"}));
@@ -1023,8 +1028,8 @@ TEST_F(ContactsScreenTest, ExportWithoutAPasswordNamesAndMarksTheField)
     click("exportButton");
     ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.log.join('\n').toStdString();
     const quorvel::ui::MessageRequest& shown = dialogs.messages.first();
-    EXPECT_EQ(shown.title, text(60));
-    EXPECT_EQ(shown.text, text(8) + kCrLf + kCrLf + "- " + text(38));
+    EXPECT_EQ(shown.title, text(TextId::Error));
+    EXPECT_EQ(shown.text, text(TextId::MissingInput) + kCrLf + kCrLf + "- " + text(TextId::Password));
     EXPECT_NE(shown.caption, shown.title);
     EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control("sharePasswordEdit")));
     EXPECT_TRUE(revealed.isEmpty());
@@ -1066,7 +1071,7 @@ TEST_F(ContactsScreenTest, DroppedCompanyListInCapitalsIsInstalledAndAPersonalLi
         QApplication::sendEvent(panel, &dropEvent);
     };
     drop(listFile);
-    ASSERT_EQ(dialogs.plainMessages, QStringList {text(83)});
+    ASSERT_EQ(dialogs.plainMessages, QStringList {text(TextId::DataImported)});
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/company.db"));
     EXPECT_GE(rowNamed(list(), QStringLiteral("Sales")), 0);
     EXPECT_TRUE(dialogs.importRequests.isEmpty());
@@ -1098,14 +1103,14 @@ TEST_F(ContactsScreenTest, ImportCommandAsksWithTheImportDialogAndAWrongPassword
     dialogs.answerImport(QStringLiteral("file-pw"));
     click("importContactsButton");
     EXPECT_FALSE(control<quorvel::ui::ContactToolsDrawer>("contactToolsDrawer")->isOpen());
-    EXPECT_EQ(dialogs.chooserTitles, QStringList {text(42)});
+    EXPECT_EQ(dialogs.chooserTitles, QStringList {text(TextId::ImportContacts)});
     ASSERT_EQ(dialogs.importRequests.size(), 1);
     const quorvel::ui::ImportContactsRequest& request = dialogs.importRequests.first();
-    EXPECT_EQ(request.caption, "quorvel 256 – " + text(42));
-    EXPECT_EQ(request.okText, text(42));
+    EXPECT_EQ(request.caption, "quorvel 256 – " + text(TextId::ImportContacts));
+    EXPECT_EQ(request.okText, text(TextId::ImportContacts));
     EXPECT_FALSE(request.okEnabled);
     EXPECT_EQ(request.file, personal);
-    EXPECT_EQ(dialogs.plainMessages, QStringList {text(72)});
+    EXPECT_EQ(dialogs.plainMessages, QStringList {text(TextId::DatabaseNotDecrypted)});
     EXPECT_EQ(storedContacts().size(), 2u);
     EXPECT_EQ(storedContacts().back(), (Contact {"Fred", "Friend", "", "fred-pw", "fred", 0}));
     EXPECT_EQ(contactsSubPage(), "contactListPage");
@@ -1182,7 +1187,7 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
     quorvel::data::ContactStore* store = form->store();
     quorvel::ui::ImportContactsDialog dialog(dialogs);
     dialog.fileName = personal;
-    dialog.failureText = text(72);
+    dialog.failureText = text(TextId::DatabaseNotDecrypted);
     dialog.showContents = [store, personal](const QString& password, ContactListModel& files) {
         return store->contacts().canOpen(personal, password)
             && store->exchange().fillListFromFile(personal, password, files);
@@ -1193,7 +1198,7 @@ TEST_F(ContactsScreenTest, ImportDialogKeepsOkDisabledUntilAShowSucceeds)
 
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit")), QStringLiteral("wrong"));
     QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("showContentsButton")), Qt::LeftButton);
-    EXPECT_EQ(dialogs.plainMessages, QStringList {text(72)});
+    EXPECT_EQ(dialogs.plainMessages, QStringList {text(TextId::DatabaseNotDecrypted)});
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
     EXPECT_EQ(dialog.findChild<ContactListView*>(QStringLiteral("fileContactList"))->model()->rowCount(), 0);
 
@@ -1283,8 +1288,8 @@ TEST_F(ContactsScreenTest, DeleteCompanyListEntryShowsOnlyWhileTheListIsInstalle
 
     dialogs.answerMessage(true);
     click("deleteCompanyListButton");
-    EXPECT_EQ(dialogs.messages.last().title, text(217));
-    EXPECT_EQ(dialogs.messages.last().text, text(239));
+    EXPECT_EQ(dialogs.messages.last().title, text(TextId::DeleteCompanyDb));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::DeleteCompanyDbQuestion));
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/company.db"));
     EXPECT_EQ(currentPage(), "startPage");
     EXPECT_LT(rowNamed(list(), QStringLiteral("Sales")), 0);
@@ -1300,15 +1305,17 @@ TEST_F(ContactsScreenTest, DuplicatesAreCountedAndRemovedOnYes)
     dialogs.answerMessage(true);
     click("searchDuplicatesButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].caption, "quorvel 256 – " + text(135));
-    EXPECT_EQ(dialogs.messages[0].text, QString(text(133)).replace("%d", "1") + kCrLf + text(134));
-    EXPECT_EQ(dialogs.messages[0].okText, text(110));
+    EXPECT_EQ(dialogs.messages[0].caption, "quorvel 256 – " + text(TextId::SearchDuplicates));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QString(text(TextId::DuplicatesFound)).replace("%d", "1") + kCrLf
+                  + text(TextId::DeleteDuplicatesQuestion));
+    EXPECT_EQ(dialogs.messages[0].okText, text(TextId::Yes));
     EXPECT_EQ(storedContacts().size(), 1u);
     EXPECT_EQ(list()->model()->rowCount(), 2); // Bob and the built-in test contact
 
     openTools();
     click("searchDuplicatesButton");
-    EXPECT_EQ(dialogs.messages.last().text, QString(text(133)).replace("%d", "0"));
+    EXPECT_EQ(dialogs.messages.last().text, QString(text(TextId::DuplicatesFound)).replace("%d", "0"));
     EXPECT_TRUE(dialogs.messages.last().cancelText.isEmpty());
 }
 
@@ -1320,8 +1327,9 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     click("backupContactsButton");
     const QString backup = backupFolder() + "/" + quorvel::data::ContactExchange::backupFileName(QDate::currentDate());
     ASSERT_TRUE(QFileInfo::exists(backup));
-    EXPECT_EQ(dialogs.messages.last().title, text(103));
-    EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
+    EXPECT_EQ(dialogs.messages.last().title, text(TextId::BackupDatabase));
+    EXPECT_EQ(dialogs.messages.last().text,
+              text(TextId::ProcessDone) + kCrLf + kCrLf + "(" + QFileInfo(backup).fileName() + ")");
 
     clickRow(list(), QStringLiteral("Bob Builder"));
     type("companyEdit", QStringLiteral("Changed"));
@@ -1331,8 +1339,8 @@ TEST_F(ContactsScreenTest, BackupThenChangeThenRestoreBringsTheOldContactBack)
     openTools();
     dialogs.answerFile(backup);
     click("restoreContactsButton");
-    EXPECT_EQ(dialogs.messages.last().title, text(99));
-    EXPECT_EQ(dialogs.messages.last().text, text(210));
+    EXPECT_EQ(dialogs.messages.last().title, text(TextId::RestoreDatabase));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::ProcessDone));
     EXPECT_FALSE(dialogs.messages.last().isError);
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Bob", "Builder", "Acme", "bob-pw", "bob", 0}}));
     EXPECT_TRUE(dialogs.importRequests.isEmpty());
@@ -1361,9 +1369,11 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     // OK is enabled from the start for a restore: a wrong password fails in the restore and keeps the database.
     ASSERT_EQ(dialogs.importRequests.size(), 1);
     EXPECT_TRUE(dialogs.importRequests[0].okEnabled);
-    EXPECT_EQ(dialogs.importRequests[0].okText, text(156));
+    EXPECT_EQ(dialogs.importRequests[0].okText, text(TextId::Restore));
     EXPECT_TRUE(dialogs.messages.last().isError);
-    EXPECT_EQ(dialogs.messages.last().text, text(211) + kCrLf + text(611).arg(backup)) << "says which file and why";
+    EXPECT_EQ(dialogs.messages.last().text,
+              text(TextId::ProcessFailed) + kCrLf + text(TextId::ContactFileDoesNotOpen).arg(backup))
+        << "says which file and why";
     EXPECT_TRUE(storedContacts().empty());
 
     openTools();
@@ -1372,7 +1382,8 @@ TEST_F(ContactsScreenTest, RestoreOfABackupUnderAnotherPasswordAsksForItAndKeeps
     click("restoreContactsButton");
     EXPECT_FALSE(dialogs.messages.last().isError);
     // Which password opens the contacts now, in words: no password and no row of dots.
-    EXPECT_EQ(dialogs.messages.last().text, text(210) + kCrLf + kCrLf + text(469));
+    EXPECT_EQ(dialogs.messages.last().text,
+              text(TextId::ProcessDone) + kCrLf + kCrLf + text(TextId::RestoredWithCurrentPassword));
     EXPECT_FALSE(dialogs.messages.last().text.contains(kDbPassword)) << "a password is never shown";
     EXPECT_EQ(storedContacts(), (std::vector<Contact> {{"Olga", "Old", "", "olga-pw", "olga", 0}}));
     EXPECT_EQ(form->store()->contacts().contactsPassword(), kDbPassword);
@@ -1412,7 +1423,7 @@ TEST_F(ContactsScreenTest, ChangeLoginAndNewDatabaseFromTheDrawer)
     openTools();
     dialogs.answerNewPassword(QStringLiteral("new secret"));
     click("changeLoginButton");
-    EXPECT_EQ(dialogs.infos, QStringList {text(172)});
+    EXPECT_EQ(dialogs.infos, QStringList {text(TextId::PasswordChanged)});
     EXPECT_EQ(readContacts(contactsDb(), QStringLiteral("new secret")).size(), 1u);
 
     openTools();
@@ -1441,12 +1452,12 @@ TEST_F(ContactsScreenTest, AWeakDatabasePasswordAsksFirstAndAStrongOneDoesNot)
     click("changeLoginButton");
     ASSERT_EQ(dialogs.weakPasswordWarnings.size(), 1);
     const quorvel::ui::MessageRequest& warning = dialogs.weakPasswordWarnings.first();
-    EXPECT_EQ(warning.title, text(511));
-    EXPECT_EQ(warning.text, text(512).arg(text(503)));
-    EXPECT_EQ(warning.okText, text(513));
-    EXPECT_EQ(warning.cancelText, text(514));
+    EXPECT_EQ(warning.title, text(TextId::WeakPasswordTitle));
+    EXPECT_EQ(warning.text, text(TextId::WeakPasswordQuestion).arg(text(TextId::CrackInstantly)));
+    EXPECT_EQ(warning.okText, text(TextId::UseAnyway));
+    EXPECT_EQ(warning.cancelText, text(TextId::ChooseAnother));
     EXPECT_EQ(dialogs.newPasswordRequests.size(), 2);
-    EXPECT_EQ(dialogs.infos, QStringList {text(172)});
+    EXPECT_EQ(dialogs.infos, QStringList {text(TextId::PasswordChanged)});
     EXPECT_EQ(readContacts(contactsDb(), strong).size(), 1u);
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
 
@@ -1466,7 +1477,7 @@ TEST_F(ContactsScreenTest, AWeakDatabasePasswordAsksFirstAndAStrongOneDoesNot)
     EXPECT_EQ(readContacts(contactsDb(), QStringLiteral("qwerty")).size(), 1u);
     // The dialog's meter speaks the window's language.
     ASSERT_TRUE(dialogs.newPasswordRequests.last().texts);
-    EXPECT_EQ(dialogs.newPasswordRequests.last().texts(497), text(497));
+    EXPECT_EQ(dialogs.newPasswordRequests.last().texts(TextId::StrengthVeryWeak), text(TextId::StrengthVeryWeak));
     EXPECT_TRUE(dialogs.newPasswordRequests.last().userWords.contains("Lovelace"));
 }
 
@@ -1532,24 +1543,24 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
         click("exportListButton");
         save(form.get(), "09_share_whole_list");
 
-        const auto text = [this](int n) { return this->text(n); };
+        const auto text = [this](TextId n) { return this->text(n); };
         {
             quorvel::ui::PasswordGeneratorDialog generator(form.get());
-            generator.setWindowTitle(text(38));
-            generator.m_titleLabel->setText(text(184));
+            generator.setWindowTitle(text(TextId::Password));
+            generator.m_titleLabel->setText(text(TextId::GenerateNewPassword));
             generator.m_strengthMeter->setTexts(text);
             generator.renewPassword();
-            generator.m_okButton->setText(text(29));
-            generator.m_cancelButton->setText(text(26));
+            generator.m_okButton->setText(text(TextId::Ok));
+            generator.m_cancelButton->setText(text(TextId::Cancel));
             generator.show();
             save(&generator, "10_generator");
 
             quorvel::ui::ImportContactsDialog import(dialogs, form.get());
-            import.setWindowTitle(quorvel::ui::dialogCaption(text(42)));
-            import.findChild<QLabel*>(QStringLiteral("titleLabel"))->setText(text(42));
-            import.findChild<QLabel*>(QStringLiteral("contactChooserLabel"))->setText(text(38));
-            import.findChild<QPushButton*>(QStringLiteral("okButton"))->setText(text(42));
-            import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setText(text(26));
+            import.setWindowTitle(quorvel::ui::dialogCaption(text(TextId::ImportContacts)));
+            import.findChild<QLabel*>(QStringLiteral("titleLabel"))->setText(text(TextId::ImportContacts));
+            import.findChild<QLabel*>(QStringLiteral("contactChooserLabel"))->setText(text(TextId::Password));
+            import.findChild<QPushButton*>(QStringLiteral("okButton"))->setText(text(TextId::ImportContacts));
+            import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setText(text(TextId::Cancel));
             import.findChild<QPushButton*>(QStringLiteral("okButton"))->setFixedWidth(150);
             import.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setFixedWidth(150);
             import.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->setText(QStringLiteral("friends.pwl"));
@@ -1563,8 +1574,8 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
             save(&import, "12_import_drawer");
 
             quorvel::ui::UserIdHelpDialog help(form.get());
-            help.setWindowTitle(text(121));
-            help.setTexts(text(4), text(29));
+            help.setWindowTitle(text(TextId::About));
+            help.setTexts(text(TextId::UserId), text(TextId::Ok));
             help.show();
             save(&help, "13_user_id_help");
         }
@@ -1581,7 +1592,7 @@ TEST(ContactOutcomeText, SaysWhatFailedWhereAndWhy)
     using quorvel::data::ContactOutcome;
     using Kind = ContactOutcome::Kind;
     const quorvel::ui::TextLookup text
-        = [](int number) { return QString::number(number) + QStringLiteral(": %1 | %2"); };
+        = [](TextId number) { return QString::number(static_cast<int>(number)) + QStringLiteral(": %1 | %2"); };
     const QString file = QStringLiteral("/home/anna/friends.pwl");
     const struct
     {

@@ -74,7 +74,7 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
         const QString prefix
             = language == std::string("english") ? QStringLiteral("english") : QStringLiteral("russian");
         const TextLookup texts
-            = [&lang, language](int number) { return lang.getText(QString::fromUtf8(language), number); };
+            = [&lang, language](TextId number) { return lang.getText(QString::fromUtf8(language), number); };
 
         {
             FileInfoDialog attachment({photo, true}, texts);
@@ -100,10 +100,10 @@ TEST(DialogPictures, FileInformationRecorderAndMessages)
         }
 
         MessageDialog noMicrophone;
-        noMicrophone.setWindowTitle(quorvel::ui::dialogCaption(texts(60)));
-        noMicrophone.setTitle(texts(60));
-        noMicrophone.setText(texts(32) + QStringLiteral("\r\n") + texts(65));
-        noMicrophone.setOkText(texts(29));
+        noMicrophone.setWindowTitle(quorvel::ui::dialogCaption(texts(TextId::Error)));
+        noMicrophone.setTitle(texts(TextId::Error));
+        noMicrophone.setText(texts(TextId::NoMicrophone) + QStringLiteral("\r\n") + texts(TextId::ProcessAborted));
+        noMicrophone.setOkText(texts(TextId::Ok));
         noMicrophone.setCancelText(QString());
         save(&noMicrophone, prefix + "_no_microphone");
     }

@@ -37,7 +37,7 @@ protected:
 
     TextLookup texts(const QString& language = QStringLiteral("english"))
     {
-        return [this, language](int number) { return m_lang.getText(language, number); };
+        return [this, language](TextId number) { return m_lang.getText(language, number); };
     }
 
     QString makeImage(const QString& name, QSize size)

@@ -49,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+using quorvel::TextId;
 using quorvel::test::Identity;
 using quorvel::ui::MainWindow;
 
@@ -142,7 +143,7 @@ TEST_P(SendKeyTest, SendsTheMessageTypedOnTheEncryptScreen)
     press(GetParam().key, GetParam().modifiers);
 
     ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.log.join('\n').toStdString();
-    EXPECT_EQ(dialogs.messages.first().title, text(136));
+    EXPECT_EQ(dialogs.messages.first().title, text(TextId::EncryptTextOnly));
     if (handled.isEmpty()) {
         ASSERT_TRUE(handled.wait(60000)) << "no result from the engine";
     }
@@ -254,7 +255,7 @@ TEST_F(KeyboardTest, CtrlQQuitsThroughTheQuestionAboutUnsentWork)
     dialogs.answerMessage(false);
     press(Qt::Key_Q, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.last().text, text(522));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::CloseWithUnsentMessage));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "not sent");
 
@@ -303,7 +304,7 @@ TEST_P(ShortcutTableTest, AboutPageListsTheShortcutsInTheChosenLanguage)
     click("aboutToolButton");
     ASSERT_EQ(currentPage(), "infoPage");
     EXPECT_TRUE(control("shortcutsCard")->isVisible());
-    EXPECT_EQ(control<QLabel>("shortcutsTitle")->text(), text(535));
+    EXPECT_EQ(control<QLabel>("shortcutsTitle")->text(), text(TextId::KeyboardShortcuts));
     QMap<QString, QString> keysOf;
     for (int row = 0; row < 6; ++row) {
         const QString action = control<QLabel>(("shortcutAction" + std::to_string(row)).c_str())->text();
@@ -311,10 +312,10 @@ TEST_P(ShortcutTableTest, AboutPageListsTheShortcutsInTheChosenLanguage)
         EXPECT_FALSE(action.isEmpty()) << row;
         keysOf.insert(action, keys);
     }
-    EXPECT_EQ(keysOf.value(text(537)), GetParam().openKeys);
-    EXPECT_EQ(keysOf.value(text(541)), GetParam().quitKeys);
-    EXPECT_EQ(keysOf.value(text(540)), "F1");
-    EXPECT_EQ(keysOf.value(text(539)), "Enter");
+    EXPECT_EQ(keysOf.value(text(TextId::ShortcutOpenPackage)), GetParam().openKeys);
+    EXPECT_EQ(keysOf.value(text(TextId::ShortcutQuit)), GetParam().quitKeys);
+    EXPECT_EQ(keysOf.value(text(TextId::ShortcutHelp)), "F1");
+    EXPECT_EQ(keysOf.value(text(TextId::ShortcutSaveContact)), "Enter");
 }
 
 // Every key and action is shown whole at the window's smallest size; with QUORVEL_SHOTS_DIR set, the page is kept as

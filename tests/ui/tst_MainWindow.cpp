@@ -42,6 +42,7 @@
 #include <atomic>
 #include <stdexcept>
 
+using quorvel::TextId;
 using quorvel::data::LanguageTexts;
 using quorvel::data::QuorvelSettings;
 using quorvel::test::Identity;
@@ -103,7 +104,7 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
     start(options());
     EXPECT_EQ(currentPage(), "firstRunPage");
     EXPECT_FALSE(control("toolBar")->isEnabled());
-    EXPECT_EQ(control<QLabel>("userFirstNameLabel")->text(), text(2));
+    EXPECT_EQ(control<QLabel>("userFirstNameLabel")->text(), text(TextId::FirstName));
 
     control<QLineEdit>("userFirstNameEdit")->setText(QStringLiteral("Ada"));
     control<QLineEdit>("userLastNameEdit")->setText(QStringLiteral("   "));
@@ -111,7 +112,9 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
     control<QPushButton>("firstRunConfirmButton")->click();
 
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_EQ(dialogs.infos.first(), text(8) + kCrLf + kCrLf + "- " + text(3) + kCrLf + "- " + text(6) + kCrLf);
+    EXPECT_EQ(dialogs.infos.first(),
+              text(TextId::MissingInput) + kCrLf + kCrLf + "- " + text(TextId::LastName) + kCrLf + "- "
+                  + text(TextId::Email) + kCrLf);
     EXPECT_EQ(currentPage(), "firstRunPage");
     EXPECT_FALSE(QFileInfo::exists(settingsFolder() + "/localsettings.ini"));
 
@@ -126,7 +129,7 @@ TEST_F(MainWindowTest, FirstRunAsksForMissingFieldsThenStartsReady)
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/localsettings.ini"));
     EXPECT_TRUE(QFileInfo::exists(settingsFolder() + "/contacts.db"));
     EXPECT_EQ(form->settings()->user().lastName(), "Lovelace");
-    EXPECT_EQ(control<QLabel>("statusBarLabel")->text(), "quorvel 256 2.3.0.2 - " + text(179));
+    EXPECT_EQ(control<QLabel>("statusBarLabel")->text(), "quorvel 256 2.3.0.2 - " + text(TextId::LocalInstallation));
     EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
@@ -172,7 +175,7 @@ TEST_F(MainWindowTest, UnreachableDocumentsRootEndsTheStartWithTheReason)
         EXPECT_FALSE(form->isVisible());
         ASSERT_EQ(dialogs.plainMessages.size(), 1);
         const QString message = dialogs.plainMessages.first();
-        EXPECT_TRUE(message.startsWith(text(421) + "\n\n")) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(text(TextId::DocumentsFolderUnusable) + "\n\n")) << message.toStdString();
         EXPECT_TRUE(message.endsWith(c.why)) << message.toStdString();
         EXPECT_TRUE(message.contains(c.where)) << "says where: " << message.toStdString();
         EXPECT_LT(message.size(), 1000);
@@ -196,9 +199,9 @@ TEST_F(MainWindowTest, FolderSummaryListsEachExistingFolderWithItsFileCount)
     startReady();
     const QString documents = m_root.path() + "/Documents/Quorvel/";
     const auto line = [this](int number, const QString& literal, int files) {
-        return text(number) + ": " + literal + " (" + text(182) + ": " + QString::number(files) + ")";
+        return text(number) + ": " + literal + " (" + text(TextId::Files) + ": " + QString::number(files) + ")";
     };
-    const QString expected = text(153) + ": " + documents + kCrLf + line(87, "  /Encrypted", 0) + kCrLf
+    const QString expected = text(TextId::Root) + ": " + documents + kCrLf + line(87, "  /Encrypted", 0) + kCrLf
         + line(88, " /Decrypted", 2) + kCrLf + line(90, " /Backup", 0) + kCrLf + line(89, " /ExportDB", 0) + kCrLf
         + line(183, " /Incoming", 0);
     EXPECT_EQ(control<QLabel>("folderInfoLabel")->text(), shown(expected));
@@ -216,12 +219,13 @@ struct TextRow
 {
     const char* control;
     bool hint;
-    std::function<QString(const std::function<QString(int)>&)> expected;
+    std::function<QString(const std::function<QString(TextId)>&)> expected;
 };
 
-std::function<QString(const std::function<QString(int)>&)> number(int n)
+// A table row's text by its number in the language scripts.
+std::function<QString(const std::function<QString(TextId)>&)> number(int n)
 {
-    return [n](const std::function<QString(int)>& text) { return text(n); };
+    return [n](const std::function<QString(TextId)>& text) { return text(static_cast<TextId>(n)); };
 }
 
 std::vector<TextRow> languageTable()
@@ -229,7 +233,7 @@ std::vector<TextRow> languageTable()
     const auto plain = [](const char* name, int n) { return TextRow {name, false, number(n)}; };
     const auto hint = [](const char* name, int n) { return TextRow {name, true, number(n)}; };
     const auto noPeer = [](const char* name, int n) {
-        return TextRow {name, false, [n](const auto& text) { return text(n) + " (nsu)"; }};
+        return TextRow {name, false, [n](const auto& text) { return text(static_cast<TextId>(n)) + " (nsu)"; }};
     };
     return {
         plain("encryptLabel", 21),
@@ -259,7 +263,9 @@ std::vector<TextRow> languageTable()
         noPeer("senderLabel", 76),
         plain("addContactLabel", 192),
         TextRow {"editContactLabel", false,
-                 [](const auto& text) { return text(203) + " - " + text(185) + " - " + text(154); }},
+                 [](const auto& text) {
+                     return text(TextId::Show) + " - " + text(TextId::Edit) + " - " + text(TextId::Share);
+                 }},
         plain("importContactsLabel", 42),
         plain("contactToolsLabel", 187),
         plain("shareContactButton", 154),
@@ -346,7 +352,7 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
     box->setCurrentIndex(index);
     ASSERT_EQ(form->settings()->language(), language);
 
-    const auto text = [this, &language](int n) { return lang.getText(language, n); };
+    const auto text = [this, &language](TextId n) { return lang.getText(language, n); };
     for (const TextRow& row : languageTable()) {
         QWidget* widget = control(row.control);
         if (!widget)
@@ -359,15 +365,16 @@ TEST_P(LanguageTest, ChoosingTheLanguagePutsItsTextOnEveryControl)
 
     QComboBox* types = control<QComboBox>("contactTypeCombo");
     ASSERT_EQ(types->count(), 2);
-    EXPECT_EQ(types->itemText(0), text(44));
-    EXPECT_EQ(types->itemText(1), text(45));
+    EXPECT_EQ(types->itemText(0), text(TextId::Person));
+    EXPECT_EQ(types->itemText(1), text(TextId::GroupTeam));
     EXPECT_EQ(types->currentIndex(), -1);
-    EXPECT_EQ(form->contactListFilter(), text(165) + "|*.pwl");
+    EXPECT_EQ(form->contactListFilter(), text(TextId::EncryptedContactLists) + "|*.pwl");
 
     // The edition and the build date in the chosen language, not in English or the desktop's locale.
     const QString programLine = control<QLabel>("appInfoLabel")->text();
-    const QString edition = "quorvel 256 " + text(468).arg(QT_POINTER_SIZE * 8);
-    EXPECT_TRUE(programLine.startsWith(edition + "\n" + text(251) + " 2.3.0.2 (")) << programLine.toStdString();
+    const QString edition = "quorvel 256 " + text(TextId::BitVersion).arg(QT_POINTER_SIZE * 8);
+    EXPECT_TRUE(programLine.startsWith(edition + "\n" + text(TextId::Version) + " 2.3.0.2 ("))
+        << programLine.toStdString();
     const QDate built = QDate::fromString(form->settings()->buildDate(), "yyyy-MM-dd");
     ASSERT_TRUE(built.isValid());
     const QLocale locale = quorvel::data::languageLocale(QString::fromUtf8(GetParam().name));
@@ -430,7 +437,7 @@ TEST_P(NavigationTest, KeepsTheTypedWorkAndEmptiesTheResults)
     click(GetParam().button);
 
     EXPECT_EQ(currentPage(), GetParam().page);
-    const QString unknown = text(74) + " (nsu)";
+    const QString unknown = text(TextId::UnknownPassword) + " (nsu)";
     // What the user typed or chose on the encrypt and decrypt screens waits there until it is sent or cleared.
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "draft");
     EXPECT_EQ(control<QLineEdit>("encryptPasswordEdit")->text(), "pw");
@@ -537,8 +544,8 @@ TEST_P(ExitWipeTest, WipesInlineBelowTwoFilesElseBehindTheWaitWindow)
         return QDir(folder).removeRecursively() && QDir().mkpath(folder);
     };
     startReady({.deleteAtExit = true}, opts);
-    const QString waitFirst = text(36);
-    const QString waitSecond = text(250);
+    const QString waitFirst = text(TextId::PleaseWait);
+    const QString waitSecond = text(TextId::DecryptedFilesBeingDeleted);
 
     form->close();
 

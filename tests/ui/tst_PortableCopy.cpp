@@ -204,7 +204,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     dialogs.answerCloneApp({target, false, false});
     ASSERT_TRUE(runCopy("usbCloneButton")) << m_report.toStdString();
     ASSERT_EQ(dialogs.cloneRequests.size(), 1);
-    EXPECT_EQ(dialogs.cloneRequests.first().title, text(194));
+    EXPECT_EQ(dialogs.cloneRequests.first().title, text(TextId::CreateUsbClone));
     // The program here is a single file: the dialog says what that means for the copy.
     EXPECT_EQ(dialogs.cloneRequests.first().note,
               lang.getText(QStringLiteral("english"), TextId::CopyIsProgramFileOnly));
@@ -217,7 +217,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     EXPECT_EQ(iniValue(target + "/Settings/localsettings.ini", "Email"), "ada@example.org");
     EXPECT_EQ(currentPage(), "settingsPage");
     EXPECT_EQ(control<QProgressBar>("copyProgressBar")->value(), 100);
-    EXPECT_EQ(control<QLabel>("pleaseWaitLabel")->text(), text(36));
+    EXPECT_EQ(control<QLabel>("pleaseWaitLabel")->text(), text(TextId::PleaseWait));
     EXPECT_EQ(dialogs.infos.last(), m_report);
     EXPECT_TRUE(m_report.endsWith(target)) << m_report.toStdString();
     EXPECT_TRUE(openedUrls.contains(QUrl::fromLocalFile(m_root.path() + "/Stick").toString()));
@@ -227,7 +227,7 @@ TEST_F(PortableCopyTest, UsbCloneWithoutContactsThenAgainWithEverything)
     // Into the same folder again: the program there stays and is reported, the rest is refreshed.
     dialogs.answerCloneApp({target, true, true});
     EXPECT_FALSE(runCopy("usbCloneButton"));
-    EXPECT_TRUE(m_report.startsWith(text(60))) << m_report.toStdString();
+    EXPECT_TRUE(m_report.startsWith(text(TextId::Error))) << m_report.toStdString();
     EXPECT_TRUE(m_report.contains(target + "/quorvel")) << m_report.toStdString();
     EXPECT_TRUE(QFileInfo::exists(target + "/Settings/contacts.db"));
     EXPECT_EQ(readTextFile(target + "/Documents/Encrypted/peer/package.aes"), "package");
@@ -291,7 +291,7 @@ TEST_F(PortableCopyTest, UsbCloneDialogKeepsAskingForAMissingPathAndCancelCopies
     dialogs.cancelCloneApp();
     QSignalSpy finished(part<quorvel::ui::PortableCopy>(), &ui::PortableCopy::finished);
     click("usbCloneButton");
-    EXPECT_EQ(dialogs.infos, QStringList {text(8)});
+    EXPECT_EQ(dialogs.infos, QStringList {text(TextId::MissingInput)});
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
     QApplication::processEvents();
     EXPECT_TRUE(finished.isEmpty());
@@ -316,7 +316,7 @@ TEST_F(PortableCopyTest, PcCloneReplacesTheProgramOnTheDesktopAndInstallsTheSett
     dialogs.answerCopyToPc(true);
     ASSERT_TRUE(runCopy("pcCloneButton")) << m_report.toStdString();
     ASSERT_EQ(dialogs.copyToPcRequests.size(), 1);
-    EXPECT_EQ(dialogs.copyToPcRequests.first().title, text(227));
+    EXPECT_EQ(dialogs.copyToPcRequests.first().title, text(TextId::CloneToPc));
     EXPECT_EQ(dialogs.copyToPcRequests.first().programFolder, desktop);
     EXPECT_EQ(dialogs.copyToPcRequests.first().settingsFolder, m_root.path() + "/AppData/Quorvel");
     EXPECT_EQ(readTextFile(desktop + "/quorvel"), "newer program");

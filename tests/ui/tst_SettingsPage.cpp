@@ -58,7 +58,7 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
     ASSERT_EQ(currentPage(), "settingsPage");
     chooseLanguage(QStringLiteral("deutsch"));
 
-    const auto german = [this](int number) { return lang.getText(QStringLiteral("deutsch"), number); };
+    const auto german = [this](TextId number) { return lang.getText(QStringLiteral("deutsch"), number); };
     EXPECT_EQ(form->settings()->language(), "deutsch");
     EXPECT_EQ(iniValue(settingsFile(), "language"), "deutsch");
     // One control of each page, the toolbar hints and the lines built from texts.
@@ -71,19 +71,20 @@ TEST_F(SettingsPageTest, ChosenLanguageRelabelsEveryPageAndIsSavedAtOnce)
          {Expected {"encryptLabel", 21}, Expected {"encryptTitleLabel", 21}, Expected {"decryptTitleLabel", 22},
           Expected {"contactsTitle", 23}, Expected {"settingsTitle", 25}, Expected {"cipherTitle", 122},
           Expected {"appSettingsButtonLabel", 161}, Expected {"pleaseWaitLabel", 36}})
-        EXPECT_EQ(labelText(expected.control), german(expected.number).trimmed()) << expected.control;
-    EXPECT_EQ(control<QCheckBox>("deleteAtStartBox")->text(), german(246));
-    EXPECT_EQ(control<quorvel::ui::ActionButton>("settingsToolButton")->toolTip(), german(25));
-    EXPECT_EQ(labelText("ownUserIdLabel"), german(4));
-    EXPECT_EQ(control<QPushButton>("saveIdentityButton")->text(), german(490));
-    EXPECT_TRUE(control<QLabel>("statusBarLabel")->text().endsWith(german(179)));
-    EXPECT_EQ(labelText("installationTypeLink"), german(179));
-    EXPECT_EQ(control<QComboBox>("languageBox")->accessibleName(), german(54));
+        EXPECT_EQ(labelText(expected.control), german(static_cast<TextId>(expected.number)).trimmed())
+            << expected.control;
+    EXPECT_EQ(control<QCheckBox>("deleteAtStartBox")->text(), german(TextId::DeleteDecryptedAtStart));
+    EXPECT_EQ(control<quorvel::ui::ActionButton>("settingsToolButton")->toolTip(), german(TextId::Settings));
+    EXPECT_EQ(labelText("ownUserIdLabel"), german(TextId::UserId));
+    EXPECT_EQ(control<QPushButton>("saveIdentityButton")->text(), german(TextId::Save));
+    EXPECT_TRUE(control<QLabel>("statusBarLabel")->text().endsWith(german(TextId::LocalInstallation)));
+    EXPECT_EQ(labelText("installationTypeLink"), german(TextId::LocalInstallation));
+    EXPECT_EQ(control<QComboBox>("languageBox")->accessibleName(), german(TextId::Language));
     EXPECT_EQ(control<QComboBox>("firstRunLanguageBox")->currentText(), "deutsch");
 
     restart();
     EXPECT_EQ(form->settings()->language(), "deutsch");
-    EXPECT_EQ(labelText("settingsTitle"), german(25));
+    EXPECT_EQ(labelText("settingsTitle"), german(TextId::Settings));
     EXPECT_EQ(control<QComboBox>("languageBox")->currentText(), "deutsch");
 }
 
@@ -156,7 +157,7 @@ TEST_F(AppearanceTest, ChosenSchemeRecoloursTheOpenWindowAndIsSaved)
     click("appSettingsButton");
     EXPECT_EQ(control<QComboBox>("appearanceBox")->currentData().toInt(),
               static_cast<int>(data::Appearance::FollowDesktop));
-    EXPECT_EQ(control<QComboBox>("appearanceBox")->currentText(), text(529));
+    EXPECT_EQ(control<QComboBox>("appearanceBox")->currentText(), text(TextId::FollowDesktop));
     // Read with its current choice, the box is labelled by its title for assistive technology.
     EXPECT_EQ(control<QLabel>("appearanceTitle")->buddy(), control<QComboBox>("appearanceBox"));
     EXPECT_EQ(pageGround(), QColor(0xF5, 0xF5, 0xF5));
@@ -242,7 +243,7 @@ TEST_F(IdentityTest, AUserWithoutAnOrganisationSetsNameEmailAndUserId)
     EXPECT_EQ(field("ownEmailEdit")->text(), "ada@example.org");
     EXPECT_EQ(field("ownUserIdEdit")->text(), "ada_lovelace") << "proposed from the names";
     EXPECT_FALSE(field("ownUserIdEdit")->isReadOnly());
-    EXPECT_EQ(labelText("ownUserIdHint"), text(492));
+    EXPECT_EQ(labelText("ownUserIdHint"), text(TextId::ProposedUserId));
     EXPECT_TRUE(form->settings()->user().userId().isEmpty()) << "a proposal is not saved by looking at it";
     EXPECT_FALSE(iniValue(settingsFile(), "UserId"));
 
@@ -255,13 +256,13 @@ TEST_F(IdentityTest, AUserWithoutAnOrganisationSetsNameEmailAndUserId)
     EXPECT_EQ(iniValue(settingsFile(), "Email"), "ada@analytical.example");
     EXPECT_EQ(iniValue(settingsFile(), "UserId"), "ada_l");
     EXPECT_EQ(form->settings()->user().userId(), "ada_l");
-    EXPECT_EQ(labelText("identityStatus"), text(491));
+    EXPECT_EQ(labelText("identityStatus"), text(TextId::DetailsSaved));
 
     restart();
     openSettings();
     EXPECT_EQ(field("ownFirstNameEdit")->text(), "Augusta Ada");
     EXPECT_EQ(field("ownUserIdEdit")->text(), "ada_l");
-    EXPECT_EQ(labelText("ownUserIdHint"), text(495));
+    EXPECT_EQ(labelText("ownUserIdHint"), text(TextId::OptionalUserId));
     EXPECT_EQ(form->settings()->user().userId(), "ada_l");
 }
 
@@ -315,7 +316,7 @@ TEST_F(IdentityTest, AnOrganisationsUserIdIsShownAndKept)
     openSettings();
     EXPECT_EQ(field("ownUserIdEdit")->text(), "acme-ada");
     EXPECT_TRUE(field("ownUserIdEdit")->isReadOnly());
-    EXPECT_EQ(labelText("ownUserIdHint"), text(493));
+    EXPECT_EQ(labelText("ownUserIdHint"), text(TextId::AssignedUserId));
     EXPECT_EQ(labelText("userInfoLabel"), "Analytical");
 
     field("ownUserIdEdit")->setText("mine");
@@ -407,7 +408,7 @@ TEST_F(SettingsPageTest, DatabaseToolsBackUpAndAskBeforeANewDatabase)
     const QString backup = documentsRoot() + "/Backup/" + data::ContactExchange::backupFileName(QDate::currentDate());
     EXPECT_TRUE(QFileInfo::exists(backup));
     ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_EQ(dialogs.messages.last().title, text(103));
+    EXPECT_EQ(dialogs.messages.last().title, text(TextId::BackupDatabase));
 
     const auto contactsBytes = [this] {
         QFile file(settingsFolder() + "/contacts.db");
@@ -421,7 +422,7 @@ TEST_F(SettingsPageTest, DatabaseToolsBackUpAndAskBeforeANewDatabase)
         dialogs.answerMessage(false);
         click(control);
         ASSERT_EQ(dialogs.messages.size(), asked + 1);
-        EXPECT_EQ(dialogs.messages.last().title, text(96));
+        EXPECT_EQ(dialogs.messages.last().title, text(TextId::CreateNewDatabase));
         EXPECT_EQ(contactsBytes(), before) << "No keeps the database";
     }
 }
@@ -470,16 +471,17 @@ TEST_P(WipeNowTest, AsksThenWipesEveryFileAndSaysSo)
     click("wipeButton");
 
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().title, text(24));
-    EXPECT_EQ(dialogs.messages.first().text, text(249));
-    EXPECT_EQ(dialogs.messages.first().okText, text(110));
-    EXPECT_EQ(dialogs.messages.first().cancelText, text(111));
+    EXPECT_EQ(dialogs.messages.first().title, text(TextId::DeleteFiles));
+    EXPECT_EQ(dialogs.messages.first().text, text(TextId::DeleteDecryptedQuestion));
+    EXPECT_EQ(dialogs.messages.first().okText, text(TextId::Yes));
+    EXPECT_EQ(dialogs.messages.first().cancelText, text(TextId::No));
     if (wipeCase.waitWindow)
-        EXPECT_EQ(dialogs.waits, (QList<QStringList> {{text(36), text(250)}}));
+        EXPECT_EQ(dialogs.waits,
+                  (QList<QStringList> {{text(TextId::PleaseWait), text(TextId::DecryptedFilesBeingDeleted)}}));
     else
         EXPECT_TRUE(dialogs.waits.isEmpty());
     EXPECT_EQ(dialogs.openWaitWindows, 0);
-    EXPECT_EQ(dialogs.infos, QStringList {text(247)});
+    EXPECT_EQ(dialogs.infos, QStringList {text(TextId::AllFilesDeleted)});
     EXPECT_TRUE(QDir(decryptedDir()).isEmpty())
         << QDir(decryptedDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
     EXPECT_TRUE(QFileInfo(decryptedDir()).isDir());
@@ -519,7 +521,7 @@ TEST_F(SettingsPageTest, WipeThatLeavesFilesBehindSaysSo)
     openSettings();
     dialogs.answerMessage(true);
     click("wipeButton");
-    EXPECT_EQ(dialogs.infos, QStringList {text(248)});
+    EXPECT_EQ(dialogs.infos, QStringList {text(TextId::NotAllFilesDeleted)});
     EXPECT_EQ(dialogs.openWaitWindows, 0);
 }
 
@@ -557,7 +559,7 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderHoldsTheWorkingFoldersAndIsSaved)
     QDir().mkpath(chosen);
     dialogs.answerFolder(chosen);
     click("changeDocumentsFolderButton");
-    EXPECT_EQ(dialogs.chooserTitles.last(), text(167));
+    EXPECT_EQ(dialogs.chooserTitles.last(), text(TextId::SaveFilesIn));
     EXPECT_EQ(form->settings()->paths().documentsDir(), chosen);
     EXPECT_EQ(labelText("documentsPath"), chosen);
     EXPECT_EQ(iniValue(settingsFile(), "Root"), chosen);
@@ -593,9 +595,9 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderOffersToMoveWhatThePreviousOneHol
     dialogs.answerMessage(false);
     click("changeDocumentsFolderButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(532).arg(3)))
+    EXPECT_TRUE(dialogs.messages.last().text.startsWith(text(TextId::MoveDocumentsQuestion).arg(3)))
         << dialogs.messages.last().text.toStdString();
-    EXPECT_EQ(dialogs.messages.last().okText, text(533));
+    EXPECT_EQ(dialogs.messages.last().okText, text(TextId::MoveFiles));
     for (const QString& name : kept)
         EXPECT_TRUE(QFileInfo::exists(documentsRoot() + '/' + name)) << name.toStdString();
     EXPECT_TRUE(dialogs.plainMessages.isEmpty());
@@ -605,9 +607,9 @@ TEST_F(SettingsPageTest, ChangedDocumentsFolderOffersToMoveWhatThePreviousOneHol
     dialogs.answerMessage(true);
     click("changeDocumentsFolderButton");
     ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.waits.last().value(1), text(544));
+    EXPECT_EQ(dialogs.waits.last().value(1), text(TextId::FilesNotMoved));
     ASSERT_FALSE(dialogs.plainMessages.isEmpty());
-    EXPECT_EQ(dialogs.plainMessages.last(), text(543).arg(3));
+    EXPECT_EQ(dialogs.plainMessages.last(), text(TextId::FilesMoved).arg(3));
     for (const QString& name : kept) {
         EXPECT_TRUE(QFileInfo::exists(third + '/' + name)) << name.toStdString();
         EXPECT_FALSE(QFileInfo::exists(elsewhere + '/' + name)) << name.toStdString();
@@ -622,7 +624,7 @@ TEST_F(SettingsPageTest, PortableInstallationHidesTheFolderChangeAndShowsItsMark
     EXPECT_TRUE(form->settings()->portable());
     EXPECT_TRUE(control("changeDocumentsFolderButton")->isHidden());
     EXPECT_FALSE(control("portableIcon")->isHidden());
-    EXPECT_EQ(labelText("installationTypeLink"), text(180));
+    EXPECT_EQ(labelText("installationTypeLink"), text(TextId::PortableInstallation));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -752,7 +754,7 @@ TEST_P(DeploymentLinksTest, OnlyConfiguredLinksAndUpdatePageAreOffered)
     EXPECT_EQ(control("updatesInfoLink")->isHidden(), !links.updatePage);
     // Without an update page the card says where new versions come from instead of pointing at a button.
     EXPECT_EQ(control("updatesNote")->isHidden(), links.updatePage);
-    EXPECT_EQ(labelText("updatesNote"), text(464));
+    EXPECT_EQ(labelText("updatesNote"), text(TextId::AppUpdatesOffline));
     EXPECT_EQ(control("updateButton")->isHidden(), !links.updatePage);
     for (QLabel* label : control<quorvel::ui::AboutPage>("infoPage")->findChildren<QLabel*>()) {
         if (!label->isHidden()) {
@@ -985,10 +987,10 @@ TEST_F(SettingsPageTest, Pictures)
         save(form.get(), prefix + "_settings_user_saved");
         {
             ui::ChangeDatabasePasswordDialog change(dialogs, form.get());
-            change.m_titleLabel->setText(text(46));
-            change.m_passwordLabel->setText(text(48));
-            change.m_confirmationLabel->setText(text(80));
-            change.m_strengthMeter->setTexts([this](int number) { return text(number); });
+            change.m_titleLabel->setText(text(TextId::ChangeDbLogin));
+            change.m_passwordLabel->setText(text(TextId::NewPassword));
+            change.m_confirmationLabel->setText(text(TextId::PasswordConfirmation));
+            change.m_strengthMeter->setTexts([this](TextId number) { return text(number); });
             change.show();
             QTest::keyClicks(change.m_passwordEdit, "lovelace1");
             save(&change, prefix + "_new_password_weak");
@@ -1004,24 +1006,24 @@ TEST_F(SettingsPageTest, Pictures)
 
         ui::WidgetDialogs real(form.get());
         ui::CloneAppRequest clone;
-        clone.title = text(194);
-        clone.pathPrompt = text(195);
-        clone.contactsText = text(196);
-        clone.filesText = text(197);
-        clone.okText = text(29);
-        clone.cancelText = text(26);
-        clone.chooserTitle = text(167);
+        clone.title = text(TextId::CreateUsbClone);
+        clone.pathPrompt = text(TextId::SelectUsbDrive);
+        clone.contactsText = text(TextId::CopyContacts);
+        clone.filesText = text(TextId::CopyAllCreatedFiles);
+        clone.okText = text(TextId::Ok);
+        clone.cancelText = text(TextId::Cancel);
+        clone.chooserTitle = text(TextId::SaveFilesIn);
         clone.note = lang.getText(prefix, TextId::CopyIsProgramFileOnly);
         saveNextDialog(prefix + "_clone_usb");
         real.askCloneApp(clone);
         ui::CopyToPcRequest pc;
-        pc.title = text(227);
+        pc.title = text(TextId::CloneToPc);
         pc.programCaption = QStringLiteral("quorvel");
         pc.programFolder = QStringLiteral("/home/ada/Desktop/Quorvel");
-        pc.settingsCaption = text(25);
+        pc.settingsCaption = text(TextId::Settings);
         pc.settingsFolder = QStringLiteral("/home/ada/.config/Quorvel");
-        pc.okText = text(29);
-        pc.cancelText = text(26);
+        pc.okText = text(TextId::Ok);
+        pc.cancelText = text(TextId::Cancel);
         saveNextDialog(prefix + "_clone_pc");
         real.askCopyToPc(pc);
 

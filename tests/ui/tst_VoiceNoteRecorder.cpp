@@ -342,7 +342,7 @@ TEST_F(VoiceNote, TheWindowOnScreenIsShownModallyAndAnswersWithItsButton)
         poll.start();
         WidgetDialogs dialogs;
         const AudioRecorderRequest request {capture, context.recordingFile(),
-                                            [this](int n) { return context.languageText(n); }, &context.dialogs};
+                                            [this](TextId n) { return context.languageText(n); }, &context.dialogs};
         EXPECT_EQ(dialogs.recordAudio(request), c.expected);
         EXPECT_TRUE(shown) << "the recorder was shown modally";
     }

@@ -269,10 +269,10 @@ TEST(MessageDialog, MissingInputIsAnErrorWithOneOkButton)
     EXPECT_TRUE(english.cancelText.isEmpty()) << "no second button";
 
     const MessageRequest& german = dialogs.messages.at(1);
-    EXPECT_EQ(german.text, lang.getText("deutsch", 8));
+    EXPECT_EQ(german.text, lang.getText("deutsch", TextId::MissingInput));
     EXPECT_NE(german.text, english.text);
     EXPECT_EQ(german.caption, "quorvel 256 – " + german.text);
-    EXPECT_EQ(german.title, lang.getText("deutsch", 60));
+    EXPECT_EQ(german.title, lang.getText("deutsch", TextId::Error));
 }
 
 // --- info dialog ---------------------------------------------------------------------------------------------------
@@ -301,7 +301,7 @@ TEST(InfoDialog, LayoutFollowsTheDesign)
 TEST(InfoDialog, EnterClosesItAndTheButtonSpeaksTheLanguage)
 {
     WidgetDialogs dialogs;
-    dialogs.setTexts([](int number) { return number == 29 ? QString("Va bene") : QString(); });
+    dialogs.setTexts([](TextId number) { return number == TextId::Ok ? QString("Va bene") : QString(); });
     QString text;
     QString okText;
     bool closed = false;
@@ -541,7 +541,7 @@ TEST(NewPasswordDialog, TheMeterShowsStrengthAndTimeToCrack)
     dialog.m_passwordEdit->setText("pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
     EXPECT_EQ(meter->accessibleDescription(), "Very strong · Time to crack: centuries");
 
-    meter->setTexts([](int number) { return QStringLiteral("<%1>").arg(number); });
+    meter->setTexts([](TextId number) { return QStringLiteral("<%1>").arg(static_cast<int>(number)); });
     EXPECT_EQ(meter->accessibleName(), "<496>");
     EXPECT_EQ(meter->accessibleDescription(), "<501> · <502>");
 }
@@ -728,7 +728,7 @@ protected:
     }
 
     QString contactsDb() const { return m_dir.filePath("contacts.db"); }
-    QString Text(int number) { return m_lang.getText("english", number); }
+    QString Text(TextId number) { return m_lang.getText("english", number); }
 
     // A contact database made elsewhere, holding one contact per name.
     void makeDatabase(const QString& password, const QStringList& firstNames = {"Anna"})
@@ -805,7 +805,7 @@ TEST_F(DatabaseFlows, LoginThatFailsOrIsCancelledHoldsNothing)
     };
     makeDatabase("correct horse");
     // A wrong password is called wrong (not a damaged database) inside the login, which stays open.
-    const QString wrong = Text(472);
+    const QString wrong = Text(TextId::WrongPassword);
     for (const Case& c : {Case {"cancel", std::nullopt, {}}, Case {"wrong password", QString("correct horsE"), {wrong}},
                           Case {"empty password", QString(""), {wrong}}}) {
         SCOPED_TRACE(c.name);
@@ -903,7 +903,7 @@ TEST_F(DatabaseFlows, NewDatabaseCommandAsksBeforeReplacingAndKeepsTheHeldPasswo
     const MessageRequest& asked = m_dialogs.messages.first();
     EXPECT_EQ(asked.caption, "quorvel 256");
     EXPECT_EQ(asked.title, "Create new Database");
-    EXPECT_EQ(asked.text, Text(98) + "\r\n" + Text(97));
+    EXPECT_EQ(asked.text, Text(TextId::CreateNewDatabaseQuestion) + "\r\n" + Text(TextId::AllContactsDeletedWarning));
     EXPECT_EQ(QStringList({asked.okText, asked.cancelText}), QStringList({"Yes", "No"}));
     EXPECT_TRUE(m_dialogs.newPasswordRequests.isEmpty()) << "the held password is used";
     EXPECT_TRUE(personalContacts().isEmpty());

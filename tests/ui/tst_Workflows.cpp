@@ -68,6 +68,7 @@
 // Readable failure output for texts.
 
 using quorvel::PackageEngine;
+using quorvel::TextId;
 using quorvel::data::LanguageTexts;
 using quorvel::data::QuorvelSettings;
 using quorvel::ui::FileInfoChoice;
@@ -289,7 +290,7 @@ TEST_F(WorkflowTest, MessageWithTwoFilesMakesAPackageThatTheCommandLineOpensToTh
     const QString package = packages.first();
     EXPECT_TRUE(package.startsWith(encryptedDir() + "/nsu/")) << package.toStdString();
     EXPECT_TRUE(control<QListWidget>("encryptedFiles")->item(0)->text().startsWith(QFileInfo(package).fileName()));
-    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(193));
+    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(TextId::Browse));
     EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
     // The progress page got the engine's count of bytes.
     part<quorvel::ui::EngineSlot>()->refreshProgress();
@@ -322,14 +323,15 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
     ASSERT_TRUE(lastResult.value(1).toBool()) << dialogs.log.join('\n').toStdString();
     auto* folderLabel = control<QLabel>("encryptedFolderLabel");
     EXPECT_TRUE(folderLabel->isVisibleTo(form.get()));
-    EXPECT_EQ(folderLabel->text(), text(526) + ": " + encryptedDir() + "/nsu");
+    EXPECT_EQ(folderLabel->text(), text(TextId::SavedIn) + ": " + encryptedDir() + "/nsu");
 
     // Without a file manager or default application, Browse says so and gives the place to copy.
     quorvel::platform::setUrlOpener([](const QUrl&) { return false; });
     dialogs.infos.clear();
     click("revealOrCopyButton");
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_EQ(dialogs.infos.first(), text(525) + "\r\n\r\n" + listPaths("encryptedFiles").first());
+    EXPECT_EQ(dialogs.infos.first(),
+              text(TextId::NothingCouldShowLocation) + "\r\n\r\n" + listPaths("encryptedFiles").first());
 
     // A text result has no folder; Copy confirms itself.
     goEncrypt();
@@ -339,7 +341,7 @@ TEST_F(WorkflowTest, ResultPagesSayWhereTheOutputWentAndWhereToFindItWhenNothing
     ASSERT_TRUE(lastResult.value(1).toBool());
     EXPECT_FALSE(folderLabel->isVisibleTo(form.get()));
     click("revealOrCopyButton");
-    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(527));
+    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(TextId::Copied));
     EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
@@ -427,8 +429,8 @@ TEST_F(WorkflowTest, MissingPasswordOrContentNamesAndMarksTheField)
         const char* marked;
         const char* typedInto;
     };
-    const QString content = text(188) + " / " + text(182);
-    for (const Case& c : {Case {"   ", "message", text(38), "encryptPasswordEdit", "encryptPasswordEdit"},
+    const QString content = text(TextId::Text) + " / " + text(TextId::Files);
+    for (const Case& c : {Case {"   ", "message", text(TextId::Password), "encryptPasswordEdit", "encryptPasswordEdit"},
                           Case {"pw", "", content, "messageFrame", "message"}}) {
         SCOPED_TRACE(c.marked);
         goEncrypt(c.password);
@@ -436,8 +438,8 @@ TEST_F(WorkflowTest, MissingPasswordOrContentNamesAndMarksTheField)
         const qsizetype before = dialogs.messages.size();
         click("sendButton");
         ASSERT_EQ(dialogs.messages.size(), before + 1);
-        EXPECT_EQ(dialogs.messages.last().text, text(8) + "\r\n\r\n- " + c.named);
-        EXPECT_EQ(dialogs.messages.last().caption, "quorvel 256 – " + text(8));
+        EXPECT_EQ(dialogs.messages.last().text, text(TextId::MissingInput) + "\r\n\r\n- " + c.named);
+        EXPECT_EQ(dialogs.messages.last().caption, "quorvel 256 – " + text(TextId::MissingInput));
         EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control(c.marked)));
         EXPECT_EQ(currentPage(), "encryptPage");
         EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
@@ -448,7 +450,7 @@ TEST_F(WorkflowTest, MissingPasswordOrContentNamesAndMarksTheField)
 
     goDecrypt(QString());
     click("decryptSendButton");
-    EXPECT_EQ(dialogs.messages.last().text, text(8) + "\r\n\r\n- " + text(38));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::MissingInput) + "\r\n\r\n- " + text(TextId::Password));
     EXPECT_TRUE(quorvel::ui::Theme::hasInputProblem(control("decryptPasswordEdit")));
 }
 
@@ -456,8 +458,8 @@ TEST_F(WorkflowTest, MissingPasswordOrContentNamesAndMarksTheField)
 TEST_F(WorkflowTest, ProgressHeadingNamesTheRunningOperation)
 {
     start();
-    const QString encrypting = text(36) + "\n" + text(465);
-    const QString decrypting = text(36) + "\n" + text(62);
+    const QString encrypting = text(TextId::PleaseWait) + "\n" + text(TextId::EncryptData);
+    const QString decrypting = text(TextId::PleaseWait) + "\n" + text(TextId::DecryptData);
     const QJsonObject vector = vectorCase("files_no_message.aes");
     goDecrypt(vector.value("password").toString());
     drop(control("packageDropZone"), {quorvel::test::vectorsDir() + "/files_no_message.aes"});
@@ -480,14 +482,14 @@ TEST_F(WorkflowTest, FormatQuestionGivesAnArmouredTextOrAMessagePackage)
     dialogs.answerMessage(true);
     clickAndWaitForResult("sendButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().title, text(136));
-    EXPECT_EQ(dialogs.messages.first().okText, text(138));
-    EXPECT_EQ(dialogs.messages.first().cancelText, text(66));
+    EXPECT_EQ(dialogs.messages.first().title, text(TextId::EncryptTextOnly));
+    EXPECT_EQ(dialogs.messages.first().okText, text(TextId::PlainText));
+    EXPECT_EQ(dialogs.messages.first().cancelText, text(TextId::File));
     EXPECT_EQ(currentPage(), "encryptedContentPage");
     const QString armoured = control<QTextEdit>("encryptedText")->toPlainText();
     ASSERT_FALSE(armoured.isEmpty());
     EXPECT_EQ(control<QListWidget>("encryptedFiles")->count(), 0);
-    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(199));
+    EXPECT_EQ(control<QLabel>("revealOrCopyLabel")->text(), text(TextId::Copy));
     click("revealOrCopyButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), armoured);
     const CliResult cli
@@ -523,8 +525,8 @@ TEST_F(WorkflowTest, FormatQuestionClosedWithoutAnAnswerWritesNothingAndKeepsThe
     QApplication::processEvents();
 
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().text, text(137) + "\n\n" + text(463));
-    EXPECT_EQ(dialogs.messages.first().okToolTip, text(463));
+    EXPECT_EQ(dialogs.messages.first().text, text(TextId::WhichFormatQuestion) + "\n\n" + text(TextId::PlainTextHint));
+    EXPECT_EQ(dialogs.messages.first().okToolTip, text(TextId::PlainTextHint));
     EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
     EXPECT_EQ(currentPage(), "encryptPage");
     QStringList written;
@@ -640,7 +642,8 @@ TEST_F(WorkflowTest, FailedEncryptionSaysWhyAndKeepsTheScreen)
         clickAndWaitForResult("sendButton");
         EXPECT_FALSE(lastResult.value(1).toBool());
         ASSERT_EQ(dialogs.infos.size(), 1);
-        EXPECT_EQ(dialogs.infos.first(), text(69) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
+        EXPECT_EQ(dialogs.infos.first(),
+                  text(TextId::EncryptionFailed) + "\r\n\r\n" + text(c.reason) + "\r\n" + c.where);
         EXPECT_EQ(currentPage(), "encryptPage");
         EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "kept");
         EXPECT_EQ(listPaths("attachments"), QStringList({input("vanishing.txt")}));
@@ -663,7 +666,8 @@ TEST_F(WorkflowTest, NoThreadForTheWorkerSaysWhyKeepsTheWorkAndTheNextSendRuns)
     clickAndWaitForResult("sendButton");
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_TRUE(dialogs.infos.first().startsWith(text(69) + "\r\n\r\n")) << dialogs.infos.first().toStdString();
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(TextId::EncryptionFailed) + "\r\n\r\n"))
+        << dialogs.infos.first().toStdString();
     EXPECT_TRUE(dialogs.infos.first().contains(
         QString::fromStdString(std::make_error_code(std::errc::resource_unavailable_try_again).message())));
     EXPECT_EQ(currentPage(), "encryptPage");
@@ -712,13 +716,13 @@ TEST_F(WorkflowTest, TypingInTheMessageRestartsTheRunningPasswordTimer)
 TEST_F(WorkflowTest, AudioCaptionAndFieldNamesComeFromTheLanguage)
 {
     start();
-    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), text(300));
-    EXPECT_EQ(control("encryptPasswordEdit")->accessibleName(), text(38));
-    EXPECT_EQ(control("message")->accessibleName(), text(188));
+    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), text(TextId::Audio));
+    EXPECT_EQ(control("encryptPasswordEdit")->accessibleName(), text(TextId::Password));
+    EXPECT_EQ(control("message")->accessibleName(), text(TextId::Text));
     form->settings()->setLanguage(QStringLiteral("deutsch"));
     form->applyLanguageTexts();
-    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), lang.getText("deutsch", 300));
-    EXPECT_EQ(control("decryptPasswordEdit")->accessibleName(), lang.getText("deutsch", 38));
+    EXPECT_EQ(control<QLabel>("voiceNoteLabel")->text(), lang.getText("deutsch", TextId::Audio));
+    EXPECT_EQ(control("decryptPasswordEdit")->accessibleName(), lang.getText("deutsch", TextId::Password));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -741,7 +745,7 @@ TEST_F(WorkflowTest, ASecondStartWhileTheEngineWorksIsRefusedAndTheFirstStillRep
     control<QTextEdit>("armouredText")->setPlainText("AAAA");
     control<quorvel::ui::DecryptPage>("decryptPage")->decrypt();
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_EQ(dialogs.infos.first(), text(301));
+    EXPECT_EQ(dialogs.infos.first(), text(TextId::EngineStillRunning));
 
     ASSERT_TRUE(handled.wait(60000));
     EXPECT_EQ(handled.size(), 1);
@@ -787,14 +791,14 @@ TEST_F(WorkflowTest, TypedWorkStaysAcrossTheScreensUntilItIsSentOrTheUserAgreesT
     dialogs.answerMessage(false);
     click("clearAllButton");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.last().text, text(520));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::DiscardMessageQuestion));
     EXPECT_EQ(control<QTextEdit>("message")->toPlainText(), "half written");
 
     // Closing asks too, and a window the user keeps stays open with its settings unsaved.
     form->show();
     dialogs.answerMessage(false);
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(dialogs.messages.last().text, text(522));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::CloseWithUnsentMessage));
     EXPECT_TRUE(form->isVisible());
 
     dialogs.answerMessage(true);
@@ -830,7 +834,7 @@ TEST_F(WorkflowTest, ClosingWhileTheEngineWorksAsksFirst)
     ASSERT_TRUE(part<quorvel::ui::EngineSlot>()->isBusy());
     dialogs.answerMessage(false);
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(dialogs.messages.last().text, text(521));
+    EXPECT_EQ(dialogs.messages.last().text, text(TextId::CloseWhileEngineRuns));
     form.reset();
     quorvel::WorkerThreads::joinAll();
 }
@@ -970,7 +974,8 @@ TEST_F(WorkflowTest, WrongPasswordShowsText68AndLeavesNoFolder)
     }
     lastResult = handled.first();
     EXPECT_FALSE(lastResult.value(1).toBool());
-    ASSERT_EQ(dialogs.infos, QStringList({text(68) + "\r\n\r\n" + text(560)}));
+    ASSERT_EQ(dialogs.infos,
+              QStringList({text(TextId::DecryptionFailed) + "\r\n\r\n" + text(TextId::WrongPasswordOrNotPackage)}));
     EXPECT_EQ(currentPage(), "decryptPage");
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu")) << foldersBelow(decryptedDir()).join(' ').toStdString();
     EXPECT_EQ(listPaths("packageList").size(), 1);
@@ -985,7 +990,8 @@ TEST_F(WorkflowTest, ADroppedTextFileIsTriedAsAPackageAndFailsWithText68)
     ASSERT_EQ(listPaths("packageList"), QStringList({input("letter.txt")}));
     clickAndWaitForResult("decryptSendButton");
     EXPECT_FALSE(lastResult.value(1).toBool());
-    EXPECT_EQ(dialogs.infos, QStringList({text(68) + "\r\n\r\n" + text(560)}));
+    EXPECT_EQ(dialogs.infos,
+              QStringList({text(TextId::DecryptionFailed) + "\r\n\r\n" + text(TextId::WrongPasswordOrNotPackage)}));
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
 }
 
@@ -1002,7 +1008,7 @@ TEST_F(WorkflowTest, DamagedPackageSaysSoAndLeavesNothingPartial)
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos.size(), 1);
     // Cut inside an entry, its content cannot be whole: the reader says it was damaged.
-    EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(402));
+    EXPECT_EQ(dialogs.infos.first(), text(TextId::DecryptionFailed) + "\r\n\r\n" + text(TextId::SealBroken));
     EXPECT_FALSE(QFileInfo::exists(decryptedDir() + "/nsu"));
 }
 
@@ -1055,7 +1061,7 @@ TEST_F(WorkflowTest, TheSealOfAnOpenedTextIsShownAndABrokenOrMissingOneRefused)
             EXPECT_TRUE(dialogs.infos.isEmpty());
         } else {
             ASSERT_EQ(dialogs.infos.size(), 1);
-            EXPECT_EQ(dialogs.infos.first(), text(68) + "\r\n\r\n" + text(c.text));
+            EXPECT_EQ(dialogs.infos.first(), text(TextId::DecryptionFailed) + "\r\n\r\n" + text(c.text));
         }
     }
     control<QCheckBox>("requireSealBox")->setChecked(false);
@@ -1074,7 +1080,7 @@ TEST_F(WorkflowTest, SaveTheOpenerPageWritesThePageWhereTheUserChoosesWithoutRep
     EXPECT_EQ(readAll(folder + "/quorvel-open.html"), QByteArray("somebody's own file"));
     EXPECT_EQ(readAll(folder + "/quorvel-open (1).html"), quorvel::data::OpenerPage::bytes());
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_TRUE(dialogs.infos.first().startsWith(text(461)));
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(TextId::OpenerPageSaved)));
     EXPECT_TRUE(dialogs.infos.first().endsWith(QDir::toNativeSeparators(folder + "/quorvel-open (1).html")));
 
     // Cancelling the folder choice writes nothing.
@@ -1096,7 +1102,8 @@ TEST_F(WorkflowTest, OutputFolderThatCannotBeMadeIsNamedAndNothingStarts)
     click("choosePackageButton");
     click("decryptSendButton");
     ASSERT_EQ(dialogs.infos.size(), 1);
-    EXPECT_TRUE(dialogs.infos.first().startsWith(text(68) + "\r\n\r\n" + text(302)));
+    EXPECT_TRUE(dialogs.infos.first().startsWith(text(TextId::DecryptionFailed) + "\r\n\r\n"
+                                                 + text(TextId::FolderNotWritable)));
     EXPECT_TRUE(dialogs.infos.first().contains("2026-03-07-1230"));
     EXPECT_EQ(currentPage(), "decryptPage");
     EXPECT_FALSE(part<quorvel::ui::EngineSlot>()->isBusy());
@@ -1149,13 +1156,14 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
     };
     const QString readOnly = QString::fromLocal8Bit(std::strerror(disk.isTmpfs() ? EROFS : EACCES));
     const QList<Case> cases {
-        {"wrong password", vector, "not the password", [] {}, text(560)},
-        {"a flipped character", input("flipped.aes"), vectorPassword, [] {}, text(304)},
-        {"more entries than are read", input("many.aes"), kPassword, [] {}, text(564).arg(100000)},
+        {"wrong password", vector, "not the password", [] {}, text(TextId::WrongPasswordOrNotPackage)},
+        {"a flipped character", input("flipped.aes"), vectorPassword, [] {}, text(TextId::PackageDamaged)},
+        {"more entries than are read", input("many.aes"), kPassword, [] {},
+         text(TextId::EntryLimitReached).arg(100000)},
         {"a read-only folder", vector, vectorPassword, [&disk] { disk.setReadOnly(true); },
-         text(302) + "\r\n" + decryptedFolder + " (" + readOnly + ")"},
+         text(TextId::FolderNotWritable) + "\r\n" + decryptedFolder + " (" + readOnly + ")"},
         {"a full disk", vector, vectorPassword, [&disk] { disk.fill(); },
-         text(disk.isTmpfs() ? 303 : 567) + "\r\n" + decryptedFolder},
+         text(disk.isTmpfs() ? TextId::NotEnoughSpace : TextId::FileSystemFileSizeLimit) + "\r\n" + decryptedFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1170,7 +1178,7 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
         disk.setReadOnly(false);
         disk.drain();
         ASSERT_EQ(dialogs.infos.size(), 1) << dialogs.log.join('\n').toStdString();
-        EXPECT_EQ(dialogs.infos.first(), text(68) + paragraph + c.detail);
+        EXPECT_EQ(dialogs.infos.first(), text(TextId::DecryptionFailed) + paragraph + c.detail);
         EXPECT_EQ(currentPage(), "decryptPage");
         EXPECT_FALSE(QFileInfo::exists(decryptedFolder)) << "nothing of a failure is kept";
         control<quorvel::ui::DecryptPage>("decryptPage")->reset();
@@ -1191,7 +1199,8 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
     EXPECT_FALSE(lastResult.value(1).toBool());
     ASSERT_EQ(dialogs.infos.size(), 1);
     EXPECT_EQ(dialogs.infos.first(),
-              text(69) + paragraph + text(302) + "\r\n" + encryptedDir() + "/nsu (" + readOnly + ")");
+              text(TextId::EncryptionFailed) + paragraph + text(TextId::FolderNotWritable) + "\r\n" + encryptedDir()
+                  + "/nsu (" + readOnly + ")");
     EXPECT_EQ(currentPage(), "encryptPage");
 }
 
@@ -1330,7 +1339,7 @@ TEST_F(WorkflowTest, PicturesOfTheWorkflowScreens)
         control<quorvel::ui::ContactChooserDrawer>("contactChooserDrawer")->hideDrawer();
         pages()->setCurrentWidget(control<quorvel::ui::ProgressPage>("progressPage"));
         control<quorvel::ui::ProgressPage>("progressPage")->startProgress();
-        control<QLabel>("pleaseWaitLabel")->setText(text(36) + "\n" + text(62));
+        control<QLabel>("pleaseWaitLabel")->setText(text(TextId::PleaseWait) + "\n" + text(TextId::DecryptData));
         control<quorvel::ui::ProgressPage>("progressPage")->setProgress(400 * 1024 * 1024, 1024 * 1024 * 1024);
         save("progress");
         control<quorvel::ui::ProgressPage>("progressPage")->stopProgress();

@@ -40,7 +40,7 @@ void ContactChooser::open(bool scrollToTop)
     data::ContactListModel& list = m_drawer.contactModel();
     if (store && list.rowCount() == 0)
         reportRebuild(store->contacts().refreshContactList(list), m_context.userDialogs(),
-                      [this](int number) { return m_context.languageText(number); });
+                      [this](TextId number) { return m_context.languageText(number); });
     m_drawer.open(scrollToTop, true);
 }
 

@@ -62,7 +62,7 @@ std::optional<qint64> ContactChooserDrawer::listIdAt(const QModelIndex& index) c
 
 void ContactChooserDrawer::applyTexts()
 {
-    showLanguageText(m_chooserTitle, m_context.languageText(23));
+    showLanguageText(m_chooserTitle, m_context.languageText(TextId::Contacts));
 }
 
 } // namespace quorvel::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContactOutcome.h"
+#include "TextIds.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace quorvel::ui {
 class IDialogs;
 
 // The language text with a number.
-using TextLookup = std::function<QString(int number)>;
+using TextLookup = std::function<QString(TextId number)>;
 
 // The words for how a contact operation ended: what failed, on which file and why. Empty for Done.
 QString contactOutcomeText(const data::ContactOutcome& outcome, const TextLookup& text);

@@ -24,30 +24,6 @@
 namespace quorvel::ui {
 namespace {
 
-// Language texts of the contact tools.
-namespace Text {
-constexpr int Cancel = 26;
-constexpr int Ok = 29;
-constexpr int Password = 38;
-constexpr int Error = 60;
-constexpr int createNewDatabase = 96;
-constexpr int RestoreDatabase = 99;
-constexpr int BackupDatabase = 103;
-constexpr int Yes = 110;
-constexpr int No = 111;
-constexpr int DuplicatesFound = 133;
-constexpr int DeleteDuplicates = 134;
-constexpr int SearchDuplicates = 135;
-constexpr int open = 150;
-constexpr int RestoreButton = 156;
-constexpr int RestoredWithCurrentPassword = 469;
-constexpr int RestoredWithBackupPassword = 470;
-constexpr int ProcessDone = 210;
-constexpr int ProcessFailed = 211;
-constexpr int DeleteCompanyDb = 217;
-constexpr int ReallyDeleteCompanyDb = 239;
-} // namespace Text
-
 const QString kCaption = QStringLiteral("quorvel 256");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kBackupFilter
@@ -122,7 +98,7 @@ void ContactToolsDrawer::open()
     showDrawer();
 }
 
-QString ContactToolsDrawer::text(int number) const
+QString ContactToolsDrawer::text(TextId number) const
 {
     return m_context.languageText(number);
 }
@@ -134,7 +110,7 @@ void ContactToolsDrawer::refreshBothLists()
 
 QString ContactToolsDrawer::outcomeText(const data::ContactOutcome& outcome) const
 {
-    return contactOutcomeText(outcome, [this](int number) { return text(number); });
+    return contactOutcomeText(outcome, [this](TextId number) { return text(number); });
 }
 
 void ContactToolsDrawer::showProcessResult(const QString& caption, const QString& title,
@@ -144,8 +120,9 @@ void ContactToolsDrawer::showProcessResult(const QString& caption, const QString
     MessageRequest message;
     message.caption = caption;
     message.title = title;
-    message.text = done ? text(Text::ProcessDone) + detail : text(Text::ProcessFailed) + kCrLf + outcomeText(outcome);
-    message.okText = text(Text::Ok);
+    message.text
+        = done ? text(TextId::ProcessDone) + detail : text(TextId::ProcessFailed) + kCrLf + outcomeText(outcome);
+    message.okText = text(TextId::Ok);
     message.isError = !done;
     m_context.userDialogs().askMessage(message);
 }
@@ -157,7 +134,7 @@ void ContactToolsDrawer::showRefusal(const QString& caption, const QString& titl
     message.caption = caption;
     message.title = title;
     message.text = refusal;
-    message.okText = text(Text::Ok);
+    message.okText = text(TextId::Ok);
     message.isError = true;
     m_context.userDialogs().askMessage(message);
 }
@@ -170,17 +147,17 @@ void ContactToolsDrawer::searchDuplicates()
         return;
     const int count = store->contacts().countDuplicates();
     MessageRequest question;
-    question.caption = dialogCaption(text(Text::SearchDuplicates));
-    question.title = text(Text::SearchDuplicates);
-    question.text = text(Text::DuplicatesFound).replace(QStringLiteral("%d"), QString::number(count));
+    question.caption = dialogCaption(text(TextId::SearchDuplicates));
+    question.title = text(TextId::SearchDuplicates);
+    question.text = text(TextId::DuplicatesFound).replace(QStringLiteral("%d"), QString::number(count));
     if (count <= 0) {
-        question.okText = text(Text::Ok);
+        question.okText = text(TextId::Ok);
         m_context.userDialogs().askMessage(question);
         return;
     }
-    question.text += kCrLf + text(Text::DeleteDuplicates);
-    question.okText = text(Text::Yes);
-    question.cancelText = text(Text::No);
+    question.text += kCrLf + text(TextId::DeleteDuplicatesQuestion);
+    question.okText = text(TextId::Yes);
+    question.cancelText = text(TextId::No);
     if (!m_context.userDialogs().askMessage(question))
         return;
     if (const data::ContactOutcome removed = store->contacts().removeDuplicates(); !removed)
@@ -212,7 +189,7 @@ void ContactToolsDrawer::backupDatabase()
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(data::ContactExchange::backupFileName(QDate::currentDate()));
     const data::ContactOutcome done = store->exchange().backupDatabase(settings->paths().contactsDb(), file);
-    showProcessResult(text(Text::BackupDatabase), text(Text::BackupDatabase), done,
+    showProcessResult(text(TextId::BackupDatabase), text(TextId::BackupDatabase), done,
                       kCrLf + kCrLf + QStringLiteral("(") + QFileInfo(file).fileName() + QStringLiteral(")"));
 }
 
@@ -224,14 +201,14 @@ void ContactToolsDrawer::restoreDatabase()
     if (!store || !settings)
         return;
     const QString backups = settings->paths().backupDir();
-    const QString file = m_context.userDialogs().chooseFileToOpen(text(Text::open), kBackupFilter,
+    const QString file = m_context.userDialogs().chooseFileToOpen(text(TextId::Open), kBackupFilter,
                                                                   QFileInfo(backups).isDir() ? backups : QString());
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     data::ContactDatabase& contacts = store->contacts();
     contacts.setContactsDatabase(settings->paths().contactsDb());
     const QString held = contacts.contactsPassword();
-    const QString caption = dialogCaption(text(Text::RestoreDatabase));
+    const QString caption = dialogCaption(text(TextId::RestoreDatabase));
     const data::ContactOutcome opens = held.isEmpty()
         ? data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn)
         : contacts.canOpen(file, held);
@@ -240,13 +217,13 @@ void ContactToolsDrawer::restoreDatabase()
         if (done)
             refreshBothLists();
         if (done.kind == data::ContactOutcome::Kind::NotAContactFile)
-            showRefusal(caption, text(Text::RestoreDatabase), outcomeText(done));
+            showRefusal(caption, text(TextId::RestoreDatabase), outcomeText(done));
         else
-            showProcessResult(caption, text(Text::RestoreDatabase), done, QString());
+            showProcessResult(caption, text(TextId::RestoreDatabase), done, QString());
         return;
     }
     if (opens.kind == data::ContactOutcome::Kind::NotAContactFile) {
-        showRefusal(caption, text(Text::RestoreDatabase), outcomeText(opens));
+        showRefusal(caption, text(TextId::RestoreDatabase), outcomeText(opens));
         return;
     }
     restoreWithAnotherPassword(file);
@@ -259,15 +236,15 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
     data::ContactStore* store = m_context.store();
     const data::QuorvelSettings* settings = m_context.settings();
     ImportContactsRequest request;
-    request.caption = dialogCaption(text(Text::RestoreDatabase));
-    request.title = text(Text::RestoreDatabase);
-    request.okText = text(Text::RestoreButton);
-    request.cancelText = text(Text::Cancel);
-    request.passwordLabel = text(Text::Password);
+    request.caption = dialogCaption(text(TextId::RestoreDatabase));
+    request.title = text(TextId::RestoreDatabase);
+    request.okText = text(TextId::Restore);
+    request.cancelText = text(TextId::Cancel);
+    request.passwordLabel = text(TextId::Password);
     request.file = file;
-    request.failureText = m_context.languageText(72);
+    request.failureText = m_context.languageText(TextId::DatabaseNotDecrypted);
     request.okEnabled = true;
-    const TextLookup texts = [this](int number) { return text(number); };
+    const TextLookup texts = [this](TextId number) { return text(number); };
     request.fillChooser = [this, store, texts](data::ContactListModel& list) {
         reportRebuild(store->contacts().refreshContactList(list), m_context.userDialogs(), texts);
     };
@@ -287,15 +264,15 @@ void ContactToolsDrawer::restoreWithAnotherPassword(const QString& file)
         }
         refreshBothLists();
         if (done.kind == data::ContactOutcome::Kind::NotAContactFile)
-            showRefusal(dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), outcomeText(done));
+            showRefusal(dialogCaption(text(TextId::RestoreDatabase)), text(TextId::RestoreDatabase), outcomeText(done));
         else
             // Which password opens the contacts from now on, in words: a row of dots would say nothing.
             showProcessResult(
-                dialogCaption(text(Text::RestoreDatabase)), text(Text::RestoreDatabase), done,
+                dialogCaption(text(TextId::RestoreDatabase)), text(TextId::RestoreDatabase), done,
                 kCrLf + kCrLf
-                    + text(old.isEmpty() ? Text::RestoredWithBackupPassword : Text::RestoredWithCurrentPassword));
+                    + text(old.isEmpty() ? TextId::RestoredWithBackupPassword : TextId::RestoredWithCurrentPassword));
     } catch (const std::exception&) {
-        m_context.userDialogs().showPlainMessage(text(Text::Error));
+        m_context.userDialogs().showPlainMessage(text(TextId::Error));
     }
 }
 
@@ -315,10 +292,10 @@ void ContactToolsDrawer::deleteCompanyList()
         return;
     MessageRequest question;
     question.caption = kCaption;
-    question.title = text(Text::DeleteCompanyDb);
-    question.text = text(Text::ReallyDeleteCompanyDb);
-    question.okText = text(Text::Ok);
-    question.cancelText = text(Text::Cancel);
+    question.title = text(TextId::DeleteCompanyDb);
+    question.text = text(TextId::DeleteCompanyDbQuestion);
+    question.okText = text(TextId::Ok);
+    question.cancelText = text(TextId::Cancel);
     if (m_context.userDialogs().askMessage(question)) {
         m_host->showStartScreen();
         if (const data::ContactOutcome deleted = store->exchange().deleteCompanyDatabase(settings->paths().companyDb());
@@ -330,17 +307,17 @@ void ContactToolsDrawer::deleteCompanyList()
 
 void ContactToolsDrawer::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    const std::pair<QLabel*, int> labels[] = {
-        {m_toolsTitle, 187},
-        {m_importContactsLabel, 42},
-        {m_exportListLabel, 95},
-        {m_searchDuplicatesLabel, 135},
-        {m_backupContactsLabel, 115},
-        {m_restoreContactsLabel, 99},
-        {m_changeLoginLabel, 46},
-        {m_newContactDatabaseLabel, 96},
-        {m_deleteCompanyListLabel, 217},
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    const std::pair<QLabel*, TextId> labels[] = {
+        {m_toolsTitle, TextId::Tools},
+        {m_importContactsLabel, TextId::ImportContacts},
+        {m_exportListLabel, TextId::ExportDatabase},
+        {m_searchDuplicatesLabel, TextId::SearchDuplicates},
+        {m_backupContactsLabel, TextId::DatabaseBackupTitle},
+        {m_restoreContactsLabel, TextId::RestoreDatabase},
+        {m_changeLoginLabel, TextId::ChangeDbLogin},
+        {m_newContactDatabaseLabel, TextId::CreateNewDatabase},
+        {m_deleteCompanyListLabel, TextId::DeleteCompanyDb},
     };
     for (const auto& [label, number] : labels)
         showLanguageText(label, text(number));

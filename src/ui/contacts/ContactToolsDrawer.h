@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextIds.h"
 #include "widgets/PageWidgets.h"
 
 class QLabel;
@@ -49,7 +50,7 @@ public slots:
     void deleteCompanyList();
 
 private:
-    QString text(int number) const;
+    QString text(TextId number) const;
     QString outcomeText(const data::ContactOutcome& outcome) const;
     void refreshBothLists();
     void showProcessResult(const QString& caption, const QString& title, const data::ContactOutcome& outcome,

@@ -37,28 +37,6 @@
 namespace quorvel::ui {
 namespace {
 
-// Language texts of the contacts screen.
-namespace Text {
-constexpr int UserId = 4;
-constexpr int MissingInput = 8;
-constexpr int UserIdCharacters = 471;
-constexpr int Cancel = 26;
-constexpr int Ok = 29;
-constexpr int Password = 38;
-constexpr int ImportContacts = 42;
-constexpr int Person = 44;
-constexpr int Group = 45;
-constexpr int CouldNotDecrypt = 72;
-constexpr int Delete = 78;
-constexpr int DeleteContact = 77;
-constexpr int DataImported = 83;
-constexpr int About = 121;
-constexpr int Warning = 169;
-constexpr int GenerateNewPassword = 184;
-constexpr int MembersOfTheGroup = 206;
-constexpr int ProcessFailed = 211;
-} // namespace Text
-
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCaption = QStringLiteral("quorvel 256");
 const QString kImportFilter
@@ -338,7 +316,7 @@ QWidget* ContactsPage::buildEditPage()
         = makeStrengthMeter(QStringLiteral("groupPasswordStrength"), m_groupPasswordEdit, m_groupFields);
     group->addWidget(m_groupPasswordStrength, 4, 1);
     for (PasswordStrengthMeter* meter : {m_personPasswordStrength, m_groupPasswordStrength})
-        meter->setTexts([this](int number) { return m_context.languageText(number); });
+        meter->setTexts([this](TextId number) { return m_context.languageText(number); });
     m_groupFields->hide();
     layout->addWidget(m_groupFields);
 
@@ -420,53 +398,55 @@ void ContactsPage::bind(IContactsHost& host)
 
 void ContactsPage::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
     const std::pair<QLabel*, QString> labels[] = {
-        {m_contactsTitle, text(23)},
-        {m_addContactLabel, text(192)},
-        {m_editContactLabel, text(203) + QStringLiteral(" - ") + text(185) + QStringLiteral(" - ") + text(154)},
-        {m_contactToolsLabel, text(187)},
-        {m_contactTypeLabel, text(43)},
-        {m_firstNameLabel, text(2)},
-        {m_lastNameLabel, text(3)},
-        {m_companyLabel, text(5)},
-        {m_personUserIdLabel, text(4)},
-        {m_personPasswordLabel, text(38)},
-        {m_groupNameLabel, text(45)},
-        {m_groupDescriptionLabel, text(119)},
-        {m_groupUserIdLabel, text(4)},
-        {m_groupPasswordLabel, text(38)},
+        {m_contactsTitle, text(TextId::Contacts)},
+        {m_addContactLabel, text(TextId::NewContact)},
+        {m_editContactLabel,
+         text(TextId::Show) + QStringLiteral(" - ") + text(TextId::Edit) + QStringLiteral(" - ") + text(TextId::Share)},
+        {m_contactToolsLabel, text(TextId::Tools)},
+        {m_contactTypeLabel, text(TextId::ContactType)},
+        {m_firstNameLabel, text(TextId::FirstName)},
+        {m_lastNameLabel, text(TextId::LastName)},
+        {m_companyLabel, text(TextId::Company)},
+        {m_personUserIdLabel, text(TextId::UserId)},
+        {m_personPasswordLabel, text(TextId::Password)},
+        {m_groupNameLabel, text(TextId::GroupTeam)},
+        {m_groupDescriptionLabel, text(TextId::Description)},
+        {m_groupUserIdLabel, text(TextId::UserId)},
+        {m_groupPasswordLabel, text(TextId::Password)},
     };
     for (const auto& [label, shown] : labels)
         showLanguageText(label, shown);
-    m_deleteContactButton->setText(text(78));
-    m_shareContactButton->setText(text(154));
-    m_cancelEditButton->setText(text(26));
-    m_saveContactButton->setText(text(29));
+    m_deleteContactButton->setText(text(TextId::Delete));
+    m_shareContactButton->setText(text(TextId::Share));
+    m_cancelEditButton->setText(text(TextId::Cancel));
+    m_saveContactButton->setText(text(TextId::Ok));
     for (QWidget* show : {m_showPersonPasswordButton, m_showGroupPasswordButton})
-        setHint(show, text(203));
+        setHint(show, text(TextId::Show));
     for (QWidget* generate : {m_generatePersonPasswordButton, m_generateGroupPasswordButton})
-        setHint(generate, text(184));
+        setHint(generate, text(TextId::GenerateNewPassword));
 
     {
         const QSignalBlocker blocker(m_contactTypeCombo);
         m_contactTypeCombo->clear();
-        m_contactTypeCombo->addItems({m_context.languageText(Text::Person), m_context.languageText(Text::Group)});
+        m_contactTypeCombo->addItems(
+            {m_context.languageText(TextId::Person), m_context.languageText(TextId::GroupTeam)});
         m_contactTypeCombo->setCurrentIndex(-1);
     }
-    m_importDropZone->setToolTip(m_context.languageText(Text::ImportContacts));
+    m_importDropZone->setToolTip(m_context.languageText(TextId::ImportContacts));
     // A field is announced by its label's text; the show/hide and generate icons by what they do.
     for (QLabel* label :
          {m_contactTypeLabel, m_firstNameLabel, m_lastNameLabel, m_companyLabel, m_personUserIdLabel,
           m_personPasswordLabel, m_groupNameLabel, m_groupDescriptionLabel, m_groupUserIdLabel, m_groupPasswordLabel})
         label->buddy()->setAccessibleName(label->text());
     for (ClickableLabel* help : {m_personUserIdHelp, m_groupUserIdHelp}) {
-        help->setAccessibleName(m_context.languageText(Text::About) + QStringLiteral(": ")
-                                + m_context.languageText(Text::UserId));
+        help->setAccessibleName(m_context.languageText(TextId::About) + QStringLiteral(": ")
+                                + m_context.languageText(TextId::UserId));
         help->setToolTip(help->accessibleName());
     }
-    m_membersBackButton->setAccessibleName(m_context.languageText(Text::Cancel));
-    m_importDropZone->setAccessibleName(m_context.languageText(Text::ImportContacts));
+    m_membersBackButton->setAccessibleName(m_context.languageText(TextId::Cancel));
+    m_importDropZone->setAccessibleName(m_context.languageText(TextId::ImportContacts));
 }
 
 QString ContactsPage::fieldStyle(const QWidget* field)
@@ -506,7 +486,7 @@ void ContactsPage::refreshContactLists()
     if (!store)
         return;
     data::ContactDatabase& contacts = store->contacts();
-    const TextLookup texts = [this](int number) { return m_context.languageText(number); };
+    const TextLookup texts = [this](TextId number) { return m_context.languageText(number); };
     // One rebuild of the working list serves both.
     const bool rebuilt
         = reportRebuild(contacts.refreshContactList(*m_contactList->contactModel()), m_context.userDialogs(), texts);
@@ -548,8 +528,8 @@ data::ContactListModel& ContactsPage::contactListModel()
 void ContactsPage::reportFailure(const data::ContactOutcome& outcome)
 {
     m_context.userDialogs().showPlainMessage(
-        m_context.languageText(Text::ProcessFailed) + kCrLf
-        + contactOutcomeText(outcome, [this](int number) { return m_context.languageText(number); }));
+        m_context.languageText(TextId::ProcessFailed) + kCrLf
+        + contactOutcomeText(outcome, [this](TextId number) { return m_context.languageText(number); }));
 }
 
 void ContactsPage::onContactClicked(const QModelIndex& index)
@@ -624,7 +604,7 @@ void ContactsPage::showMembers()
     const data::SelectedContact& contact = contacts.selectedUser();
     m_groupMembers->contactModel()->clear();
     const QString name = (contact.firstName + QLatin1Char(' ') + contact.lastName).trimmed();
-    m_groupMembersTitle->setText(m_context.languageText(Text::MembersOfTheGroup) + QLatin1Char(' ') + name);
+    m_groupMembersTitle->setText(m_context.languageText(TextId::GroupMembers) + QLatin1Char(' ') + name);
     contacts.fillGroupMembers(contact.oldId, *m_groupMembers->contactModel());
     m_contactPages->setCurrentWidget(m_groupMembersPage);
     m_membersBackButton->setFocus(Qt::OtherFocusReason);
@@ -690,12 +670,12 @@ void ContactsPage::generateNewPassword()
 {
     try {
         GeneratePasswordRequest request;
-        request.caption = m_context.languageText(Text::Password);
-        request.title = m_context.languageText(Text::GenerateNewPassword);
+        request.caption = m_context.languageText(TextId::Password);
+        request.title = m_context.languageText(TextId::GenerateNewPassword);
         request.password = m_personPasswordEdit->text();
-        request.okText = m_context.languageText(Text::Ok);
-        request.cancelText = m_context.languageText(Text::Cancel);
-        request.texts = [this](int number) { return m_context.languageText(number); };
+        request.okText = m_context.languageText(TextId::Ok);
+        request.cancelText = m_context.languageText(TextId::Cancel);
+        request.texts = [this](TextId number) { return m_context.languageText(number); };
         if (const std::optional<QString> password = m_context.userDialogs().askGeneratedPassword(request)) {
             m_personPasswordEdit->setText(*password);
             m_groupPasswordEdit->setText(*password);
@@ -707,8 +687,9 @@ void ContactsPage::generateNewPassword()
 
 void ContactsPage::showUserIdHelp()
 {
-    m_context.userDialogs().showUserIdHelp(
-        {m_context.languageText(Text::About), m_context.languageText(Text::UserId), m_context.languageText(Text::Ok)});
+    m_context.userDialogs().showUserIdHelp({m_context.languageText(TextId::About),
+                                            m_context.languageText(TextId::UserId),
+                                            m_context.languageText(TextId::Ok)});
 }
 
 void ContactsPage::saveContact()
@@ -747,15 +728,15 @@ void ContactsPage::saveContact()
             setFieldStyle(field, kErrorStyle);
         QStringList paragraphs;
         if (!missing.isEmpty())
-            paragraphs << m_context.languageText(Text::MissingInput) + kCrLf + QStringLiteral("- ")
+            paragraphs << m_context.languageText(TextId::MissingInput) + kCrLf + QStringLiteral("- ")
                     + missing.join(kCrLf + QStringLiteral("- "));
         if (badUserId)
-            paragraphs << m_context.languageText(Text::UserIdCharacters);
+            paragraphs << m_context.languageText(TextId::ContactUserIdCharacters);
         MessageRequest message;
         message.caption = kCaption;
-        message.title = m_context.languageText(Text::Warning);
+        message.title = m_context.languageText(TextId::Warning);
         message.text = paragraphs.join(kCrLf + kCrLf);
-        message.okText = m_context.languageText(Text::Ok);
+        message.okText = m_context.languageText(TextId::Ok);
         m_context.userDialogs().askMessage(message);
         wrong.first()->setFocus(Qt::OtherFocusReason);
         return;
@@ -807,13 +788,13 @@ void ContactsPage::deleteContact()
     if (contact.source != data::ContactSource::Personal)
         return;
     MessageRequest question;
-    question.caption = m_context.languageText(Text::Delete);
-    question.title = m_context.languageText(Text::DeleteContact);
+    question.caption = m_context.languageText(TextId::Delete);
+    question.title = m_context.languageText(TextId::DeleteContactQuestion);
     question.text = contact.contactType == data::ContactType::Person
         ? contact.firstName + QLatin1Char(' ') + contact.lastName + kCrLf + contact.company
         : contact.firstName + kCrLf + contact.company;
-    question.okText = m_context.languageText(Text::Delete);
-    question.cancelText = m_context.languageText(Text::Cancel);
+    question.okText = m_context.languageText(TextId::Delete);
+    question.cancelText = m_context.languageText(TextId::Cancel);
     if (!m_context.userDialogs().askMessage(question))
         return;
     if (const data::ContactOutcome deleted = store->contacts().deleteContact(contact.oldId); !deleted) {
@@ -846,7 +827,7 @@ void ContactsPage::importContacts()
         return;
     m_contactPages->setCurrentWidget(m_contactListPage);
     const QString file
-        = m_context.userDialogs().chooseFileToOpen(m_context.languageText(Text::ImportContacts), kImportFilter);
+        = m_context.userDialogs().chooseFileToOpen(m_context.languageText(TextId::ImportContacts), kImportFilter);
     if (file.isEmpty())
         return;
     importListFile(file);
@@ -866,10 +847,10 @@ void ContactsPage::importCompanyList(const QString& path)
         ? m_host->importCompanyList(path)
         : data::ContactOutcome::failed(data::ContactOutcome::Kind::NotLoggedIn);
     // A list that opened but is not a contact file says so; any other failure (a wrong key above all) is text 211.
-    const QString said = imported.ok() ? m_context.languageText(Text::DataImported)
+    const QString said = imported.ok() ? m_context.languageText(TextId::DataImported)
         : imported.kind == data::ContactOutcome::Kind::NotAContactFile
-        ? contactOutcomeText(imported, [this](int number) { return m_context.languageText(number); })
-        : m_context.languageText(Text::ProcessFailed);
+        ? contactOutcomeText(imported, [this](TextId number) { return m_context.languageText(number); })
+        : m_context.languageText(TextId::ProcessFailed);
     m_context.userDialogs().showPlainMessage(said);
 }
 
@@ -879,15 +860,15 @@ void ContactsPage::importPersonalList(const QString& path)
     if (!store || !m_host)
         return;
     ImportContactsRequest request;
-    request.caption = dialogCaption(m_context.languageText(Text::ImportContacts));
-    request.title = m_context.languageText(Text::ImportContacts);
-    request.okText = m_context.languageText(Text::ImportContacts);
-    request.cancelText = m_context.languageText(Text::Cancel);
-    request.passwordLabel = m_context.languageText(Text::Password);
+    request.caption = dialogCaption(m_context.languageText(TextId::ImportContacts));
+    request.title = m_context.languageText(TextId::ImportContacts);
+    request.okText = m_context.languageText(TextId::ImportContacts);
+    request.cancelText = m_context.languageText(TextId::Cancel);
+    request.passwordLabel = m_context.languageText(TextId::Password);
     request.file = path;
-    request.failureText = m_context.languageText(Text::CouldNotDecrypt);
+    request.failureText = m_context.languageText(TextId::DatabaseNotDecrypted);
     request.okEnabled = false;
-    const TextLookup texts = [this](int number) { return m_context.languageText(number); };
+    const TextLookup texts = [this](TextId number) { return m_context.languageText(number); };
     request.fillChooser = [this, store, texts](data::ContactListModel& list) {
         reportRebuild(store->contacts().refreshContactList(list), m_context.userDialogs(), texts);
     };

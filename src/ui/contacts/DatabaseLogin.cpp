@@ -13,31 +13,6 @@
 namespace quorvel::ui {
 namespace {
 
-// Language texts of these flows.
-namespace Text {
-constexpr int MissingInput = 8;
-constexpr int DatabaseLogin = 9;
-constexpr int CreateYourLogin = 10;
-constexpr int PasswordsDoNotMatch = 12;
-constexpr int Cancel = 26;
-constexpr int Ok = 29;
-constexpr int Password = 38;
-constexpr int ChangeDbLogin = 46;
-constexpr int NewPassword = 48;
-constexpr int CouldNotDecrypt = 72;
-constexpr int PasswordConfirmation = 80;
-constexpr int createNewDatabase = 96;
-constexpr int AllContactsDeleted = 97;
-constexpr int ReallyCreateNewDatabase = 98;
-constexpr int RestoreDatabase = 99;
-constexpr int Yes = 110;
-constexpr int No = 111;
-constexpr int PasswordChanged = 172;
-constexpr int DatabaseNotFound = 198;
-constexpr int WrongPassword = 472;
-constexpr int ProcessFailed = 211;
-} // namespace Text
-
 } // namespace
 
 DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactStore>& store,
@@ -50,7 +25,7 @@ DatabaseLogin::DatabaseLogin(IDialogs& dialogs, std::unique_ptr<data::ContactSto
 {
 }
 
-QString DatabaseLogin::text(int number) const
+QString DatabaseLogin::text(TextId number) const
 {
     return m_lang.getText(m_settings.language(), number);
 }
@@ -68,8 +43,8 @@ bool DatabaseLogin::openContactDatabase()
 
     if (!QFileInfo(contactsDb()).isFile()) {
         const DatabaseMissingChoice choice
-            = m_dialogs.askDatabaseMissing({text(Text::DatabaseNotFound), text(Text::createNewDatabase),
-                                            text(Text::RestoreDatabase), text(Text::Cancel)});
+            = m_dialogs.askDatabaseMissing({text(TextId::DatabaseNotFound), text(TextId::CreateNewDatabase),
+                                            text(TextId::RestoreDatabase), text(TextId::Cancel)});
         if (choice == DatabaseMissingChoice::Create)
             createNewDatabase();
         else if (choice == DatabaseMissingChoice::Restore)
@@ -81,11 +56,11 @@ bool DatabaseLogin::openContactDatabase()
         return true;
 
     bool open = false;
-    DatabasePasswordRequest request {text(Text::DatabaseLogin), text(Text::Password), text(Text::Ok),
-                                     text(Text::Cancel)};
+    DatabasePasswordRequest request {text(TextId::DatabaseLogin), text(TextId::Password), text(TextId::Ok),
+                                     text(TextId::Cancel)};
     // A wrong password is said to be wrong, in the dialog, which stays open for another try.
     request.accept = [this](const QString& typed) { return m_store->contacts().canOpen(contactsDb(), typed).ok(); };
-    request.wrongPasswordText = text(Text::WrongPassword);
+    request.wrongPasswordText = text(TextId::WrongPassword);
     const std::optional<QString> password = m_dialogs.askDatabasePassword(request);
     if (password) {
         m_store->contacts().setContactsPassword(*password);
@@ -95,7 +70,7 @@ bool DatabaseLogin::openContactDatabase()
             m_view.showContactListPage();
             open = true;
         } else {
-            m_dialogs.showPlainMessage(text(Text::CouldNotDecrypt));
+            m_dialogs.showPlainMessage(text(TextId::DatabaseNotDecrypted));
             m_store->contacts().setContactsPassword(QString());
         }
     }
@@ -107,7 +82,7 @@ void DatabaseLogin::createContactDatabase()
 {
     if (!m_store)
         return;
-    const std::optional<QString> password = askNewPassword(Text::createNewDatabase, Text::Password);
+    const std::optional<QString> password = askNewPassword(TextId::CreateNewDatabase, TextId::Password);
     if (!password)
         return;
     m_store->contacts().setContactsPassword(*password);
@@ -126,27 +101,27 @@ void DatabaseLogin::changeDatabasePassword()
     if (m_store->contacts().contactsPassword().isEmpty() && !openContactDatabase())
         return;
 
-    const std::optional<QString> newPassword = askNewPassword(Text::ChangeDbLogin, Text::NewPassword);
+    const std::optional<QString> newPassword = askNewPassword(TextId::ChangeDbLogin, TextId::NewPassword);
     if (!newPassword)
         return;
     const QString oldPassword = m_store->contacts().contactsPassword();
     const data::ContactOutcome changed = m_store->contacts().changePassword(oldPassword, *newPassword);
     if (changed) {
-        m_dialogs.showInfo(text(Text::PasswordChanged));
+        m_dialogs.showInfo(text(TextId::PasswordChanged));
         return;
     }
     holdWorkingPassword(oldPassword, *newPassword);
-    showFailure(Text::ChangeDbLogin, changed);
+    showFailure(TextId::ChangeDbLogin, changed);
 }
 
-void DatabaseLogin::showFailure(int title, const data::ContactOutcome& outcome)
+void DatabaseLogin::showFailure(TextId title, const data::ContactOutcome& outcome)
 {
     MessageRequest failure;
     failure.caption = kMessageCaption;
     failure.title = text(title);
-    failure.text = text(Text::ProcessFailed) + kLineBreak
-        + contactOutcomeText(outcome, [this](int number) { return text(number); });
-    failure.okText = text(Text::Ok);
+    failure.text = text(TextId::ProcessFailed) + kLineBreak
+        + contactOutcomeText(outcome, [this](TextId number) { return text(number); });
+    failure.okText = text(TextId::Ok);
     failure.isError = true;
     m_dialogs.askMessage(failure);
 }
@@ -170,18 +145,18 @@ void DatabaseLogin::resetDatabase()
         return;
 
     const std::optional<NewPasswordEntry> entry
-        = askAcceptedNewPassword(newPasswordRequest(Text::CreateYourLogin, Text::Password));
+        = askAcceptedNewPassword(newPasswordRequest(TextId::CreateYourLogin, TextId::Password));
     if (!entry)
         return;
     if (checkNewPassword(entry->password, entry->confirmation) != NewPasswordProblem::None) {
-        m_dialogs.showPlainMessage(text(Text::PasswordsDoNotMatch));
+        m_dialogs.showPlainMessage(text(TextId::PasswordsDoNotMatch));
         return;
     }
 
     m_store->contacts().setContactsDatabase(contactsDb());
     const data::ContactOutcome reset = m_store->contacts().resetDatabase(entry->password);
     if (!reset)
-        m_dialogs.showPlainMessage(contactOutcomeText(reset, [this](int number) { return text(number); }));
+        m_dialogs.showPlainMessage(contactOutcomeText(reset, [this](TextId number) { return text(number); }));
     m_view.showStartPage();
     replaceStore(entry->password);
     refreshLists();
@@ -209,7 +184,7 @@ void DatabaseLogin::createNewDatabase()
     const bool newLogin = m_store->contacts().contactsPassword().isEmpty();
     if (newLogin) {
         // Without a held password the new file would not be encrypted at all.
-        const std::optional<QString> password = askNewPassword(Text::createNewDatabase, Text::Password);
+        const std::optional<QString> password = askNewPassword(TextId::CreateNewDatabase, TextId::Password);
         if (!password)
             return;
         m_store->contacts().setContactsPassword(*password);
@@ -226,22 +201,22 @@ bool DatabaseLogin::confirmNewDatabase()
 {
     MessageRequest question;
     question.caption = kMessageCaption;
-    question.title = text(Text::createNewDatabase);
-    question.text = text(Text::ReallyCreateNewDatabase) + kLineBreak + text(Text::AllContactsDeleted);
-    question.okText = text(Text::Yes);
-    question.cancelText = text(Text::No);
+    question.title = text(TextId::CreateNewDatabase);
+    question.text = text(TextId::CreateNewDatabaseQuestion) + kLineBreak + text(TextId::AllContactsDeletedWarning);
+    question.okText = text(TextId::Yes);
+    question.cancelText = text(TextId::No);
     return m_dialogs.askMessage(question);
 }
 
-NewPasswordRequest DatabaseLogin::newPasswordRequest(int title, int label) const
+NewPasswordRequest DatabaseLogin::newPasswordRequest(TextId title, TextId label) const
 {
     NewPasswordRequest request;
     request.title = text(title);
     request.label = text(label);
-    request.confirmationLabel = text(Text::PasswordConfirmation);
-    request.missingInputText = text(Text::MissingInput);
-    request.mismatchText = text(Text::PasswordsDoNotMatch);
-    request.texts = [this](int number) { return text(number); };
+    request.confirmationLabel = text(TextId::PasswordConfirmation);
+    request.missingInputText = text(TextId::MissingInput);
+    request.mismatchText = text(TextId::PasswordsDoNotMatch);
+    request.texts = [this](TextId number) { return text(number); };
     request.userWords = userWords();
     return request;
 }
@@ -263,23 +238,23 @@ std::optional<NewPasswordEntry> DatabaseLogin::askAcceptedNewPassword(const NewP
         const PasswordStrength strength = PasswordStrength::estimate(entry->password, userWords());
         if (!strength.isWeak())
             return entry;
-        const auto texts = [this](int number) { return text(number); };
+        const auto texts = [this](TextId number) { return text(number); };
         MessageRequest question;
         question.caption = kMessageCaption;
-        question.title = text(StrengthText::WeakPasswordTitle);
-        question.text = text(StrengthText::WeakPasswordQuestion).arg(crackTimeText(strength.secondsToCrack(), texts));
-        question.okText = text(StrengthText::UseAnyway);
-        question.cancelText = text(StrengthText::ChooseAnother);
+        question.title = text(TextId::WeakPasswordTitle);
+        question.text = text(TextId::WeakPasswordQuestion).arg(crackTimeText(strength.secondsToCrack(), texts));
+        question.okText = text(TextId::UseAnyway);
+        question.cancelText = text(TextId::ChooseAnother);
         if (m_dialogs.askUseWeakPassword(question))
             return entry;
     }
 }
 
-std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
+std::optional<QString> DatabaseLogin::askNewPassword(TextId title, TextId label)
 {
     NewPasswordRequest request = newPasswordRequest(title, label);
-    request.okText = text(Text::Ok);
-    request.cancelText = text(Text::Cancel);
+    request.okText = text(TextId::Ok);
+    request.cancelText = text(TextId::Cancel);
     const std::optional<NewPasswordEntry> entry = askAcceptedNewPassword(request);
     if (!entry)
         return std::nullopt;
@@ -287,10 +262,10 @@ std::optional<QString> DatabaseLogin::askNewPassword(int title, int label)
     case NewPasswordProblem::None:
         return entry->password;
     case NewPasswordProblem::Missing:
-        m_dialogs.showPlainMessage(text(Text::MissingInput));
+        m_dialogs.showPlainMessage(text(TextId::MissingInput));
         return std::nullopt;
     case NewPasswordProblem::Mismatch:
-        m_dialogs.showPlainMessage(text(Text::PasswordsDoNotMatch));
+        m_dialogs.showPlainMessage(text(TextId::PasswordsDoNotMatch));
         return std::nullopt;
     }
     return std::nullopt;
@@ -304,8 +279,8 @@ bool DatabaseLogin::createEmptyDatabase()
         refreshLists();
         return true;
     }
-    m_dialogs.showPlainMessage(text(Text::ProcessFailed) + kLineBreak
-                               + contactOutcomeText(created, [this](int number) { return text(number); }));
+    m_dialogs.showPlainMessage(text(TextId::ProcessFailed) + kLineBreak
+                               + contactOutcomeText(created, [this](TextId number) { return text(number); }));
     return false;
 }
 
@@ -316,7 +291,7 @@ void DatabaseLogin::refreshLists()
     data::ContactListModel* chooser = m_view.contactChooser();
     data::ContactListModel* list = m_view.contactList();
     data::ContactDatabase& contacts = m_store->contacts();
-    const TextLookup texts = [this](int number) { return text(number); };
+    const TextLookup texts = [this](TextId number) { return text(number); };
     const bool rebuilt = chooser && reportRebuild(contacts.refreshContactList(*chooser), m_dialogs, texts);
     if (list && !(rebuilt && contacts.fillContactList(*list)))
         reportRebuild(contacts.refreshContactList(*list), m_dialogs, texts);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextIds.h"
 #include "dialogs/IDialogs.h"
 
 #include <memory>
@@ -58,11 +59,11 @@ public:
     void createNewDatabase();
 
 private:
-    QString text(int number) const;
+    QString text(TextId number) const;
     QString contactsDb() const;
-    std::optional<QString> askNewPassword(int title, int label);
+    std::optional<QString> askNewPassword(TextId title, TextId label);
     // A new-password request with the given title and label and the common confirmation and refusal texts.
-    NewPasswordRequest newPasswordRequest(int title, int label) const;
+    NewPasswordRequest newPasswordRequest(TextId title, TextId label) const;
     // The new-password dialog until its entry is strong enough or the user keeps a weak one; nothing when cancelled.
     std::optional<NewPasswordEntry> askAcceptedNewPassword(const NewPasswordRequest& request);
     // The user's names and addresses, easy to guess inside a password.
@@ -70,7 +71,7 @@ private:
     bool confirmNewDatabase();
     bool createEmptyDatabase();
     void refreshLists();
-    void showFailure(int title, const data::ContactOutcome& outcome);
+    void showFailure(TextId title, const data::ContactOutcome& outcome);
     void holdWorkingPassword(const QString& oldPassword, const QString& newPassword);
     void replaceStore(const QString& password);
 

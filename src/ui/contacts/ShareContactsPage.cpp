@@ -31,23 +31,6 @@
 namespace quorvel::ui {
 namespace {
 
-// Language texts of the share screen.
-namespace Text {
-constexpr int Ok = 29;
-constexpr int ExportDb = 50;
-constexpr int ShareWith = 51;
-constexpr int ShareWithAnotherPerson = 52;
-constexpr int Error = 60;
-constexpr int UnknownPassword = 74;
-constexpr int ExportDatabase = 95;
-constexpr int ShareGroupPassword = 114;
-constexpr int Contact = 118;
-constexpr int Share = 154;
-constexpr int ShareUserPassword = 207;
-constexpr int ExportDone = 208;
-constexpr int ExportError = 209;
-} // namespace Text
-
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kExchangeExtension = QStringLiteral(".pwl");
 
@@ -116,7 +99,7 @@ ShareContactsPage::ShareContactsPage(IWindowContext& context, QWidget* parent)
     layout->addWidget(m_sharePasswordRow);
     m_sharePasswordStrength = new PasswordStrengthMeter(content);
     m_sharePasswordStrength->setObjectName(QStringLiteral("sharePasswordStrength"));
-    m_sharePasswordStrength->setTexts([this](int number) { return m_context.languageText(number); });
+    m_sharePasswordStrength->setTexts([this](TextId number) { return m_context.languageText(number); });
     m_sharePasswordStrength->watch(m_sharePasswordEdit);
     layout->addWidget(m_sharePasswordStrength);
 
@@ -236,7 +219,7 @@ void ShareContactsPage::setMode(ShareMode mode)
 void ShareContactsPage::showUnknownPassword()
 {
     clearPasswordField(m_sharePasswordEdit);
-    m_sharePasswordOwner->setText(m_context.languageText(Text::UnknownPassword) + QStringLiteral(" (nsu)"));
+    m_sharePasswordOwner->setText(m_context.languageText(TextId::UnknownPassword) + QStringLiteral(" (nsu)"));
 }
 
 void ShareContactsPage::fillRecord(const QString& firstName, const QString& lastName, const QString& company,
@@ -294,12 +277,12 @@ void ShareContactsPage::openForSelectedContact()
     emit contactButtonsEnabled(true);
 
     if (contact.contactType != data::ContactType::Person) {
-        m_shareHeading->setText(m_context.languageText(Text::ShareGroupPassword) + QStringLiteral(": ")
+        m_shareHeading->setText(m_context.languageText(TextId::ShareGroupPassword) + QStringLiteral(": ")
                                 + contact.firstName + QLatin1Char(' ') + contact.lastName);
         setMode(SingleGroup);
         m_sharedContactBlock->hide();
         m_receiverChoice->hide();
-        m_shareWithLabel->setText(m_context.languageText(Text::ShareGroupPassword));
+        m_shareWithLabel->setText(m_context.languageText(TextId::ShareGroupPassword));
         fillRecord(contact.firstName, contact.lastName, contact.company, contact.userId, contact.password);
         addPreview(contact.firstName + QLatin1Char(' ') + contact.lastName, contact.company, contact.userId,
                    data::ContactImage::Group);
@@ -308,17 +291,17 @@ void ShareContactsPage::openForSelectedContact()
         m_sharedContactBlock->show();
         m_sharedContactTitleRow->show();
         m_receiverChoice->show();
-        m_sharedContactTitle->setText(m_context.languageText(Text::Contact));
-        m_shareHeading->setText(m_context.languageText(Text::Share) + QStringLiteral(": ") + contact.firstName
+        m_sharedContactTitle->setText(m_context.languageText(TextId::Contact));
+        m_shareHeading->setText(m_context.languageText(TextId::Share) + QStringLiteral(": ") + contact.firstName
                                 + QLatin1Char(' ') + contact.lastName);
         m_contactFirstName->setText(contact.firstName);
         m_contactLastName->setText(contact.lastName);
         m_contactCompany->setText(contact.company);
         m_contactUserId->setText(contact.userId);
         m_contactPassword->setText(contact.password);
-        m_shareWithLabel->setText(m_context.languageText(Text::ShareWith));
+        m_shareWithLabel->setText(m_context.languageText(TextId::ShareWith));
         m_shareWithContactRadio->setText(contact.firstName + QLatin1Char(' ') + contact.lastName);
-        m_shareWithOtherRadio->setText(m_context.languageText(Text::ShareWithAnotherPerson));
+        m_shareWithOtherRadio->setText(m_context.languageText(TextId::ShareWithAnotherPerson));
         if (m_shareWithContactRadio->isChecked())
             onReceiverChanged();
         else
@@ -342,9 +325,9 @@ void ShareContactsPage::openForWholeList()
     if (const data::ContactOutcome listed = store->contacts().fillPersonalList(*m_wholeList->contactModel()); !listed) {
         m_wholeList->contactModel()->clear();
         m_context.userDialogs().showPlainMessage(
-            contactOutcomeText(listed, [this](int number) { return m_context.languageText(number); }));
+            contactOutcomeText(listed, [this](TextId number) { return m_context.languageText(number); }));
     }
-    m_shareHeading->setText(m_context.languageText(Text::ExportDatabase) + QStringLiteral(" (")
+    m_shareHeading->setText(m_context.languageText(TextId::ExportDatabase) + QStringLiteral(" (")
                             + QString::number(m_wholeList->contactModel()->rowCount()) + QLatin1Char(')'));
     m_host->showScreen(this);
     m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
@@ -408,7 +391,7 @@ void ShareContactsPage::share()
     if (m_sharePasswordEdit->text().trimmed().isEmpty()) {
         // One message that names the empty field, which is marked and takes the focus.
         Theme::markInputProblem(m_sharePasswordEdit);
-        showMissingInput(m_context.userDialogs(), [this](int number) { return m_context.languageText(number); },
+        showMissingInput(m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); },
                          {m_sharePasswordEdit->accessibleName()});
         m_sharePasswordEdit->setFocus(Qt::OtherFocusReason);
         return;
@@ -418,9 +401,9 @@ void ShareContactsPage::share()
         return;
 
     const ShareMode mode = shareMode();
-    const int caption = mode == SingleContact ? Text::ShareUserPassword
-        : mode == SingleGroup                 ? Text::ShareGroupPassword
-                                              : Text::ExportDb;
+    const TextId caption = mode == SingleContact ? TextId::ShareUserPassword
+        : mode == SingleGroup                    ? TextId::ShareGroupPassword
+                                                 : TextId::ExportDb;
     const QString summary = mode == SingleContact
         ? m_contactFirstName->text() + QLatin1Char(' ') + m_contactLastName->text()
         : mode == SingleGroup ? m_recordFirstName->text() + QLatin1Char(' ') + m_recordCompany->text()
@@ -431,12 +414,12 @@ void ShareContactsPage::share()
     MessageRequest report;
     report.caption = m_context.languageText(caption);
     report.title = report.caption;
-    report.okText = m_context.languageText(Text::Ok);
+    report.okText = m_context.languageText(TextId::Ok);
     if (!written.isEmpty()) {
         report.text = summary + kCrLf + QStringLiteral("-> ") + QFileInfo(written).fileName() + kCrLf + kCrLf
-            + m_context.languageText(Text::ExportDone);
+            + m_context.languageText(TextId::ExportDone);
     } else {
-        report.text = summary + kCrLf + kCrLf + m_context.languageText(Text::ExportError)
+        report.text = summary + kCrLf + kCrLf + m_context.languageText(TextId::ExportError)
             + (failure.isEmpty() ? QString() : kCrLf + failure);
         report.isError = true;
     }
@@ -452,7 +435,7 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
     const data::QuorvelSettings* settings = m_context.settings();
     const QString folder = settings->paths().exportDbDir();
     const auto described = [this](const data::ContactOutcome& outcome) {
-        return contactOutcomeText(outcome, [this](int number) { return m_context.languageText(number); });
+        return contactOutcomeText(outcome, [this](TextId number) { return m_context.languageText(number); });
     };
     // User IDs come from contact files of other people; the file names keep them to the export folder.
     try {
@@ -505,12 +488,12 @@ void ShareContactsPage::reset()
 
 void ShareContactsPage::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    showLanguageText(m_shareTitle, text(154));
-    showLanguageText(m_saveOpenerPageButton->findChild<QLabel*>(), text(460));
-    showLanguageText(m_shareContactChooserLabel, text(38));
-    showLanguageText(m_sharePasswordOwner, withoutPeer(text(74)));
-    setHint(m_exportButton, text(154));
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    showLanguageText(m_shareTitle, text(TextId::Share));
+    showLanguageText(m_saveOpenerPageButton->findChild<QLabel*>(), text(TextId::SaveOpenerPage));
+    showLanguageText(m_shareContactChooserLabel, text(TextId::Password));
+    showLanguageText(m_sharePasswordOwner, withoutPeer(text(TextId::UnknownPassword)));
+    setHint(m_exportButton, text(TextId::Share));
 }
 
 } // namespace quorvel::ui

@@ -144,17 +144,17 @@ void DecryptPage::takeContact(ContactChooser& chooser, qint64 listId)
 
 void DecryptPage::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    showLanguageText(m_decryptTitleLabel, text(22));
-    showLanguageText(m_decryptChooserLabel, text(38));
-    showLanguageText(m_senderLabel, withoutPeer(text(76)));
-    setHint(m_decryptSendButton, text(22));
-    showLanguageText(m_pasteTextLabel, text(188));
-    showLanguageText(m_choosePackageLabel, text(66));
-    m_decryptPasswordEdit->setAccessibleName(m_context.languageText(38));
-    m_armouredText->setAccessibleName(m_context.languageText(188));
-    m_packageList->setAccessibleName(m_context.languageText(66));
-    m_packageDropZone->setToolTip(m_context.languageText(66));
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    showLanguageText(m_decryptTitleLabel, text(TextId::Decrypt));
+    showLanguageText(m_decryptChooserLabel, text(TextId::Password));
+    showLanguageText(m_senderLabel, withoutPeer(text(TextId::UnknownSender)));
+    setHint(m_decryptSendButton, text(TextId::Decrypt));
+    showLanguageText(m_pasteTextLabel, text(TextId::Text));
+    showLanguageText(m_choosePackageLabel, text(TextId::File));
+    m_decryptPasswordEdit->setAccessibleName(m_context.languageText(TextId::Password));
+    m_armouredText->setAccessibleName(m_context.languageText(TextId::Text));
+    m_packageList->setAccessibleName(m_context.languageText(TextId::File));
+    m_packageDropZone->setToolTip(m_context.languageText(TextId::File));
 }
 
 void DecryptPage::prepareScreen()
@@ -224,7 +224,7 @@ void DecryptPage::pasteText()
 
 void DecryptPage::choosePackage()
 {
-    const QString file = m_context.userDialogs().chooseFileToOpen(m_context.languageText(66),
+    const QString file = m_context.userDialogs().chooseFileToOpen(m_context.languageText(TextId::File),
                                                                   QStringLiteral("AES (*.aes)|*.AES|(*.*)|*.*"));
     if (file.isEmpty())
         return;
@@ -252,9 +252,9 @@ void DecryptPage::decrypt()
 {
     const QString password = m_decryptPasswordEdit->text();
     if (password.trimmed().isEmpty()) {
-        const TextLookup text = [this](int number) { return m_context.languageText(number); };
+        const TextLookup text = [this](TextId number) { return m_context.languageText(number); };
         Theme::markInputProblem(m_decryptPasswordEdit);
-        showMissingInput(m_context.userDialogs(), text, {text(38)});
+        showMissingInput(m_context.userDialogs(), text, {text(TextId::Password)});
         m_decryptPasswordEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -325,7 +325,7 @@ void DecryptPage::startPackageDecryption(const QString& package, const QString& 
     }
     m_engines->setCreatedFolders(created);
 
-    m_engines->showProgressPage(m_context.languageText(62));
+    m_engines->showProgressPage(m_context.languageText(TextId::DecryptData));
     m_engines->start(&PackageEngine::decryptFile, request);
     wipeString(request.password);
 }
@@ -378,7 +378,7 @@ void DecryptPage::reset()
 {
     m_armouredText->setEnabled(false);
     m_decryptPasswordEdit->clear();
-    setPlainText(m_senderLabel, m_context.languageText(74) + QStringLiteral(" (nsu)"));
+    setPlainText(m_senderLabel, m_context.languageText(TextId::UnknownPassword) + QStringLiteral(" (nsu)"));
     emptyMemo(m_armouredText);
     m_packageList->clear();
     m_packageList->setFixedHeight(kEmptyListHeight);

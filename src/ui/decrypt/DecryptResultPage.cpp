@@ -91,7 +91,8 @@ void DecryptResultPage::showSealStatus(SealStatus status)
     }
     // A check mark for a sealed package, a warning sign for one that cannot be told from a changed one.
     const QString mark = verified ? QStringLiteral("\u2714 ") : QStringLiteral("\u26A0 ");
-    m_sealStatusLabel->setText(mark + m_context.languageText(verified ? 400 : 401));
+    m_sealStatusLabel->setText(mark
+                               + m_context.languageText(verified ? TextId::SealVerified : TextId::SealNotVerified));
     m_sealStatusLabel->setProperty("role",
                                    verified ? QStringLiteral("sealVerified") : QStringLiteral("sealNotVerified"));
     m_sealStatusLabel->style()->unpolish(m_sealStatusLabel);
@@ -106,11 +107,11 @@ void DecryptResultPage::hideBrowseButton()
 
 void DecryptResultPage::applyTexts()
 {
-    showLanguageText(m_decryptedTitleLabel, m_context.languageText(41));
-    showLanguageText(m_browseDecryptedLabel, m_context.languageText(193));
+    showLanguageText(m_decryptedTitleLabel, m_context.languageText(TextId::DecryptedContent));
+    showLanguageText(m_browseDecryptedLabel, m_context.languageText(TextId::Browse));
     showSealStatus(m_sealStatus);
-    m_decryptedMessage->setAccessibleName(m_context.languageText(41));
-    m_decryptedFiles->setAccessibleName(m_context.languageText(88));
+    m_decryptedMessage->setAccessibleName(m_context.languageText(TextId::DecryptedContent));
+    m_decryptedFiles->setAccessibleName(m_context.languageText(TextId::DecryptedFiles));
 }
 
 void DecryptResultPage::showDecryptedMessage(const QString& message)
@@ -137,7 +138,7 @@ void DecryptResultPage::showDecryptedPackage(const QString& message, const QStri
         FileList::addFile(m_decryptedFiles, path, QFileInfo(path).fileName(), FileList::previewOf(path), pictureWidth);
     }
     if (!outputFiles.isEmpty())
-        showOutputFolder(m_outputFolderLabel, m_context.languageText(526),
+        showOutputFolder(m_outputFolderLabel, m_context.languageText(TextId::SavedIn),
                          QFileInfo(outputFiles.first()).absolutePath());
     updateFileList();
     onMessageChanged();
@@ -168,7 +169,7 @@ void DecryptResultPage::onFileClicked(QListWidgetItem* item)
 {
     if (item)
         FileList::showFileInformation(
-            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); },
+            m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); },
             FileList::pathOf(item), false);
     m_decryptedFiles->clearSelection();
 }
@@ -181,7 +182,7 @@ void DecryptResultPage::browseDecryptedFiles()
     platform::showInExplorer(
         path,
         tellNothingOpened(
-            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
+            m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); }, path));
 }
 
 void DecryptResultPage::reset()

@@ -27,14 +27,14 @@ QString describeFile(const QString& path, const TextLookup& texts)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return texts(64);
+        return texts(TextId::FileNotFound);
     QStringList lines;
     const QString suffix = info.suffix().toUpper();
     const QString type = QMimeDatabase().mimeTypeForFile(info).name();
     lines << (suffix.isEmpty() ? type : QStringLiteral("%1 (%2)").arg(suffix, type));
     try {
         if (const std::optional<platform::FileSize> size = platform::measureFileSize(path))
-            lines << fileSizeText(*size, [&texts](TextId id) { return texts(static_cast<int>(id)); });
+            lines << fileSizeText(*size, texts);
     } catch (const std::exception&) {
         // A file that cannot be read shows no size; the dialog still offers its actions.
     }
@@ -118,11 +118,11 @@ FileInfoDialog::FileInfoDialog(const FileInfoRequest& request, const TextLookup&
     barRow->addWidget(m_titleLabel, 1);
 
     // Left column: the actions, then what the file is.
-    m_openButton->setText(texts(150));
-    m_propertiesButton->setText(texts(200));
-    m_browseButton->setText(texts(193));
-    m_removeButton->setText(texts(27));
-    m_cancelButton->setText(texts(26));
+    m_openButton->setText(texts(TextId::Open));
+    m_propertiesButton->setText(texts(TextId::Properties));
+    m_browseButton->setText(texts(TextId::Browse));
+    m_removeButton->setText(texts(TextId::Remove));
+    m_cancelButton->setText(texts(TextId::Cancel));
     m_removeButton->setVisible(request.canRemove);
     const QList<QPair<QPushButton*, int>> actions = {
         {m_openButton, kOpenResult},     {m_propertiesButton, kPropertiesResult}, {m_browseButton, kBrowseResult},

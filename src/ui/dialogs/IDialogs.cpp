@@ -18,29 +18,30 @@ NewPasswordProblem checkNewPassword(const QString& password, const QString& conf
 
 TextLookup textsOf(data::LanguageTexts& lang, const data::QuorvelSettings& settings)
 {
-    return [&lang, &settings](int number) { return lang.getText(settings.language(), number); };
+    return [&lang, &settings](TextId number) { return lang.getText(settings.language(), number); };
 }
 
 void showMissingInput(IDialogs& dialogs, const TextLookup& text, const QStringList& fields)
 {
     MessageRequest request;
-    request.caption = dialogCaption(text(8));
-    request.title = text(60);
-    request.text = text(8);
+    request.caption = dialogCaption(text(TextId::MissingInput));
+    request.title = text(TextId::Error);
+    request.text = text(TextId::MissingInput);
     if (!fields.isEmpty())
         request.text += kLineBreak + kLineBreak + QStringLiteral("- ") + fields.join(kLineBreak + QStringLiteral("- "));
-    request.okText = text(29);
+    request.okText = text(TextId::Ok);
     dialogs.askMessage(request);
 }
 
 void showMissingInput(IDialogs& dialogs, data::LanguageTexts& lang, const QString& language)
 {
-    showMissingInput(dialogs, [&lang, &language](int number) { return lang.getText(language, number); });
+    showMissingInput(dialogs, [&lang, &language](TextId number) { return lang.getText(language, number); });
 }
 
 std::function<void()> tellNothingOpened(IDialogs& dialogs, const TextLookup& text, const QString& path)
 {
-    const QString shown = text(525) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
+    const QString shown
+        = text(TextId::NothingCouldShowLocation) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(path);
     return [&dialogs, shown] { dialogs.showInfo(shown); };
 }
 

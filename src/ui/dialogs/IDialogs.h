@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextIds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +59,7 @@ struct NewPasswordRequest
     QString mismatchText;
     // Language texts of the strength meter under the password (empty: English), and the words that make a
     // password easy to guess.
-    std::function<QString(int number)> texts;
+    std::function<QString(TextId number)> texts;
     QStringList userWords;
 };
 
@@ -104,7 +106,7 @@ struct AudioRecorderRequest
 {
     std::shared_ptr<IAudioCapture> capture;
     QString recordingFile;
-    std::function<QString(int number)> texts;
+    std::function<QString(TextId number)> texts;
     IDialogs* notices = nullptr;
 };
 
@@ -156,7 +158,7 @@ struct GeneratePasswordRequest
     QString okText;
     QString cancelText;
     // Language texts of its strength meter (empty: English).
-    std::function<QString(int number)> texts;
+    std::function<QString(TextId number)> texts;
 };
 
 // The user-ID help window: a heading over an explanatory picture and one OK button.
@@ -256,7 +258,7 @@ public:
 };
 
 // Language text by number.
-using TextLookup = std::function<QString(int number)>;
+using TextLookup = std::function<QString(TextId number)>;
 // Texts in the language the settings name at the time of each lookup.
 TextLookup textsOf(data::LanguageTexts& lang, const data::QuorvelSettings& settings);
 

@@ -22,7 +22,7 @@ QString OpenerPageSaver::save(IWindowContext& context)
     IDialogs& dialogs = context.userDialogs();
     const data::QuorvelSettings* settings = context.settings();
     const QString start = settings ? settings->paths().documentsDir() : QDir::homePath();
-    const QString folderPath = dialogs.chooseFolder(context.languageText(460), start);
+    const QString folderPath = dialogs.chooseFolder(context.languageText(TextId::SaveOpenerPage), start);
     if (folderPath.isEmpty())
         return {};
     try {
@@ -34,7 +34,7 @@ QString OpenerPageSaver::save(IWindowContext& context)
             const QString name = folder.freeName(data::OpenerPage::fileName());
             if (file->commit(name, platform::CommitMode::NeverReplace)) {
                 const QString path = folder.filePath(name);
-                dialogs.showInfo(context.languageText(461) + QStringLiteral("\r\n\r\n")
+                dialogs.showInfo(context.languageText(TextId::OpenerPageSaved) + QStringLiteral("\r\n\r\n")
                                  + QDir::toNativeSeparators(path));
                 return path;
             }

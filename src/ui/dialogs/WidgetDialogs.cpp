@@ -55,20 +55,20 @@ private:
 };
 
 // The file information dialog's texts for a window without language texts yet.
-QString builtInFileInfoText(int number)
+QString builtInFileInfoText(TextId number)
 {
     switch (number) {
-    case 26:
+    case TextId::Cancel:
         return QStringLiteral("Cancel");
-    case 27:
+    case TextId::Remove:
         return QStringLiteral("Remove");
-    case 64:
+    case TextId::FileNotFound:
         return QStringLiteral("File not fond");
-    case 150:
+    case TextId::Open:
         return QStringLiteral("Open");
-    case 193:
+    case TextId::Browse:
         return QStringLiteral("Browse");
-    case 200:
+    case TextId::Properties:
         return QStringLiteral("Properties");
     default:
         return QString();
@@ -122,7 +122,7 @@ void WidgetDialogs::showInfo(const QString& text)
 {
     InfoDialog dialog(m_owner);
     dialog.setText(text);
-    dialog.setOkText(m_texts ? m_texts(29) : QStringLiteral("OK"));
+    dialog.setOkText(m_texts ? m_texts(TextId::Ok) : QStringLiteral("OK"));
     dialog.exec();
 }
 

@@ -184,19 +184,19 @@ void EncryptPage::takeContact(ContactChooser& chooser, qint64 listId)
 
 void EncryptPage::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    showLanguageText(m_encryptTitleLabel, text(21));
-    showLanguageText(m_encryptChooserLabel, text(38));
-    showLanguageText(m_recipientLabel, withoutPeer(text(74)));
-    setHint(m_sendButton, text(21));
-    showLanguageText(m_writeTextLabel, text(188));
-    showLanguageText(m_addFilesLabel, text(66));
-    showLanguageText(m_clearAllLabel, text(189));
-    m_voiceNoteLabel->setText(m_context.languageText(300));
-    m_encryptPasswordEdit->setAccessibleName(m_context.languageText(38));
-    m_message->setAccessibleName(m_context.languageText(188));
-    m_attachments->setAccessibleName(m_context.languageText(182));
-    m_attachDropZone->setToolTip(m_context.languageText(66));
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    showLanguageText(m_encryptTitleLabel, text(TextId::Encrypt));
+    showLanguageText(m_encryptChooserLabel, text(TextId::Password));
+    showLanguageText(m_recipientLabel, withoutPeer(text(TextId::UnknownPassword)));
+    setHint(m_sendButton, text(TextId::Encrypt));
+    showLanguageText(m_writeTextLabel, text(TextId::Text));
+    showLanguageText(m_addFilesLabel, text(TextId::File));
+    showLanguageText(m_clearAllLabel, text(TextId::ClearAll));
+    m_voiceNoteLabel->setText(m_context.languageText(TextId::Audio));
+    m_encryptPasswordEdit->setAccessibleName(m_context.languageText(TextId::Password));
+    m_message->setAccessibleName(m_context.languageText(TextId::Text));
+    m_attachments->setAccessibleName(m_context.languageText(TextId::Files));
+    m_attachDropZone->setToolTip(m_context.languageText(TextId::File));
     for (int index = 0; index < m_attachments->count(); ++index)
         describeAttachment(attachmentRow(index));
 }
@@ -248,7 +248,8 @@ void EncryptPage::writeText()
 
 void EncryptPage::addFiles()
 {
-    const QStringList files = m_context.userDialogs().chooseFilesToOpen(m_context.languageText(66), QString());
+    const QStringList files
+        = m_context.userDialogs().chooseFilesToOpen(m_context.languageText(TextId::File), QString());
     for (const QString& file : files)
         addAttachment(file);
     m_attachments->setEnabled(true);
@@ -325,7 +326,7 @@ void EncryptPage::describeAttachment(AttachmentRow* row) const
     } catch (const std::exception&) {
         size.clear();
     }
-    row->setTexts(size, m_context.languageText(27) + QLatin1Char(' ') + row->fileName());
+    row->setTexts(size, m_context.languageText(TextId::Remove) + QLatin1Char(' ') + row->fileName());
 }
 
 void EncryptPage::removeAttachmentOf(const AttachmentRow* row)
@@ -371,7 +372,7 @@ void EncryptPage::onAttachmentClicked(QListWidgetItem* item)
     if (item) {
         const QString path = FileList::pathOf(item);
         if (FileList::showFileInformation(
-                m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path, true)
+                m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); }, path, true)
             == FileInfoChoice::Remove)
             removeAttachment(m_attachments->row(item));
     }
@@ -406,18 +407,18 @@ void EncryptPage::fitMessageToText()
 
 void EncryptPage::send()
 {
-    const TextLookup text = [this](int number) { return m_context.languageText(number); };
+    const TextLookup text = [this](TextId number) { return m_context.languageText(number); };
     // The message names each missing field and the field is marked, so the user sees what to fill in.
     QStringList missing;
     const bool noPassword = m_encryptPasswordEdit->text().trimmed().isEmpty();
     // Blanks count as a message; only an empty memo is none.
     const bool noContent = m_message->toPlainText().isEmpty() && m_attachments->count() == 0;
     if (noPassword) {
-        missing << text(38);
+        missing << text(TextId::Password);
         Theme::markInputProblem(m_encryptPasswordEdit);
     }
     if (noContent) {
-        missing << text(188) + QStringLiteral(" / ") + text(182);
+        missing << text(TextId::Text) + QStringLiteral(" / ") + text(TextId::Files);
         Theme::markInputProblem(m_messageFrame, m_message);
     }
     if (!missing.isEmpty()) {
@@ -448,7 +449,7 @@ void EncryptPage::startEncryption()
             wipeString(request.password);
             return;
         }
-        m_engines->showProgressPage(m_context.languageText(465));
+        m_engines->showProgressPage(m_context.languageText(TextId::EncryptData));
         // Both report through the result handler before they return, which releases the engine.
         if (*plainText) {
             EncryptTextRequest text = textRequest(*settings);
@@ -458,7 +459,7 @@ void EncryptPage::startEncryption()
             m_engines->start(&PackageEngine::encryptMessageFile, request);
         }
     } else {
-        m_engines->showProgressPage(m_context.languageText(465));
+        m_engines->showProgressPage(m_context.languageText(TextId::EncryptData));
         m_engines->start(&PackageEngine::encryptFiles, request);
     }
     wipeString(request.password);
@@ -467,13 +468,13 @@ void EncryptPage::startEncryption()
 std::optional<bool> EncryptPage::askTextFormat()
 {
     // "Plain text" alone reads as unencrypted: the question says what that choice makes.
-    const QString explanation = m_context.languageText(463);
+    const QString explanation = m_context.languageText(TextId::PlainTextHint);
     MessageRequest question;
     question.caption = kMessageCaption;
-    question.title = m_context.languageText(136);
-    question.text = m_context.languageText(137) + QStringLiteral("\n\n") + explanation;
-    question.okText = m_context.languageText(138);
-    question.cancelText = m_context.languageText(66);
+    question.title = m_context.languageText(TextId::EncryptTextOnly);
+    question.text = m_context.languageText(TextId::WhichFormatQuestion) + QStringLiteral("\n\n") + explanation;
+    question.okText = m_context.languageText(TextId::PlainText);
+    question.cancelText = m_context.languageText(TextId::File);
     question.okToolTip = explanation;
     switch (m_context.userDialogs().askChoice(question)) {
     case MessageAnswer::Ok:
@@ -525,9 +526,9 @@ void EncryptPage::confirmClearAll()
     if (somethingToLose
         && !m_context.userDialogs().askMessage({.caption = kMessageCaption,
                                                 .title = kMessageCaption,
-                                                .text = m_context.languageText(520),
-                                                .okText = m_context.languageText(189),
-                                                .cancelText = m_context.languageText(26)}))
+                                                .text = m_context.languageText(TextId::DiscardMessageQuestion),
+                                                .okText = m_context.languageText(TextId::ClearAll),
+                                                .cancelText = m_context.languageText(TextId::Cancel)}))
         return;
     clearAll();
 }
@@ -546,7 +547,7 @@ void EncryptPage::clearAll()
         m_attachments->setFixedHeight(kEmptyListHeight);
         m_attachments->hide();
         clearPasswordField(m_encryptPasswordEdit);
-        m_recipientLabel->setText(m_context.languageText(74) + QStringLiteral(" (nsu)"));
+        m_recipientLabel->setText(m_context.languageText(TextId::UnknownPassword) + QStringLiteral(" (nsu)"));
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
     }

@@ -77,24 +77,25 @@ EncryptResultPage::EncryptResultPage(IWindowContext& context, QWidget* parent)
 
 void EncryptResultPage::applyTexts()
 {
-    showLanguageText(m_encryptedTitleLabel, m_context.languageText(190));
-    showLanguageText(m_revealOrCopyLabel, m_context.languageText(191));
-    showLanguageText(m_saveOpenerPageButton->findChild<QLabel*>(), m_context.languageText(460));
-    m_encryptedText->setAccessibleName(m_context.languageText(190));
-    m_encryptedFiles->setAccessibleName(m_context.languageText(87));
+    showLanguageText(m_encryptedTitleLabel, m_context.languageText(TextId::EncryptedContent));
+    showLanguageText(m_revealOrCopyLabel, m_context.languageText(TextId::ShowInFileManager));
+    showLanguageText(m_saveOpenerPageButton->findChild<QLabel*>(), m_context.languageText(TextId::SaveOpenerPage));
+    m_encryptedText->setAccessibleName(m_context.languageText(TextId::EncryptedContent));
+    m_encryptedFiles->setAccessibleName(m_context.languageText(TextId::EncryptedFiles));
 }
 
 void EncryptResultPage::showPackage(const QString& packagePath)
 {
     m_revealOrCopyButton->show();
-    m_revealOrCopyLabel->setText(m_context.languageText(193));
+    m_revealOrCopyLabel->setText(m_context.languageText(TextId::Browse));
     if (auto* icon = m_revealOrCopyButton->findChild<SvgIcon*>())
         icon->setIconName(QStringLiteral("folder-open"));
     // A package result shows nothing of an earlier text result.
     m_encryptedText->clear();
     m_encryptedText->hide();
     m_encryptedFiles->clear();
-    showOutputFolder(m_outputFolderLabel, m_context.languageText(526), QFileInfo(packagePath).absolutePath());
+    showOutputFolder(m_outputFolderLabel, m_context.languageText(TextId::SavedIn),
+                     QFileInfo(packagePath).absolutePath());
     QString detail = QFileInfo(packagePath).fileName();
     try {
         const std::optional<platform::FileSize> size = platform::measureFileSize(packagePath);
@@ -121,7 +122,7 @@ void EncryptResultPage::showPackage(const QString& packagePath)
 void EncryptResultPage::showArmouredText(const QString& armouredText)
 {
     m_revealOrCopyButton->show();
-    m_revealOrCopyLabel->setText(m_context.languageText(199));
+    m_revealOrCopyLabel->setText(m_context.languageText(TextId::Copy));
     if (auto* icon = m_revealOrCopyButton->findChild<SvgIcon*>())
         icon->setIconName(QStringLiteral("copy"));
     m_encryptedFiles->clear();
@@ -141,7 +142,7 @@ void EncryptResultPage::revealOrCopy()
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
             clipboard->setText(m_encryptedText->toPlainText());
             // Says that the click did something; the next result sets the button's own text again.
-            m_revealOrCopyLabel->setText(m_context.languageText(527));
+            m_revealOrCopyLabel->setText(m_context.languageText(TextId::Copied));
         }
         return;
     }
@@ -153,7 +154,7 @@ void EncryptResultPage::revealInFileManager(const QString& path)
     platform::showInExplorer(
         path,
         tellNothingOpened(
-            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, path));
+            m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); }, path));
 }
 
 void EncryptResultPage::onPackageClicked(QListWidgetItem* item)

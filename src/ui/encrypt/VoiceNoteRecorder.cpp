@@ -227,7 +227,7 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
     m_recordingStatusLabel->setObjectName(QStringLiteral("recordingStatusLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    applyDialogFrame(this, text(201));
+    applyDialogFrame(this, text(TextId::RecordAudio));
     setFixedSize(kClientWidth, kClientHeight);
 
     m_titleBar->setAutoFillBackground(true);
@@ -248,8 +248,8 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
         action->setFixedSize(kActionSize);
         action->contentLayout()->setAlignment(Qt::AlignCenter);
     }
-    m_recordButton->setToolTip(text(201));
-    m_stopButton->setToolTip(text(390));
+    m_recordButton->setToolTip(text(TextId::RecordAudio));
+    m_stopButton->setToolTip(text(TextId::StopRecording));
 
     setFontPixelSize(m_recordingStatusLabel, kStatusFontSize);
     m_recordingStatusLabel->setAlignment(Qt::AlignCenter);
@@ -261,9 +261,9 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
         button->setAutoDefault(false);
     }
     makeSecondaryButton(m_cancelButton);
-    m_okButton->setText(text(29));
-    m_cancelButton->setText(text(26));
-    setPlainText(m_titleLabel, text(201));
+    m_okButton->setText(text(TextId::Ok));
+    m_cancelButton->setText(text(TextId::Cancel));
+    setPlainText(m_titleLabel, text(TextId::RecordAudio));
 
     auto* actionRow = new QHBoxLayout;
     actionRow->addStretch(1);
@@ -298,7 +298,7 @@ VoiceNoteRecorder::VoiceNoteRecorder(const AudioRecorderRequest& request, QWidge
     m_okButton->setEnabled(false);
     setActionEnabled(m_recordButton, true, kRecordColour);
     setActionEnabled(m_stopButton, false, Colors::Blue);
-    setStatus(30);
+    setStatus(TextId::Ready);
     setTabOrder(m_recordButton, m_stopButton);
     setTabOrder(m_stopButton, m_cancelButton);
     setTabOrder(m_cancelButton, m_okButton);
@@ -314,12 +314,12 @@ VoiceNoteRecorder::~VoiceNoteRecorder()
     }
 }
 
-QString VoiceNoteRecorder::text(int number) const
+QString VoiceNoteRecorder::text(TextId number) const
 {
     return m_request.texts ? m_request.texts(number) : QString();
 }
 
-void VoiceNoteRecorder::setStatus(int number)
+void VoiceNoteRecorder::setStatus(TextId number)
 {
     setPlainText(m_recordingStatusLabel, text(number));
 }
@@ -337,7 +337,7 @@ void VoiceNoteRecorder::startRecording()
         setActionEnabled(m_stopButton, true, Colors::Blue);
         IAudioCapture* capture = m_request.capture.get();
         if (!capture) {
-            setStatus(32);
+            setStatus(TextId::NoMicrophone);
             return;
         }
         if (capture->isCapturing())
@@ -345,7 +345,7 @@ void VoiceNoteRecorder::startRecording()
         capture->setFileName(QString());
         capture->setFileName(m_request.recordingFile);
         capture->start();
-        setStatus(31);
+        setStatus(TextId::RecordingInProgress);
         setActionEnabled(m_recordButton, false, kRecordColour);
         setActionEnabled(m_stopButton, true, Colors::Blue);
         m_okButton->setEnabled(false);
@@ -378,7 +378,7 @@ void VoiceNoteRecorder::stopRecording()
 void VoiceNoteRecorder::captureFinished()
 {
     m_stopping = false;
-    setStatus(34);
+    setStatus(TextId::RecordingFinished);
     setActionEnabled(m_stopButton, false, Colors::Blue);
     setActionEnabled(m_recordButton, true, kRecordColour);
     m_cancelButton->setEnabled(true);
@@ -390,7 +390,7 @@ void VoiceNoteRecorder::captureFinished()
 void VoiceNoteRecorder::captureFailed(const QString& message)
 {
     m_stopping = false;
-    setStatus(33);
+    setStatus(TextId::RecordingNotPossible);
     m_okButton->setEnabled(false);
     setActionEnabled(m_stopButton, false, Colors::Blue);
     setActionEnabled(m_recordButton, true, kRecordColour);
@@ -422,13 +422,13 @@ void VoiceNoteRecorder::done(int result)
 QString askForVoiceNote(IWindowContext& context)
 {
     IDialogs& dialogs = context.userDialogs();
-    const auto text = [&context](int number) { return context.languageText(number); };
+    const auto text = [&context](TextId number) { return context.languageText(number); };
     const std::shared_ptr<IAudioCapture> capture = defaultAudioCapture();
     if (!capture) {
-        dialogs.askMessage({.caption = dialogCaption(text(60)),
-                            .title = text(60),
-                            .text = text(32) + kLineBreak + text(65),
-                            .okText = text(29),
+        dialogs.askMessage({.caption = dialogCaption(text(TextId::Error)),
+                            .title = text(TextId::Error),
+                            .text = text(TextId::NoMicrophone) + kLineBreak + text(TextId::ProcessAborted),
+                            .okText = text(TextId::Ok),
                             .cancelText = QString()});
         return {};
     }
@@ -450,12 +450,12 @@ QString askForVoiceNote(IWindowContext& context)
         return {};
     }
     if (!QFileInfo::exists(recording)) {
-        dialogs.showPlainMessage(text(64) + QStringLiteral(":") + kLineBreak + recording);
+        dialogs.showPlainMessage(text(TextId::FileNotFound) + QStringLiteral(":") + kLineBreak + recording);
         return {};
     }
     const QString note = uniqueNotePath(folder, QDateTime::currentDateTime());
     if (!QFile::rename(recording, note) || !QFileInfo::exists(note)) {
-        dialogs.showPlainMessage(text(64) + QStringLiteral(":") + kLineBreak + note);
+        dialogs.showPlainMessage(text(TextId::FileNotFound) + QStringLiteral(":") + kLineBreak + note);
         return {};
     }
     return note;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextIds.h"
 #include "dialogs/IDialogs.h"
 
 #include <QDialog>
@@ -78,8 +79,8 @@ private:
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 
-    QString text(int number) const;
-    void setStatus(int number);
+    QString text(TextId number) const;
+    void setStatus(TextId number);
     void captureFinished();
     void captureFailed(const QString& message);
     void notify(const QString& message);

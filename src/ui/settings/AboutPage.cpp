@@ -146,11 +146,16 @@ void AboutPage::applyShortcutTexts()
 
 void AboutPage::applyTexts(const QString& programLine)
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
     const std::pair<QLabel*, QString> labels[] = {
-        {m_aboutTitle, text(121)},   {m_versionInfoLabel, programLine}, {m_checkUpdateLabel, text(240)},
-        {m_cipherTitle, text(122)},  {m_cipherInfo, text(123)},         {m_openerPageInfo, text(462)},
-        {m_updatesTitle, text(129)}, {m_updatesInfoLink, text(130)},
+        {m_aboutTitle, text(TextId::About)},
+        {m_versionInfoLabel, programLine},
+        {m_checkUpdateLabel, text(TextId::Update)},
+        {m_cipherTitle, text(TextId::EncryptionStandard)},
+        {m_cipherInfo, text(TextId::EncryptionStandardDetails)},
+        {m_openerPageInfo, text(TextId::OpenerPageAbout)},
+        {m_updatesTitle, text(TextId::AppUpdates)},
+        {m_updatesInfoLink, text(TextId::AppUpdatesDetails)},
     };
     for (const auto& [label, shown] : labels)
         showLanguageText(label, shown);
@@ -165,7 +170,7 @@ void AboutPage::applyTexts(const QString& programLine)
     m_makerMailLink->setVisible(!mail.isEmpty());
     m_checkUpdateButton->setVisible(updatePage);
     m_updatesInfoLink->setVisible(updatePage);
-    setPlainText(m_updatesNote, m_context.languageText(464));
+    setPlainText(m_updatesNote, m_context.languageText(TextId::AppUpdatesOffline));
     m_updatesNote->setVisible(!updatePage);
     // No postal address configured: no empty line in its place.
     m_makerAddress->setVisible(!m_makerAddress->text().isEmpty());

@@ -84,9 +84,9 @@ void FileAssociationBlock::applyAssociation(QCheckBox* box, bool& applied, bool 
 
 void FileAssociationBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(163));
-    m_packageFilesBox->setText(text(164));
-    m_contactListFilesBox->setText(text(165));
+    showLanguageText(title(), text(TextId::FileAssociation));
+    m_packageFilesBox->setText(text(TextId::EncryptedPackageFiles));
+    m_contactListFilesBox->setText(text(TextId::EncryptedContactLists));
 }
 
 } // namespace quorvel::ui

@@ -20,16 +20,6 @@
 namespace quorvel::ui {
 namespace {
 
-// Language texts of the identity block.
-namespace IdentityText {
-constexpr int Save = 490;
-constexpr int Saved = 491;
-constexpr int ProposedUserId = 492;
-constexpr int AssignedUserId = 493;
-constexpr int UserIdCharacters = 494;
-constexpr int OptionalUserId = 495;
-} // namespace IdentityText
-
 const QString kFieldErrorLook
     = QStringLiteral("QLineEdit[styleLookup=\"fieldError\"] { border: 2px solid @problem; background: @problemFill; }");
 
@@ -118,17 +108,17 @@ QLayout* IdentityBlock::buildForm(QWidget* parent)
 void IdentityBlock::load(const data::QuorvelSettings& settings)
 {
     const data::UserIdentity& user = settings.user();
-    title()->setText(m_context.languageText(173));
-    m_userAccountLabel->setText(m_context.languageText(231));
+    title()->setText(m_context.languageText(TextId::UserSettings));
+    m_userAccountLabel->setText(m_context.languageText(TextId::UserAccount));
     const QString company = user.company().trimmed();
     setPlainText(m_userInfoLabel, company);
     m_userInfoLabel->setVisible(!company.isEmpty());
 
-    m_firstNameLabel->setText(m_context.languageText(2));
-    m_lastNameLabel->setText(m_context.languageText(3));
-    m_emailLabel->setText(m_context.languageText(6));
-    m_userIdLabel->setText(m_context.languageText(4));
-    m_saveIdentityButton->setText(m_context.languageText(IdentityText::Save));
+    m_firstNameLabel->setText(m_context.languageText(TextId::FirstName));
+    m_lastNameLabel->setText(m_context.languageText(TextId::LastName));
+    m_emailLabel->setText(m_context.languageText(TextId::Email));
+    m_userIdLabel->setText(m_context.languageText(TextId::UserId));
+    m_saveIdentityButton->setText(m_context.languageText(TextId::Save));
     m_firstNameEdit->setText(user.firstName());
     m_lastNameEdit->setText(user.lastName());
     m_emailEdit->setText(user.email());
@@ -137,14 +127,14 @@ void IdentityBlock::load(const data::QuorvelSettings& settings)
     const bool assigned = user.userIdFromOrganisation();
     m_userIdEdit->setReadOnly(assigned);
     m_userIdEdit->setFocusPolicy(assigned ? Qt::ClickFocus : Qt::StrongFocus);
-    int hint = IdentityText::OptionalUserId;
+    TextId hint = TextId::OptionalUserId;
     QString userId = user.userId();
     if (assigned) {
-        hint = IdentityText::AssignedUserId;
+        hint = TextId::AssignedUserId;
     } else if (userId.isEmpty()) {
         userId = data::proposedUserId(user.firstName(), user.lastName());
         if (!userId.isEmpty())
-            hint = IdentityText::ProposedUserId;
+            hint = TextId::ProposedUserId;
     }
     m_userIdEdit->setText(userId);
     m_userIdHint->setText(m_context.languageText(hint));
@@ -200,9 +190,9 @@ QStringList IdentityBlock::markProblems(const data::QuorvelSettings& settings)
     markField(m_userIdEdit, badUserId);
     QStringList reasons;
     if (!missing.isEmpty())
-        reasons << m_context.languageText(8);
+        reasons << m_context.languageText(TextId::MissingInput);
     if (badUserId)
-        reasons << m_context.languageText(IdentityText::UserIdCharacters);
+        reasons << m_context.languageText(TextId::OwnUserIdCharacters);
     m_firstProblem = !missing.isEmpty() ? missing.first() : badUserId ? m_userIdEdit : nullptr;
     return reasons;
 }
@@ -215,7 +205,7 @@ void IdentityBlock::focusFirstProblem()
 
 void IdentityBlock::showSaved()
 {
-    m_identityStatus->setText(m_context.languageText(IdentityText::Saved));
+    m_identityStatus->setText(m_context.languageText(TextId::DetailsSaved));
 }
 
 void IdentityBlock::setLanguageList(const QStringList& languages)
@@ -244,9 +234,9 @@ QString IdentityBlock::languageAt(int index) const
 
 void IdentityBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(173));
-    showLanguageText(m_userAccountLabel, text(231));
-    showLanguageText(m_languageLabel, text(54));
+    showLanguageText(title(), text(TextId::UserSettings));
+    showLanguageText(m_userAccountLabel, text(TextId::UserAccount));
+    showLanguageText(m_languageLabel, text(TextId::Language));
 }
 
 } // namespace quorvel::ui

@@ -467,7 +467,7 @@ QString PortableCopy::pcProgramTarget() const
     return program.bundle ? QDir(desktopFolder()).filePath(kPcBundleFolder) : desktopFolder();
 }
 
-QString PortableCopy::text(int number) const
+QString PortableCopy::text(TextId number) const
 {
     return m_context.languageText(number);
 }
@@ -475,16 +475,16 @@ QString PortableCopy::text(int number) const
 void PortableCopy::createUsbClone()
 {
     CloneAppRequest request;
-    request.title = text(194);
-    request.pathPrompt = text(195);
-    request.contactsText = text(196);
-    request.filesText = text(197);
-    request.okText = text(29);
-    request.cancelText = text(26);
-    request.chooserTitle = text(167);
+    request.title = text(TextId::CreateUsbClone);
+    request.pathPrompt = text(TextId::SelectUsbDrive);
+    request.contactsText = text(TextId::CopyContacts);
+    request.filesText = text(TextId::CopyAllCreatedFiles);
+    request.okText = text(TextId::Ok);
+    request.cancelText = text(TextId::Cancel);
+    request.chooserTitle = text(TextId::SaveFilesIn);
     request.proposeFolder = [](const QString& chosen) { return proposeCloneFolder(chosen); };
     request.acceptPath = [](const QString& path) { return prepareCloneTarget(path); };
-    request.missingInputText = text(8);
+    request.missingInputText = text(TextId::MissingInput);
     if (!programFilesOf(programFile()).bundle)
         request.note = m_context.languageText(TextId::CopyIsProgramFileOnly);
     const std::optional<CloneAppChoice> choice = m_context.userDialogs().askCloneApp(request);
@@ -500,7 +500,7 @@ void PortableCopy::createUsbClone()
         return;
     }
     if (!cloneToUsb(QDir::cleanPath(choice->path.trimmed()), choice->copyContacts, choice->copyFiles))
-        m_context.userDialogs().showInfo(text(60));
+        m_context.userDialogs().showInfo(text(TextId::Error));
     if (m_host.passwordTimeout)
         m_host.passwordTimeout(true);
 }
@@ -512,17 +512,17 @@ void PortableCopy::createPcClone()
         return;
     const ProgramFiles program = programFilesOf(programFile());
     CopyToPcRequest request;
-    request.title = text(227);
+    request.title = text(TextId::CloneToPc);
     request.programCaption = program.programName;
     request.programFolder = QDir::toNativeSeparators(pcProgramTarget());
-    request.settingsCaption = text(25);
+    request.settingsCaption = text(TextId::Settings);
     request.settingsFolder = QDir::toNativeSeparators(QFileInfo(settings->installedSettingsFolder()).absolutePath());
-    request.okText = text(29);
-    request.cancelText = text(26);
+    request.okText = text(TextId::Ok);
+    request.cancelText = text(TextId::Cancel);
     if (!m_context.userDialogs().askCopyToPc(request))
         return;
     if (!cloneToPc(false))
-        m_context.userDialogs().showInfo(text(60));
+        m_context.userDialogs().showInfo(text(TextId::Error));
 }
 
 bool PortableCopy::cloneToUsb(const QString& target, bool copyContacts, bool copyFiles)
@@ -629,7 +629,7 @@ void PortableCopy::end(const std::shared_ptr<Job>& job)
         if (m_host.progressPage) {
             m_host.progressPage->runIndicator(false);
             // The page serves the encryption too, under its own heading.
-            m_host.progressPage->showActivity(text(36));
+            m_host.progressPage->showActivity(text(TextId::PleaseWait));
         }
         if (m_host.showSettingsPage)
             m_host.showSettingsPage();
@@ -643,7 +643,7 @@ void PortableCopy::end(const std::shared_ptr<Job>& job)
         platform::showInExplorer(shown);
         m_context.userDialogs().showInfo(report);
     } else {
-        report = text(60) + kCrLf + job->errors.join(kCrLf);
+        report = text(TextId::Error) + kCrLf + job->errors.join(kCrLf);
         m_context.userDialogs().showInfo(report);
     }
     emit finished(job->success, job->target, report);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IniFile.h"
+#include "TextIds.h"
 
 #include <QObject>
 #include <QPointer>
@@ -102,7 +103,7 @@ private:
     void start(const std::shared_ptr<Job>& job);
     void showProgress(int percent);
     void end(const std::shared_ptr<Job>& job);
-    QString text(int number) const;
+    QString text(TextId number) const;
 
     IWindowContext& m_context;
     Host m_host;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextIds.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -30,7 +32,7 @@ public:
     // Blocks that only act (buttons, links) have nothing to save.
     virtual void save(data::QuorvelSettings& /*settings*/) const { }
     // Language texts by number.
-    using TextSource = std::function<QString(int number)>;
+    using TextSource = std::function<QString(TextId number)>;
     // The heading and the controls in the current language.
     virtual void showLanguageTexts(const TextSource& text) = 0;
     // The accessible names and texts this block derives from what it shows; run after showLanguageTexts.

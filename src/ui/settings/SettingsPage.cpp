@@ -171,13 +171,13 @@ void SettingsPage::fillIdentity()
 
 void SettingsPage::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    showLanguageText(m_settingsTitle, text(25));
-    const std::pair<ActionButton*, int> buttons[] = {
-        {m_userSettingsButton, 173},
-        {m_appSettingsButton, 161},
-        {m_usbCloneButton, 194},
-        {m_pcCloneButton, 227},
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    showLanguageText(m_settingsTitle, text(TextId::Settings));
+    const std::pair<ActionButton*, TextId> buttons[] = {
+        {m_userSettingsButton, TextId::UserSettings},
+        {m_appSettingsButton, TextId::ApplicationSettings},
+        {m_usbCloneButton, TextId::CreateUsbClone},
+        {m_pcCloneButton, TextId::CloneToPc},
     };
     // The outlined buttons show their text in a label and are named by it.
     for (const auto& [button, number] : buttons) {
@@ -254,9 +254,9 @@ void SettingsPage::saveIdentity()
     if (!problems.isEmpty()) {
         MessageRequest message;
         message.caption = kMessageCaption;
-        message.title = m_context.languageText(490);
+        message.title = m_context.languageText(TextId::Save);
         message.text = problems.join(kLineBreak + kLineBreak);
-        message.okText = m_context.languageText(29);
+        message.okText = m_context.languageText(TextId::Ok);
         message.isError = true;
         m_context.userDialogs().askMessage(message);
         m_identity->focusFirstProblem();
@@ -306,10 +306,10 @@ void SettingsPage::wipeDecryptedFiles()
         return;
     MessageRequest question;
     question.caption = kMessageCaption;
-    question.title = m_context.languageText(24);
-    question.text = m_context.languageText(249);
-    question.okText = m_context.languageText(110);
-    question.cancelText = m_context.languageText(111);
+    question.title = m_context.languageText(TextId::DeleteFiles);
+    question.text = m_context.languageText(TextId::DeleteDecryptedQuestion);
+    question.okText = m_context.languageText(TextId::Yes);
+    question.cancelText = m_context.languageText(TextId::No);
     if (!m_context.userDialogs().askMessage(question))
         return;
 
@@ -327,14 +327,15 @@ void SettingsPage::wipeDecryptedFiles()
         wiped = wipeWithWaitWindow(folder);
     }
     emit decryptedFilesChanged();
-    m_context.userDialogs().showInfo(m_context.languageText(wiped ? 247 : 248));
+    m_context.userDialogs().showInfo(
+        m_context.languageText(wiped ? TextId::AllFilesDeleted : TextId::NotAllFilesDeleted));
 }
 
 bool SettingsPage::wipeWithWaitWindow(const QString& folder)
 {
     const auto wipe = m_wipeFolder;
-    return runWhileWaiting(m_context.userDialogs(), m_context.languageText(36), m_context.languageText(250),
-                           [wipe, folder] {
+    return runWhileWaiting(m_context.userDialogs(), m_context.languageText(TextId::PleaseWait),
+                           m_context.languageText(TextId::DecryptedFilesBeingDeleted), [wipe, folder] {
                                try {
                                    return wipe(folder);
                                } catch (...) {
@@ -352,7 +353,7 @@ void SettingsPage::showFolder(const QString& folder)
         platform::showInExplorer(
             folder,
             tellNothingOpened(
-                m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
+                m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::changeDocumentsFolder()
@@ -360,8 +361,9 @@ void SettingsPage::changeDocumentsFolder()
     data::QuorvelSettings* settings = m_context.settings();
     if (!settings || settings->portable())
         return;
-    const QString chosen = m_context.userDialogs().chooseFolder(
-        m_context.languageText(167), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString chosen
+        = m_context.userDialogs().chooseFolder(m_context.languageText(TextId::SaveFilesIn),
+                                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (chosen.isEmpty())
         return;
     const QString previous = settings->paths().documentsDir();
@@ -388,25 +390,25 @@ void SettingsPage::offerToMoveDocuments(const QString& previous, const QString& 
         return;
     MessageRequest question;
     question.caption = kMessageCaption;
-    question.title = m_context.languageText(167);
-    question.text = m_context.languageText(532).arg(waiting) + QStringLiteral("\r\n\r\n")
+    question.title = m_context.languageText(TextId::SaveFilesIn);
+    question.text = m_context.languageText(TextId::MoveDocumentsQuestion).arg(waiting) + QStringLiteral("\r\n\r\n")
         + QDir::toNativeSeparators(previous) + QStringLiteral("\r\n→ ") + QDir::toNativeSeparators(current);
-    question.okText = m_context.languageText(533);
-    question.cancelText = m_context.languageText(534);
+    question.okText = m_context.languageText(TextId::MoveFiles);
+    question.cancelText = m_context.languageText(TextId::LeaveFiles);
     if (!m_context.userDialogs().askMessage(question))
         return;
     const data::DocumentsMove::Outcome outcome = moveWithWaitWindow(move);
-    QString report = m_context.languageText(543).arg(outcome.moved);
+    QString report = m_context.languageText(TextId::FilesMoved).arg(outcome.moved);
     if (!outcome.failures.isEmpty())
-        report += QStringLiteral("\r\n\r\n") + m_context.languageText(545) + QStringLiteral("\r\n")
+        report += QStringLiteral("\r\n\r\n") + m_context.languageText(TextId::MovingDocuments) + QStringLiteral("\r\n")
             + outcome.failures.join(QStringLiteral("\r\n"));
     m_context.userDialogs().showPlainMessage(report);
 }
 
 data::DocumentsMove::Outcome SettingsPage::moveWithWaitWindow(const data::DocumentsMove& move)
 {
-    return runWhileWaiting(m_context.userDialogs(), m_context.languageText(36), m_context.languageText(544),
-                           [move] { return move.run(); });
+    return runWhileWaiting(m_context.userDialogs(), m_context.languageText(TextId::PleaseWait),
+                           m_context.languageText(TextId::FilesNotMoved), [move] { return move.run(); });
 }
 
 void SettingsPage::showInstallationFolder()
@@ -418,7 +420,7 @@ void SettingsPage::showInstallationFolder()
     platform::showInExplorer(
         folder,
         tellNothingOpened(
-            m_context.userDialogs(), [this](int number) { return m_context.languageText(number); }, folder));
+            m_context.userDialogs(), [this](TextId number) { return m_context.languageText(number); }, folder));
 }
 
 void SettingsPage::openUpdatePage()

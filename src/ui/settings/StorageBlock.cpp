@@ -80,10 +80,10 @@ void StorageBlock::applyTexts()
 
 void StorageBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(228));
-    showLanguageText(m_documentsCaption, text(213));
-    showLanguageText(m_settingsCaption, text(25));
-    setHint(m_changeDocumentsFolderButton, text(226));
+    showLanguageText(title(), text(TextId::FileStorage));
+    showLanguageText(m_documentsCaption, text(TextId::Document));
+    showLanguageText(m_settingsCaption, text(TextId::Settings));
+    setHint(m_changeDocumentsFolderButton, text(TextId::ChangeDocumentPath));
 }
 
 } // namespace quorvel::ui

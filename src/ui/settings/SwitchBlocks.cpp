@@ -140,23 +140,23 @@ void AppearanceBlock::applyTexts()
 
 void ShredderBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(88));
-    m_deleteAtStartBox->setText(text(246));
-    m_deleteAtExitBox->setText(text(245));
-    setHint(m_wipeButton, text(244));
-    setHint(m_showDecryptedFilesButton, text(203));
+    showLanguageText(title(), text(TextId::DecryptedFiles));
+    m_deleteAtStartBox->setText(text(TextId::DeleteDecryptedAtStart));
+    m_deleteAtExitBox->setText(text(TextId::DeleteDecryptedAtExit));
+    setHint(m_wipeButton, text(TextId::SecurelyDeleteDecrypted));
+    setHint(m_showDecryptedFilesButton, text(TextId::Show));
 }
 
 void SealBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(406));
-    m_sealOutputBox->setText(text(404));
-    m_requireSealBox->setText(text(405));
+    showLanguageText(title(), text(TextId::Seal));
+    m_sealOutputBox->setText(text(TextId::SealNewPackages));
+    m_requireSealBox->setText(text(TextId::AcceptOnlySealed));
 }
 
 void AppearanceBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(528));
+    showLanguageText(title(), text(TextId::Appearance));
 }
 
 } // namespace quorvel::ui

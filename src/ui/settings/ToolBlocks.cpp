@@ -81,7 +81,8 @@ void ProgramBlock::load(const data::QuorvelSettings& settings)
         version += QLatin1Char('(') + data::languageLocale(settings.language()).toString(built, QLocale::LongFormat)
             + QLatin1Char(')');
     m_versionLabel->setText(version);
-    m_installationTypeLink->setText(m_context.languageText(settings.portable() ? 180 : 179));
+    m_installationTypeLink->setText(
+        m_context.languageText(settings.portable() ? TextId::PortableInstallation : TextId::LocalInstallation));
     m_portableIcon->setVisible(settings.portable());
     applyTexts();
 }
@@ -89,22 +90,22 @@ void ProgramBlock::load(const data::QuorvelSettings& settings)
 void ProgramBlock::applyTexts()
 {
     m_installationTypeLink->setAccessibleName(m_installationTypeLink->text());
-    m_portableIcon->setAccessibleName(m_context.languageText(180));
+    m_portableIcon->setAccessibleName(m_context.languageText(TextId::PortableInstallation));
     const data::QuorvelSettings* settings = m_context.settings();
     m_updateButton->setVisible(settings && !updatePageAddress(*settings).isEmpty());
 }
 
 void ContactDatabaseBlock::showLanguageTexts(const TextSource& text)
 {
-    showLanguageText(title(), text(23));
-    showLanguageText(m_newDatabaseLabel, text(96));
-    setHint(m_newDatabaseButton, text(96));
-    setHint(m_backupDatabaseButton, text(115));
+    showLanguageText(title(), text(TextId::Contacts));
+    showLanguageText(m_newDatabaseLabel, text(TextId::CreateNewDatabase));
+    setHint(m_newDatabaseButton, text(TextId::CreateNewDatabase));
+    setHint(m_backupDatabaseButton, text(TextId::DatabaseBackupTitle));
 }
 
 void ProgramBlock::showLanguageTexts(const TextSource& text)
 {
-    setHint(m_updateButton, text(240));
+    setHint(m_updateButton, text(TextId::Update));
 }
 
 } // namespace quorvel::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextIds.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,7 +14,7 @@ namespace quorvel::ui {
 
 class IDialogs;
 enum class FileInfoChoice;
-using TextLookup = std::function<QString(int number)>;
+using TextLookup = std::function<QString(TextId number)>;
 
 // Lists of files shown as pictures (attachments, decrypted files, packages): each item holds the full path as its
 // data, the file name (or a detail line) as its text and a picture above it.

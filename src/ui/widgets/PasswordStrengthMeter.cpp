@@ -14,15 +14,38 @@
 namespace quorvel::ui {
 namespace {
 
-const char* const kEnglish[] = {"Password strength", "Very weak",         "Weak",      "Fair",       "Strong",
-                                "Very strong",       "Time to crack: %1", "instantly", "%1 seconds", "%1 minutes",
-                                "%1 hours",          "%1 days",           "%1 months", "%1 years",   "centuries"};
+// The meter's texts, with the English words for a window that has no language texts yet.
+const std::pair<TextId, const char*> kEnglish[] = {
+    {TextId::PasswordStrength, "Password strength"},
+    {TextId::StrengthVeryWeak, "Very weak"},
+    {TextId::StrengthWeak, "Weak"},
+    {TextId::StrengthFair, "Fair"},
+    {TextId::StrengthStrong, "Strong"},
+    {TextId::StrengthVeryStrong, "Very strong"},
+    {TextId::TimeToCrack, "Time to crack: %1"},
+    {TextId::CrackInstantly, "instantly"},
+    {TextId::CrackSeconds, "%1 seconds"},
+    {TextId::CrackMinutes, "%1 minutes"},
+    {TextId::CrackHours, "%1 hours"},
+    {TextId::CrackDays, "%1 days"},
+    {TextId::CrackMonths, "%1 months"},
+    {TextId::CrackYears, "%1 years"},
+    {TextId::CrackCenturies, "centuries"},
+};
 
-QString englishText(int number)
+// Strength levels from very weak to very strong.
+constexpr TextId kLevelTexts[] = {TextId::StrengthVeryWeak, TextId::StrengthWeak, TextId::StrengthFair,
+                                  TextId::StrengthStrong, TextId::StrengthVeryStrong};
+// Crack-time units from seconds to years.
+constexpr TextId kUnitTexts[] = {TextId::CrackSeconds, TextId::CrackMinutes, TextId::CrackHours,
+                                 TextId::CrackDays,    TextId::CrackMonths,  TextId::CrackYears};
+
+QString englishText(TextId number)
 {
-    const int index = number - StrengthText::Strength;
-    if (index >= 0 && index < static_cast<int>(std::size(kEnglish)))
-        return QString::fromLatin1(kEnglish[index]);
+    for (const auto& [id, text] : kEnglish) {
+        if (id == number)
+            return QString::fromLatin1(text);
+    }
     return {};
 }
 
@@ -44,7 +67,8 @@ QString strengthLevelText(PasswordStrength::Level level, const StrengthTexts& te
 {
     if (level == PasswordStrength::Level::Empty)
         return {};
-    return texts(StrengthText::VeryWeak + levelIndex(level));
+    const int index = levelIndex(level);
+    return index >= 0 && index < int(std::size(kLevelTexts)) ? texts(kLevelTexts[index]) : QString();
 }
 
 QString crackTimeText(double seconds, const StrengthTexts& texts)
@@ -52,14 +76,16 @@ QString crackTimeText(double seconds, const StrengthTexts& texts)
     const CrackTime time = describeCrackTime(seconds);
     switch (time.unit) {
     case CrackTime::Unit::Instantly:
-        return texts(StrengthText::Instantly);
+        return texts(TextId::CrackInstantly);
     case CrackTime::Unit::Centuries:
-        return texts(StrengthText::Centuries);
+        return texts(TextId::CrackCenturies);
     default:
         break;
     }
     const int offset = static_cast<int>(time.unit) - static_cast<int>(CrackTime::Unit::Seconds);
-    return texts(StrengthText::Seconds + offset).arg(QLocale().toString(time.count));
+    if (offset < 0 || offset >= int(std::size(kUnitTexts)))
+        return {};
+    return texts(kUnitTexts[offset]).arg(QLocale().toString(time.count));
 }
 
 // Five steps, as many filled as the level reaches.
@@ -146,7 +172,7 @@ QString PasswordStrengthMeter::summary() const
     if (m_strength.level() == PasswordStrength::Level::Empty)
         return {};
     return strengthLevelText(m_strength.level(), m_texts) + QStringLiteral(" · ")
-        + m_texts(StrengthText::TimeToCrack).arg(crackTimeText(m_strength.secondsToCrack(), m_texts));
+        + m_texts(TextId::TimeToCrack).arg(crackTimeText(m_strength.secondsToCrack(), m_texts));
 }
 
 void PasswordStrengthMeter::showEvent(QShowEvent* event)
@@ -165,9 +191,9 @@ void PasswordStrengthMeter::refresh()
     const QColor colour = levelColour(m_strength.level());
     m_text->setStyleSheet(colour.isValid() && m_strength.isWeak() ? QStringLiteral("color: %1;").arg(colour.name())
                                                                   : QString());
-    setAccessibleName(m_texts(StrengthText::Strength));
+    setAccessibleName(m_texts(TextId::PasswordStrength));
     setAccessibleDescription(text);
-    m_bar->setAccessibleName(m_texts(StrengthText::Strength));
+    m_bar->setAccessibleName(m_texts(TextId::PasswordStrength));
     m_bar->setAccessibleDescription(text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PasswordStrength.h"
+#include "TextIds.h"
 
 #include <QWidget>
 
@@ -11,21 +12,7 @@ class QLineEdit;
 
 namespace quorvel::ui {
 
-// Language text numbers of the strength words.
-namespace StrengthText {
-constexpr int Strength = 496;
-constexpr int VeryWeak = 497; // then Weak, Fair, Strong, VeryStrong
-constexpr int TimeToCrack = 502;
-constexpr int Instantly = 503;
-constexpr int Seconds = 504; // then minutes, hours, days, months, years
-constexpr int Centuries = 510;
-constexpr int WeakPasswordTitle = 511;
-constexpr int WeakPasswordQuestion = 512;
-constexpr int UseAnyway = 513;
-constexpr int ChooseAnother = 514;
-} // namespace StrengthText
-
-using StrengthTexts = std::function<QString(int number)>;
+using StrengthTexts = std::function<QString(TextId number)>;
 
 // "Strong", "Weak" … for a level; empty for no password.
 QString strengthLevelText(PasswordStrength::Level level, const StrengthTexts& texts);

@@ -68,7 +68,7 @@ bool EngineSlot::refuseWhileBusy()
 {
     if (!isBusy())
         return false;
-    m_context.userDialogs().showInfo(m_context.languageText(301));
+    m_context.userDialogs().showInfo(m_context.languageText(TextId::EngineStillRunning));
     return true;
 }
 
@@ -134,7 +134,7 @@ void EngineSlot::removeCreatedFolders()
 
 void EngineSlot::showProgressPage(const QString& activity)
 {
-    m_pages.progress->showActivity(m_context.languageText(36) + QLatin1Char('\n') + activity);
+    m_pages.progress->showActivity(m_context.languageText(TextId::PleaseWait) + QLatin1Char('\n') + activity);
     m_pages.progress->startProgress();
     m_pages.stack->setCurrentWidget(m_pages.progress);
     m_progressTimer->start();

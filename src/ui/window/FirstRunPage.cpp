@@ -154,14 +154,14 @@ QString FirstRunPage::languageAt(int index) const
 
 void FirstRunPage::applyTexts()
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    showLanguageText(m_introTitle, text(1));
-    showLanguageText(m_firstRunLanguageLabel, text(54));
-    showLanguageText(m_userDetailsHeading, text(173));
-    showLanguageText(m_userFirstNameLabel, text(2));
-    showLanguageText(m_userLastNameLabel, text(3));
-    showLanguageText(m_userEmailLabel, text(6));
-    m_firstRunConfirmButton->setText(text(29));
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    showLanguageText(m_introTitle, text(TextId::AppNeedsInformation));
+    showLanguageText(m_firstRunLanguageLabel, text(TextId::Language));
+    showLanguageText(m_userDetailsHeading, text(TextId::UserSettings));
+    showLanguageText(m_userFirstNameLabel, text(TextId::FirstName));
+    showLanguageText(m_userLastNameLabel, text(TextId::LastName));
+    showLanguageText(m_userEmailLabel, text(TextId::Email));
+    m_firstRunConfirmButton->setText(text(TextId::Ok));
 }
 
 } // namespace quorvel::ui

@@ -185,7 +185,7 @@ int runInstallationCheck(const QStringList& arguments)
                 PackageEngine engine;
                 const PackageResult result = runAndWait(engine, &PackageEngine::decryptFile, request);
                 const TextLookup english
-                    = [&lang](int number) { return lang.getText(QStringLiteral("english"), number); };
+                    = [&lang](TextId number) { return lang.getText(QStringLiteral("english"), number); };
                 line(QStringLiteral("decrypted"),
                      result.success ? result.outputFiles.join(QStringLiteral(", "))
                                     : QStringLiteral("failed: ") + packageFailureDetail(result.failure, english));

@@ -472,15 +472,18 @@ QString MainWindow::programLine() const
     const QString version = current ? current->version() : kProgramVersion;
     const QString built = current ? current->buildDate() : kBuildDate;
     const QLocale locale = data::languageLocale(current ? current->language() : QStringLiteral("english"));
-    return ui::programLine(version, built, languageText(251), languageText(468), locale);
+    return ui::programLine(version, built, languageText(TextId::Version), languageText(TextId::BitVersion), locale);
 }
 
 void MainWindow::applyLanguageTexts()
 {
-    const auto text = [this](int number) { return languageText(number); };
-    const std::pair<ActionButton*, QString> toolButtons[]
-        = {{m_homeButton, kCaption},         {m_encryptToolButton, text(21)}, {m_decryptToolButton, text(22)},
-           {m_contactsToolButton, text(23)}, {m_aboutToolButton, text(121)},  {m_settingsToolButton, text(25)}};
+    const auto text = [this](TextId number) { return languageText(number); };
+    const std::pair<ActionButton*, QString> toolButtons[] = {{m_homeButton, kCaption},
+                                                             {m_encryptToolButton, text(TextId::Encrypt)},
+                                                             {m_decryptToolButton, text(TextId::Decrypt)},
+                                                             {m_contactsToolButton, text(TextId::Contacts)},
+                                                             {m_aboutToolButton, text(TextId::About)},
+                                                             {m_settingsToolButton, text(TextId::Settings)}};
     for (const auto& [button, hint] : toolButtons)
         setHint(button, hint);
     const QString line = programLine();
@@ -488,7 +491,7 @@ void MainWindow::applyLanguageTexts()
     m_firstRunPage->applyTexts();
     m_progressPage->applyTexts();
 
-    m_pwlFilter = text(165) + QStringLiteral("|*.pwl");
+    m_pwlFilter = text(TextId::EncryptedContactLists) + QStringLiteral("|*.pwl");
 
     m_contactsPage->applyTexts();
     m_exportUserPage->applyTexts();
@@ -513,8 +516,9 @@ void MainWindow::updateFolderInfo()
     if (!current)
         return;
     m_startPage->showFolderSummary(current->paths());
-    m_statusBarLabel->setText(kCaption + QLatin1Char(' ') + current->version() + QStringLiteral(" - ")
-                              + languageText(current->portable() ? 180 : 179));
+    m_statusBarLabel->setText(
+        kCaption + QLatin1Char(' ') + current->version() + QStringLiteral(" - ")
+        + languageText(current->portable() ? TextId::PortableInstallation : TextId::LocalInstallation));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -576,7 +580,7 @@ void MainWindow::revealEncryptedFolder()
     const QString folder = settings()->paths().encryptedDir();
     platform::showInExplorer(folder,
                              tellNothingOpened(
-                                 m_dialogs, [this](int number) { return languageText(number); }, folder));
+                                 m_dialogs, [this](TextId number) { return languageText(number); }, folder));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -763,8 +767,8 @@ bool MainWindow::confirmClose()
     return m_dialogs.askMessage({.caption = kCaption,
                                  .title = kCaption,
                                  .text = languageText(question),
-                                 .okText = languageText(523),
-                                 .cancelText = languageText(524)});
+                                 .okText = languageText(TextId::CloseAnyway),
+                                 .cancelText = languageText(TextId::KeepWorking)});
 }
 
 void MainWindow::shutDown()
@@ -778,7 +782,8 @@ void MainWindow::shutDown()
     if (current && current->deleteAtExit()) {
         hide();
         ExitWipe(m_dialogs, m_options.wipeFolder)
-            .run(current->paths().decryptedDir(), languageText(36), languageText(250));
+            .run(current->paths().decryptedDir(), languageText(TextId::PleaseWait),
+                 languageText(TextId::DecryptedFilesBeingDeleted));
     }
 
     if (current) {

@@ -24,17 +24,17 @@ QString limitDetail(const PackageFailure& failure, const TextLookup& text)
     using Limit = PackageFailure::Limit;
     switch (failure.limit) {
     case Limit::EntryCount:
-        return text(564).arg(failure.limitValue);
+        return text(TextId::EntryLimitReached).arg(failure.limitValue);
     case Limit::NameListSize:
-        return text(565).arg(failure.limitValue);
+        return text(TextId::NameListLimitReached).arg(failure.limitValue);
     case Limit::EntrySize:
-        return aboutPath(text(566).arg(failure.limitValue), failure);
+        return aboutPath(text(TextId::EntryTooLarge).arg(failure.limitValue), failure);
     case Limit::FileSystemFileSize:
-        return aboutPath(text(567), failure);
+        return aboutPath(text(TextId::FileSystemFileSizeLimit), failure);
     case Limit::NamesOfTheDay:
-        return aboutPath(text(568), failure);
+        return aboutPath(text(TextId::PackageNamesOfTheDayTaken), failure);
     case Limit::StorableName:
-        return text(569) + kLine + failure.path;
+        return text(TextId::NameCannotBeStored) + kLine + failure.path;
     case Limit::None:
         break;
     }
@@ -46,29 +46,30 @@ QString kindDetail(const PackageFailure& failure, const TextLookup& text)
     using Kind = PackageFailure::Kind;
     switch (failure.kind) {
     case Kind::NothingToDo:
-        return text(8);
+        return text(TextId::MissingInput);
     case Kind::WrongPasswordOrNotPackage:
-        return text(560);
+        return text(TextId::WrongPasswordOrNotPackage);
     case Kind::Damaged:
-        return text(304);
+        return text(TextId::PackageDamaged);
     case Kind::SealBroken:
-        return text(402);
+        return text(TextId::SealBroken);
     case Kind::SealMissing:
-        return text(403);
+        return text(TextId::SealMissingRefused);
     case Kind::CannotRead:
-        return aboutPath(text(561), failure);
+        return aboutPath(text(TextId::FileCannotBeRead), failure);
     case Kind::ChangedWhileReading:
-        return aboutPath(text(562), failure);
+        return aboutPath(text(TextId::FileChangedWhilePacking), failure);
     case Kind::CannotWrite:
-        return aboutPath(failure.pathIsFolder ? text(302) : text(563), failure);
+        return aboutPath(failure.pathIsFolder ? text(TextId::FolderNotWritable) : text(TextId::FileCannotBeWritten),
+                         failure);
     case Kind::NoSpace:
-        return aboutPath(text(303), failure);
+        return aboutPath(text(TextId::NotEnoughSpace), failure);
     case Kind::LimitReached:
         return limitDetail(failure, text);
     case Kind::NoResources:
         return failure.systemReason.isEmpty()
-            ? text(570)
-            : text(570) + kLine + QLatin1Char('(') + failure.systemReason + QLatin1Char(')');
+            ? text(TextId::NoResourcesLeft)
+            : text(TextId::NoResourcesLeft) + kLine + QLatin1Char('(') + failure.systemReason + QLatin1Char(')');
     case Kind::Unexpected:
     case Kind::None:
         break;
@@ -82,26 +83,27 @@ QString packageFailureDetail(const PackageFailure& failure, const TextLookup& te
 {
     const QString detail = kindDetail(failure, text);
     if (failure.failedFiles > 1)
-        return text(571).arg(failure.failedFiles) + kLine + detail;
+        return text(TextId::FilesNotStored).arg(failure.failedFiles) + kLine + detail;
     return detail;
 }
 
 QString packageFailureMessage(PackageOperation operation, const PackageFailure& failure, const TextLookup& text)
 {
     const bool opening = operation == PackageOperation::DecryptFile || operation == PackageOperation::DecryptText;
-    const QString headline = text(opening ? 68 : 69);
+    const QString headline = text(opening ? TextId::DecryptionFailed : TextId::EncryptionFailed);
     const QString detail = packageFailureDetail(failure, text);
     return detail.isEmpty() ? headline : headline + kParagraph + detail;
 }
 
 QString packageFailureDetail(const PackageFailure& failure, const IWindowContext& context)
 {
-    return packageFailureDetail(failure, [&context](int number) { return context.languageText(number); });
+    return packageFailureDetail(failure, [&context](TextId number) { return context.languageText(number); });
 }
 
 QString packageFailureMessage(PackageOperation operation, const PackageFailure& failure, const IWindowContext& context)
 {
-    return packageFailureMessage(operation, failure, [&context](int number) { return context.languageText(number); });
+    return packageFailureMessage(operation, failure,
+                                 [&context](TextId number) { return context.languageText(number); });
 }
 
 } // namespace quorvel::ui

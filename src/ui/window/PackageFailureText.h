@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PackageEngine.h"
+#include "TextIds.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace quorvel::ui {
 class IWindowContext;
 
 // The window's words for a failed engine operation, from language texts by number.
-using TextLookup = std::function<QString(int number)>;
+using TextLookup = std::function<QString(TextId number)>;
 
 // What went wrong and where, below the headline; empty when there is nothing to add to it.
 QString packageFailureDetail(const PackageFailure& failure, const TextLookup& text);

@@ -43,7 +43,7 @@ ProgressPage::ProgressPage(IWindowContext& context, QWidget* parent)
 
 void ProgressPage::applyTexts()
 {
-    showActivity(m_context.languageText(36));
+    showActivity(m_context.languageText(TextId::PleaseWait));
 }
 
 void ProgressPage::showActivity(const QString& heading)
@@ -91,14 +91,16 @@ void ProgressPage::setProgress(qint64 done, qint64 total)
     }
     done = qBound<qint64>(0, done, total);
     m_progressBar->setValue(int(done * 100 / total));
-    m_progressBytesLabel->setText(formatByteCount(done, m_context) + QLatin1Char(' ') + m_context.languageText(305)
-                                  + QLatin1Char(' ') + formatByteCount(total, m_context));
+    m_progressBytesLabel->setText(formatByteCount(done, m_context) + QLatin1Char(' ')
+                                  + m_context.languageText(TextId::ProgressOf) + QLatin1Char(' ')
+                                  + formatByteCount(total, m_context));
     m_progressBar->setAccessibleDescription(m_progressBytesLabel->text());
 }
 
 QString ProgressPage::formatByteCount(qint64 bytes, const IWindowContext& context)
 {
-    constexpr int kFirstUnitText = 106; // Bytes, KB, MB, GB
+    constexpr TextId kUnitTexts[]
+        = {TextId::UnitBytes, TextId::UnitKilobytes, TextId::UnitMegabytes, TextId::UnitGigabytes};
     double value = double(qMax<qint64>(0, bytes));
     int unit = 0;
     while (unit < 3 && value >= 1024.0) {
@@ -108,7 +110,7 @@ QString ProgressPage::formatByteCount(qint64 bytes, const IWindowContext& contex
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString number = unit == 0 ? locale.toString(qint64(value)) : locale.toString(value, 'f', 1);
-    return number + QLatin1Char(' ') + context.languageText(kFirstUnitText + unit);
+    return number + QLatin1Char(' ') + context.languageText(kUnitTexts[unit]);
 }
 
 } // namespace quorvel::ui

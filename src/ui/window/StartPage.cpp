@@ -121,14 +121,14 @@ StartPage::StartPage(IWindowContext& context, QWidget* parent)
 
 void StartPage::applyTexts(const QString& programLine)
 {
-    const auto text = [this](int number) { return m_context.languageText(number); };
-    const std::pair<ActionButton*, int> actions[]
-        = {{m_encryptButton, 21}, {m_decryptButton, 22}, {m_contactsButton, 23}};
+    const auto text = [this](TextId number) { return m_context.languageText(number); };
+    const std::pair<ActionButton*, TextId> actions[] = {
+        {m_encryptButton, TextId::Encrypt}, {m_decryptButton, TextId::Decrypt}, {m_contactsButton, TextId::Contacts}};
     for (const auto& [button, number] : actions)
         showLanguageText(button->findChild<QLabel*>(), text(number));
     showLanguageText(m_appInfoLabel, programLine);
-    m_aboutLabel->setText(text(123).trimmed());
-    setHint(m_makerWebButton, text(150));
+    m_aboutLabel->setText(text(TextId::EncryptionStandardDetails).trimmed());
+    setHint(m_makerWebButton, text(TextId::Open));
 }
 
 void StartPage::showMakerWeb(bool shown)
@@ -148,7 +148,7 @@ void StartPage::setContactsVisible(bool visible)
 
 void StartPage::showFolderSummary(const data::AppFolders& paths)
 {
-    QString info = m_context.languageText(153) + QStringLiteral(": ")
+    QString info = m_context.languageText(TextId::Root) + QStringLiteral(": ")
         + QDir::toNativeSeparators(QFileInfo(paths.decryptedDir()).absolutePath() + QLatin1Char('/'))
         + QStringLiteral("\r\n");
     struct Line
@@ -170,7 +170,7 @@ void StartPage::showFolderSummary(const data::AppFolders& paths)
         if (line.folder.isEmpty() || !QFileInfo(line.folder).isDir())
             continue;
         info += m_context.languageText(line.text) + QStringLiteral(": ") + line.literal + QStringLiteral(" (")
-            + m_context.languageText(182) + QStringLiteral(": ") + QString::number(countFiles(line.folder))
+            + m_context.languageText(TextId::Files) + QStringLiteral(": ") + QString::number(countFiles(line.folder))
             + QLatin1Char(')');
         if (!line.lastLine)
             info += QStringLiteral("\r\n");

@@ -53,8 +53,8 @@ void StartUpSequence::run()
     } catch (const data::SettingsError& error) {
         // An unreachable documents folder (a stick not plugged in, a file in its place, a path too long).
         m_failedBeforeShown = !m_window.isVisible();
-        m_window.userDialogs().showPlainMessage(m_window.languageText(421) + QStringLiteral("\n\n")
-                                                + shortenedText(errorText(error)));
+        m_window.userDialogs().showPlainMessage(m_window.languageText(TextId::DocumentsFolderUnusable)
+                                                + QStringLiteral("\n\n") + shortenedText(errorText(error)));
     } catch (const std::exception& error) {
         m_failedBeforeShown = !m_window.isVisible();
         m_window.userDialogs().showPlainMessage(shortenedText(errorText(error)));
@@ -180,7 +180,7 @@ void StartUpSequence::confirmFirstRun()
             missing += QStringLiteral("- ") + m_window.languageText(field.label) + kCrLf;
     }
     if (!missing.isEmpty()) {
-        m_window.showInfo(m_window.languageText(8) + kCrLf + kCrLf + missing);
+        m_window.showInfo(m_window.languageText(TextId::MissingInput) + kCrLf + kCrLf + missing);
         return;
     }
     try {

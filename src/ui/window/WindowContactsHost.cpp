@@ -23,7 +23,7 @@ WindowContactsHost::WindowContactsHost(const Parts& parts)
         platform::showInExplorer(
             path,
             tellNothingOpened(
-                window.userDialogs(), [&window](int number) { return window.languageText(number); }, path));
+                window.userDialogs(), [&window](TextId number) { return window.languageText(number); }, path));
     })
 {
 }
@@ -47,7 +47,7 @@ data::ContactOutcome WindowContactsHost::importCompanyList(const QString& path)
         !installed)
         return installed;
     store->contacts().setCompanyPassword(key);
-    const TextLookup texts = [this](int number) { return m_window.languageText(number); };
+    const TextLookup texts = [this](TextId number) { return m_window.languageText(number); };
     reportRebuild(store->contacts().refreshContactList(m_parts.contactsPage.contactListModel()), m_window.userDialogs(),
                   texts);
     reportRebuild(store->contacts().refreshContactList(m_parts.contactChooser.contactModel()), m_window.userDialogs(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextIds.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -28,8 +30,8 @@ struct Line
 };
 QList<Line> aboutLines();
 // The language texts of the table's heading and of the Ctrl key's name.
-constexpr int kHeadingText = 535;
-constexpr int kCtrlText = 542;
+constexpr TextId kHeadingText = TextId::KeyboardShortcuts;
+constexpr TextId kCtrlText = TextId::CtrlKey;
 
 } // namespace WindowShortcuts
 } // namespace quorvel::ui
