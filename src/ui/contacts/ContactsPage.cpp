@@ -10,6 +10,7 @@
 #include "contacts/ContactOutcomeText.h"
 #include "contacts/IContactsHost.h"
 #include "contacts/ImportContactsDialog.h"
+#include "dialogs/FailureText.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/PasswordStrengthMeter.h"
@@ -681,7 +682,7 @@ void ContactsPage::generateNewPassword()
             m_groupPasswordEdit->setText(*password);
         }
     } catch (const std::exception& error) {
-        m_context.userDialogs().showInfo(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showInfo(failureText(error, [this](TextId id) { return m_context.languageText(id); }));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "contacts/ShareContactsPage.h"
 
+#include "dialogs/FailureText.h"
 #include "dialogs/OpenerPageSaver.h"
 
 #include "ContactListModel.h"
@@ -471,7 +472,7 @@ QString ShareContactsPage::writeExchangeFile(const QString& password, QString& f
             return target;
         failure = described(written);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = failureText(error, [this](TextId id) { return m_context.languageText(id); });
     }
     return QString();
 }

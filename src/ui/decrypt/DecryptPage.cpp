@@ -7,6 +7,7 @@
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooser.h"
+#include "dialogs/FailureText.h"
 #include "dialogs/IDialogs.h"
 #include "widgets/DialogLook.h"
 #include "widgets/FileDropArea.h"
@@ -182,8 +183,9 @@ void DecryptPage::takeDroppedUrls(const QList<QUrl>& urls)
     } catch (const std::exception& error) {
         m_context.userDialogs().showPlainMessage(QStringLiteral("Exception class name = ")
                                                  + QString::fromUtf8(typeid(error).name()));
-        m_context.userDialogs().showPlainMessage(QStringLiteral("Exception message = ")
-                                                 + QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            QStringLiteral("Exception message = ")
+            + failureText(error, [this](TextId id) { return m_context.languageText(id); }));
     }
 }
 
@@ -244,7 +246,9 @@ void DecryptPage::onArmouredTextChanged()
         if (m_armouredText->height() != height)
             m_armouredText->setFixedHeight(height);
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QStringLiteral("MChange\r\n") + QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(QStringLiteral("MChange\r\n") + failureText(error, [this](TextId id) {
+                                                     return m_context.languageText(id);
+                                                 }));
     }
 }
 

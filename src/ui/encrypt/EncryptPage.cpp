@@ -7,6 +7,7 @@
 #include "PackageFolders.h"
 #include "QuorvelSettings.h"
 #include "contacts/ContactChooser.h"
+#include "dialogs/FailureText.h"
 #include "dialogs/IDialogs.h"
 #include "encrypt/AttachmentRow.h"
 #include "encrypt/VoiceNoteRecorder.h"
@@ -549,7 +550,8 @@ void EncryptPage::clearAll()
         clearPasswordField(m_encryptPasswordEdit);
         m_recipientLabel->setText(m_context.languageText(TextId::UnknownPassword) + QStringLiteral(" (nsu)"));
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            failureText(error, [this](TextId id) { return m_context.languageText(id); }));
     }
 }
 

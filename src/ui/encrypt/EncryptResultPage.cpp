@@ -1,6 +1,7 @@
 #include "encrypt/EncryptResultPage.h"
 
 #include "FileUtils.h"
+#include "dialogs/FailureText.h"
 #include "dialogs/IDialogs.h"
 #include "dialogs/OpenerPageSaver.h"
 #include "widgets/DialogLook.h"
@@ -109,7 +110,8 @@ void EncryptResultPage::showPackage(const QString& packagePath)
             detail += QLatin1Char(' ') + fileSizeText(*size, [this](TextId id) { return m_context.languageText(id); });
         }
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            failureText(error, [this](TextId id) { return m_context.languageText(id); }));
     }
     const QImage picture = Theme::tintedIcon(QStringLiteral("file-lock"), Theme::colours().ink)
                                .pixmap(FileList::kIconSize, FileList::kIconSize)

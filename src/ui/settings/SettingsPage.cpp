@@ -5,6 +5,7 @@
 #include "LanguageTexts.h"
 #include "QuorvelSettings.h"
 #include "SecureWipe.h"
+#include "dialogs/FailureText.h"
 #include "dialogs/IDialogs.h"
 #include "dialogs/WaitingWork.h"
 #include "settings/FileAssociationBlock.h"
@@ -319,7 +320,8 @@ void SettingsPage::wipeDecryptedFiles()
         try {
             wiped = m_wipeFolder(folder);
         } catch (const std::exception& error) {
-            m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+            m_context.userDialogs().showPlainMessage(
+                failureText(error, [this](TextId id) { return m_context.languageText(id); }));
             emit decryptedFilesChanged();
             return;
         }
@@ -371,7 +373,8 @@ void SettingsPage::changeDocumentsFolder()
         // The working folders go directly below the chosen root; a folder that cannot be made changes nothing.
         settings->paths().setupFolders(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()), false);
     } catch (const std::exception& error) {
-        m_context.userDialogs().showPlainMessage(QString::fromUtf8(error.what()));
+        m_context.userDialogs().showPlainMessage(
+            failureText(error, [this](TextId id) { return m_context.languageText(id); }));
         return;
     }
     m_storage->showFolders(settings->paths().documentsDir(), settings->installedSettingsFolder());

@@ -17,6 +17,7 @@
 #include "contacts/ShareContactsPage.h"
 #include "decrypt/DecryptPage.h"
 #include "decrypt/DecryptResultPage.h"
+#include "dialogs/FailureText.h"
 #include "encrypt/EncryptPage.h"
 #include "encrypt/EncryptResultPage.h"
 #include "settings/AboutPage.h"
@@ -72,11 +73,6 @@ namespace quorvel::ui {
 namespace {
 
 const QString kCaption = QStringLiteral("quorvel 256");
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 } // namespace
 
@@ -593,7 +589,7 @@ void MainWindow::resetWorkScreens()
         try {
             reset();
         } catch (const std::exception& error) {
-            m_dialogs.showPlainMessage(errorText(error));
+            m_dialogs.showPlainMessage(failureText(error, [this](TextId id) { return languageText(id); }));
         }
         QCoreApplication::processEvents();
     };
@@ -790,7 +786,7 @@ void MainWindow::shutDown()
         try {
             current->saveSettings();
         } catch (const std::exception& error) {
-            m_dialogs.showPlainMessage(errorText(error));
+            m_dialogs.showPlainMessage(failureText(error, [this](TextId id) { return languageText(id); }));
         }
         const QString temp = current->paths().tempDir();
         if (!temp.isEmpty() && QFileInfo(temp).isDir())

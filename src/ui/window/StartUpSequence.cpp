@@ -6,6 +6,7 @@
 #include "WorkerThreads.h"
 #include "contacts/ContactToolsDrawer.h"
 #include "contacts/DatabaseLogin.h"
+#include "dialogs/FailureText.h"
 #include "settings/SettingsPage.h"
 #include "widgets/Theme.h"
 #include "window/FirstRunPage.h"
@@ -24,11 +25,6 @@ namespace quorvel::ui {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 // A path of thousands of characters would fill the screen; its start and its end say which one it is.
 QString shortenedText(const QString& text)
@@ -53,11 +49,13 @@ void StartUpSequence::run()
     } catch (const data::SettingsError& error) {
         // An unreachable documents folder (a stick not plugged in, a file in its place, a path too long).
         m_failedBeforeShown = !m_window.isVisible();
-        m_window.userDialogs().showPlainMessage(m_window.languageText(TextId::DocumentsFolderUnusable)
-                                                + QStringLiteral("\n\n") + shortenedText(errorText(error)));
+        m_window.userDialogs().showPlainMessage(
+            m_window.languageText(TextId::DocumentsFolderUnusable) + QStringLiteral("\n\n")
+            + shortenedText(failureText(error, [this](TextId id) { return m_window.languageText(id); })));
     } catch (const std::exception& error) {
         m_failedBeforeShown = !m_window.isVisible();
-        m_window.userDialogs().showPlainMessage(shortenedText(errorText(error)));
+        m_window.userDialogs().showPlainMessage(
+            shortenedText(failureText(error, [this](TextId id) { return m_window.languageText(id); })));
     }
 }
 
@@ -197,7 +195,8 @@ void StartUpSequence::confirmFirstRun()
             lang.createLanguageDatabase();
         }
     } catch (const std::exception& error) {
-        m_window.userDialogs().showPlainMessage(errorText(error));
+        m_window.userDialogs().showPlainMessage(
+            failureText(error, [this](TextId id) { return m_window.languageText(id); }));
         return;
     }
     run();
