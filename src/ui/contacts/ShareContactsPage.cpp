@@ -251,10 +251,13 @@ void ShareContactsPage::nameFields()
     const struct
     {
         QLineEdit* edit;
-        int text;
-    } fields[] = {{m_contactFirstName, 2}, {m_contactLastName, 3}, {m_contactCompany, 5},    {m_contactUserId, 4},
-                  {m_contactPassword, 38}, {m_recordFirstName, 2}, {m_recordLastName, 3},    {m_recordCompany, 5},
-                  {m_recordUserId, 4},     {m_recordPassword, 38}, {m_sharePasswordEdit, 38}};
+        TextId text;
+    } fields[] = {{m_contactFirstName, TextId::FirstName}, {m_contactLastName, TextId::LastName},
+                  {m_contactCompany, TextId::Company},     {m_contactUserId, TextId::UserId},
+                  {m_contactPassword, TextId::Password},   {m_recordFirstName, TextId::FirstName},
+                  {m_recordLastName, TextId::LastName},    {m_recordCompany, TextId::Company},
+                  {m_recordUserId, TextId::UserId},        {m_recordPassword, TextId::Password},
+                  {m_sharePasswordEdit, TextId::Password}};
     for (const auto& field : fields) {
         field.edit->setPlaceholderText(m_context.languageText(field.text));
         field.edit->setAccessibleName(m_context.languageText(field.text));

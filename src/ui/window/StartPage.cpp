@@ -154,17 +154,18 @@ void StartPage::showFolderSummary(const data::AppFolders& paths)
     struct Line
     {
         QString folder;
-        int text;
+        TextId text;
         QString literal;
         bool lastLine;
     };
     // The folders are shown relative to the root, with the platform's own separator.
     const Line lines[] = {
-        {paths.encryptedDir(), 87, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
-        {paths.decryptedDir(), 88, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
-        {paths.backupDir(), 90, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
-        {paths.exportDbDir(), 89, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
-        {paths.incomingDir(), 183, QDir::toNativeSeparators(QStringLiteral(" /Incoming")), true},
+        {paths.encryptedDir(), TextId::EncryptedFiles, QDir::toNativeSeparators(QStringLiteral("  /Encrypted")), false},
+        {paths.decryptedDir(), TextId::DecryptedFiles, QDir::toNativeSeparators(QStringLiteral(" /Decrypted")), false},
+        {paths.backupDir(), TextId::DatabaseBackupFiles, QDir::toNativeSeparators(QStringLiteral(" /Backup")), false},
+        {paths.exportDbDir(), TextId::ExportedContacts, QDir::toNativeSeparators(QStringLiteral(" /ExportDB")), false},
+        {paths.incomingDir(), TextId::ReceivedEncryptedFiles, QDir::toNativeSeparators(QStringLiteral(" /Incoming")),
+         true},
     };
     for (const Line& line : lines) {
         if (line.folder.isEmpty() || !QFileInfo(line.folder).isDir())

@@ -49,8 +49,12 @@ QList<QKeySequence> helpKeys()
 QList<Line> aboutLines()
 {
     const QString enter = QStringLiteral("Enter");
-    return {{536, true, enter},  {537, true, QStringLiteral("O")},   {538, true, QStringLiteral("V")},
-            {539, false, enter}, {540, false, QStringLiteral("F1")}, {541, true, QStringLiteral("Q")}};
+    return {{TextId::ShortcutSend, true, enter},
+            {TextId::ShortcutOpenPackage, true, QStringLiteral("O")},
+            {TextId::ShortcutPasteText, true, QStringLiteral("V")},
+            {TextId::ShortcutSaveContact, false, enter},
+            {TextId::ShortcutHelp, false, QStringLiteral("F1")},
+            {TextId::ShortcutQuit, true, QStringLiteral("Q")}};
 }
 
 } // namespace quorvel::ui::WindowShortcuts

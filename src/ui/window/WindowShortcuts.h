@@ -24,7 +24,7 @@ QList<QKeySequence> helpKeys();
 // language text, "Strg" on German keyboards) and the key as its cap reads.
 struct Line
 {
-    int text;
+    TextId text;
     bool ctrl;
     QString key;
 };
