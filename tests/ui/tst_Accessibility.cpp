@@ -140,16 +140,17 @@ TEST(Accessibility, ADropZoneIsNoButton)
 TEST(Accessibility, DialogFieldsCarryTheirLabels)
 {
     DatabasePasswordDialog login;
-    login.m_passwordLabel->setText("Password");
-    EXPECT_EQ(nameOf(login.m_passwordEdit), "Password");
-    EXPECT_EQ(accessible(login.m_passwordEdit)->role(), QAccessible::EditableText);
+    test::child<QLabel>(&login, "passwordLabel")->setText("Password");
+    auto* loginEdit = test::child<QLineEdit>(&login, "passwordEdit");
+    EXPECT_EQ(nameOf(loginEdit), "Password");
+    EXPECT_EQ(accessible(loginEdit)->role(), QAccessible::EditableText);
 
     test::ScriptedDialogs dialogs;
     ChangeDatabasePasswordDialog change(dialogs);
-    change.m_passwordLabel->setText("New password");
-    change.m_confirmationLabel->setText("Repeat password");
-    EXPECT_EQ(nameOf(change.m_passwordEdit), "New password");
-    EXPECT_EQ(nameOf(change.m_confirmationEdit), "Repeat password");
+    test::child<QLabel>(&change, "passwordLabel")->setText("New password");
+    test::child<QLabel>(&change, "confirmationLabel")->setText("Repeat password");
+    EXPECT_EQ(nameOf(test::child<QLineEdit>(&change, "passwordEdit")), "New password");
+    EXPECT_EQ(nameOf(test::child<QLineEdit>(&change, "confirmationEdit")), "Repeat password");
 
     AudioRecorderRequest request;
     request.texts = [](TextId number) {

@@ -1547,11 +1547,12 @@ TEST_F(ContactsPicturesTest, PicturesOfTheContactsScreen)
         {
             quorvel::ui::PasswordGeneratorDialog generator(form.get());
             generator.setWindowTitle(text(TextId::Password));
-            generator.m_titleLabel->setText(text(TextId::GenerateNewPassword));
-            generator.m_strengthMeter->setTexts(text);
+            generator.findChild<QLabel*>(QStringLiteral("titleLabel"))->setText(text(TextId::GenerateNewPassword));
+            generator.findChild<quorvel::ui::PasswordStrengthMeter*>(QStringLiteral("passwordStrengthMeter"))
+                ->setTexts(text);
             generator.renewPassword();
-            generator.m_okButton->setText(text(TextId::Ok));
-            generator.m_cancelButton->setText(text(TextId::Cancel));
+            generator.findChild<QPushButton*>(QStringLiteral("okButton"))->setText(text(TextId::Ok));
+            generator.findChild<QPushButton*>(QStringLiteral("cancelButton"))->setText(text(TextId::Cancel));
             generator.show();
             save(&generator, "10_generator");
 

@@ -534,19 +534,16 @@ TEST_P(DialogFocusTest, OpensWithTheFocusOnItsFirstInput)
     EXPECT_EQ(QApplication::focusWidget(), expected);
 }
 
-template <typename Dialog, typename Member> DialogFocusCase dialogCase(const char* name, Member member)
+// A dialog that may report through the scripted messages; the expected control is found by its object name.
+template <typename Dialog> DialogFocusCase dialogCase(const char* name, const char* control)
 {
-    return {name, [member](quorvel::ui::IDialogs& messages) -> std::pair<QDialog*, QWidget*> {
+    return {name, [control](quorvel::ui::IDialogs& messages) -> std::pair<QDialog*, QWidget*> {
                 Dialog* dialog = nullptr;
                 if constexpr (std::is_constructible_v<Dialog, quorvel::ui::IDialogs&>)
                     dialog = new Dialog(messages);
                 else
                     dialog = new Dialog();
-                // A dialog that keeps its controls to itself is reached by the control's object name.
-                if constexpr (std::is_same_v<Member, const char*>)
-                    return {dialog, dialog->template findChild<QWidget*>(QLatin1String(member))};
-                else
-                    return {dialog, dialog->*member};
+                return {dialog, dialog->template findChild<QWidget*>(QLatin1String(control))};
             }};
 }
 
@@ -574,18 +571,13 @@ TEST(ImportDialogKeyboard, ContactListOpensWithItsSearchFocused)
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogFocusTest,
-    ::testing::Values(
-        dialogCase<quorvel::ui::DatabasePasswordDialog>("DatabaseLogin",
-                                                        &quorvel::ui::DatabasePasswordDialog::m_passwordEdit),
-        dialogCase<quorvel::ui::ChangeDatabasePasswordDialog>(
-            "NewDatabasePassword", &quorvel::ui::ChangeDatabasePasswordDialog::m_passwordEdit),
-        dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts", "passwordEdit"),
-        dialogCase<quorvel::ui::PasswordGeneratorDialog>("PasswordGenerator",
-                                                         &quorvel::ui::PasswordGeneratorDialog::m_passwordEdit),
-        namedDialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", "pathEdit"),
-        dialogCase<quorvel::ui::MissingDatabaseDialog>("MissingDatabase",
-                                                       &quorvel::ui::MissingDatabaseDialog::m_createDatabaseButton),
-        namedDialogCase<quorvel::ui::CopyToPcDialog>("CopyToPc", "okButton")),
+    ::testing::Values(dialogCase<quorvel::ui::DatabasePasswordDialog>("DatabaseLogin", "passwordEdit"),
+                      dialogCase<quorvel::ui::ChangeDatabasePasswordDialog>("NewDatabasePassword", "passwordEdit"),
+                      dialogCase<quorvel::ui::ImportContactsDialog>("ImportContacts", "passwordEdit"),
+                      dialogCase<quorvel::ui::PasswordGeneratorDialog>("PasswordGenerator", "passwordEdit"),
+                      namedDialogCase<quorvel::ui::UsbCloneDialog>("UsbClone", "pathEdit"),
+                      dialogCase<quorvel::ui::MissingDatabaseDialog>("MissingDatabase", "createDatabaseButton"),
+                      namedDialogCase<quorvel::ui::CopyToPcDialog>("CopyToPc", "okButton")),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -175,12 +175,16 @@ TEST(GeneratePasswordDialog, RenewDrawsANewPasswordIntoTheMemo)
 {
     int draws = 0;
     quorvel::ui::PasswordGeneratorDialog dialog(nullptr, [&draws] { return QStringLiteral("new-%1").arg(++draws); });
-    dialog.m_passwordEdit->setPlainText(QStringLiteral("typed"));
+    auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("passwordEdit"));
+    auto* renew = dialog.findChild<QToolButton*>(QStringLiteral("renewButton"));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(renew, nullptr);
+    memo->setPlainText(QStringLiteral("typed"));
     EXPECT_EQ(dialog.password(), "typed");
-    QTest::mouseClick(dialog.m_renewButton, Qt::LeftButton);
+    QTest::mouseClick(renew, Qt::LeftButton);
     EXPECT_EQ(dialog.password(), "new-1");
-    dialog.m_renewButton->setFocus();
-    QTest::keyClick(dialog.m_renewButton, Qt::Key_Space);
+    renew->setFocus();
+    QTest::keyClick(renew, Qt::Key_Space);
     EXPECT_EQ(dialog.password(), "new-2");
 
     // The real generator by default.

@@ -987,14 +987,16 @@ TEST_F(SettingsPageTest, Pictures)
         save(form.get(), prefix + "_settings_user_saved");
         {
             ui::ChangeDatabasePasswordDialog change(dialogs, form.get());
-            change.m_titleLabel->setText(text(TextId::ChangeDbLogin));
-            change.m_passwordLabel->setText(text(TextId::NewPassword));
-            change.m_confirmationLabel->setText(text(TextId::PasswordConfirmation));
-            change.m_strengthMeter->setTexts([this](TextId number) { return text(number); });
+            change.findChild<QLabel*>(QStringLiteral("titleLabel"))->setText(text(TextId::ChangeDbLogin));
+            change.findChild<QLabel*>(QStringLiteral("passwordLabel"))->setText(text(TextId::NewPassword));
+            change.findChild<QLabel*>(QStringLiteral("confirmationLabel"))->setText(text(TextId::PasswordConfirmation));
+            change.findChild<ui::PasswordStrengthMeter*>(QStringLiteral("passwordStrengthMeter"))
+                ->setTexts([this](TextId number) { return text(number); });
             change.show();
-            QTest::keyClicks(change.m_passwordEdit, "lovelace1");
+            auto* passwordEdit = change.findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+            QTest::keyClicks(passwordEdit, "lovelace1");
             save(&change, prefix + "_new_password_weak");
-            change.m_passwordEdit->setText(QStringLiteral("pK7#Vw2-Rn9*Lx4%Tb6+Qm8"));
+            passwordEdit->setText(QStringLiteral("pK7#Vw2-Rn9*Lx4%Tb6+Qm8"));
             save(&change, prefix + "_new_password_strong");
         }
         click("appSettingsButton");

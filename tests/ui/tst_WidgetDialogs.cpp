@@ -429,12 +429,15 @@ TEST(DatabasePasswordDialog, GivesWhatWasTypedOnlyForOk)
         whenModalShown([&shown, &c](QWidget* modal) {
             auto* dialog = qobject_cast<DatabasePasswordDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text()
-                  << dialog->m_okButton->text() << dialog->m_cancelButton->text();
-            EXPECT_EQ(dialog->focusWidget(), dialog->m_passwordEdit);
-            EXPECT_EQ(dialog->m_passwordEdit->echoMode(), QLineEdit::Password);
-            EXPECT_TRUE(dialog->m_okButton->isDefault());
-            QTest::keyClicks(dialog->m_passwordEdit, "s3cret pass");
+            auto* passwordEdit = child<QLineEdit>(dialog, "passwordEdit");
+            auto* okButton = child<QPushButton>(dialog, "okButton");
+            shown << dialog->windowTitle() << child<QLabel>(dialog, "titleLabel")->text()
+                  << child<QLabel>(dialog, "passwordLabel")->text() << okButton->text()
+                  << child<QPushButton>(dialog, "cancelButton")->text();
+            EXPECT_EQ(dialog->focusWidget(), passwordEdit);
+            EXPECT_EQ(passwordEdit->echoMode(), QLineEdit::Password);
+            EXPECT_TRUE(okButton->isDefault());
+            QTest::keyClicks(passwordEdit, "s3cret pass");
             c.close(modal);
         });
         const std::optional<QString> password
@@ -454,13 +457,15 @@ TEST(DatabasePasswordDialog, AWrongPasswordIsSaidToBeWrongAndTheDialogStaysOpen)
     whenModalShown([&](QWidget* modal) {
         auto* dialog = qobject_cast<DatabasePasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->m_problemLabel->isHidden());
-        QTest::keyClicks(dialog->m_passwordEdit, "wrong");
+        auto* problemLabel = child<QLabel>(dialog, "problemLabel");
+        auto* passwordEdit = child<QLineEdit>(dialog, "passwordEdit");
+        EXPECT_TRUE(problemLabel->isHidden());
+        QTest::keyClicks(passwordEdit, "wrong");
         click(dialog, "okButton");
         EXPECT_TRUE(dialog->isVisible());
-        refusalShown = !dialog->m_problemLabel->isHidden() && dialog->m_problemLabel->text() == "Wrong password";
-        selected = dialog->m_passwordEdit->selectedText() == "wrong" && dialog->focusWidget() == dialog->m_passwordEdit;
-        QTest::keyClicks(dialog->m_passwordEdit, "right");
+        refusalShown = !problemLabel->isHidden() && problemLabel->text() == "Wrong password";
+        selected = passwordEdit->selectedText() == "wrong" && dialog->focusWidget() == passwordEdit;
+        QTest::keyClicks(passwordEdit, "right");
         click(dialog, "okButton");
     });
     DatabasePasswordRequest request {"Database login", "Password", "OK", "Cancel"};
@@ -489,9 +494,10 @@ TEST(NewPasswordDialog, ClosesWithOkOnlyForEqualEntriesThatAreNotBlank)
         ChangeDatabasePasswordDialog dialog(messages);
         dialog.setRefusalTexts("missing", "mismatch");
         showAndSettle(&dialog);
-        QTest::keyClicks(dialog.m_passwordEdit, c.password);
-        QTest::keyClicks(dialog.m_confirmationEdit, c.confirmation);
-        QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
+        auto* confirmationEdit = child<QLineEdit>(&dialog, "confirmationEdit");
+        QTest::keyClicks(child<QLineEdit>(&dialog, "passwordEdit"), c.password);
+        QTest::keyClicks(confirmationEdit, c.confirmation);
+        QTest::keyClick(confirmationEdit, Qt::Key_Return);
 
         EXPECT_EQ(messages.plainMessages, c.refusals);
         EXPECT_EQ(dialog.isVisible(), !c.refusals.isEmpty());
@@ -509,19 +515,21 @@ TEST(NewPasswordDialog, AMismatchKeepsTheFirstEntryAndFocusesIt)
     ChangeDatabasePasswordDialog dialog(messages);
     dialog.setRefusalTexts("missing", "mismatch");
     showAndSettle(&dialog);
-    QTest::keyClicks(dialog.m_passwordEdit, "Tr0ub4dor&3x");
-    QTest::keyClicks(dialog.m_confirmationEdit, "Tr0ub4dor&3");
-    QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
+    auto* passwordEdit = child<QLineEdit>(&dialog, "passwordEdit");
+    auto* confirmationEdit = child<QLineEdit>(&dialog, "confirmationEdit");
+    QTest::keyClicks(passwordEdit, "Tr0ub4dor&3x");
+    QTest::keyClicks(confirmationEdit, "Tr0ub4dor&3");
+    QTest::keyClick(confirmationEdit, Qt::Key_Return);
     EXPECT_EQ(messages.plainMessages, QStringList {"mismatch"});
     ASSERT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.m_passwordEdit->text(), "Tr0ub4dor&3x");
-    EXPECT_TRUE(dialog.m_confirmationEdit->text().isEmpty());
-    EXPECT_EQ(dialog.focusWidget(), dialog.m_passwordEdit);
-    EXPECT_FALSE(dialog.m_passwordEdit->hasSelectedText()) << "a key press must not wipe the kept entry";
+    EXPECT_EQ(passwordEdit->text(), "Tr0ub4dor&3x");
+    EXPECT_TRUE(confirmationEdit->text().isEmpty());
+    EXPECT_EQ(dialog.focusWidget(), passwordEdit);
+    EXPECT_FALSE(passwordEdit->hasSelectedText()) << "a key press must not wipe the kept entry";
 
-    QTest::keyClick(dialog.m_passwordEdit, Qt::Key_Tab);
+    QTest::keyClick(passwordEdit, Qt::Key_Tab);
     QTest::keyClicks(dialog.focusWidget(), "Tr0ub4dor&3x");
-    QTest::keyClick(dialog.m_confirmationEdit, Qt::Key_Return);
+    QTest::keyClick(confirmationEdit, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), ModalResult::OK);
     EXPECT_EQ(dialog.password(), "Tr0ub4dor&3x");
 }
@@ -532,13 +540,15 @@ TEST(NewPasswordDialog, TheMeterShowsStrengthAndTimeToCrack)
     ScriptedDialogs messages;
     ChangeDatabasePasswordDialog dialog(messages);
     showAndSettle(&dialog);
-    quorvel::ui::PasswordStrengthMeter* meter = dialog.m_strengthMeter;
+    auto* meter = child<quorvel::ui::PasswordStrengthMeter>(&dialog, "passwordStrengthMeter");
+    auto* passwordEdit = child<QLineEdit>(&dialog, "passwordEdit");
+    ASSERT_NE(meter, nullptr);
     EXPECT_TRUE(meter->accessibleDescription().isEmpty());
-    QTest::keyClicks(dialog.m_passwordEdit, "password");
+    QTest::keyClicks(passwordEdit, "password");
     EXPECT_TRUE(meter->strength().isWeak());
     EXPECT_EQ(meter->accessibleName(), "Password strength");
     EXPECT_EQ(meter->accessibleDescription(), "Very weak · Time to crack: instantly");
-    dialog.m_passwordEdit->setText("pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
+    passwordEdit->setText("pK7#Vw2-Rn9*Lx4%Tb6+Qm8");
     EXPECT_EQ(meter->accessibleDescription(), "Very strong · Time to crack: centuries");
 
     meter->setTexts([](TextId number) { return QStringLiteral("<%1>").arg(static_cast<int>(number)); });
@@ -552,12 +562,12 @@ TEST(NewPasswordDialog, CancelIsNeverRefused)
         ScriptedDialogs messages;
         ChangeDatabasePasswordDialog dialog(messages);
         showAndSettle(&dialog);
-        QTest::keyClicks(dialog.m_passwordEdit, "one");
-        QTest::keyClicks(dialog.m_confirmationEdit, "two");
+        QTest::keyClicks(child<QLineEdit>(&dialog, "passwordEdit"), "one");
+        QTest::keyClicks(child<QLineEdit>(&dialog, "confirmationEdit"), "two");
         if (byBorder)
             dialog.close();
         else
-            dialog.m_cancelButton->click();
+            child<QPushButton>(&dialog, "cancelButton")->click();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_NE(dialog.result(), ModalResult::OK);
         EXPECT_TRUE(messages.plainMessages.isEmpty());
@@ -571,13 +581,17 @@ TEST(NewPasswordDialog, ShowsTheRequestAndKeepsBuiltInButtonTexts)
     whenModalShown([&shown](QWidget* modal) {
         auto* dialog = qobject_cast<ChangeDatabasePasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_passwordLabel->text()
-              << dialog->m_confirmationLabel->text() << dialog->m_okButton->text() << dialog->m_cancelButton->text();
-        EXPECT_EQ(dialog->m_confirmationEdit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(dialog->focusWidget(), dialog->m_passwordEdit);
-        QTest::keyClicks(dialog->m_passwordEdit, "horse staple");
-        QTest::keyClicks(dialog->m_confirmationEdit, "horse staple");
-        dialog->m_okButton->click();
+        auto* passwordEdit = child<QLineEdit>(dialog, "passwordEdit");
+        auto* confirmationEdit = child<QLineEdit>(dialog, "confirmationEdit");
+        auto* okButton = child<QPushButton>(dialog, "okButton");
+        shown << dialog->windowTitle() << child<QLabel>(dialog, "titleLabel")->text()
+              << child<QLabel>(dialog, "passwordLabel")->text() << child<QLabel>(dialog, "confirmationLabel")->text()
+              << okButton->text() << child<QPushButton>(dialog, "cancelButton")->text();
+        EXPECT_EQ(confirmationEdit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog->focusWidget(), passwordEdit);
+        QTest::keyClicks(passwordEdit, "horse staple");
+        QTest::keyClicks(confirmationEdit, "horse staple");
+        okButton->click();
     });
     NewPasswordRequest request;
     request.title = "Create your login";
@@ -612,9 +626,11 @@ TEST(DatabaseMissingDialog, EachButtonIsItsOwnChoice)
         whenModalShown([&shown, &c](QWidget* modal) {
             auto* dialog = qobject_cast<MissingDatabaseDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            shown << dialog->windowTitle() << dialog->m_titleLabel->text() << dialog->m_createDatabaseButton->text()
-                  << dialog->m_restoreBackupButton->text() << dialog->m_cancelButton->text();
-            EXPECT_FALSE(dialog->m_programImage->pixmap().isNull());
+            shown << dialog->windowTitle() << child<QLabel>(dialog, "titleLabel")->text()
+                  << child<QPushButton>(dialog, "createDatabaseButton")->text()
+                  << child<QPushButton>(dialog, "restoreBackupButton")->text()
+                  << child<QPushButton>(dialog, "cancelButton")->text();
+            EXPECT_FALSE(child<QLabel>(dialog, "programImage")->pixmap().isNull());
             c.close(modal);
         });
         const DatabaseMissingChoice choice

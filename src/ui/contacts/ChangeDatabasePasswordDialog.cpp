@@ -120,4 +120,18 @@ void ChangeDatabasePasswordDialog::retypeConfirmation()
     m_passwordEdit->end(false);
 }
 
+void ChangeDatabasePasswordDialog::configure(const NewPasswordRequest& request)
+{
+    setPlainText(m_titleLabel, request.title);
+    setPlainText(m_passwordLabel, request.label);
+    setPlainText(m_confirmationLabel, request.confirmationLabel);
+    if (!request.okText.isEmpty())
+        m_okButton->setText(request.okText);
+    if (!request.cancelText.isEmpty())
+        m_cancelButton->setText(request.cancelText);
+    setRefusalTexts(request.missingInputText, request.mismatchText);
+    m_strengthMeter->setUserWords(request.userWords);
+    m_strengthMeter->setTexts(request.texts);
+}
+
 } // namespace quorvel::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/IDialogs.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,7 +10,6 @@ class QPushButton;
 
 namespace quorvel::ui {
 
-class IDialogs;
 class PasswordStrengthMeter;
 
 // The new-password dialog: a password and its confirmation. It closes with ModalResult::OK only when both entries
@@ -23,12 +24,19 @@ public:
 
     // The texts of the two refusals: missing input and mismatched entries.
     void setRefusalTexts(const QString& missingInput, const QString& mismatch);
+    // The texts of the request, its refusals and the strength meter's texts and user words; empty button texts
+    // keep the built-in "OK" and "Cancel".
+    void configure(const NewPasswordRequest& request);
 
     QString password() const;
     QString confirmation() const;
 
     void done(int result) override;
 
+private slots:
+    void confirm();
+
+private:
     QLabel* m_titleLabel;
     QLabel* m_passwordLabel;
     QLineEdit* m_passwordEdit;
@@ -38,10 +46,6 @@ public:
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 
-private slots:
-    void confirm();
-
-private:
     // Whether closing with OK is allowed; shows the reason when it is not.
     bool checkEntries();
     // After a mismatch the first entry stays and takes the focus; the repetition is typed again.

@@ -78,4 +78,13 @@ void DatabasePasswordDialog::confirm()
     done(ModalResult::OK);
 }
 
+void DatabasePasswordDialog::configure(const DatabasePasswordRequest& request)
+{
+    setCheck(request.accept, request.wrongPasswordText);
+    setPlainText(m_titleLabel, request.title);
+    setPlainText(m_passwordLabel, request.label);
+    m_okButton->setText(request.okText);
+    m_cancelButton->setText(request.cancelText);
+}
+
 } // namespace quorvel::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/IDialogs.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -10,8 +12,8 @@ class QPushButton;
 
 namespace quorvel::ui {
 
-// The database login dialog: asks for the contact-database password. Enter or m_okButton close it with
-// ModalResult::OK, m_cancelButton with ModalResult::Cancel.
+// The database login dialog: asks for the contact-database password. Enter or OK close it with
+// ModalResult::OK, Cancel with ModalResult::Cancel.
 class DatabasePasswordDialog : public QDialog
 {
     Q_OBJECT
@@ -23,6 +25,11 @@ public:
     // Checks the password on OK; a refused one shows `refusal` under the field, which is selected, and the dialog
     // stays open.
     void setCheck(std::function<bool(const QString& password)> accept, const QString& refusal);
+    // The texts of the request and its password check.
+    void configure(const DatabasePasswordRequest& request);
+
+private:
+    void confirm();
 
     QLabel* m_titleLabel;
     QLabel* m_passwordLabel;
@@ -30,9 +37,6 @@ public:
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
     QLabel* m_problemLabel;
-
-private:
-    void confirm();
 
     std::function<bool(const QString& password)> m_accept;
 };

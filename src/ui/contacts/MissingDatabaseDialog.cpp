@@ -53,4 +53,12 @@ MissingDatabaseDialog::MissingDatabaseDialog(QWidget* parent)
     column->addWidget(m_cancelButton);
 }
 
+void MissingDatabaseDialog::configure(const DatabaseMissingRequest& request)
+{
+    setPlainText(m_titleLabel, request.title);
+    m_createDatabaseButton->setText(request.createText);
+    m_restoreBackupButton->setText(request.restoreText);
+    m_cancelButton->setText(request.cancelText);
+}
+
 } // namespace quorvel::ui

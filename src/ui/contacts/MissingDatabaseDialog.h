@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/IDialogs.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -18,6 +20,10 @@ public:
 
     explicit MissingDatabaseDialog(QWidget* parent = nullptr);
 
+    // The title and the three button texts of the request.
+    void configure(const DatabaseMissingRequest& request);
+
+private:
     QLabel* m_titleLabel;
     QLabel* m_programImage;
     QPushButton* m_createDatabaseButton;

@@ -85,4 +85,17 @@ void PasswordGeneratorDialog::renewPassword()
     m_passwordEdit->setPlainText(m_generate());
 }
 
+void PasswordGeneratorDialog::configure(const GeneratePasswordRequest& request)
+{
+    setWindowTitle(request.caption);
+    setPlainText(m_titleLabel, request.title);
+    m_strengthMeter->setTexts(request.texts);
+    m_passwordEdit->setPlainText(request.password);
+    m_passwordEdit->setAccessibleName(request.caption);
+    m_renewButton->setToolTip(request.title);
+    m_renewButton->setAccessibleName(request.title);
+    m_okButton->setText(request.okText);
+    m_cancelButton->setText(request.cancelText);
+}
+
 } // namespace quorvel::ui

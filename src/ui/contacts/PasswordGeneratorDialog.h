@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/IDialogs.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -24,7 +26,13 @@ public:
     explicit PasswordGeneratorDialog(QWidget* parent = nullptr, std::function<QString()> generate = {});
 
     QString password() const;
+    // The caption, title, first password, button texts and strength meter texts of the request.
+    void configure(const GeneratePasswordRequest& request);
 
+public slots:
+    void renewPassword();
+
+private:
     QLabel* m_titleLabel;
     QToolButton* m_renewButton;
     QPlainTextEdit* m_passwordEdit;
@@ -32,10 +40,6 @@ public:
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 
-public slots:
-    void renewPassword();
-
-private:
     std::function<QString()> m_generate;
 };
 

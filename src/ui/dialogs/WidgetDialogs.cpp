@@ -192,11 +192,7 @@ std::optional<QString> WidgetDialogs::askDatabasePassword(const DatabasePassword
 {
     DatabasePasswordDialog dialog(m_owner);
     dialog.setWindowTitle(dialogCaption(request.title));
-    dialog.setCheck(request.accept, request.wrongPasswordText);
-    setPlainText(dialog.m_titleLabel, request.title);
-    setPlainText(dialog.m_passwordLabel, request.label);
-    dialog.m_okButton->setText(request.okText);
-    dialog.m_cancelButton->setText(request.cancelText);
+    dialog.configure(request);
     const bool ok = dialog.exec() == ModalResult::OK;
     if (!ok)
         return std::nullopt;
@@ -206,16 +202,10 @@ std::optional<QString> WidgetDialogs::askDatabasePassword(const DatabasePassword
 std::optional<NewPasswordEntry> WidgetDialogs::askNewDatabasePassword(const NewPasswordRequest& request)
 {
     ChangeDatabasePasswordDialog dialog(*this, m_owner);
-    setPlainText(dialog.m_titleLabel, request.title);
-    setPlainText(dialog.m_passwordLabel, request.label);
-    setPlainText(dialog.m_confirmationLabel, request.confirmationLabel);
-    if (!request.okText.isEmpty())
-        dialog.m_okButton->setText(request.okText);
-    if (!request.cancelText.isEmpty())
-        dialog.m_cancelButton->setText(request.cancelText);
-    dialog.setRefusalTexts(request.missingInputText, request.mismatchText);
-    dialog.m_strengthMeter->setUserWords(request.userWords);
-    dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
+    NewPasswordRequest withTexts = request;
+    if (!withTexts.texts)
+        withTexts.texts = m_texts;
+    dialog.configure(withTexts);
     const bool ok = dialog.exec() == ModalResult::OK;
     if (!ok)
         return std::nullopt;
@@ -230,10 +220,7 @@ bool WidgetDialogs::askUseWeakPassword(const MessageRequest& request)
 DatabaseMissingChoice WidgetDialogs::askDatabaseMissing(const DatabaseMissingRequest& request)
 {
     MissingDatabaseDialog dialog(m_owner);
-    setPlainText(dialog.m_titleLabel, request.title);
-    dialog.m_createDatabaseButton->setText(request.createText);
-    dialog.m_restoreBackupButton->setText(request.restoreText);
-    dialog.m_cancelButton->setText(request.cancelText);
+    dialog.configure(request);
     switch (dialog.exec()) {
     case MissingDatabaseDialog::kCreateResult:
         return DatabaseMissingChoice::Create;
@@ -270,15 +257,10 @@ bool WidgetDialogs::recordAudio(const AudioRecorderRequest& request)
 std::optional<QString> WidgetDialogs::askGeneratedPassword(const GeneratePasswordRequest& request)
 {
     PasswordGeneratorDialog dialog(m_owner);
-    dialog.setWindowTitle(request.caption);
-    setPlainText(dialog.m_titleLabel, request.title);
-    dialog.m_strengthMeter->setTexts(request.texts ? request.texts : m_texts);
-    dialog.m_passwordEdit->setPlainText(request.password);
-    dialog.m_passwordEdit->setAccessibleName(request.caption);
-    dialog.m_renewButton->setToolTip(request.title);
-    dialog.m_renewButton->setAccessibleName(request.title);
-    dialog.m_okButton->setText(request.okText);
-    dialog.m_cancelButton->setText(request.cancelText);
+    GeneratePasswordRequest withTexts = request;
+    if (!withTexts.texts)
+        withTexts.texts = m_texts;
+    dialog.configure(withTexts);
     centreOnOwner(dialog);
     if (dialog.exec() != ModalResult::OK)
         return std::nullopt;
