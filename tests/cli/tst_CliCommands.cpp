@@ -5,6 +5,7 @@
 #include "PasswordCodec.h"
 #include "SmallDisk.h"
 #include "TestEnvironment.h"
+#include "TestPackages.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -826,27 +827,9 @@ TEST_F(CliTest, EachFailureIsSaidInItsOwnWords)
     ASSERT_EQ(packed.exitCode, 0) << packed;
     const QString package = QString::fromUtf8(packed.out.trimmed());
     // One character of the type entry's value changed: the password still fits, the package does not read.
-    QByteArray flipped = contentOf(package);
-    const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
-    flipped[32] = alphabet.at(alphabet.indexOf(flipped.at(32)) ^ 0x10);
-    const QString damaged = createFile("in/flipped.aes", flipped);
+    const QString damaged = createFile("in/flipped.aes", quorvel::test::withFlippedCharacter(contentOf(package)));
     // One entry more than a received package may hold.
-    quorvel::NamedValueContainer many;
-    many.writeValue(QVariant::fromValue<uchar>(3), "type");
-    for (qint64 entry = 0; entry < quorvel::PackageReader::EntryLimit; ++entry) {
-        many.writeValue(QVariant::fromValue<uchar>(0), "x");
-    }
-    QBuffer plain;
-    plain.open(QIODevice::ReadWrite);
-    many.saveToStream(plain);
-    plain.seek(0);
-    QBuffer cipher;
-    cipher.open(QIODevice::ReadWrite);
-    quorvel::PasswordCodec codec;
-    codec.setPassword("pw");
-    codec.encryptStream(plain, cipher);
-    cipher.seek(0);
-    const QString tooMany = createFile("in/many.aes", quorvel::PasswordCodec::base64Encode(cipher).toLatin1());
+    const QString tooMany = createFile("in/many.aes", quorvel::test::packageBeyondEntryLimit("pw"));
 
     struct Case
     {

@@ -13,6 +13,7 @@
 #include "ScriptedDialogs.h"
 #include "SmallDisk.h"
 #include "TestEnvironment.h"
+#include "TestPackages.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 #include "WorkerThreads.h"
@@ -158,17 +159,7 @@ QByteArray emptyPackage(const QString& password)
     quorvel::NamedValueContainer container;
     container.writeValue(QVariant::fromValue<uchar>(3), "type");
     container.writeValue(QVariant::fromValue<uchar>(1), "version");
-    QBuffer plain;
-    plain.open(QIODevice::ReadWrite);
-    container.saveToStream(plain);
-    plain.seek(0);
-    QBuffer cipher;
-    cipher.open(QIODevice::ReadWrite);
-    quorvel::PasswordCodec codec;
-    codec.setPassword(password);
-    codec.encryptStream(plain, cipher);
-    cipher.seek(0);
-    return quorvel::PasswordCodec::base64Encode(cipher).toLatin1();
+    return quorvel::test::packageOf(container, password);
 }
 
 class WorkflowTest : public quorvel::test::WindowFixture
@@ -1125,26 +1116,9 @@ TEST_F(WorkflowTest, EachFailureIsShownInTheWindowsWords)
     ASSERT_TRUE(QFile::link(disk.path(), decryptedDir() + "/nsu"));
 
     // One character of the type entry's value changed: the password still fits, the package does not read.
-    QByteArray flipped = readAll(vector);
-    const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
-    flipped[32] = alphabet.at(alphabet.indexOf(flipped.at(32)) ^ 0x10);
-    writeFile(input("flipped.aes"), flipped);
+    writeFile(input("flipped.aes"), quorvel::test::withFlippedCharacter(readAll(vector)));
     // One entry more than a received package may hold.
-    quorvel::NamedValueContainer many;
-    many.writeValue(QVariant::fromValue<uchar>(3), "type");
-    for (qint64 entry = 0; entry < quorvel::PackageReader::EntryLimit; ++entry)
-        many.writeValue(QVariant::fromValue<uchar>(0), "x");
-    QBuffer plain;
-    plain.open(QIODevice::ReadWrite);
-    many.saveToStream(plain);
-    plain.seek(0);
-    QBuffer cipher;
-    cipher.open(QIODevice::ReadWrite);
-    quorvel::PasswordCodec codec;
-    codec.setPassword(kPassword);
-    codec.encryptStream(plain, cipher);
-    cipher.seek(0);
-    writeFile(input("many.aes"), quorvel::PasswordCodec::base64Encode(cipher).toLatin1());
+    writeFile(input("many.aes"), quorvel::test::packageBeyondEntryLimit(kPassword));
 
     struct Case
     {
