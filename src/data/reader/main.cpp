@@ -98,6 +98,12 @@ bool installSystemCallFilter()
                            SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigprocmask), SCMP_SYS(getpid), SCMP_SYS(gettid),
                            SCMP_SYS(tgkill), SCMP_SYS(clock_gettime), SCMP_SYS(exit), SCMP_SYS(exit_group)})
         ok = ok && allow(filter, call);
+#ifdef QUORVEL_READER_SANITIZED
+    // The sanitizers' runtime checks its signal stack and yields in its allocator's locks.
+    for (const int call : {SCMP_SYS(sigaltstack), SCMP_SYS(sched_yield), SCMP_SYS(nanosleep), SCMP_SYS(clock_nanosleep),
+                           SCMP_SYS(rt_sigaction), SCMP_SYS(prctl), SCMP_SYS(getrlimit), SCMP_SYS(prlimit64)})
+        ok = ok && allow(filter, call);
+#endif
     ok = ok && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return ok;
