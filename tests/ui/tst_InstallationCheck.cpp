@@ -2,6 +2,7 @@
 // setting, saying the seal's verdict and why an opening failed.
 #include "ContactSchema.h"
 #include "Database.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,39 +15,11 @@
 namespace {
 
 using namespace quorvel::data;
+using quorvel::test::ProgramRun;
+using quorvel::test::runProgram;
 
 const QString kContactsPassword = QStringLiteral("contacts pw");
 const QString kShared = QStringLiteral("shared with bob");
-
-struct ProgramRun
-{
-    int status = -1;
-    QString output;
-};
-
-ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& home,
-                      const QStringList& extraEnvironment = {})
-{
-    QProcess process;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
-    for (const QString& setting : extraEnvironment)
-        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    QDir().mkpath(home + "/runtime");
-    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAll())};
-}
 
 void writeText(const QString& path, const QString& text)
 {

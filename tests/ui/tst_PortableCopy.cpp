@@ -2,6 +2,7 @@
 // a self-contained copy on a FAT stick started with an empty home.
 #include "ContactStore.h"
 #include "FatMount.h"
+#include "ProgramRun.h"
 #include "SettingsFixture.h"
 #include "UiTestSupport.h"
 #include "settings/PortableCopy.h"
@@ -358,23 +359,9 @@ TEST_F(PortableCopyTest, CloneIsNotStartedWithoutTheContactDatabasePassword)
 
 QString runProgram(const QString& program, const QStringList& arguments, const QString& home, int* status)
 {
-    QProcess process;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
-    QDir().mkpath(home + "/runtime");
-    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
+    const quorvel::test::ProgramRun run = quorvel::test::runProgram(program, arguments, home);
+    *status = run.status;
+    return run.output;
 }
 
 // The libraries ldd resolves outside `folder`, the C library's own parts left out.
