@@ -17,7 +17,7 @@ struct ProgramRun
 };
 
 inline ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& home,
-                      const QStringList& extraEnvironment = {})
+                             const QStringList& extraEnvironment = {})
 {
     QProcess process;
     QProcessEnvironment environment;
