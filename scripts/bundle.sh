@@ -92,7 +92,8 @@ ELVES=("$OUT/quorvel" "$OUT/quorvel-cli" "$OUT/quorvel-read-db")
 while IFS= read -r -d '' plugin; do ELVES+=("$plugin"); done < <(find "$OUT/plugins" -name '*.so' -print0)
 # libssl is opened at run time by the TLS plugin, not linked.
 for extra in libssl.so.3; do
-    path=$(ldconfig -p | awk -v name="$extra" '$1 == name && /x86-64|x86_64/ {print $NF; exit}')
+    # awk reads the whole cache: stopping at the first match would cut ldconfig off (SIGPIPE), which pipefail counts.
+    path=$(ldconfig -p | awk -v name="$extra" '!found && $1 == name && /x86-64|x86_64/ {print $NF; found = 1}')
     [ -n "$path" ] && ELVES+=("$path")
 done
 declare -A SEEN=()
@@ -106,7 +107,7 @@ for elf in "${ELVES[@]}"; do
     done < <(ldd "$elf" | awk '$2 == "=>" {print $1, $3}')
 done
 for extra in libssl.so.3; do
-    path=$(ldconfig -p | awk -v name="$extra" '$1 == name && /x86-64|x86_64/ {print $NF; exit}')
+    path=$(ldconfig -p | awk -v name="$extra" '!found && $1 == name && /x86-64|x86_64/ {print $NF; found = 1}')
     [ -n "$path" ] && [ ! -f "$OUT/lib/$extra" ] && install -m 644 "$(readlink -f "$path")" "$OUT/lib/$extra"
 done
 
